@@ -1,0 +1,25 @@
+# Shared steps of scripts/run and scripts/test: install what is missing, configure, build.
+ZENTILE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+zentile_install_packages() {
+    local missing=() pkg
+    while read -r pkg; do
+        case "$pkg" in ''|'#'*) continue ;; esac
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done < "$ZENTILE_ROOT/scripts/packages.txt"
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# zentile_build PRESET: configure (once) and build one preset.
+zentile_build() {
+    local preset="$1"
+    cmake --preset "$preset" -S "$ZENTILE_ROOT" >/dev/null
+    cmake --build --preset "$preset"
+}
