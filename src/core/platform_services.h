@@ -1,0 +1,87 @@
+// Platform services: the one object through which the engine reaches the operating system's memory, files, clock and window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// An open file as the platform knows it. Opaque; null is never a valid handle.
+struct FileHandleOpaque;
+using FileHandle = FileHandleOpaque*;
+
+// The platform's operations. The base class gives every operation a portable
+// default (C run-time memory and files, a clock that stands still, no window);
+// DesktopPlatformServices fills in what needs the operating system. Every
+// operation is called on the one instance returned by Platform().
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    // Memory. Allocate gives null when memory runs out; Release ignores null.
+    virtual void* Allocate(size_t size);
+    virtual void Release(void* pointer);
+    // Sets length bytes of buffer to the low byte of value.
+    virtual void Fill(void* buffer, int value, size_t length);
+    // Copies length bytes; the two areas must not overlap.
+    virtual void Copy(void* destination, const void* source, size_t length);
+
+    // Files. Open picks the mode from the open flags (2 "r+", else 4 "a+",
+    // else 1 "wb", else "rb") and returns null on failure.
+    virtual FileHandle Open(const char* fullPath, uint8_t flags);
+    virtual void Close(FileHandle handle);
+    // Reads up to length bytes; returns the count read (0 at end or on error).
+    virtual int32_t Read(FileHandle handle, void* buffer, int32_t length);
+    // Writes length bytes and flushes; returns the count the system took.
+    virtual int32_t Write(FileHandle handle, const void* data, int32_t length);
+    // Moves to offset bytes from the start. False when the system refuses.
+    virtual bool Seek(FileHandle handle, int32_t offset);
+    // Deletes a file. The base class deletes nothing and returns false.
+    virtual bool Delete(const char* fullPath);
+    virtual void Rewind(FileHandle handle);
+    // The file's size in bytes, leaving the position where it was; 0 on error.
+    virtual int32_t Size(FileHandle handle);
+
+    virtual double SquareRoot(double value);
+
+    // Completes a path in place, in a buffer of capacity bytes. The base class
+    // leaves it alone; the desktop puts ModuleDirectory() in front. False (and
+    // the path unchanged) when the result would not fit with its terminator.
+    virtual bool MakeFullPath(char* path, size_t capacity);
+    // Sets the main window's title. The base class does nothing.
+    virtual void SetWindowCaption(const char* text);
+
+    // Milliseconds, wrapping modulo 2^32. The base class always returns 0.
+    virtual uint32_t TickCount();
+    // Sleeps ms milliseconds. The base class returns at once.
+    virtual void Sleep(uint32_t ms);
+    // Called as the very last step of shutdown; does nothing.
+    virtual void ShutdownHook();
+    // Called after each frame's sleep; does nothing.
+    virtual void IdleHook();
+};
+
+// The desktop implementation: C and POSIX files, and the clock, sleep and
+// window caption of the current Host (HostCurrent(), platform/host.h) when one
+// is set, a monotonic system clock and a real sleep otherwise.
+class DesktopPlatformServices : public PlatformServices {
+public:
+    bool Delete(const char* fullPath) override;
+    bool MakeFullPath(char* path, size_t capacity) override;
+    void SetWindowCaption(const char* text) override;
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+};
+
+// The process-wide instance: a DesktopPlatformServices made during static
+// initialisation, unless another one has been installed.
+PlatformServices& Platform();
+// Installs services (owned by the caller, alive while installed) as the
+// process-wide instance; null puts the desktop instance back. For tests.
+void PlatformInstall(PlatformServices* services);
+
+// The folder of the executable (or of --program-dir), ending in a separator,
+// which MakeFullPath puts in front of every path. Empty at start.
+const char* ModuleDirectory();
+// Sets ModuleDirectory. A folder not ending in '/' or '\' gets a '/' added.
+// False (and the old value kept) when the result would be 256 characters or
+// longer. An empty text empties it.
+bool ModuleDirectorySet(const char* directory);

@@ -1,0 +1,95 @@
+// Strings and bytes: zero-terminated 8-bit text with ASCII-only case rules, and unaligned little- and big-endian numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Strings. Text is one byte per character; only 'A'..'Z', 'a'..'z' and
+// '0'..'9' are letters and digits, and no byte of 0x80 or above is ever
+// case-converted. Buffers belong to the caller, who sizes them; the routines
+// that take a capacity never write more than capacity bytes.
+// ---------------------------------------------------------------------------
+
+// Bytes before the terminator.
+size_t StrLength(const char* s);
+// Copies source with its terminator; destination must have room. Returns destination.
+char* StrCopy(char* destination, const char* source);
+// Copies at most capacity - 1 bytes of source and always terminates (nothing
+// is written when capacity is 0). True when the whole of source fitted.
+bool StrCopyBounded(char* destination, size_t capacity, const char* source);
+// Copies at most n bytes. If source ends first the rest of the n bytes are set
+// to 0; if it does not, no terminator is written.
+void StrCopyN(char* destination, const char* source, size_t n);
+// Makes s empty.
+void StrClear(char* s);
+// True when a and b are equal up to their terminators; with exact false,
+// ASCII letters compare equal to the other case.
+bool StrEqual(const char* a, const char* b, bool exact);
+// The first place in s where pattern occurs (ASCII case ignored unless exact),
+// or null. An empty pattern is found at s itself.
+const char* StrFind(const char* s, const char* pattern, bool exact);
+char* StrFind(char* s, const char* pattern, bool exact);
+// In place, ASCII letters only.
+void StrUpper(char* s);
+void StrLower(char* s);
+// 'a'..'z' to 'A'..'Z' and back; every other byte unchanged.
+char AsciiUpper(char c);
+char AsciiLower(char c);
+// ASCII letters, '0'..'9', or either; false for 127 and every byte of 0x80 or above.
+bool IsAlpha(char c);
+bool IsDigit(char c);
+bool IsAlnum(char c);
+// Remove every leading or trailing byte equal to c.
+void StrTrimLeft(char* s, char c);
+void StrTrimRight(char* s, char c);
+// Removes leading and trailing spaces, then tabs, again until nothing changes.
+void StrTrim(char* s);
+// Inserts prefix in front of destination, a buffer of capacity bytes. Does
+// nothing (true) when either text is empty; false, destination unchanged, when
+// the result and its terminator would not fit.
+bool StrPrepend(char* destination, size_t capacity, const char* prefix);
+// Replaces every occurrence of search in s (a buffer of capacity bytes),
+// scanning left to right without overlaps. The result is built in a
+// 10000-byte work area first: false, s unchanged, when it would be longer than
+// 9999 bytes or not fit in capacity. An empty search replaces nothing (true).
+bool StrReplaceAll(char* s, size_t capacity, const char* search, const char* replacement);
+// printf-style formatting into a buffer of capacity bytes, cut to fit and
+// always terminated (when capacity > 0). Returns the count of bytes written,
+// terminator excluded.
+int StrFormat(char* buffer, size_t capacity, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// value as "%d" (buffer needs 12 bytes). Does nothing for a null buffer.
+void IntToStr(char* buffer, int32_t value);
+// Skips leading spaces and tabs, takes one optional '+' or '-', then decimal
+// digits up to the first other byte; 0 when there are none. Wraps silently on
+// overflow. A null s gives 0.
+int32_t StrToInt(const char* s);
+// Each byte becomes one 16-bit unit of the same value, terminator included.
+void WidenText(uint16_t* destination, const char* s);
+// Each unit becomes its low byte; stops (and terminates) at the first unit
+// whose low byte is 0.
+void NarrowText(char* destination, const uint16_t* source);
+
+// ---------------------------------------------------------------------------
+// Byte order. p may be unaligned; the numbers are read and written byte by byte.
+// ---------------------------------------------------------------------------
+uint8_t LoadByte(const void* p);
+void StoreByte(void* p, uint8_t value);
+uint16_t LoadU16LE(const void* p);
+uint32_t LoadU32LE(const void* p);
+uint16_t LoadU16BE(const void* p);
+uint32_t LoadU32BE(const void* p);
+void StoreU16LE(void* p, uint16_t value);
+void StoreU32LE(void* p, uint32_t value);
+void StoreU16BE(void* p, uint16_t value);
+void StoreU32BE(void* p, uint32_t value);
+// Convert a number stored in the named order to the machine's order, in place
+// or from source into destination (which may be the same place).
+void FromBE16(void* p);
+void FromBE32(void* p);
+void FromBE16(const void* source, void* destination);
+void FromBE32(const void* source, void* destination);
+void FromLE16(void* p);
+void FromLE32(void* p);
+void FromLE16(const void* source, void* destination);
+void FromLE32(const void* source, void* destination);

@@ -1,0 +1,59 @@
+// Random numbers and math helpers: the process-wide Marsaglia-Zaman generator in single precision, and small integer and float helpers.
+#pragma once
+
+#include <cstdint>
+
+// The generator's state: the universal generator of Marsaglia and Zaman, a
+// 97-lag Fibonacci table combined with an arithmetic sequence, all in
+// single-precision floats (408 bytes).
+struct Rng {
+    float u[97];   // lag table, each in [0, 1)
+    float c;       // arithmetic-sequence value
+    float cd;      // sequence step, 7654321 / 16777216
+    float cm;      // sequence modulus, 16777213 / 16777216
+    int32_t i97;   // first lag index, 0..96
+    int32_t j97;   // second lag index, 0..96
+};
+
+constexpr int RngStackDepth = 4;
+
+// Seeds any state. The seed is reduced to 0..32000 first, so seeds that
+// differ by a multiple of 32000 give the same sequence (-1 gives 31999).
+void RngSeed(Rng* rng, int32_t seed);
+// One step of any state: a float in [0, 1), bit-exact for a given seed.
+float RngNext(Rng* rng);
+
+// The process-wide generator (seeded with 1 at process start).
+Rng* RngCurrent();
+// Seeds the process-wide generator.
+void Seed(int32_t seed);
+// The next value of the process-wide generator, in [0, 1).
+float NextUniform();
+// An integer in low..high inclusive: NextUniform() * (float(high - low) + 1) +
+// float(low), truncated towards zero, and high when the float passes high.
+int32_t RandomRange(int32_t low, int32_t high);
+// An integer in 0..n-1 (0 for n = 0): NextUniform() * float(n), truncated; a
+// result equal to n becomes n - 1.
+uint32_t RandomBelow(uint32_t n);
+// Saves a copy of the state, up to four deep; a fifth push is ignored.
+void PushRngState();
+// Restores and removes the most recently saved state; nothing when none is saved.
+void PopRngState();
+// States saved now (0..4).
+int RngSavedCount();
+
+// The larger or smaller of two values; on a tie, a.
+int32_t MaxOf(int32_t a, int32_t b);
+int32_t MinOf(int32_t a, int32_t b);
+int32_t AbsOf(int32_t a);
+// high if x > high, else low if x < low, else x (so high wins when low > high).
+int32_t Clamp(int32_t x, int32_t low, int32_t high);
+float ClampFloat(float x, float low, float high);
+// True when a is odd, negative values included.
+bool IsOdd(int32_t a);
+// The straight-line distance, through the platform's double square root of
+// dx*dx + dy*dy summed in 32-bit integers.
+float Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// About 0.96 * max + 0.40 * min of |dx| and |dy|, with shifts and adds only:
+// within a few percent of the true distance.
+int32_t FastDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
