@@ -1,0 +1,33 @@
+// Sprite drawing: whole slots, parts of slots and rectangles into the render target, clipped once per call.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/pixel_format.h"
+
+// Draw flags. On the span path at most one of DrawSolid, DrawTint, DrawBlend and DrawCopyTint
+// may be set (other combinations, and bits 32 and 128, draw nothing); the alpha path only looks
+// at DrawSolid.
+enum : uint8_t {
+    DrawOpaque = 1,     // every source pixel counts, the key included (implied when !hasKey)
+    DrawSolid = 2,      // paint the colour where the source counts (silhouette)
+    DrawTint = 4,       // move the destination under the source toward the colour
+    DrawBlend = 8,      // translucent copy; percent is how much of the destination stays
+    DrawCopyTint = 16,  // copy, then move the copied pixels toward the colour by percent
+    DrawAlpha = 64,     // through the slot's alpha plane; with DrawSolid paints the colour
+};
+
+// Draws the whole slot with its hot spot at (x, y). Percent -1 is the mode's default (50, or
+// 100 for DrawAlpha). An invalid slot or a fully clipped picture draws nothing.
+void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16_t percent);
+
+// Draws the rectangle (sx, sy, w, h) of the slot with its top-left corner at (tx, ty); the
+// origin and hasKey are not used (keyed unless DrawOpaque). A rectangle reaching left of or
+// above the slot is cut to the slot, and the target moves with it.
+void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags,
+                   Colour colour, int16_t percent);
+
+// Fills (mode DrawSolid) or tints (mode DrawTint, destination keeps percent) the rectangle
+// between two inclusive corners given in any order, clipped to the target.
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode,
+              int16_t percent);

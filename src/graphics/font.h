@@ -1,0 +1,76 @@
+// Bitmap fonts and text: glyphs are image slots at the top of the table, drawn with DrawImage.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/pixel_format.h"
+
+// Text flags.
+enum : uint8_t {
+    TextCentre = 1,         // centre the text on x
+    TextFixedPitch = 2,     // every character advances by the fixed advance
+    TextShadow = 4,         // dark drop shadow under each glyph
+    TextBlend = 8,          // glyphs drawn with DrawBlend
+    TextCopyTint = 16,      // glyphs drawn with DrawCopyTint
+    TextSolid = 32,         // glyphs drawn with DrawSolid
+    TextTint = 64,          // glyphs drawn with DrawTint
+    TextMeasureOnly = 128,  // TextDrawWrapped: lay out and measure without drawing
+};
+
+// One bitmap font. Glyph k is character firstCharacter + k in slot firstSlot + k.
+struct Font {
+    int32_t firstSlot;
+    uint16_t glyphCount;       // at most 256
+    uint8_t firstCharacter;
+    uint16_t advances[256];    // trimmed glyph width + 1
+    uint16_t fixedAdvance;     // cell width - 2
+    uint16_t lineHeight;       // cell height
+    bool built;
+    uint8_t defaultDrawFlags;  // DrawAlpha for soft-alpha fonts, else 0
+};
+
+// The process-wide font table. Font i owns the 256 slots from capacity - 256 x (i + 1).
+struct FontTable {
+    Font* fonts;       // null while absent
+    uint32_t count;    // 1 unless set before creation
+    uint32_t current;  // index of the font text operations use
+};
+extern FontTable Fonts;
+
+// Sets the font count while the table is absent; ignored afterwards.
+void FontTableSetCount(uint32_t count);
+
+// Creates the font table after ImageTableCreate: the count is cut to image capacity / 256 when
+// it would not fit, every font unbuilt, font 0 current. False on allocation failure or a count of 0.
+bool FontTableCreate();
+
+// Releases the font table (the glyph slots belong to the image table).
+void FontTableDestroy();
+
+// Builds the current font from a grid of cw x ch cells on the sheet, cells per row `columns`,
+// characters first..last, each cell cut with ImageCut(flags, radius, colour). Does nothing
+// without a font table or a valid sheet; the render target is restored.
+void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int first, int last,
+               uint8_t cutFlags, int radius, Colour colour);
+
+// Makes the font current when index is below the count.
+void FontSelect(uint32_t index);
+
+// The current font's index.
+uint32_t FontCurrent();
+
+// Draws one line with the pen starting at (x, y) (unsigned: a negative start wraps and is not
+// drawn). Colour and percent go to every glyph's DrawImage.
+void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour colour, int16_t percent);
+
+// Width of the text in pixels (unsigned 16-bit); 0 without a built font or for an empty text.
+uint16_t TextWidth(const char* text, uint8_t flags);
+
+// The current font's line height; 0 without a built font.
+uint16_t TextLineHeight();
+
+// Draws the text word-wrapped into lines at most w wide (a single wider word stays on its own
+// line) and returns the total height drawn. With TextMeasureOnly nothing is drawn. Words longer
+// than 1023 bytes are split at that length.
+uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, uint8_t flags,
+                         Colour colour, int16_t percent);

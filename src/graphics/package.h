@@ -1,0 +1,31 @@
+// Resource packages: ".kvp" picture files (stored or zlib-compressed, 24 or 16 bits) loaded into image slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Package flags.
+enum : uint8_t {
+    PackageForce16 = 4,  // convert 24-bit pictures to 16 bits (wins over PackageForce24)
+    PackageForce24 = 8,  // keep 24-bit pictures at 24 bits
+};
+
+// Reads the package `name` (lower-cased, opened as shipped data) into the slot. False when the
+// slot is out of range, the name is empty or lacks ".kvp", the file cannot be opened, the slot
+// cannot be created, a 24-bit picture has an even non-zero compression byte, or a buffer cannot
+// be allocated. A short or damaged file loads what it holds; the rest of the picture stays black.
+bool PackageLoad(uint32_t slot, const char* name, uint8_t flags);
+
+// The same reading from a package already in memory (length bytes); never reads outside it.
+bool PackageLoadFromMemory(uint32_t slot, const uint8_t* bytes, size_t length, uint8_t flags);
+
+// Writes count pixels from a row of 8-bit r, g, b triples: depth 24 copies them, depth 16 packs
+// them with error diffusion (key pixels written exactly, without error), other depths write nothing.
+void DitherRow(uint8_t* dst, const uint8_t* src, int count, int depth);
+
+// Replaces the first stored bytes of buffer by their zlib expansion (room for expanded bytes),
+// through the shared scratch buffer. A stream that does not inflate leaves what zlib wrote.
+void InflateInPlace(uint8_t* buffer, uint32_t stored, uint32_t expanded);
+
+// Gives the scratch buffer back to the pool (tests and shutdown).
+void PackageScratchRelease();
