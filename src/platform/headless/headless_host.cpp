@@ -1,0 +1,277 @@
+#include "platform/headless/headless_host.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int BytesPerPixel(const HostDisplayProperties& p) { return p.cBPP <= 16 ? 2 : (p.cBPP + 7) / 8; }
+
+uint16_t PackPixel(uint32_t r, uint32_t g, uint32_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() : HeadlessHost(HeadlessDisplayLayout{}) {}
+
+HeadlessHost::HeadlessHost(const HeadlessDisplayLayout& layout) : layout_(layout) {
+    const HostDisplayProperties& p = layout_.properties;
+    const int64_t w = p.cxWidth ? p.cxWidth - 1 : 0;
+    const int64_t h = p.cyHeight ? p.cyHeight - 1 : 0;
+    const int64_t corners[4] = {0, w * p.cbxPitch, h * p.cbyPitch, w * p.cbxPitch + h * p.cbyPitch};
+    const int64_t low = *std::min_element(corners, corners + 4);
+    const int64_t high = *std::max_element(corners, corners + 4);
+    memory_.assign(static_cast<size_t>(high - low + BytesPerPixel(p)), 0);
+    firstPixel_ = static_cast<size_t>(-low);
+    presented_.assign(static_cast<size_t>(p.cxWidth) * p.cyHeight, 0);
+}
+
+bool HeadlessHost::WindowCreate(const char* title, int, int) {
+    if (failWindowCreate) return false;
+    caption_ = title ? title : "";
+    windowExists_ = true;
+    return true;
+}
+
+void HeadlessHost::WindowDestroy() {
+    if (!windowExists_) return;
+    windowExists_ = false;
+    MessagePost(HostMessage{HostMsgDestroy, 0, 0});
+}
+
+void HeadlessHost::WindowSetCaption(const char* text) { caption_ = text ? text : ""; }
+
+void HeadlessHost::ScreenSize(int* width, int* height) {
+    if (width) *width = screenWidth_;
+    if (height) *height = screenHeight_;
+}
+
+bool HeadlessHost::MessagePeek(HostMessage* out) {
+    for (;;) {
+        if (!posted_.empty()) {
+            *out = posted_.front();
+            posted_.pop_front();
+            return true;
+        }
+        if (schedule_.empty() || schedule_.front().at > Elapsed()) return false;
+        Scheduled item = std::move(schedule_.front());
+        schedule_.erase(schedule_.begin());
+        if (!item.isAction) {
+            *out = item.message;
+            return true;
+        }
+        if (item.action) item.action();
+    }
+}
+
+void HeadlessHost::MessagePost(const HostMessage& message) { posted_.push_back(message); }
+
+const char* HeadlessHost::ModulePath() { return modulePath_.c_str(); }
+
+bool HeadlessHost::DisplayOpen() {
+    if (failDisplayOpen) return false;
+    displayOpen_ = true;
+    suspended_ = false;
+    return true;
+}
+
+void HeadlessHost::DisplayClose() { displayOpen_ = false; }
+
+HostDisplayProperties HeadlessHost::DisplayProperties() { return layout_.properties; }
+
+uint8_t* HeadlessHost::DisplayBeginDraw() {
+    ++beginDraws_;
+    if (failBeginDraw || !displayOpen_) return nullptr;
+    return memory_.data() + firstPixel_;
+}
+
+void HeadlessHost::DisplayEndDraw() {
+    if (!displayOpen_) return;
+    Capture();
+    presentTimes_.push_back(Elapsed());
+}
+
+void HeadlessHost::DisplaySuspend() { suspended_ = true; }
+void HeadlessHost::DisplayResume() { suspended_ = false; }
+
+uint32_t HeadlessHost::TickCount() { return clock_; }
+
+void HeadlessHost::Sleep(uint32_t ms) { clock_ += ms; }
+
+uint32_t HeadlessHost::AudioDeviceCount() { return audioDevices; }
+
+bool HeadlessHost::AudioOpen(int device, const HostAudioFormat& format) {
+    if (failAudioOpen || audioDevices == 0) return false;
+    if (device != HostAudioMapper && (device < 0 || static_cast<uint32_t>(device) >= audioDevices)) return false;
+    HeadlessAudioEvent e;
+    e.kind = HeadlessAudioEvent::Open;
+    e.time = Elapsed();
+    e.format = format;
+    audio_.push_back(e);
+    audioOpen_ = true;
+    return true;
+}
+
+uint32_t HeadlessHost::AudioSupport() { return audioOpen_ ? audioSupport : 0; }
+
+bool HeadlessHost::AudioSetVolume(uint32_t volume) {
+    if (!audioOpen_) return false;
+    HeadlessAudioEvent e;
+    e.kind = HeadlessAudioEvent::Volume;
+    e.time = Elapsed();
+    e.volume = volume;
+    audio_.push_back(e);
+    return true;
+}
+
+bool HeadlessHost::AudioWrite(const void* data, uint32_t length) {
+    if (!audioOpen_ || failAudioWrite || (!data && length)) return false;
+    uint32_t hash = 2166136261u;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (uint32_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    HeadlessAudioEvent e;
+    e.kind = HeadlessAudioEvent::Write;
+    e.time = Elapsed();
+    e.length = length;
+    e.checksum = hash;
+    audio_.push_back(e);
+    return true;
+}
+
+void HeadlessHost::AudioReset() {
+    if (!audioOpen_) return;
+    HeadlessAudioEvent e;
+    e.kind = HeadlessAudioEvent::Reset;
+    e.time = Elapsed();
+    audio_.push_back(e);
+}
+
+void HeadlessHost::ScheduleMessage(uint32_t atMs, const HostMessage& message) {
+    Scheduled item{atMs, nextOrder_++, false, message, {}};
+    auto pos = std::upper_bound(schedule_.begin(), schedule_.end(), item,
+                                [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+    schedule_.insert(pos, std::move(item));
+}
+
+void HeadlessHost::ScheduleAction(uint32_t atMs, std::function<void()> action) {
+    Scheduled item{atMs, nextOrder_++, true, {}, std::move(action)};
+    auto pos = std::upper_bound(schedule_.begin(), schedule_.end(), item,
+                                [](const Scheduled& a, const Scheduled& b) { return a.at < b.at; });
+    schedule_.insert(pos, std::move(item));
+}
+
+// Reads every pixel back through the pitches, so the captured frame shows
+// exactly what a copy into this layout put where.
+void HeadlessHost::Capture() {
+    const HostDisplayProperties& p = layout_.properties;
+    const uint8_t* base = memory_.data() + firstPixel_;
+    for (uint32_t y = 0; y < p.cyHeight; ++y) {
+        for (uint32_t x = 0; x < p.cxWidth; ++x) {
+            const uint8_t* px = base + static_cast<int64_t>(x) * p.cbxPitch + static_cast<int64_t>(y) * p.cbyPitch;
+            uint16_t value;
+            if (p.ffFormat & HostFormat565) {
+                std::memcpy(&value, px, 2);
+            } else if (p.ffFormat & HostFormat555) {
+                uint16_t v;
+                std::memcpy(&v, px, 2);
+                const uint32_t g5 = (v >> 5) & 0x1F;
+                value = static_cast<uint16_t>(((v >> 10) & 0x1F) << 11 | ((g5 << 1) | (g5 >> 4)) << 5 | (v & 0x1F));
+            } else {
+                value = PackPixel(px[2], px[1], px[0]);
+            }
+            presented_[static_cast<size_t>(y) * p.cxWidth + x] = value;
+        }
+    }
+}
+
+bool HeadlessHost::WriteShot(const char* path) const {
+    return HeadlessWritePng565(path, presented_.data(), PresentedWidth(), PresentedHeight());
+}
+
+bool HeadlessHost::WriteFrameLog(const char* path) const {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    for (size_t i = 0; i < presentTimes_.size(); ++i) std::fprintf(f, "frame %zu %u\n", i, presentTimes_[i]);
+    return std::fclose(f) == 0;
+}
+
+bool HeadlessHost::WriteAudioLog(const char* path) const {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    for (const HeadlessAudioEvent& e : audio_) {
+        switch (e.kind) {
+            case HeadlessAudioEvent::Open:
+                std::fprintf(f, "%u open %u %u %u\n", e.time, e.format.channels, e.format.samplesPerSec,
+                             e.format.bitsPerSample);
+                break;
+            case HeadlessAudioEvent::Volume:
+                std::fprintf(f, "%u volume 0x%08X\n", e.time, e.volume);
+                break;
+            case HeadlessAudioEvent::Write:
+                std::fprintf(f, "%u write %u %08X\n", e.time, e.length, e.checksum);
+                break;
+            case HeadlessAudioEvent::Reset:
+                std::fprintf(f, "%u reset\n", e.time);
+                break;
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+namespace {
+
+void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 24));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutU32BE(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutU32BE(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+}  // namespace
+
+bool HeadlessWritePng565(const char* path, const uint16_t* pixels, int width, int height) {
+    if (!path || !pixels || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < width; ++x) {
+            const uint16_t p = pixels[static_cast<size_t>(y) * width + x];
+            // Widen each channel with its top bits repeated, so white stays 255.
+            const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+            raw.push_back(static_cast<uint8_t>((r << 3) | (r >> 2)));
+            raw.push_back(static_cast<uint8_t>((g << 2) | (g >> 4)));
+            raw.push_back(static_cast<uint8_t>((b << 3) | (b >> 2)));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutU32BE(header, static_cast<uint32_t>(width));
+    PutU32BE(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
+    PutChunk(file, "IHDR", header);
+    PutChunk(file, "IDAT", packed);
+    PutChunk(file, "IEND", {});
+
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const bool wrote = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    return std::fclose(f) == 0 && wrote;
+}

@@ -1,0 +1,160 @@
+// Headless host: a Host with a virtual clock, an in-memory frame buffer, scripted input and a recording audio output.
+//
+// Nothing here touches a window, a sound card or the wall clock. The clock
+// starts at HeadlessClockStart and moves only when the program sleeps, so the
+// same program with the same script gives the same frames, bit for bit, as
+// fast as the CPU allows. Tests and the --headless runner read what the
+// program did through the accessors below: the frame as last presented, the
+// time of every present, and every call made to the audio output.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+// The virtual clock's value when a headless host is made.
+constexpr uint32_t HeadlessClockStart = 1000;
+
+// One call made to the headless audio output, stamped with the virtual time
+// (milliseconds since the host was made, the same count as the shell's NowMs).
+struct HeadlessAudioEvent {
+    enum Kind { Open, Volume, Write, Reset } kind = Open;
+    uint32_t time = 0;
+    HostAudioFormat format{};  // Open: the format asked for
+    uint32_t volume = 0;       // Volume: left in the low 16 bits, right in the high
+    uint32_t length = 0;       // Write: bytes written
+    uint32_t checksum = 0;     // Write: FNV-1a of the bytes written
+};
+
+// How the headless frame buffer is laid out. The default is the handheld's:
+// 240 by 320, 5-6-5, rows of 480 bytes top to bottom. Tests give other
+// layouts (negative or rotated pitches, 5-5-5, 8-8-8) to drive the display's
+// format choice and its three copy paths.
+struct HeadlessDisplayLayout {
+    HostDisplayProperties properties{240, 320, 2, 480, 16, HostFormat565};
+};
+
+class HeadlessHost final : public Host {
+public:
+    HeadlessHost();
+    explicit HeadlessHost(const HeadlessDisplayLayout& layout);
+
+    // --- Host ---------------------------------------------------------------
+    bool WindowCreate(const char* title, int width, int height) override;
+    void WindowDestroy() override;
+    void WindowSetCaption(const char* text) override;
+    void ScreenSize(int* width, int* height) override;
+    bool MessagePeek(HostMessage* out) override;
+    void MessagePost(const HostMessage& message) override;
+    const char* ModulePath() override;
+
+    bool DisplayOpen() override;
+    void DisplayClose() override;
+    HostDisplayProperties DisplayProperties() override;
+    uint8_t* DisplayBeginDraw() override;
+    void DisplayEndDraw() override;
+    void DisplaySuspend() override;
+    void DisplayResume() override;
+
+    uint32_t TickCount() override;
+    void Sleep(uint32_t ms) override;
+
+    uint32_t AudioDeviceCount() override;
+    bool AudioOpen(int device, const HostAudioFormat& format) override;
+    uint32_t AudioSupport() override;
+    bool AudioSetVolume(uint32_t volume) override;
+    bool AudioWrite(const void* data, uint32_t length) override;
+    void AudioReset() override;
+
+    // --- Set-up ---------------------------------------------------------------
+    // The path ModulePath reports (the executable, or --program-dir plus a name).
+    void SetModulePath(const std::string& path) { modulePath_ = path; }
+    // The screen size ScreenSize reports (240 by 320 unless changed).
+    void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    // Makes WindowCreate, DisplayOpen or DisplayBeginDraw fail, for failure tests.
+    bool failWindowCreate = false;
+    bool failDisplayOpen = false;
+    bool failBeginDraw = false;
+    // Audio devices reported, the support flags, and whether AudioOpen /
+    // AudioWrite succeed.
+    uint32_t audioDevices = 1;
+    uint32_t audioSupport = HostAudioVolume | HostAudioLRVolume;
+    bool failAudioOpen = false;
+    bool failAudioWrite = false;
+
+    // --- Scripted input -------------------------------------------------------
+    // Delivers a message once the virtual time (ms since the host was made)
+    // reaches atMs. Items due at the same time keep the order they were added.
+    void ScheduleMessage(uint32_t atMs, const HostMessage& message);
+    // Runs an action (a shot, a dump) at the first message poll at or after atMs.
+    void ScheduleAction(uint32_t atMs, std::function<void()> action);
+    // Scripted items not yet delivered.
+    size_t ScheduledCount() const { return schedule_.size(); }
+
+    // --- What the program did -------------------------------------------------
+    // Virtual milliseconds since the host was made.
+    uint32_t Elapsed() const { return clock_ - HeadlessClockStart; }
+    // The frame as last presented, as 5-6-5 pixels, width x height, row by row
+    // (converted from the frame buffer's layout at every DisplayEndDraw).
+    const std::vector<uint16_t>& PresentedFrame() const { return presented_; }
+    int PresentedWidth() const { return static_cast<int>(layout_.properties.cxWidth); }
+    int PresentedHeight() const { return static_cast<int>(layout_.properties.cyHeight); }
+    // Elapsed() at every DisplayEndDraw, in order.
+    const std::vector<uint32_t>& PresentTimes() const { return presentTimes_; }
+    // The raw frame buffer memory (lowest address first) and its size.
+    uint8_t* FrameMemory() { return memory_.data(); }
+    size_t FrameMemorySize() const { return memory_.size(); }
+    // Every call to the audio output, in order.
+    const std::vector<HeadlessAudioEvent>& AudioEvents() const { return audio_; }
+    const std::string& Caption() const { return caption_; }
+    bool WindowExists() const { return windowExists_; }
+    bool DisplayIsOpen() const { return displayOpen_; }
+    bool DisplaySuspended() const { return suspended_; }
+    int BeginDrawCount() const { return beginDraws_; }
+
+    // Writes the frame as last presented as an RGB PNG file. False on failure.
+    bool WriteShot(const char* path) const;
+    // Writes one line "frame N TIME" per present. False on failure.
+    bool WriteFrameLog(const char* path) const;
+    // Writes one line per audio call: "TIME open CHANNELS RATE BITS",
+    // "TIME volume 0xVVVVVVVV", "TIME write LENGTH CHECKSUM", "TIME reset".
+    bool WriteAudioLog(const char* path) const;
+
+private:
+    struct Scheduled {
+        uint32_t at;
+        uint64_t order;
+        bool isAction;
+        HostMessage message;
+        std::function<void()> action;
+    };
+
+    void Capture();
+
+    HeadlessDisplayLayout layout_;
+    std::vector<uint8_t> memory_;
+    size_t firstPixel_ = 0;  // offset of pixel (0, 0) inside memory_
+    std::vector<uint16_t> presented_;
+    std::vector<uint32_t> presentTimes_;
+    std::deque<HostMessage> posted_;
+    std::vector<Scheduled> schedule_;  // kept sorted by (at, order)
+    uint64_t nextOrder_ = 0;
+    std::vector<HeadlessAudioEvent> audio_;
+    std::string modulePath_;
+    std::string caption_;
+    uint32_t clock_ = HeadlessClockStart;
+    int screenWidth_ = 240;
+    int screenHeight_ = 320;
+    int beginDraws_ = 0;
+    bool windowExists_ = false;
+    bool displayOpen_ = false;
+    bool suspended_ = false;
+    bool audioOpen_ = false;
+};
+
+// Writes width x height 5-6-5 pixels (row by row) as an RGB PNG file. False on failure.
+bool HeadlessWritePng565(const char* path, const uint16_t* pixels, int width, int height);
