@@ -1,0 +1,97 @@
+// Application shell: start-up, the main loop and frame pacing, the window procedure and shutdown.
+//
+// The shell owns the process. It takes control from main(), runs the game's
+// configuration step, opens the memory pool, the sound device and the display,
+// runs the start-up loading, then alternates between dispatching one window
+// message and running one frame until the running flag drops, and closes
+// everything in a fixed order. It knows nothing of screens or of the game:
+// the configuration step, the start-up loading, the frame and the exit
+// handler reach it as registered callbacks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+
+// Frame lengths with a meaning of their own (given to SetFrameRate as rates).
+enum : uint16_t {
+    FrameRateUnlimited = 26214,       // frames back to back, no wait
+    FrameRateQuitAfterFrame = 30583,  // a close request after every frame
+};
+
+using ShellCallback = bool (*)();
+using ShellStep = void (*)();
+
+// The shell's process-wide state.
+struct AppShell {
+    int32_t exitCode = 0;         // the quit message's parameter word: the process exit code
+    bool running = true;          // cleared when the window closes; the main loop ends then
+    bool started = false;         // devices opened by StartUp and not yet closed
+    bool loadingBegun = false;    // the start-up loading has begun; gates the exit callback
+    bool windowCreated = false;   // the host's window exists
+    char applicationName[50] = "";
+    char caption[250] = "";
+    char className[50] = "";      // copies of the two names made once at start-up
+    char windowTitle[250] = "";
+    int16_t screenWidth = 0;      // the device's screen size, read once at start-up
+    int16_t screenHeight = 0;
+    bool focus = true;            // the window has the keyboard focus; Present draws only then
+    uint16_t frameRate = 65;      // rate last given to SetFrameRate
+    int32_t frameLength = 15;     // minimum frame length in ms, or a FrameRate constant
+    int argc = 0;                 // the command line; element 0 is the program
+    char** argv = nullptr;
+    ShellCallback initCallback = nullptr;   // run before any device opens; false ends start-up
+    ShellCallback exitCallback = nullptr;   // run first by ShutDown once the loading has begun
+    ShellStep configure = nullptr;          // the game's configuration step
+    ShellCallback startUpLoading = nullptr; // the start-up loading; false ends start-up
+    ShellStep frame = nullptr;              // one frame's work (the screen manager's frame)
+    ShellStep afterFrame = nullptr;         // runs after each presented frame (frame limits)
+    const char* failure = nullptr;          // why the last StartUp failed, for the one-line report
+};
+extern AppShell Shell;
+
+// Puts the shell back to its state at process start (tests use it between runs).
+void ShellReset();
+
+// Stores the command line for HasSwitch (not copied: it must outlive the run).
+void ShellSetArguments(int argc, char** argv);
+void SetInitCallback(ShellCallback callback);
+void SetExitCallback(ShellCallback callback);
+// The game's configuration step, run by StartUp before the init callback.
+void ShellSetConfigureStep(ShellStep step);
+// The start-up loading, run once the display is open; false fails start-up.
+void ShellSetStartUpLoading(ShellCallback loading);
+// The frame's work, run by RunFrame before the back buffer is presented.
+void ShellSetFrameHandler(ShellStep frame);
+// A step run after each frame's present (before pacing).
+void ShellSetAfterFrame(ShellStep step);
+
+// The entry point: StartUp, then MainLoop. Returns the quit message's code
+// (0 after a normal close), or 1 when start-up fails (Shell.failure says why).
+int AppShellMain();
+// The start-up sequence. False on failure, after closing what it opened.
+bool StartUp();
+// Dispatches messages and runs frames while running, then StopDevices and ShutDown.
+void MainLoop();
+// Takes one waiting message and dispatches it; false when none waits or not running.
+bool PumpOneMessage();
+// One frame: the frame handler, Present, the after-frame step, then pacing.
+void RunFrame();
+// If started: closes the display and the sound device and clears started. Returns 0.
+int StopDevices();
+// Runs the exit callback (once the loading has begun), frees the touch
+// regions, closes every file, sweeps and releases the memory pool.
+void ShutDown();
+// The window procedure: acts on one message as the shell's message table says. Returns 0.
+int32_t ShellWindowProc(const HostMessage& message);
+
+// Sets the frame length from a rate: 950 / rate ms, 0 gives 2000 ms, and the
+// two special rates give their special lengths.
+void SetFrameRate(uint16_t rate);
+// Posts a close message to the main window; the close handler does the rest.
+void RequestQuit();
+// True when an argument after the program's name equals text, ignoring ASCII case.
+bool HasSwitch(const char* text);
+// Takes the application name if shorter than 50 characters and the caption
+// if shorter than 250; a longer (or null) text keeps the old value.
+void SetAppNames(const char* caption, const char* applicationName);

@@ -1,0 +1,147 @@
+// Input: three ten-slot event queues fed by window messages, key and pointer state, touch regions and a line editor.
+#pragma once
+
+#include <cstdint>
+
+// Event types.
+enum : int16_t {
+    InputNone = 0,     // an empty slot, or what an empty queue pops
+    InputPress = 1,
+    InputRelease = 2,
+};
+
+// Modifier bits of an event.
+enum : int16_t {
+    ModifierShift = 1,
+    ModifierControl = 4,
+};
+
+enum : int32_t {
+    KeyCount = 126,       // KeyIndex 0..125
+    KeyUnmapped = 127,    // a virtual-key code that is not in the key map
+    PointerButtons = 7,   // pointer buttons 0..6 (0 the stylus)
+    EventQueueSlots = 10,
+};
+
+// Well-known KeyIndex values. The Return key always arrives as KeyReturn (78);
+// KeyReturnAlt (7) holds the same code at a lower index, so test both.
+enum : int32_t {
+    KeyReturnAlt = 7,
+    KeyShift = 8,
+    KeyControl = 9,
+    KeyEscape = 13,
+    KeyLeft = 19,
+    KeyUp = 20,
+    KeyRight = 21,
+    KeyDown = 22,
+    KeyDigit0 = 27,   // 27..36 digits 0..9
+    KeyLetterA = 37,  // 37..62 letters A..Z
+    KeyReturn = 78,
+    KeyF1 = 82,       // 82..105 F1..F24
+};
+
+// One event (16 bytes).
+struct InputEvent {
+    int32_t code = 0;       // KeyIndex, pointer button, or character code
+    int32_t duration = 0;   // ms held, on releases
+    int16_t type = InputNone;
+    int16_t modifiers = 0;  // at the time of the event; 0 on characters
+    int16_t x = 0;          // pointer position on pointer events
+    int16_t y = 0;
+};
+static_assert(sizeof(InputEvent) == 16, "InputEvent is a 16-byte record");
+
+// A ring of ten events; a slot of type 0 is free, so a full ring drops new events.
+struct EventQueue {
+    int32_t write = 0;
+    int32_t read = 0;
+    InputEvent slots[EventQueueSlots];
+};
+
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+struct TouchRegion {
+    Rect rect;
+    bool active = false;
+};
+
+// The input layer's process-wide state.
+struct InputState {
+    EventQueue keys;
+    EventQueue pointer;
+    EventQueue chars;
+    int16_t pointerX = 0;   // in back-buffer pixels, always inside it
+    int16_t pointerY = 0;
+    int16_t pointerDx = 0;  // the last movement
+    int16_t pointerDy = 0;
+    bool buttonDown[PointerButtons] = {};
+    uint32_t buttonDownTime[PointerButtons] = {};
+    uint32_t keyDownTime[KeyCount] = {};  // NowMs when the key went down, 0 while up
+    TouchRegion* regions = nullptr;       // the touch-region table, or null
+    int32_t regionCount = 0;              // entries in the table
+    int32_t regionSize = 0;               // size to allocate (set before allocation)
+};
+extern InputState Input;
+
+// The virtual-key code of every KeyIndex.
+extern uint8_t KeyMap[KeyCount];
+
+// Clears queues, key and pointer state (the touch-region table is kept).
+void InputReset();
+
+// The KeyIndex of a virtual-key code (the highest index holding it), or KeyUnmapped.
+int KeyIndexFromVirtualKey(uint32_t code);
+// Current modifier bits (Shift and Control from the key state).
+int16_t InputModifiers();
+
+// Message handlers, called by the shell's window procedure.
+void OnKeyDown(uint32_t code);
+void OnKeyUp(uint32_t code);
+void OnChar(uint32_t code);
+void OnPointerMove(int x, int y, bool relative, bool smooth);
+void OnPointerDown(int button);
+void OnPointerUp(int button);
+
+// Queue reads: the oldest event, or an event of type 0 when the queue is empty.
+InputEvent PopKeyEvent();
+InputEvent PopPointerEvent();
+// The oldest character, or 0 when none waits.
+uint8_t PopChar();
+void ClearKeyEvents();
+void ClearPointerEvents();
+void ClearCharEvents();
+// Pushes a press and then a release (duration 1) of button at (x, y) onto the pointer queue.
+void SynthesizeClick(int button, int x, int y);
+// Pushes an event onto a queue; type 0 is ignored, a full queue drops it.
+void EventQueuePush(EventQueue* queue, const InputEvent& event);
+InputEvent EventQueuePop(EventQueue* queue);
+
+// The line editor: takes every waiting character into text (a buffer of at
+// least maximum + 1 bytes, zero-terminated). Backspace, '=' and '\' delete the
+// last character; 0x20..0xFF append while shorter than maximum. Returns false
+// at a Return (the entry is complete; later characters stay queued), true when
+// the queue ran empty.
+bool EditTextFromChars(char* text, int maximum);
+
+int16_t PointerX();
+int16_t PointerY();
+
+// The touch-region table. The size is taken only while no table exists.
+void TouchRegionsSetSize(int32_t count);
+// Allocates the table (all inactive); with a size of 0 or a failed allocation it stays empty.
+void TouchRegionsAllocate();
+// Frees the table and sets its size to 0.
+void TouchRegionsFree();
+// Region index := (x, y, x + width, y + height), active. An invalid index is ignored.
+void DefineTouchRegion(int index, int x, int y, int width, int height);
+void DeactivateTouchRegion(int index);
+void DeactivateAllTouchRegions();
+// The first active region containing (x, y), edges included, or with wantLast
+// the highest-numbered one; -1 when none.
+int16_t HitTouchRegion(int x, int y, bool wantLast);
+int16_t HitTouchRegionAtPointer(bool wantLast);
