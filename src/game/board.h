@@ -1,0 +1,200 @@
+// Board, shapes and game session: the 9 by 9 grid, the shape record and its 71 patterns, the dispensers, the held shape and the one game in progress.
+#pragma once
+
+#include <cstdint>
+
+// Board size and cell order: cell (x, y), x the column and y the row, both
+// 0..8, is element 9 * x + y (column by column).
+constexpr int BoardSize = 9;
+constexpr int BoardCells = 81;
+constexpr int BoardIndex(int x, int y) { return 9 * x + y; }
+
+// What a cell holds. 1..6 are boxes of colour 0..5 (content = colour + 1).
+enum : int8_t {
+    CellEmpty = 0,
+    CellBlocker = 7,  // never completes a line; removed only by a blast or the wipe
+    CellBomb = 8,     // occupies the cell like a box and explodes
+};
+
+// Removal kinds: how a removal overlay is drawn.
+enum : uint8_t {
+    RemovalByLine = 0,   // a solid line or square
+    RemovalByBlast = 1,  // a bomb blast, or the wipe at the end of a game
+};
+
+struct BoardCell {
+    int8_t content = 0;         // 0 empty, 1..6 box, 7 blocker, 8 bomb
+    int8_t removedContent = 0;  // what the cell held when its removal began (0: none)
+    int8_t removalTimer = 0;    // countdown of the removal, 0..100; 0 = none running
+    uint8_t removalKind = 0;    // RemovalByLine or RemovalByBlast
+};
+
+struct Board {
+    BoardCell cells[BoardCells];
+};
+
+// The cells of a shape: element 4 * x + y is the cell (x, y) of its 4 by 4
+// grid; 0 empty, 1 box, 8 bomb.
+constexpr int ShapeGrid = 4;
+constexpr int ShapeCellCount = 16;
+constexpr int ShapeIndex(int x, int y) { return 4 * x + y; }
+
+// One shape record (27 bytes): a dispenser, the held shape, or a test copy.
+struct Shape {
+    int8_t present = 0;                // 1 when the record holds a shape
+    int8_t pattern = 0;                // 0..70, the pattern it was made from
+    int8_t cells[ShapeCellCount] = {}; // 4 * x + y order
+    int8_t width = 4;                  // 1 + the greatest x of a filled cell
+    int8_t height = 4;                 // 1 + the greatest y of a filled cell
+    int8_t colour = 0;                 // 0..5
+    int8_t pivotX = 0;                 // the pivot: lowest, then rightmost box
+    int8_t pivotY = 0;
+    int8_t fits = -1;                  // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
+    int8_t fade = 0;                   // 0 hidden .. 100 fully shown
+    int8_t turnProgress = 100;         // rotation animation, 100 = at rest
+    int8_t turnSteps = 1;              // 1 after a clockwise turn, 3 after a counter-clockwise one
+};
+static_assert(sizeof(Shape) == 27, "a shape record is 27 bytes");
+
+constexpr int DispenserCount = 5;
+constexpr int ShapePatternCount = 71;
+constexpr int ShapeColourCount = 6;
+
+// The 71 patterns, each 16 bytes of 0 or 1 in the 4 * x + y order of Shape::cells.
+extern const int8_t ShapePatterns[ShapePatternCount][ShapeCellCount];
+// Boxes in each pattern.
+extern const int8_t ShapePatternBoxes[ShapePatternCount];
+
+// Game modes as the level choice sets `difficulty` (Relaxing is 3 with `relaxing` set).
+enum : int32_t {
+    DifficultyEasy = 1,
+    DifficultyMedium = 2,
+    DifficultyHard = 3,
+    DifficultyExample = 4,
+};
+
+constexpr int EndMessageCapacity = 32;
+
+// The state of the game in progress. There is exactly one (Game below); it
+// lives for the whole run and StartGame resets it for each game.
+struct GameSession {
+    Board board;
+    Shape dispensers[DispenserCount];  // 0 at the left .. 4 at the right
+    Shape held;                        // the shape being carried; present 0 when none
+
+    // Mode, set by the screen that starts a game; survives StartGame.
+    int32_t difficulty = DifficultyEasy;  // 1 Easy, 2 Medium, 3 Hard or Relaxing, 4 example
+    bool relaxing = false;
+    bool playerControlled = true;  // false while the example player plays
+
+    // Score and progress.
+    int32_t score = 0;
+    int32_t pendingPoints = 0;  // not yet moved into score; may be negative
+    int32_t progress = 0;       // sets the level and the range of patterns
+    uint16_t progressEvents = 0;  // events towards the next progress step, 0..5
+    int16_t level = 1;          // 1..15
+    uint16_t boxesCleared = 0;
+    uint16_t shapesPlaced = 0;
+    int32_t playTicks = 0;      // game steps of about 80 ms played
+
+    // Time limit (milliseconds; times are NowMs values compared as unsigned differences).
+    int32_t baseTimeLimit = 0;
+    uint32_t timerStart = 0;
+    int32_t timeLimit = 0;
+    int32_t timeLeft = 0;       // never below -1
+    bool newShapeRequested = false;
+    int8_t preferredDispenser = -1;  // dispenser to fill next, -1 for none
+    uint32_t lastSwapTime = 0;       // when a shape was last taken or exchanged
+
+    int16_t introCountdown = 0;
+    int8_t restoreCount = 0;    // times this game was brought back (undo, continue)
+
+    // End of the game.
+    bool ended = false;
+    char endMessage[EndMessageCapacity] = {};
+    bool endedBySave = false;
+    uint32_t endTime = 0;
+    uint32_t lastStepTime = 0;  // last game step of about 80 ms
+
+    // Ornaments, advanced by the game step and drawn by the scene.
+    int8_t animPhase = 0;       // bomb frame 0..2
+    int8_t glowLevel = 0;       // 0..7
+    bool glowRising = true;
+    int16_t sparkleX = -1;      // -1: no sparkle showing
+    int16_t sparkleY = 0;
+    int16_t sparkleFrame = 0;
+    uint32_t sparkleTime = 0;
+    bool dispensersShown = false;
+
+    // Undo rule.
+    uint32_t lastPlacementTime = 0;
+    uint32_t lastUndoTime = 0;
+    bool undoTimeValid = false;  // lastUndoTime holds the time of a real undo
+
+    // Hint marks.
+    bool pickedUpOnce = false;
+    bool placedOnce = false;
+    bool turnedOnce = false;
+    bool lineClearedOnce = false;
+    bool menuKeyUsed = false;
+    bool undoUsed = false;
+    bool pauseKeyUsed = false;
+    bool glowTipShown = false;
+    bool bestScoreNoted = false;
+
+    // Example player.
+    uint8_t returnScreen = 0;   // 0 Title, 1 Choose Level, 2 Instructions
+    uint16_t examplePlacements = 0;
+    uint32_t thinkDelay = 1100;
+    uint32_t lastThinkTime = 0;
+    int32_t thinkState = 0;     // 0 choose a dispenser, 1 take its shape, 2 place it
+    int32_t chosenDispenser = 0;
+    int16_t pointerX = 0;
+    int16_t pointerY = 0;
+    int32_t pointerWait = 0;
+
+    // Moves waiting to be carried out, and the pause (the in-game screens' fields).
+    int32_t pendingAction = 0;  // 0 none, 1 turn clockwise, 2 counter-clockwise, 3 dispenser, 4 place
+    int32_t actionX = 0;
+    int32_t actionY = 0;
+    int32_t actionDispenser = 0;
+    uint32_t pauseOffset = 0;
+    uint8_t pauseCellState[BoardCells] = {};
+    int16_t pauseAnim = 0;
+};
+
+// The one game session.
+extern GameSession Game;
+
+// Pending actions, as the play frame and the example player pass them.
+enum : int32_t {
+    ActionNone = 0,
+    ActionTurnClockwise = 1,
+    ActionTurnCounterClockwise = 2,
+    ActionDispenser = 3,
+    ActionPlace = 4,
+};
+
+// The cell (x, y) of the game's board; x and y must be 0..8.
+inline BoardCell& BoardAt(int x, int y) { return Game.board.cells[BoardIndex(x, y)]; }
+
+// Makes an empty record: present 0, width and height 4, fits -1, fade 0,
+// turnProgress 100, turnSteps 1. Cells, pattern, colour and pivot are kept.
+void ShapeClear(Shape* shape);
+// A test copy: present 1 with the source's pattern, colour and cells; nothing else is touched.
+void ShapeCopyForTest(Shape* target, const Shape& source);
+// Sets width and height from the filled cells of a present shape; nothing for an empty record.
+void ShapeUpdateExtents(Shape* shape);
+// Sets the pivot to the lowest, then rightmost box; unchanged when the pattern is empty.
+void ShapeFindPivot(Shape* shape);
+// Turns a present shape a quarter turn clockwise on the screen, pushed into
+// the top-left corner, the pivot staying with its box. Width and height are
+// not recomputed. Nothing for an empty record.
+void ShapeRotateClockwise(Shape* shape);
+// 1 for a held shape plus 1 for each filled dispenser (0..6).
+int CountShapesPresent();
+
+// Starts a game of the mode already set. With continueSaved, the saved game
+// is loaded if it can be (otherwise a new game starts); either way the saved
+// game is then erased. The caller deals the first shapes.
+void StartGame(bool continueSaved);

@@ -1,0 +1,33 @@
+// Example player: the computer plays the example game, choosing, turning and placing shapes through the same pending actions as the stylus.
+#pragma once
+
+#include <cstdint>
+
+#include "game/board.h"
+
+// Hands the game to the example player: playerControlled false, returnScreen
+// (0 Title, 1 Choose Level, 2 Instructions), no placements yet, the first
+// thinking step after 1100 ms.
+void StartExample(int returnScreen);
+// One thinking step: choose a dispenser whose shape fits, take it, then turn
+// it until its best placement needs no turn, and place it. Sets pendingAction.
+void ExampleThink();
+// Thinks when more than thinkDelay ms have passed since the last step, then
+// shortens the delay by 8 ms (down to 20). True when it thought.
+bool ExampleThinkWhenDue();
+// The best placement of shape over its four turns (the shape is turned four
+// times and ends as it began). True with x0, y0 only when the best placement
+// is in the shape's present orientation.
+bool FindBestPlacement(Shape* shape, int* x0, int* y0);
+// The heuristic score of an occupancy grid (81 bytes in the board's cell
+// order: 0 empty, 1 occupied, 2 the shape being tried).
+int32_t ScorePlacement(const uint8_t grid[BoardCells]);
+// One frame of pointer travel towards (tx, ty): a sixth of the way, at least
+// 7 pixels. True once it has arrived and rested four frames.
+bool MovePointerTowards(int tx, int ty);
+// Where the pointer travels for the pending action (the screen position the
+// stylus would touch).
+void ExampleActionTarget(int* tx, int* ty);
+
+// Placements after which the example ends ("Enough Example!").
+constexpr int ExamplePlacementLimit = 60;

@@ -1,0 +1,23 @@
+// Fit detection and hints: whether each shape on offer can still be placed, the glow of those that cannot, and the hint schedule.
+#pragma once
+
+#include <cstdint>
+
+#include "game/board.h"
+
+// The number of (turn, x0, y0) combinations, four turns and offsets 0..8, at
+// which the shape fits on the board. 0 for a shape that fits nowhere.
+int32_t CountFits(const Shape& shape);
+// Sets `fits` of the held shape and every dispenser (-1 for an empty record)
+// and returns the sum of their counts: 0 when nothing on offer fits.
+int32_t UpdateFitFlags();
+// Whether shapes that fit nowhere glow: Bad Shapes Glow "Yes" always, "Easy"
+// in Easy and Relaxing games, "Never" never.
+bool GlowEnabled();
+// The hint schedule, once per game step while the player plays the In Game
+// screen and the game has not ended (otherwise nothing).
+void CheckHints();
+// The hint marks at the start of a game: all set for a continued game (the
+// best-score mark when the restored score already beats the best), all
+// cleared for a new one.
+void ResetHintMarks(bool continued);

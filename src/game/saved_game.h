@@ -1,0 +1,42 @@
+// Undo and saved game: the 968-byte snapshot of the game taken before every placement, the undo rule, and the saved game "zentback.dat".
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t SnapshotSize = 968;       // bytes of the image
+constexpr uint32_t SnapshotWritten = 431;    // bytes a snapshot writes; the rest are kept
+constexpr uint8_t SnapshotVersion = 7;
+constexpr int RestoreLimit = 3;              // times one game may be brought back
+constexpr const char* SavedGameFile = "zentback.dat";
+
+// Allocates the snapshot buffer if needed (false if that fails) and marks it empty.
+bool DiscardSnapshot();
+// lastPlacementTime = now; unless the game has ended, writes the game into
+// the buffer. False when ended or no buffer can be had.
+bool TakeSnapshot();
+// True when the buffer holds a game of this version whose values are all in
+// range, and one more restore stays within RestoreLimit; sets restoreCount to
+// the image's count + 1.
+bool SnapshotUsable();
+// When SnapshotUsable, copies the image back into the game. A box brought back
+// on a cell whose removal was running ends that removal.
+bool RestoreSnapshot();
+// The undo key: within 9 s of the last placement and not within 32 s of the
+// last undo, brings back the game of before that placement for 30 points.
+// A late attempt discards the snapshot. True when it undid the move.
+bool UndoLastMove();
+// Writes the game to "zentback.dat" in the user folder and seals it. False
+// when the game has ended or the file cannot be written.
+bool SaveGame();
+// Empties the snapshot and writes the empty image to the file, sealed.
+void EraseSavedGame();
+// Whether "Continue Last Game" can be offered: the file is sealed, holds a
+// usable game and is whole. Reads it into the buffer.
+bool SavedGameAvailable();
+// Reads the saved game into the game session. False, with the game session
+// untouched, when it cannot be continued.
+bool LoadSavedGame();
+
+// The snapshot buffer (SnapshotSize bytes), or null before first use. For
+// tests and tools.
+uint8_t* SnapshotBuffer();
