@@ -1,0 +1,29 @@
+// Clock: NowMs and the sleeps, measured from the tick base taken at start-up.
+#include "core/clock.h"
+
+#include "core/platform_services.h"
+
+namespace {
+uint32_t tickBase = 0;
+constexpr uint32_t SleepLimitMs = 300000;  // longer requests are taken to be mistakes
+}  // namespace
+
+void ClockTakeTickBase() { tickBase = Platform().TickCount(); }
+
+void ClockSetTickBase(uint32_t base) { tickBase = base; }
+
+uint32_t ClockTickBase() { return tickBase; }
+
+uint32_t NowMs() { return Platform().TickCount() - tickBase; }
+
+uint32_t NowSeconds() { return NowMs() / 1000u; }
+
+void SleepMs(uint32_t ms) {
+    if (ms >= SleepLimitMs) return;
+    Platform().Sleep(ms);
+}
+
+void Wait(int32_t ms, const char*) {
+    if (ms > 0) SleepMs(static_cast<uint32_t>(ms));
+    Platform().IdleHook();
+}

@@ -1,0 +1,169 @@
+// Platform services: the portable defaults and the desktop implementation.
+#include "core/platform_services.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "platform/host.h"
+
+namespace {
+
+FILE* AsFile(FileHandle handle) { return reinterpret_cast<FILE*>(handle); }
+
+PlatformServices* installed = nullptr;
+
+// The desktop instance lives in static storage that is never destroyed, so the
+// engine can still reach the platform from exit handlers run after static
+// destruction has begun.
+DesktopPlatformServices& DesktopInstance() {
+    alignas(DesktopPlatformServices) static unsigned char storage[sizeof(DesktopPlatformServices)];
+    static DesktopPlatformServices* instance = new (storage) DesktopPlatformServices();
+    return *instance;
+}
+
+char moduleDirectory[256] = "";
+
+}  // namespace
+
+void* PlatformServices::Allocate(size_t size) { return std::malloc(size); }
+
+void PlatformServices::Release(void* pointer) { std::free(pointer); }
+
+void PlatformServices::Fill(void* buffer, int value, size_t length) {
+    if (buffer && length) std::memset(buffer, value & 0xFF, length);
+}
+
+void PlatformServices::Copy(void* destination, const void* source, size_t length) {
+    if (destination && source && length) std::memcpy(destination, source, length);
+}
+
+FileHandle PlatformServices::Open(const char* fullPath, uint8_t flags) {
+    if (!fullPath) return nullptr;
+    const char* mode = "rb";
+    if (flags & 2) {
+        mode = "r+b";
+    } else if (flags & 4) {
+        mode = "a+b";
+    } else if (flags & 1) {
+        mode = "wb";
+    }
+    return reinterpret_cast<FileHandle>(std::fopen(fullPath, mode));
+}
+
+void PlatformServices::Close(FileHandle handle) {
+    if (handle) std::fclose(AsFile(handle));
+}
+
+int32_t PlatformServices::Read(FileHandle handle, void* buffer, int32_t length) {
+    if (!handle || !buffer || length <= 0) return 0;
+    return static_cast<int32_t>(std::fread(buffer, 1, static_cast<size_t>(length), AsFile(handle)));
+}
+
+int32_t PlatformServices::Write(FileHandle handle, const void* data, int32_t length) {
+    if (!handle || !data || length <= 0) return 0;
+    size_t written = std::fwrite(data, 1, static_cast<size_t>(length), AsFile(handle));
+    if (std::fflush(AsFile(handle)) != 0) return 0;
+    return static_cast<int32_t>(written);
+}
+
+bool PlatformServices::Seek(FileHandle handle, int32_t offset) {
+    return handle && std::fseek(AsFile(handle), offset, SEEK_SET) == 0;
+}
+
+bool PlatformServices::Delete(const char*) { return false; }
+
+void PlatformServices::Rewind(FileHandle handle) {
+    if (handle) std::fseek(AsFile(handle), 0, SEEK_SET);
+}
+
+int32_t PlatformServices::Size(FileHandle handle) {
+    if (!handle) return 0;
+    FILE* file = AsFile(handle);
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    if (end < 0) return 0;
+    // The file layer counts in 32-bit signed sizes; a larger file is seen as
+    // its first 2 GiB, which no game file comes near.
+    return end > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int32_t>(end);
+}
+
+double PlatformServices::SquareRoot(double value) { return std::sqrt(value); }
+
+bool PlatformServices::MakeFullPath(char*, size_t) { return true; }
+
+void PlatformServices::SetWindowCaption(const char*) {}
+
+uint32_t PlatformServices::TickCount() { return 0; }
+
+void PlatformServices::Sleep(uint32_t) {}
+
+void PlatformServices::ShutdownHook() {}
+
+void PlatformServices::IdleHook() {}
+
+bool DesktopPlatformServices::Delete(const char* fullPath) {
+    return fullPath && std::remove(fullPath) == 0;
+}
+
+bool DesktopPlatformServices::MakeFullPath(char* path, size_t capacity) {
+    if (!path) return false;
+    size_t dirLength = std::strlen(moduleDirectory);
+    if (dirLength == 0) return true;
+    size_t pathLength = std::strlen(path);
+    if (dirLength + pathLength + 1 > capacity) return false;
+    std::memmove(path + dirLength, path, pathLength + 1);
+    std::memcpy(path, moduleDirectory, dirLength);
+    return true;
+}
+
+void DesktopPlatformServices::SetWindowCaption(const char* text) {
+    if (Host* host = HostCurrent()) host->WindowSetCaption(text ? text : "");
+}
+
+uint32_t DesktopPlatformServices::TickCount() {
+    if (Host* host = HostCurrent()) return host->TickCount();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+void DesktopPlatformServices::Sleep(uint32_t ms) {
+    if (Host* host = HostCurrent()) {
+        host->Sleep(ms);
+        return;
+    }
+    timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    timespec left{};
+    while (nanosleep(&request, &left) != 0) request = left;
+}
+
+PlatformServices& Platform() {
+    if (installed) return *installed;
+    return DesktopInstance();
+}
+
+void PlatformInstall(PlatformServices* services) { installed = services; }
+
+const char* ModuleDirectory() { return moduleDirectory; }
+
+bool ModuleDirectorySet(const char* directory) {
+    if (!directory || directory[0] == '\0') {
+        moduleDirectory[0] = '\0';
+        return true;
+    }
+    size_t length = std::strlen(directory);
+    char last = directory[length - 1];
+    bool needsSeparator = last != '/' && last != '\\';
+    if (length + (needsSeparator ? 1 : 0) >= sizeof moduleDirectory) return false;
+    std::memcpy(moduleDirectory, directory, length);
+    if (needsSeparator) moduleDirectory[length++] = '/';
+    moduleDirectory[length] = '\0';
+    return true;
+}

@@ -1,0 +1,166 @@
+// Settings store: named text values in first-set order, the fixed file layout and its forgiving tag scanner.
+#include "core/settings_store.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/files.h"
+#include "core/text_bytes.h"
+
+namespace {
+
+struct SettingsEntry {
+    char* name;   // heap copy, the spelling of the latest SettingsSet
+    char* value;  // heap copy
+    bool used;
+};
+
+SettingsEntry entries[SettingsCapacity];
+int entryCount = 0;
+
+char* CopyText(const char* text) {
+    size_t length = StrLength(text);
+    auto* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+int FindEntry(const char* name) {
+    if (!name) return -1;
+    for (int i = 0; i < entryCount; ++i) {
+        if (entries[i].used && StrEqual(entries[i].name, name, false)) return i;
+    }
+    return -1;
+}
+
+// The scanner's state between chunks of the file.
+struct TagScanner {
+    char tag[SettingsTextCapacity];
+    char value[SettingsTextCapacity];
+    int tagLength;
+    int valueLength;
+    bool insideTag;
+    bool haveTag;
+};
+
+// Appends a byte unless the text already holds 255 characters: longer tags and
+// values are cut to their first 255.
+void Append(char* text, int* length, char c) {
+    if (*length < SettingsTextCapacity - 1) text[(*length)++] = c;
+}
+
+void ScanByte(TagScanner* scan, uint8_t byte) {
+    // Control characters, line breaks, tabs and every non-ASCII byte read as spaces.
+    char c = (byte < 0x20 || byte >= 0x80) ? ' ' : static_cast<char>(byte);
+    if (scan->insideTag) {
+        if (c == '>') {
+            scan->tag[scan->tagLength] = '\0';
+            StrTrim(scan->tag);
+            scan->insideTag = false;
+            scan->haveTag = true;
+            scan->valueLength = 0;
+        } else {
+            Append(scan->tag, &scan->tagLength, c);
+        }
+    } else if (c == '<') {
+        if (scan->haveTag) {
+            scan->value[scan->valueLength] = '\0';
+            StrTrim(scan->value);
+            if (scan->value[0]) SettingsSet(scan->tag, scan->value);
+            scan->haveTag = false;
+        }
+        scan->insideTag = true;
+        scan->tagLength = 0;
+    } else if (scan->haveTag) {
+        Append(scan->value, &scan->valueLength, c);
+    }
+}
+
+}  // namespace
+
+void SettingsClear() {
+    for (int i = entryCount - 1; i >= 0; --i) {
+        std::free(entries[i].name);
+        std::free(entries[i].value);
+        entries[i] = SettingsEntry{};
+    }
+    entryCount = 0;
+}
+
+bool SettingsSet(const char* name, const char* value) {
+    if (!name || !value) return false;
+    int index = FindEntry(name);
+    if (index < 0 && entryCount >= SettingsCapacity) return false;
+    // Copy first, so a failed copy leaves the entry (and name or value that
+    // point into it) untouched.
+    char* nameCopy = CopyText(name);
+    char* valueCopy = CopyText(value);
+    if (!nameCopy || !valueCopy) {
+        std::free(nameCopy);
+        std::free(valueCopy);
+        return false;
+    }
+    if (index < 0) {
+        index = entryCount++;
+    } else {
+        std::free(entries[index].name);
+        std::free(entries[index].value);
+    }
+    entries[index] = SettingsEntry{nameCopy, valueCopy, true};
+    return true;
+}
+
+bool SettingsSetInt(const char* name, int32_t value) {
+    char text[32];
+    StrFormat(text, sizeof text, "%d", static_cast<int>(value));
+    return SettingsSet(name, text);
+}
+
+const char* SettingsGet(const char* name) {
+    int index = FindEntry(name);
+    return index < 0 ? nullptr : entries[index].value;
+}
+
+int32_t SettingsGetInt(const char* name) { return StrToInt(SettingsGet(name)); }
+
+bool SettingsValueIs(const char* name, const char* text) {
+    const char* value = SettingsGet(name);
+    return value && text && StrEqual(value, text, false);
+}
+
+int SettingsCount() { return entryCount; }
+
+const char* SettingsNameAt(int index) { return index >= 0 && index < entryCount ? entries[index].name : nullptr; }
+
+const char* SettingsValueAt(int index) { return index >= 0 && index < entryCount ? entries[index].value : nullptr; }
+
+void SettingsLoadMemory(const uint8_t* data, size_t length) {
+    TagScanner scan{};
+    for (size_t i = 0; i < length; ++i) ScanByte(&scan, data[i]);
+    // Text after the last tag is dropped.
+}
+
+bool SettingsLoad(const char* fileName, uint8_t flags) {
+    FileHandle handle = FileOpen(fileName, flags);
+    if (!handle) return false;
+    TagScanner scan{};
+    uint8_t chunk[32];
+    for (int32_t n; (n = FileRead(handle, chunk, sizeof chunk)) > 0;) {
+        for (int32_t i = 0; i < n; ++i) ScanByte(&scan, chunk[i]);
+    }
+    FileClose(handle);
+    return true;
+}
+
+bool SettingsSave(const char* fileName, uint8_t flags) {
+    FileHandle handle = FileOpen(fileName, flags);
+    if (!handle) return false;
+    FilePrintf(handle, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
+    FilePrintf(handle, "<KorvexXML>\n");
+    for (int i = 0; i < entryCount; ++i) {
+        if (entries[i].used) FilePrintf(handle, "\t<%s>%s</%s>\n", entries[i].name, entries[i].value, entries[i].name);
+    }
+    FilePrintf(handle, "</KorvexXML>\n");
+    FileClose(handle);
+    return true;
+}

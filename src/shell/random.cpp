@@ -1,0 +1,147 @@
+// Random numbers: the Marsaglia-Zaman universal generator in single precision, its save stack, and the math helpers.
+#include "shell/random.h"
+
+#include <cstdint>
+
+#include "core/platform_services.h"
+
+namespace {
+
+struct RngStore {
+    Rng current;
+    Rng saved[RngStackDepth];
+    int savedCount;
+};
+
+// Seeded with 1 on first use, so the generator is ready even for code that
+// runs during static initialisation.
+RngStore& Store() {
+    static RngStore store = [] {
+        RngStore s{};
+        RngSeed(&s.current, 1);
+        return s;
+    }();
+    return store;
+}
+
+}  // namespace
+
+void RngSeed(Rng* rng, int32_t seed) {
+    // Reduce the seed to 0..32000.
+    int64_t s = seed;
+    if (s < 0) s += (static_cast<uint32_t>(-1 - s) / 32000u + 1u) * int64_t{32000};
+    if (s > 32000) s -= (static_cast<uint32_t>(s - 32001) / 32000u + 1u) * int64_t{32000};
+    int32_t ij = static_cast<int32_t>(s);
+    int32_t kl = 32000 - ij;
+    int32_t i = (ij / 177) % 177 + 2;
+    int32_t j = ij % 177 + 2;
+    int32_t k = (kl / 169) % 178 + 1;
+    int32_t l = kl % 169;
+    for (float& entry : rng->u) {
+        float sum = 0.0f;
+        float t = 0.5f;
+        for (int bit = 0; bit < 24; ++bit) {
+            int32_t m = (((i * j) % 179) * k) % 179;
+            i = j;
+            j = k;
+            k = m;
+            l = (53 * l + 1) % 169;
+            if ((l * m) % 64 >= 32) sum += t;
+            t *= 0.5f;
+        }
+        entry = sum;
+    }
+    rng->c = 362436.0f / 16777216.0f;
+    rng->cd = 7654321.0f / 16777216.0f;
+    rng->cm = 16777213.0f / 16777216.0f;
+    rng->i97 = 96;
+    rng->j97 = 32;
+}
+
+float RngNext(Rng* rng) {
+    float uni = rng->u[rng->i97] - rng->u[rng->j97];
+    if (uni < 0.0f) uni += 1.0f;
+    rng->u[rng->i97] = uni;
+    if (--rng->i97 < 0) rng->i97 = 96;
+    if (--rng->j97 < 0) rng->j97 = 96;
+    rng->c -= rng->cd;
+    if (rng->c < 0.0f) rng->c += rng->cm;
+    uni -= rng->c;
+    if (uni < 0.0f) uni += 1.0f;
+    return uni;
+}
+
+Rng* RngCurrent() { return &Store().current; }
+
+void Seed(int32_t seed) { RngSeed(&Store().current, seed); }
+
+float NextUniform() { return RngNext(&Store().current); }
+
+int32_t RandomRange(int32_t low, int32_t high) {
+    // Each step is its own statement so that no compiler fuses the multiply
+    // and the add: the deals depend on these exact single-precision results.
+    float span = static_cast<float>(int64_t{high} - int64_t{low});
+    span = span + 1.0f;
+    float scaled = NextUniform() * span;
+    float value = scaled + static_cast<float>(low);
+    if (value > static_cast<float>(high)) return high;
+    return static_cast<int32_t>(value);
+}
+
+uint32_t RandomBelow(uint32_t n) {
+    float value = NextUniform() * static_cast<float>(n);
+    if (n == 0) return 0;
+    // float(n) may round above n for large n; keep the result below n.
+    if (value >= 4294967296.0f) return n - 1;
+    uint32_t result = static_cast<uint32_t>(value);
+    return result >= n ? n - 1 : result;
+}
+
+void PushRngState() {
+    RngStore& store = Store();
+    if (store.savedCount < RngStackDepth) store.saved[store.savedCount++] = store.current;
+}
+
+void PopRngState() {
+    RngStore& store = Store();
+    if (store.savedCount > 0) store.current = store.saved[--store.savedCount];
+}
+
+int RngSavedCount() { return Store().savedCount; }
+
+int32_t MaxOf(int32_t a, int32_t b) { return b > a ? b : a; }
+
+int32_t MinOf(int32_t a, int32_t b) { return b < a ? b : a; }
+
+int32_t AbsOf(int32_t a) { return a < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a; }
+
+int32_t Clamp(int32_t x, int32_t low, int32_t high) {
+    if (x > high) return high;
+    if (x < low) return low;
+    return x;
+}
+
+float ClampFloat(float x, float low, float high) {
+    if (x > high) return high;
+    if (x < low) return low;
+    return x;
+}
+
+bool IsOdd(int32_t a) { return a % 2 != 0; }
+
+float Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int64_t dx = int64_t{x1} - x2;
+    int64_t dy = int64_t{y1} - y2;
+    return static_cast<float>(Platform().SquareRoot(static_cast<double>(dx * dx + dy * dy)));
+}
+
+int32_t FastDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int64_t sx = int64_t{x1} - x2;
+    int64_t sy = int64_t{y1} - y2;
+    uint32_t dx = static_cast<uint32_t>(sx < 0 ? -sx : sx);
+    uint32_t dy = static_cast<uint32_t>(sy < 0 ? -sy : sy);
+    uint32_t mx = dx > dy ? dx : dy;
+    uint32_t mn = dx > dy ? dy : dx;
+    mn = mn + (mn >> 1);
+    return static_cast<int32_t>(mx - (mx >> 7) - (mx >> 5) + (mn >> 6) + (mn >> 2));
+}
