@@ -54,7 +54,7 @@ void ImageResize(uint32_t src, uint32_t dst, int newWidth, int newHeight, uint8_
 
 // One cached table of source indices for resampling.
 struct ScaleTable {
-    int16_t* entries;  // pool block of capacity entries, or null
+    int32_t* entries;  // pool block of capacity source indices, or null
     int capacity;
     int lastLength;
     float lastStep;

@@ -1,0 +1,240 @@
+// Sprite drawing: clipping, the choice of mode and percent, and the row walks of the span and alpha paths.
+#include "graphics/draw.h"
+
+#include <cstring>
+
+#include "graphics/image_table.h"
+
+namespace {
+
+// A clipped drawing job: columns left..right-1 and rows top..bottom-1 of the source, whose
+// pixel (0, 0) lands at (posX, posY) of the target.
+struct Job {
+    const ImageSlot* src;
+    ImageSlot* dst;
+    int left, top, right, bottom;
+    int posX, posY;
+};
+
+ImageSlot* Target() {
+    ImageSlot* t = ImageSlotAt(GetRenderTarget());
+    if (!t || !t->pixels || t->bytesPerPixel != 2) return nullptr;
+    return t;
+}
+
+// The alpha plane, when it covers the whole slot.
+const uint8_t* AlphaOf(const ImageSlot& s) {
+    if (!s.alpha || s.alphaBytes < static_cast<int32_t>(s.width) * s.height) return nullptr;
+    return s.alpha;
+}
+
+inline Colour* SrcRow(const Job& j, int r) {
+    return reinterpret_cast<Colour*>(j.src->pixels) + static_cast<size_t>(r) * j.src->width + j.left;
+}
+inline Colour* DstRow(const Job& j, int r) {
+    return reinterpret_cast<Colour*>(j.dst->pixels) + static_cast<size_t>(j.posY + r) * j.dst->width + j.posX +
+           j.left;
+}
+
+inline void CopyKeyed(Colour* d, const Colour* s, int n, Colour key) {
+    for (int i = 0; i < n; ++i)
+        if (s[i] != key) d[i] = s[i];
+}
+
+inline void CopyRow(Colour* d, const Colour* s, int n) {
+    if (d != s) std::memcpy(d, s, static_cast<size_t>(n) * 2);
+}
+
+void SpanPath(const Job& j, uint8_t flags, Colour colour, int p) {
+    if (j.src->bytesPerPixel != 2) return;
+    const int n = j.right - j.left;
+    if (n <= 0 || j.bottom <= j.top) return;
+    const bool keyed = (flags & DrawOpaque) == 0;
+    int mode = flags & ~DrawOpaque;
+    if (mode == DrawTint && p < 2) mode = DrawSolid;
+    if (mode == DrawBlend && p < 2) mode = 0;
+    if ((mode == DrawTint || mode == DrawBlend) && p > 98) return;
+    const Colour key = ColourKey;
+    const int16_t percent = static_cast<int16_t>(p);
+    switch (mode) {
+    case 0:
+        for (int r = j.top; r < j.bottom; ++r) {
+            if (keyed)
+                CopyKeyed(DstRow(j, r), SrcRow(j, r), n, key);
+            else
+                CopyRow(DstRow(j, r), SrcRow(j, r), n);
+        }
+        break;
+    case DrawSolid:
+        for (int r = j.top; r < j.bottom; ++r) {
+            Colour* d = DstRow(j, r);
+            const Colour* s = SrcRow(j, r);
+            if (keyed) {
+                for (int i = 0; i < n; ++i)
+                    if (s[i] != key) d[i] = colour;
+            } else {
+                for (int i = 0; i < n; ++i) d[i] = colour;
+            }
+        }
+        break;
+    case DrawTint:
+        BlendSetup(colour, percent);
+        for (int r = j.top; r < j.bottom; ++r) {
+            if (keyed)
+                TintSpanKeyed(DstRow(j, r), SrcRow(j, r), n, key);
+            else
+                TintSpan(DstRow(j, r), n);
+        }
+        break;
+    case DrawBlend:
+        BlendSetup(ColourBlack, percent);
+        for (int r = j.top; r < j.bottom; ++r) {
+            if (keyed)
+                BlendSpanKeyed(DstRow(j, r), SrcRow(j, r), n, key);
+            else
+                BlendSpan(DstRow(j, r), SrcRow(j, r), n);
+        }
+        break;
+    case DrawCopyTint:
+        BlendSetup(colour, percent);
+        for (int r = j.top; r < j.bottom; ++r) {
+            Colour* d = DstRow(j, r);
+            const Colour* s = SrcRow(j, r);
+            if (keyed) {
+                CopyKeyed(d, s, n, key);
+                TintSpanKeyed(d, s, n, key);
+            } else {
+                CopyRow(d, s, n);
+                TintSpan(d, n);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void AlphaPath(const Job& j, uint8_t flags, Colour colour, int percent) {
+    const uint8_t* alpha = AlphaOf(*j.src);
+    const int n = j.right - j.left;
+    if (!alpha || n <= 0 || j.bottom <= j.top) return;
+    const int offset = percent >= 100 ? 0 : static_cast<int>(255.0f - static_cast<float>(percent) * 2.56f);
+    if (flags & DrawSolid) {
+        const AlphaColourSpanFn span = CurrentAlphaColourSpan();
+        uint8_t r, g, b;
+        ColourToRGB(colour, &r, &g, &b);
+        for (int row = j.top; row < j.bottom; ++row)
+            span(DstRow(j, row), alpha + static_cast<size_t>(row) * j.src->width + j.left, n, colour, r, g, b,
+                 offset);
+        return;
+    }
+    if (j.src->bytesPerPixel != 2) return;
+    const AlphaBlendSpanFn span = CurrentAlphaBlendSpan();
+    for (int row = j.top; row < j.bottom; ++row)
+        span(DstRow(j, row), SrcRow(j, row), alpha + static_cast<size_t>(row) * j.src->width + j.left, n, offset);
+}
+
+// The copy-tint percent is the strength of the colour; the spans want what the copy keeps.
+// Near the ends the mode becomes a plain copy or a silhouette.
+void CopyTintPercent(uint8_t& flags, int& percent) {
+    const int p = 100 - (percent == -1 ? 50 : percent);
+    if (p > 97)
+        flags = 0;
+    else if (p < 3)
+        flags = DrawSolid;
+    percent = p;
+}
+
+}  // namespace
+
+void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
+    if (!ImageIsValid(index)) return;
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    const ImageSlot& s = *ImageSlotAt(index);
+    Job j{&s, dst, 0, 0, s.width, s.height, x - s.originX, y - s.originY};
+    if (j.posX + j.right > dst->width) j.right = dst->width - j.posX;
+    if (j.posY + j.bottom > dst->height) j.bottom = dst->height - j.posY;
+    if (j.right <= 0 || j.bottom <= 0) return;
+    j.left = j.posX < 0 ? -j.posX : 0;
+    j.top = j.posY < 0 ? -j.posY : 0;
+    if (j.left > j.right || j.top > j.bottom) return;
+
+    int percent = percent16;
+    if (flags & DrawAlpha) {
+        if (percent == -1) percent = 100;
+        if (!AlphaOf(s)) flags &= static_cast<uint8_t>(~DrawAlpha);
+    } else if (flags & DrawCopyTint) {
+        CopyTintPercent(flags, percent);
+    } else if (percent == -1) {
+        percent = 50;
+    }
+    if (!s.hasKey) flags |= DrawOpaque;
+    if (flags & DrawAlpha)
+        AlphaPath(j, flags, colour, percent);
+    else
+        SpanPath(j, flags, colour, percent);
+}
+
+void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
+                   int16_t percent16) {
+    if (!ImageIsValid(index)) return;
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    const ImageSlot& s = *ImageSlotAt(index);
+    // A rectangle starting left of or above the slot loses the part outside it.
+    if (sx < 0) {
+        tx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        ty -= sy;
+        h += sy;
+        sy = 0;
+    }
+    Job j{&s, dst, 0, 0, 0, 0, tx - sx, ty - sy};
+    j.right = s.width < sx + w ? s.width : sx + w;
+    j.bottom = s.height < sy + h ? s.height : sy + h;
+    if (tx + (j.right - sx) > dst->width) j.right = sx + dst->width - tx;
+    j.left = tx < 0 ? sx - tx : sx;
+    if (j.right < j.left) return;
+    if (ty + (j.bottom - sy) > dst->height) j.bottom = sy + dst->height - ty;
+    j.top = ty < 0 ? sy - ty : sy;
+    if (j.bottom < j.top) return;
+
+    int percent = percent16;
+    if (flags & DrawCopyTint) {
+        CopyTintPercent(flags, percent);
+    } else if (percent == -1) {
+        percent = 50;
+    }
+    if ((flags & DrawAlpha) && !AlphaOf(s)) flags &= static_cast<uint8_t>(~DrawAlpha);
+    if (flags & DrawAlpha)
+        AlphaPath(j, flags, colour, percent);
+    else
+        SpanPath(j, flags, colour, percent);
+}
+
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > dst->width - 1) right = dst->width - 1;
+    if (bottom > dst->height - 1) bottom = dst->height - 1;
+    if (right < left || bottom < top) return;
+    const int n = right - left + 1;
+    Colour* base = reinterpret_cast<Colour*>(dst->pixels);
+    if (mode == DrawSolid) {
+        for (int r = top; r <= bottom; ++r) {
+            Colour* d = base + static_cast<size_t>(r) * dst->width + left;
+            for (int i = 0; i < n; ++i) d[i] = colour;
+        }
+    } else if (mode == DrawTint) {
+        BlendSetup(colour, percent == -1 ? 50 : percent);
+        for (int r = top; r <= bottom; ++r) TintSpan(base + static_cast<size_t>(r) * dst->width + left, n);
+    }
+}

@@ -1,0 +1,207 @@
+// Resource packages: the ".kvp" reader, 24-bit dithering and in-place zlib inflation.
+#include "graphics/package.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/memory_pool.h"
+#include "graphics/image_table.h"
+
+namespace {
+
+// The shared decompression scratch buffer.
+uint8_t* scratch = nullptr;
+uint32_t scratchSize = 0;
+
+constexpr uint32_t ScratchMinimum = 32768;
+constexpr uint32_t ScratchKeepLimit = 65536;
+
+// Where package bytes come from: an open file of the file layer, or a block of memory.
+struct PackageSource {
+    FileHandle file;
+    const uint8_t* bytes;
+    size_t length;
+    size_t position;
+
+    uint32_t Read(void* buffer, uint32_t count) {
+        if (count == 0) return 0;
+        if (bytes == nullptr) {
+            const int32_t got = FileRead(file, buffer, static_cast<int32_t>(count));
+            return got > 0 ? static_cast<uint32_t>(got) : 0;
+        }
+        const size_t left = length - position;
+        const size_t n = count < left ? count : left;
+        if (n) std::memcpy(buffer, bytes + position, n);
+        position += n;
+        return static_cast<uint32_t>(n);
+    }
+    uint8_t Byte() {
+        uint8_t b = 0;
+        Read(&b, 1);
+        return b;
+    }
+    uint16_t U16BE() {
+        const uint16_t hi = Byte();
+        return static_cast<uint16_t>((hi << 8) | Byte());
+    }
+    uint32_t U32BE() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | Byte();
+        return v;
+    }
+};
+
+// Reads the package body into the slot; the layout is the magic, two reserved bytes, width,
+// height, bits, compression and the stored size, all big-endian.
+bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
+    uint8_t magic[4];
+    src.Read(magic, 4);  // read but not compared: older tools wrote other tags
+    src.Byte();
+    src.Byte();
+    const int width = src.U16BE();
+    const int height = src.U16BE();
+    const int bits = src.Byte();
+    const int compression = src.Byte();
+    const uint32_t size = src.U32BE();
+
+    int depth = Images.pixelDepth;
+    if (flags & PackageForce16)
+        depth = 16;
+    else if (flags & PackageForce24)
+        depth = 24;
+
+    if (bits == 24) {
+        if (!ImageCreate(slot, width, height, depth)) return false;
+        ImageSlot& s = *ImageSlotAt(slot);
+        const uint32_t rowBytes = static_cast<uint32_t>(width) * 3;
+        const uint32_t expanded = rowBytes * static_cast<uint32_t>(height);
+        uint8_t* buffer;
+        bool whole;
+        if (compression != 0) {
+            if ((compression & 1) == 0) return false;
+            if (static_cast<uint64_t>(width) * 3 * height > 0xFFFFFFFFull) return false;
+            buffer = static_cast<uint8_t*>(PoolAlloc(expanded, PoolKeep | PoolZeroFill));
+            if (!buffer) return false;
+            // The compressed bytes are read into the picture's own buffer, so never more than it holds.
+            const uint32_t got = src.Read(buffer, size < expanded ? size : expanded);
+            if (got) InflateInPlace(buffer, got, expanded);
+            whole = true;
+        } else {
+            buffer = static_cast<uint8_t*>(PoolAlloc(rowBytes, PoolKeep | PoolZeroFill));
+            if (!buffer) return false;
+            whole = false;
+        }
+        const size_t outRow = static_cast<size_t>(width) * s.bytesPerPixel;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = buffer;
+            if (whole) {
+                row = buffer + static_cast<size_t>(y) * rowBytes;
+            } else {
+                // A short file leaves the rest of the picture black, not repeats of the last row.
+                const uint32_t got = src.Read(buffer, rowBytes);
+                if (got < rowBytes) std::memset(buffer + got, 0, rowBytes - got);
+            }
+            uint8_t* out = s.pixels + static_cast<size_t>(y) * outRow;
+            if (depth == 16 || depth == 24) DitherRow(out, row, width, depth);
+        }
+        PoolFree(buffer);
+        return true;
+    }
+
+    if (!ImageCreate(slot, width, height, bits)) return false;
+    ImageSlot& s = *ImageSlotAt(slot);
+    const uint32_t room = static_cast<uint32_t>(s.pixelBytes);
+    const uint32_t got = src.Read(s.pixels, size < room ? size : room);
+    if (compression != 0 && bits == 16 && got) InflateInPlace(s.pixels, got, room);
+    return true;
+}
+
+}  // namespace
+
+bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
+    if (!ImageSlotAt(slot) || name == nullptr || name[0] == 0) return false;
+    char lower[256];
+    size_t n = 0;
+    for (; name[n] && n < sizeof(lower) - 1; ++n) {
+        const char c = name[n];
+        lower[n] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    lower[n] = 0;
+    const FileHandle file = FileOpen(lower, FileReadData);
+    if (!file) return false;
+    bool result = false;
+    if (std::strstr(lower, ".kvp")) {
+        PackageSource src{file, nullptr, 0, 0};
+        result = ReadPackage(src, slot, flags);
+    }
+    FileClose(file);
+    return result;
+}
+
+bool PackageLoadFromMemory(uint32_t slot, const uint8_t* bytes, size_t length, uint8_t flags) {
+    if (!ImageSlotAt(slot) || bytes == nullptr) return false;
+    PackageSource src{nullptr, bytes, length, 0};
+    return ReadPackage(src, slot, flags);
+}
+
+void DitherRow(uint8_t* dst, const uint8_t* src, int count, int depth) {
+    int16_t er = 0, eg = 0, eb = 0;
+    const PixelFormat& f = CurrentPixelFormat;
+    const int greenMask = f.greenBits == 5 ? 7 : 3;
+    for (int i = 0; i < count; ++i, src += 3) {
+        const uint8_t r = src[0], g = src[1], b = src[2];
+        if (depth == 24) {
+            dst[0] = r;
+            dst[1] = g;
+            dst[2] = b;
+            dst += 3;
+            continue;
+        }
+        er = static_cast<int16_t>(er / 2);
+        eg = static_cast<int16_t>(eg / 2);
+        eb = static_cast<int16_t>(eb / 2);
+        if (depth != 16) continue;
+        Colour c = f.PackRGB(r, g, b);
+        if (c == ColourKey) {
+            er = eg = eb = 0;
+        } else {
+            auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            const uint8_t r2 = clamp(r + er), g2 = clamp(g + eg), b2 = clamp(b + eb);
+            c = f.PackRGB(r2, g2, b2);
+            er = static_cast<int16_t>(er + (r2 & 7));
+            eb = static_cast<int16_t>(eb + (b2 & 7));
+            eg = static_cast<int16_t>(eg + (g2 & greenMask));
+        }
+        std::memcpy(dst, &c, 2);
+        dst += 2;
+    }
+}
+
+void InflateInPlace(uint8_t* buffer, uint32_t stored, uint32_t expanded) {
+    EnterShared(0);
+    if (scratch && scratchSize < stored) PackageScratchRelease();
+    if (!scratch) {
+        const uint32_t size = stored > ScratchMinimum ? stored : ScratchMinimum;
+        scratch = static_cast<uint8_t*>(PoolAlloc(size, PoolKeep));
+        if (!scratch) {
+            LeaveShared(0);
+            return;
+        }
+        scratchSize = size;
+    }
+    std::memcpy(scratch, buffer, stored);
+    uLongf outLength = expanded;
+    // A damaged stream is not reported: what zlib managed to write stays.
+    uncompress(buffer, &outLength, scratch, stored);
+    if (scratchSize > ScratchKeepLimit) PackageScratchRelease();
+    LeaveShared(0);
+}
+
+void PackageScratchRelease() {
+    if (scratch) PoolFree(scratch);
+    scratch = nullptr;
+    scratchSize = 0;
+}

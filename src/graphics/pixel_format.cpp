@@ -1,0 +1,362 @@
+// Pixel formats, colours and the blend span routines of the 565, 555 and generic families.
+#include "graphics/pixel_format.h"
+
+namespace {
+
+Colour Pack565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<Colour>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+void Unpack565(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) {
+    *r = static_cast<uint8_t>((p >> 8) & 0xF8);
+    *g = static_cast<uint8_t>((p >> 3) & 0xFC);
+    *b = static_cast<uint8_t>((p << 3) & 0xFF);
+}
+Colour Pack555(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<Colour>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+void Unpack555(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) {
+    *r = static_cast<uint8_t>((p >> 7) & 0xF8);
+    *g = static_cast<uint8_t>((p >> 2) & 0xF8);
+    *b = static_cast<uint8_t>((p << 3) & 0xFF);
+}
+Colour Swap(Colour p) { return static_cast<Colour>((p >> 8) | (p << 8)); }
+Colour Pack565Swapped(uint8_t r, uint8_t g, uint8_t b) { return Swap(Pack565(r, g, b)); }
+void Unpack565Swapped(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) { Unpack565(Swap(p), r, g, b); }
+Colour Pack555Swapped(uint8_t r, uint8_t g, uint8_t b) { return Swap(Pack555(r, g, b)); }
+void Unpack555Swapped(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) { Unpack555(Swap(p), r, g, b); }
+
+// The packed layouts the span templates work on. The generic family goes through the
+// installed routines, so byte-swapped layouts get the same arithmetic.
+struct Layout565 {
+    static constexpr bool halving = true;
+    static void Unpack(Colour p, int& r, int& g, int& b) {
+        r = (p >> 8) & 0xF8;
+        g = (p >> 3) & 0xFC;
+        b = (p << 3) & 0xF8;
+    }
+    static Colour Pack(int r, int g, int b) {
+        return static_cast<Colour>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3));
+    }
+};
+struct Layout555 {
+    static constexpr bool halving = true;
+    static void Unpack(Colour p, int& r, int& g, int& b) {
+        r = (p >> 7) & 0xF8;
+        g = (p >> 2) & 0xF8;
+        b = (p << 3) & 0xF8;
+    }
+    static Colour Pack(int r, int g, int b) {
+        return static_cast<Colour>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | ((b & 0xFF) >> 3));
+    }
+};
+struct LayoutGeneric {
+    static constexpr bool halving = false;
+    static void Unpack(Colour p, int& r, int& g, int& b) {
+        uint8_t r8, g8, b8;
+        CurrentPixelFormat.UnpackRGB(p, &r8, &g8, &b8);
+        r = r8;
+        g = g8;
+        b = b8;
+    }
+    static Colour Pack(int r, int g, int b) {
+        return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                          static_cast<uint8_t>(b));
+    }
+};
+
+template <class L>
+inline Colour Mix(Colour s, Colour d, int give, int keep) {
+    int sr, sg, sb, dr, dg, db;
+    L::Unpack(s, sr, sg, sb);
+    L::Unpack(d, dr, dg, db);
+    return L::Pack(((give * sr + keep * dr) >> 8) & 0xFF, ((give * sg + keep * dg) >> 8) & 0xFF,
+                   ((give * sb + keep * db) >> 8) & 0xFF);
+}
+
+template <class L>
+inline Colour Tint(Colour d) {
+    const BlendState& st = CurrentBlend;
+    int dr, dg, db;
+    L::Unpack(d, dr, dg, db);
+    return L::Pack(((st.keep * dr + st.preRed) >> 8) & 0xFF, ((st.keep * dg + st.preGreen) >> 8) & 0xFF,
+                   ((st.keep * db + st.preBlue) >> 8) & 0xFF);
+}
+
+template <class L>
+inline Colour MixAlpha(int sr, int sg, int sb, Colour d, int a) {
+    int dr, dg, db;
+    L::Unpack(d, dr, dg, db);
+    const int na = 255 - a;
+    return L::Pack(((dr * na + sr * a) >> 8) & 0xFF, ((dg * na + sg * a) >> 8) & 0xFF,
+                   ((db * na + sb * a) >> 8) & 0xFF);
+}
+
+inline Colour Halve(Colour s, Colour d, uint16_t mask) {
+    return static_cast<Colour>((mask & (s >> 1)) + (mask & (d >> 1)));
+}
+
+template <class L>
+void BlendSpanT(Colour* dst, const Colour* src, int count) {
+    const BlendState& st = CurrentBlend;
+    if (L::halving && st.halvingOn) {
+        const uint16_t mask = CurrentPixelFormat.halvingMask;
+        for (int i = 0; i < count; ++i)
+            if (src[i] != dst[i]) dst[i] = Halve(src[i], dst[i], mask);
+        return;
+    }
+    const int give = st.give, keep = st.keep;
+    for (int i = 0; i < count; ++i)
+        if (src[i] != dst[i]) dst[i] = Mix<L>(src[i], dst[i], give, keep);
+}
+
+template <class L>
+void BlendSpanKeyedT(Colour* dst, const Colour* src, int count, Colour key) {
+    const BlendState& st = CurrentBlend;
+    if (L::halving && st.halvingOn) {
+        const uint16_t mask = CurrentPixelFormat.halvingMask;
+        for (int i = 0; i < count; ++i)
+            if (src[i] != key && src[i] != dst[i]) dst[i] = Halve(src[i], dst[i], mask);
+        return;
+    }
+    const int give = st.give, keep = st.keep;
+    for (int i = 0; i < count; ++i)
+        if (src[i] != key && src[i] != dst[i]) dst[i] = Mix<L>(src[i], dst[i], give, keep);
+}
+
+template <class L>
+void TintSpanKeyedT(Colour* dst, const Colour* src, int count, Colour key) {
+    const BlendState& st = CurrentBlend;
+    if (L::halving && st.halvingOn) {
+        const uint16_t mask = CurrentPixelFormat.halvingMask;
+        for (int i = 0; i < count; ++i)
+            if (src[i] != key) dst[i] = static_cast<Colour>((mask & (dst[i] >> 1)) + st.halfColour);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (src[i] != key) dst[i] = Tint<L>(dst[i]);
+}
+
+template <class L>
+void TintSpanT(Colour* dst, int count) {
+    const BlendState& st = CurrentBlend;
+    if (L::halving && st.halvingOn) {
+        const uint16_t mask = CurrentPixelFormat.halvingMask;
+        for (int i = 0; i < count; ++i) dst[i] = static_cast<Colour>((mask & (dst[i] >> 1)) + st.halfColour);
+        return;
+    }
+    for (int i = 0; i < count; ++i) dst[i] = Tint<L>(dst[i]);
+}
+
+template <class L>
+void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g,
+                      uint8_t b, int offset) {
+    for (int i = 0; i < count; ++i) {
+        if (dst[i] == colour) continue;
+        const int a = static_cast<int16_t>(alpha[i] - offset);
+        if (a > 251)
+            dst[i] = colour;
+        else if (a > 3)
+            dst[i] = MixAlpha<L>(r, g, b, dst[i], a);
+    }
+}
+
+template <class L>
+void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset) {
+    for (int i = 0; i < count; ++i) {
+        if (src[i] == dst[i]) continue;
+        const int a = static_cast<int16_t>(alpha[i] - offset);
+        if (a > 251) {
+            dst[i] = src[i];
+        } else if (a > 3) {
+            int sr, sg, sb;
+            L::Unpack(src[i], sr, sg, sb);
+            dst[i] = MixAlpha<L>(sr, sg, sb, dst[i], a);
+        }
+    }
+}
+
+}  // namespace
+
+PixelFormat CurrentPixelFormat = {0, 6, PixelFamilyGeneric, 0, Pack565, Unpack565};
+
+Colour ColourWhite = 0;
+Colour ColourBlack = 0;
+Colour ColourRed = 0;
+Colour ColourGreen = 0;
+Colour ColourBlue = 0;
+Colour ColourKey = 0;
+
+BlendState CurrentBlend = {0,
+                           255,
+                           0,
+                           0,
+                           0,
+                           false,
+                           0,
+                           BlendSpanT<LayoutGeneric>,
+                           BlendSpanKeyedT<LayoutGeneric>,
+                           TintSpanKeyedT<LayoutGeneric>,
+                           TintSpanT<LayoutGeneric>};
+
+void PixelFormatSet(int code) {
+    PixelFormat& f = CurrentPixelFormat;
+    f.code = static_cast<uint8_t>(code);
+    // Most codes are 565 on the 565 routines; only the channel bits differ.
+    f.family = PixelFamily565;
+    f.halvingMask = 0x7BEF;
+    f.PackRGB = Pack565;
+    f.UnpackRGB = Unpack565;
+    switch (code) {
+    case 1:
+        f.greenBits = 5;
+        f.family = PixelFamily555;
+        f.halvingMask = 0x3DEF;
+        f.PackRGB = Pack555;
+        f.UnpackRGB = Unpack555;
+        break;
+    case 2:
+    case 4:
+        f.greenBits = 5;
+        break;
+    case 3:
+        f.greenBits = 5;
+        f.family = PixelFamilyGeneric;
+        f.halvingMask = 0;
+        f.PackRGB = Pack555Swapped;
+        f.UnpackRGB = Unpack555Swapped;
+        break;
+    case 5:
+    case 6:
+    case 8:
+        f.greenBits = 6;
+        break;
+    case 7:
+        f.greenBits = 6;
+        f.family = PixelFamilyGeneric;
+        f.halvingMask = 0;
+        f.PackRGB = Pack565Swapped;
+        f.UnpackRGB = Unpack565Swapped;
+        break;
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        f.greenBits = 8;
+        break;
+    default:  // 0 and 14 upward keep the channel bits they had
+        break;
+    }
+}
+
+Colour ColourFromRGB(int r, int g, int b) {
+    return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                      static_cast<uint8_t>(b));
+}
+
+void ColourToRGB(Colour c, uint8_t* r, uint8_t* g, uint8_t* b) { CurrentPixelFormat.UnpackRGB(c, r, g, b); }
+
+void InitNamedColours() {
+    ColourWhite = ColourFromRGB(255, 255, 255);
+    ColourBlack = ColourFromRGB(0, 0, 0);
+    ColourRed = ColourFromRGB(255, 0, 0);
+    ColourGreen = ColourFromRGB(0, 255, 0);
+    ColourBlue = ColourFromRGB(0, 0, 255);
+}
+
+void SetColourKey(int r, int g, int b) { ColourKey = ColourFromRGB(r, g, b); }
+
+void BlendSetup(Colour colour, int16_t percent) {
+    BlendState& st = CurrentBlend;
+    const uint16_t mask = CurrentPixelFormat.halvingMask;
+    st.halvingOn = percent > 47 && percent < 53 && mask != 0;
+    st.halfColour = static_cast<Colour>((colour >> 1) & 0x7FFF & mask);
+    st.keep = static_cast<int>(static_cast<float>(percent) * 2.55f);
+    st.give = 255 - st.keep;
+    uint8_t r, g, b;
+    CurrentPixelFormat.UnpackRGB(colour, &r, &g, &b);
+    st.preRed = static_cast<uint16_t>(st.give * r);
+    st.preGreen = static_cast<uint16_t>(st.give * g);
+    st.preBlue = static_cast<uint16_t>(st.give * b);
+    switch (CurrentPixelFormat.family) {
+    case PixelFamily565:
+        st.blendSpan = BlendSpan565;
+        st.blendSpanKeyed = BlendSpanKeyed565;
+        st.tintSpanKeyed = TintSpanKeyed565;
+        st.tintSpan = TintSpan565;
+        break;
+    case PixelFamily555:
+        st.blendSpan = BlendSpan555;
+        st.blendSpanKeyed = BlendSpanKeyed555;
+        st.tintSpanKeyed = TintSpanKeyed555;
+        st.tintSpan = TintSpan555;
+        break;
+    default:
+        st.blendSpan = BlendSpanGeneric;
+        st.blendSpanKeyed = BlendSpanKeyedGeneric;
+        st.tintSpanKeyed = TintSpanKeyedGeneric;
+        st.tintSpan = TintSpanGeneric;
+        break;
+    }
+}
+
+void BlendSpan(Colour* dst, const Colour* src, int count) { CurrentBlend.blendSpan(dst, src, count); }
+void BlendSpanKeyed(Colour* dst, const Colour* src, int count, Colour key) {
+    CurrentBlend.blendSpanKeyed(dst, src, count, key);
+}
+void TintSpanKeyed(Colour* dst, const Colour* src, int count, Colour key) {
+    CurrentBlend.tintSpanKeyed(dst, src, count, key);
+}
+void TintSpan(Colour* dst, int count) { CurrentBlend.tintSpan(dst, count); }
+
+AlphaColourSpanFn CurrentAlphaColourSpan() {
+    switch (CurrentPixelFormat.family) {
+    case PixelFamily565: return AlphaColourSpan565;
+    case PixelFamily555: return AlphaColourSpan555;
+    default: return AlphaColourSpanGeneric;
+    }
+}
+
+AlphaBlendSpanFn CurrentAlphaBlendSpan() {
+    switch (CurrentPixelFormat.family) {
+    case PixelFamily565: return AlphaBlendSpan565;
+    case PixelFamily555: return AlphaBlendSpan555;
+    default: return AlphaBlendSpanGeneric;
+    }
+}
+
+void BlendSpan565(Colour* d, const Colour* s, int n) { BlendSpanT<Layout565>(d, s, n); }
+void BlendSpan555(Colour* d, const Colour* s, int n) { BlendSpanT<Layout555>(d, s, n); }
+void BlendSpanGeneric(Colour* d, const Colour* s, int n) { BlendSpanT<LayoutGeneric>(d, s, n); }
+void BlendSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout565>(d, s, n, k); }
+void BlendSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout555>(d, s, n, k); }
+void BlendSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) {
+    BlendSpanKeyedT<LayoutGeneric>(d, s, n, k);
+}
+void TintSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout565>(d, s, n, k); }
+void TintSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout555>(d, s, n, k); }
+void TintSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) {
+    TintSpanKeyedT<LayoutGeneric>(d, s, n, k);
+}
+void TintSpan565(Colour* d, int n) { TintSpanT<Layout565>(d, n); }
+void TintSpan555(Colour* d, int n) { TintSpanT<Layout555>(d, n); }
+void TintSpanGeneric(Colour* d, int n) { TintSpanT<LayoutGeneric>(d, n); }
+void AlphaColourSpan565(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
+    AlphaColourSpanT<Layout565>(d, a, n, c, r, g, b, o);
+}
+void AlphaColourSpan555(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
+    AlphaColourSpanT<Layout555>(d, a, n, c, r, g, b, o);
+}
+void AlphaColourSpanGeneric(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b,
+                            int o) {
+    AlphaColourSpanT<LayoutGeneric>(d, a, n, c, r, g, b, o);
+}
+void AlphaBlendSpan565(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
+    AlphaBlendSpanT<Layout565>(d, s, a, n, o);
+}
+void AlphaBlendSpan555(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
+    AlphaBlendSpanT<Layout555>(d, s, a, n, o);
+}
+void AlphaBlendSpanGeneric(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
+    AlphaBlendSpanT<LayoutGeneric>(d, s, a, n, o);
+}
