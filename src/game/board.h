@@ -10,17 +10,13 @@ constexpr int BoardCells = 81;
 constexpr int BoardIndex(int x, int y) { return 9 * x + y; }
 
 // What a cell holds. 1..6 are boxes of colour 0..5 (content = colour + 1).
-enum : int8_t {
-    CellEmpty = 0,
-    CellBlocker = 7,  // never completes a line; removed only by a blast or the wipe
-    CellBomb = 8,     // occupies the cell like a box and explodes
-};
+constexpr int8_t CellEmpty = 0;
+constexpr int8_t CellBlocker = 7;  // never completes a line; removed only by a blast or the wipe
+constexpr int8_t CellBomb = 8;     // occupies the cell like a box and explodes
 
 // Removal kinds: how a removal overlay is drawn.
-enum : uint8_t {
-    RemovalByLine = 0,   // a solid line or square
-    RemovalByBlast = 1,  // a bomb blast, or the wipe at the end of a game
-};
+constexpr uint8_t RemovalByLine = 0;   // a solid line or square
+constexpr uint8_t RemovalByBlast = 1;  // a bomb blast, or the wipe at the end of a game
 
 struct BoardCell {
     int8_t content = 0;         // 0 empty, 1..6 box, 7 blocker, 8 bomb

@@ -33,8 +33,8 @@ void EraseSavedGame();
 // Whether "Continue Last Game" can be offered: the file is sealed, holds a
 // usable game and is whole. Reads it into the buffer.
 bool SavedGameAvailable();
-// Reads the saved game into the game session. False, with the game session
-// untouched, when it cannot be continued.
+// Reads the saved game into the game session. False when it cannot be
+// continued; the session is then untouched but for restoreCount.
 bool LoadSavedGame();
 
 // The snapshot buffer (SnapshotSize bytes), or null before first use. For

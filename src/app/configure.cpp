@@ -1,0 +1,31 @@
+#include "app/app.h"
+#include "core/files.h"
+#include "graphics/font.h"
+#include "graphics/image_table.h"
+#include "shell/app_shell.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "sound/sound.h"
+#include "ui/screen_manager.h"
+
+namespace {
+bool InitAlwaysSucceeds() { return true; }
+}  // namespace
+
+void ConfigureApplication() {
+    SetVideoMode(240, 320, 16, DisplayModeWindowed);
+    FileSetUserFolder("data/");
+    SetScreenGeometry(240, 320, 16, 1);
+    SetScreenOptionFlags(ScreenOptionKeyImages);
+    SetFrameRate(40);
+    SetAppNames("ZeNtIlE", "ZeNtIlE");
+    ImageTableSetCapacity(1200);
+    FontTableSetCount(3);
+    TouchRegionsSetSize(120);
+    if (HasSwitch("--nosound") || HasSwitch("-s"))
+        SoundConfigure(0, 8, 22050);
+    else
+        SoundConfigure(2, 16, 22050);
+    SetExitCallback(ExitHandler);
+    SetInitCallback(InitAlwaysSucceeds);
+}

@@ -1,0 +1,228 @@
+// zentile: the game's entry point, its command line and the headless runner.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "core/clock.h"
+#include "platform/headless/headless_host.h"
+#include "platform/program_folder.h"
+#include "platform/sdl/sdl_host.h"
+#include "shell/app_shell.h"
+#include "ui/screen_manager.h"
+
+#ifndef ZENTILE_VERSION
+#define ZENTILE_VERSION "0.1.0"
+#endif
+
+namespace {
+
+const char usage[] =
+    "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
+    "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
+    "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
+    "\n"
+    "  --nosound, -s       play no sound\n"
+    "  --scale N           show the 240 by 320 screen N times enlarged (default: the largest that fits)\n"
+    "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
+    "  --headless          run without a window or sound card, on a virtual clock\n"
+    "  --program-dir DIR   read and write DIR/data/ instead of the folder beside the program\n"
+    "  --script FILE       feed timed input from FILE (headless)\n"
+    "  --max-frames N      close after frame N\n"
+    "  --frame-log FILE    write the time of every frame to FILE (headless)\n"
+    "  --audio-log FILE    write every call to the audio output to FILE (headless)\n";
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    HostOptions host;
+    std::string programDir;
+    std::string script;
+    std::string frameLog;
+    std::string audioLog;
+    long maxFrames = 0;
+};
+
+long maxFrames = 0;
+long framesRun = 0;
+bool exitHandlerRan = false;
+uint32_t exitHandlerTime = 0;
+std::vector<uint32_t> frameTimes;
+
+void RunFrameOfScreens() { RunScreenFrame(); }
+
+void AfterFrame() {
+    frameTimes.push_back(NowMs());
+    ++framesRun;
+    if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
+}
+
+bool ExitHandlerNoted() {
+    exitHandlerRan = true;
+    exitHandlerTime = NowMs();
+    return ExitHandler();
+}
+
+void ConfigureNoted() {
+    ConfigureApplication();
+    SetExitCallback(ExitHandlerNoted);
+}
+
+bool ParseCount(const char* text, long low, long high, long* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+// Parses the command line. False (with a message on standard error) for a bad one.
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zentile: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long n = 0;
+        if (a == "--headless") {
+            o->headless = true;
+        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0) {
+            // Read by the configuration step through HasSwitch.
+        } else if (a == "--fullscreen") {
+            o->host.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o->help = true;
+        } else if (a == "--version") {
+            o->version = true;
+        } else if (a == "--scale") {
+            const char* v = value("a whole number from 1 to 16");
+            if (!v) return false;
+            if (!ParseCount(v, 1, 16, &n)) {
+                std::fprintf(stderr, "zentile: --scale needs a whole number from 1 to 16, not %s\n", v);
+                return false;
+            }
+            o->host.scale = static_cast<int>(n);
+        } else if (a == "--max-frames") {
+            const char* v = value("a frame count");
+            if (!v) return false;
+            if (!ParseCount(v, 1, 0x7FFFFFFF, &n)) {
+                std::fprintf(stderr, "zentile: --max-frames needs a positive frame count, not %s\n", v);
+                return false;
+            }
+            o->maxFrames = n;
+        } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log") {
+            const char* v = value("a path");
+            if (!v) return false;
+            if (a == "--program-dir") o->programDir = v;
+            else if (a == "--script") o->script = v;
+            else if (a == "--frame-log") o->frameLog = v;
+            else o->audioLog = v;
+        } else {
+            std::fprintf(stderr, "zentile: unknown option %s (try --help)\n", a.c_str());
+            return false;
+        }
+    }
+    if (!o->headless && (!o->script.empty() || !o->frameLog.empty() || !o->audioLog.empty())) {
+        std::fprintf(stderr, "zentile: --script, --frame-log and --audio-log need --headless\n");
+        return false;
+    }
+    return true;
+}
+
+bool WriteFrameLog(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (size_t i = 0; i < frameTimes.size(); ++i) std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
+    if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) return 2;
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("zentile %s\n", ZENTILE_VERSION);
+        return 0;
+    }
+
+    const std::string folder = options.programDir.empty() ? ProgramFolderOfExecutable() : options.programDir;
+    // Nothing in data/ is read before this folder is ours.
+    switch (ProgramFolderLock(folder)) {
+        case ProgramLockTaken:
+            break;
+        case ProgramLockNoDataFolder:
+            std::fprintf(stderr, "zentile: no data folder at %s/data\n", folder.c_str());
+            return 1;
+        case ProgramLockHeldElsewhere:
+            std::fprintf(stderr, "zentile: another copy of the game is already running on %s\n", folder.c_str());
+            return 1;
+        case ProgramLockFailed:
+            std::fprintf(stderr, "zentile: cannot lock the data folder at %s/data\n", folder.c_str());
+            return 1;
+    }
+    const std::string modulePath = folder + "/zentile";
+
+    std::unique_ptr<HeadlessHost> headless;
+    std::unique_ptr<SdlHost> desktop;
+    if (options.headless) {
+        headless = std::make_unique<HeadlessHost>();
+        headless->SetModulePath(modulePath);
+        HostSetCurrent(headless.get());
+    } else {
+        desktop = std::make_unique<SdlHost>(options.host);
+        desktop->SetModulePath(modulePath);
+        HostSetCurrent(desktop.get());
+    }
+
+    if (!options.script.empty()) {
+        std::string error;
+        if (!ScriptLoad(options.script.c_str(), headless.get(), &error)) {
+            std::fprintf(stderr, "zentile: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    maxFrames = options.maxFrames;
+    ShellSetArguments(argc, argv);
+    ShellSetConfigureStep(ConfigureNoted);
+    ShellSetStartUpLoading(StartUpLoading);
+    ShellSetFrameHandler(RunFrameOfScreens);
+    ShellSetAfterFrame(AfterFrame);
+
+    int status = AppShellMain();
+    if (status != 0 && Shell.failure)
+        std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
+
+    if (headless) {
+        if (!options.frameLog.empty() && !WriteFrameLog(options.frameLog)) {
+            std::fprintf(stderr, "zentile: cannot write %s\n", options.frameLog.c_str());
+            if (status == 0) status = 3;
+        }
+        if (!options.audioLog.empty() && !headless->WriteAudioLog(options.audioLog.c_str())) {
+            std::fprintf(stderr, "zentile: cannot write %s\n", options.audioLog.c_str());
+            if (status == 0) status = 3;
+        }
+    }
+    if (!ScriptRunFailure().empty()) {
+        std::fprintf(stderr, "zentile: %s\n", ScriptRunFailure().c_str());
+        if (status == 0) status = 3;
+    }
+    HostSetCurrent(nullptr);
+    return status;
+}

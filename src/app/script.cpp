@@ -1,0 +1,213 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/headless/headless_host.h"
+#include "shell/app_shell.h"
+
+namespace {
+
+ScriptDumpHandler dumpHandler = nullptr;
+std::string runFailure;
+
+struct KeyName {
+    const char* name;
+    uint32_t code;
+};
+
+// Key names for scripts, by the virtual-key codes the shell's key map knows.
+const KeyName keyNames[] = {
+    {"LButton", 0x01},     {"RButton", 0x02},    {"Cancel", 0x03},       {"MButton", 0x04},
+    {"Backspace", 0x08},   {"Tab", 0x09},        {"Clear", 0x0C},        {"Return", 0x0D},
+    {"Enter", 0x0D},       {"Shift", 0x10},      {"Control", 0x11},      {"Ctrl", 0x11},
+    {"Alt", 0x12},         {"Pause", 0x13},      {"CapsLock", 0x14},     {"Escape", 0x1B},
+    {"Esc", 0x1B},         {"Space", 0x20},      {"PageUp", 0x21},       {"PageDown", 0x22},
+    {"End", 0x23},         {"Home", 0x24},       {"Left", 0x25},         {"Up", 0x26},
+    {"Right", 0x27},       {"Down", 0x28},       {"Select", 0x29},       {"Insert", 0x2D},
+    {"Delete", 0x2E},      {"Help", 0x2F},       {"LWin", 0x5B},         {"RWin", 0x5C},
+    {"Apps", 0x5D},        {"Multiply", 0x6A},   {"Add", 0x6B},          {"Subtract", 0x6D},
+    {"Decimal", 0x6E},     {"Divide", 0x6F},     {"NumLock", 0x90},      {"ScrollLock", 0x91},
+    {"LShift", 0xA0},      {"RShift", 0xA1},     {"LControl", 0xA2},     {"RControl", 0xA3},
+    {"LAlt", 0xA4},        {"RAlt", 0xA5},       {"Semicolon", 0xBA},    {"Equals", 0xBB},
+    {"Comma", 0xBC},       {"Minus", 0xBD},      {"Period", 0xBE},       {"Slash", 0xBF},
+    {"Backquote", 0xC0},   {"App1", 0xC1},       {"App2", 0xC2},         {"App3", 0xC3},
+    {"App4", 0xC4},        {"App5", 0xC5},       {"LeftBracket", 0xDB},  {"Backslash", 0xDC},
+    {"RightBracket", 0xDD}, {"Quote", 0xDE},
+};
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, long low, long high, long* out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+// Turns the escapes \n, \r (Return 13), \b (Backspace 8), \t and \\ of a typed text into characters.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            if (c == 'n' || c == 'r') out += '\r';
+            else if (c == 'b') out += '\b';
+            else if (c == 't') out += '\t';
+            else out += c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void Fail(const std::string& what) {
+    if (runFailure.empty()) runFailure = what;
+    RequestQuit();
+}
+
+}  // namespace
+
+void ScriptSetDumpHandler(ScriptDumpHandler handler) { dumpHandler = handler; }
+
+const std::string& ScriptRunFailure() { return runFailure; }
+
+uint32_t ScriptKeyCode(const char* name) {
+    const std::string n = name ? name : "";
+    if (n.size() == 1) {
+        const char c = n[0];
+        if (c >= 'a' && c <= 'z') return static_cast<uint32_t>(c - 'a' + 'A');
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint32_t>(c);
+    }
+    if (n.size() >= 2 && (n[0] == 'F' || n[0] == 'f')) {
+        long f;
+        if (ParseNumber(n.substr(1), 1, 24, &f)) return static_cast<uint32_t>(0x70 + f - 1);
+    }
+    if (n.size() == 7 && SameIgnoringCase(n.substr(0, 6), "Numpad") && n[6] >= '0' && n[6] <= '9')
+        return static_cast<uint32_t>(0x60 + (n[6] - '0'));
+    for (const KeyName& k : keyNames)
+        if (SameIgnoringCase(n, k.name)) return k.code;
+    return 0;
+}
+
+bool ScriptLoad(const char* path, HeadlessHost* host, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = std::string("cannot read script ") + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ScriptParse(text.str(), path, host, error);
+}
+
+bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto bad = [&](const std::string& why) {
+            *error = std::string(name) + " line " + std::to_string(number) + ": " + why + ": " + line;
+            return false;
+        };
+        std::istringstream words(line);
+        std::string timeWord, command;
+        if (!(words >> timeWord) || timeWord[0] == '#') continue;
+        long at;
+        if (!ParseNumber(timeWord, 0, 0x7FFFFFFF, &at)) return bad("expected a time in milliseconds");
+        if (!(words >> command)) return bad("expected a command after the time");
+        const uint32_t t = static_cast<uint32_t>(at);
+
+        if (command == "type") {
+            // The rest of the line after one space is the text, '#' included.
+            const size_t start = line.find("type") + 4;
+            std::string typed = start < line.size() ? line.substr(start + 1) : "";
+            typed = Unescape(typed);
+            if (typed.empty()) return bad("type needs a text");
+            for (unsigned char c : typed) host->ScheduleMessage(t, {HostMsgChar, c, 0});
+            continue;
+        }
+
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) {
+            if (w[0] == '#') break;
+            args.push_back(w);
+        }
+        auto point = [&](size_t first, int32_t* packed) {
+            long x, y;
+            if (args.size() < first + 2 || !ParseNumber(args[first], -32768, 32767, &x) ||
+                !ParseNumber(args[first + 1], -32768, 32767, &y))
+                return false;
+            *packed = HostPackPoint(static_cast<int>(x), static_cast<int>(y));
+            return true;
+        };
+        int32_t at_point = 0;
+        if (command == "move") {
+            if (args.size() != 2 || !point(0, &at_point)) return bad("move needs X Y");
+            host->ScheduleMessage(t, {HostMsgMouseMove, 0, at_point});
+        } else if (command == "down" || command == "up") {
+            long button = 0;
+            if ((args.size() != 2 && args.size() != 3) || !point(0, &at_point) ||
+                (args.size() == 3 && !ParseNumber(args[2], 0, 6, &button)))
+                return bad(command + " needs X Y and an optional button 0..6");
+            const bool down = command == "down";
+            if (button == 0)
+                host->ScheduleMessage(t, {down ? HostMsgLButtonDown : HostMsgLButtonUp, 0, at_point});
+            else
+                host->ScheduleMessage(t, {down ? HostMsgPointerDown : HostMsgPointerUp, static_cast<uint32_t>(button),
+                                          at_point});
+        } else if (command == "tap") {
+            if (args.size() != 2 || !point(0, &at_point)) return bad("tap needs X Y");
+            host->ScheduleMessage(t, {HostMsgLButtonDown, 0, at_point});
+            host->ScheduleMessage(t + 40, {HostMsgLButtonUp, 0, at_point});
+        } else if (command == "key" || command == "keydown" || command == "keyup") {
+            const uint32_t code = args.size() == 1 ? ScriptKeyCode(args[0].c_str()) : 0;
+            if (code == 0) return bad(command + " needs one known key name");
+            if (command != "keyup") host->ScheduleMessage(t, {HostMsgKeyDown, code, 0});
+            if (command != "keydown") host->ScheduleMessage(t, {HostMsgKeyUp, code, 0});
+        } else if (command == "shot") {
+            if (args.size() != 1) return bad("shot needs one file name");
+            const std::string file = args[0];
+            const std::string where = std::string(name) + " line " + std::to_string(number);
+            host->ScheduleAction(t, [host, file, where] {
+                if (!host->WriteShot(file.c_str())) Fail(where + ": cannot write " + file);
+            });
+        } else if (command == "dump") {
+            if (args.size() != 1) return bad("dump needs one file name");
+            if (!dumpHandler) return bad("nothing can dump the game state in this program");
+            const std::string file = args[0];
+            const std::string where = std::string(name) + " line " + std::to_string(number);
+            host->ScheduleAction(t, [file, where] {
+                if (!dumpHandler || !dumpHandler(file.c_str())) Fail(where + ": cannot write " + file);
+            });
+        } else if (command == "close") {
+            if (!args.empty()) return bad("close takes nothing more");
+            host->ScheduleMessage(t, {HostMsgClose, 0, 0});
+        } else if (command == "msg1023") {
+            if (!args.empty()) return bad("msg1023 takes nothing more");
+            host->ScheduleMessage(t, {HostMsgExternalClose, 0, 0});
+        } else {
+            return bad("unknown command " + command);
+        }
+    }
+    return true;
+}

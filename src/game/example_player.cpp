@@ -1,0 +1,201 @@
+// Example player: a simple placement heuristic and a pointer that glides to where the stylus would touch.
+#include "game/example_player.h"
+
+#include "core/clock.h"
+#include "game/fits.h"
+#include "game/move_rules.h"
+#include "shell/random.h"
+
+namespace {
+
+constexpr uint32_t FirstThinkDelayMs = 1100;
+constexpr uint32_t FastestThinkDelayMs = 20;
+constexpr uint32_t ThinkDelayStepMs = 8;
+constexpr int PointerRestFrames = 4;
+constexpr int PointerMinStep = 7;
+
+enum { ThinkChoose = 0, ThinkTake = 1, ThinkPlace = 2 };
+
+// Writes the shape's boxes into the grid at (x0, y0) as 2s; the placement
+// must fit (ShapeFitsAt), so every box lies on the board.
+void LayShape(uint8_t grid[BoardCells], const Shape& shape, int x0, int y0) {
+    for (int i = 0; i < ShapeGrid; ++i)
+        for (int j = 0; j < ShapeGrid; ++j)
+            if (shape.cells[ShapeIndex(i, j)] != 0) grid[BoardIndex(x0 + i, y0 + j)] = 2;
+}
+
+// One pointer coordinate a sixth of the way towards its target, at least 7
+// pixels. False when it is already within 8 pixels.
+bool StepTowards(int16_t* position, int target) {
+    const int32_t gap = *position - target;
+    if (AbsOf(gap) < 8) return false;
+    Game.pointerWait = PointerRestFrames;
+    const float d = static_cast<float>(gap) * (1.0f / 6.0f);
+    const int32_t step = static_cast<int32_t>(d);
+    if (d > 0) *position = static_cast<int16_t>(*position - MaxOf(PointerMinStep, step));
+    if (d < 0) *position = static_cast<int16_t>(*position - MinOf(-PointerMinStep, step));
+    return true;
+}
+
+}  // namespace
+
+void StartExample(int returnScreen) {
+    GameSession& g = Game;
+    g.playerControlled = false;
+    g.returnScreen = static_cast<uint8_t>(returnScreen);
+    g.examplePlacements = 0;
+    g.thinkDelay = FirstThinkDelayMs;
+    g.lastThinkTime = NowMs();
+    g.thinkState = ThinkChoose;
+    g.pendingAction = ActionNone;
+}
+
+void ExampleThink() {
+    GameSession& g = Game;
+    switch (g.thinkState) {
+        case ThinkChoose: {
+            int k = RandomRange(0, 4);
+            for (int i = 0; i < 10; ++i)
+                if (!g.dispensers[k].present) k = RandomRange(0, 4);
+            if (g.dispensers[k].present && CountFits(g.dispensers[k]) > 0) {
+                g.chosenDispenser = k;
+                g.thinkState = ThinkTake;
+            }
+            break;
+        }
+        case ThinkTake:
+            // Takes the shape; one still held from a failed placement goes back.
+            g.pendingAction = ActionDispenser;
+            g.actionDispenser = g.chosenDispenser;
+            g.thinkState = ThinkPlace;
+            break;
+        case ThinkPlace: {
+            if (!g.held.present) {  // the take did not happen: choose again
+                g.thinkState = ThinkChoose;
+                break;
+            }
+            int x0 = 0;
+            int y0 = 0;
+            if (FindBestPlacement(&g.held, &x0, &y0)) {
+                g.pendingAction = ActionPlace;
+                g.actionX = x0;
+                g.actionY = y0;
+                g.thinkState = ThinkChoose;
+            } else {
+                // One visible turn at a time, until the best placement needs none.
+                g.pendingAction = ActionTurnClockwise;
+            }
+            break;
+        }
+        default:
+            g.thinkState = ThinkChoose;
+            break;
+    }
+}
+
+bool ExampleThinkWhenDue() {
+    GameSession& g = Game;
+    const uint32_t now = NowMs();
+    if (now - g.lastThinkTime <= g.thinkDelay) return false;
+    ExampleThink();
+    g.lastThinkTime = now;
+    if (g.thinkDelay > FastestThinkDelayMs) g.thinkDelay -= ThinkDelayStepMs;
+    return true;
+}
+
+bool FindBestPlacement(Shape* shape, int* x0, int* y0) {
+    uint8_t board[BoardCells];
+    for (int i = 0; i < BoardCells; ++i) board[i] = Game.board.cells[i].content != CellEmpty ? 1 : 0;
+
+    int32_t best = -1;
+    int bestX = 0, bestY = 0, bestTurn = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        for (int y = 0; y < BoardSize; ++y) {
+            for (int x = 0; x < BoardSize; ++x) {
+                // The grid holds 1 exactly where the board is occupied, so
+                // the board's own fit test decides where the shape can lie.
+                if (!ShapeFitsAt(*shape, x, y)) continue;
+                uint8_t grid[BoardCells];
+                for (int i = 0; i < BoardCells; ++i) grid[i] = board[i];
+                LayShape(grid, *shape, x, y);
+                const int32_t s = ScorePlacement(grid);
+                if (s > best) {  // the first of equal scores wins
+                    best = s;
+                    bestX = x;
+                    bestY = y;
+                    bestTurn = turn;
+                }
+            }
+        }
+        ShapeRotateClockwise(shape);
+    }
+    if (best < 0 || bestTurn != 0) return false;
+    *x0 = bestX;
+    *y0 = bestY;
+    return true;
+}
+
+int32_t ScorePlacement(const uint8_t grid[BoardCells]) {
+    int32_t score = 0;
+    for (int i = 0; i < BoardSize; ++i) {
+        bool rowFull = true, rowEmpty = true, columnFull = true, columnEmpty = true;
+        for (int j = 0; j < BoardSize; ++j) {
+            const uint8_t r = grid[BoardIndex(j, i)];
+            const uint8_t c = grid[BoardIndex(i, j)];
+            rowFull = rowFull && r != 0;
+            rowEmpty = rowEmpty && r == 0;
+            columnFull = columnFull && c != 0;
+            columnEmpty = columnEmpty && c == 0;
+        }
+        score += (rowFull ? 20 : 0) + (columnFull ? 20 : 0) + (rowEmpty ? 10 : 0) + (columnEmpty ? 10 : 0);
+    }
+    // Equal neighbours, reading row by row and then column by column, each
+    // reading carried on from one line to the next and starting against 0.
+    uint8_t previous = 0;
+    for (int y = 0; y < BoardSize; ++y) {
+        for (int x = 0; x < BoardSize; ++x) {
+            const uint8_t v = grid[BoardIndex(x, y)];
+            if (v == previous) ++score;
+            previous = v;
+        }
+    }
+    previous = 0;
+    for (int i = 0; i < BoardCells; ++i) {  // the cell order is column by column
+        if (grid[i] == previous) ++score;
+        previous = grid[i];
+    }
+    return score;
+}
+
+bool MovePointerTowards(int tx, int ty) {
+    GameSession& g = Game;
+    const bool movedX = StepTowards(&g.pointerX, tx);
+    const bool movedY = StepTowards(&g.pointerY, ty);
+    if (movedX || movedY) return false;
+    if (g.pointerWait < 1) return true;
+    --g.pointerWait;
+    return false;
+}
+
+void ExampleActionTarget(int* tx, int* ty) {
+    const GameSession& g = Game;
+    *tx = g.pointerX;
+    *ty = g.pointerY;
+    switch (g.pendingAction) {
+        case ActionTurnClockwise:
+            // Up onto the board if the pointer is lower.
+            *ty = MinOf(g.pointerY, 228);
+            break;
+        case ActionDispenser:
+            *tx = 41 * (g.actionDispenser + 1);
+            *ty = 296;
+            break;
+        case ActionPlace:
+            // The centre of the cell that receives the pivot box.
+            *tx = 24 * (g.actionX + g.held.pivotX + 1);
+            *ty = 24 * (g.actionY + g.held.pivotY) + 63;
+            break;
+        default:
+            break;  // no travel
+    }
+}

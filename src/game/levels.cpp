@@ -1,0 +1,94 @@
+// Levels and hazards: progress and level, the time limit, dropped blockers.
+#include "game/levels.h"
+
+#include "core/clock.h"
+#include "game/board.h"
+#include "game/dealer.h"
+#include "game/fits.h"
+#include "game/game_hooks.h"
+#include "game/move_rules.h"
+#include "shell/random.h"
+
+namespace {
+constexpr int32_t EventsPerStep = 5;       // progress rises when the count passes this
+constexpr int32_t BlockerPenalty = 30;
+constexpr uint32_t RequestedShapeMs = 1200;  // added to the limit when the player asks for a shape
+}  // namespace
+
+void CountProgressEvents(int32_t n) {
+    GameSession& g = Game;
+    const int32_t events = g.progressEvents + n;
+    if (events > EventsPerStep) {
+        g.progressEvents = 0;  // the excess is dropped, not carried
+        AddProgress(1);
+    } else {
+        g.progressEvents = static_cast<uint16_t>(events);
+    }
+}
+
+void AddProgress(int32_t n) {
+    GameSession& g = Game;
+    const int64_t progress = static_cast<int64_t>(g.progress) + n;
+    g.progress = progress > INT32_MAX ? INT32_MAX : progress < INT32_MIN ? INT32_MIN : static_cast<int32_t>(progress);
+    const int32_t step = g.progress < 8 ? 0 : (g.progress - 8) / 4;
+    const int16_t level = static_cast<int16_t>(Clamp(step, 1, 15));
+    // The board's tiles follow the level; the fade hides the change.
+    if (level != g.level && n > 0) GameRequestFade();
+    g.level = level;
+}
+
+void ComputeTimeLimit(int shapesPresent) {
+    GameSession& g = Game;
+    const int32_t c = shapesPresent;
+    // The more shapes wait, the longer the next one takes.
+    g.timeLimit = g.relaxing ? g.baseTimeLimit / 4 : g.baseTimeLimit + (c / 2) * c * c * 85;
+    const int32_t left = static_cast<int32_t>(g.timerStart + static_cast<uint32_t>(g.timeLimit) - NowMs());
+    g.timeLeft = left < -1 ? -1 : left;
+}
+
+void RestartTimeLimit() {
+    GameSession& g = Game;
+    g.timerStart = NowMs();
+    g.newShapeRequested = false;
+    if (g.baseTimeLimit > 10) g.baseTimeLimit -= 10;
+}
+
+bool DropBlocker() {
+    int candidate = -1;
+    for (int y = 0; y < BoardSize; ++y) {
+        for (int x = 0; x < BoardSize; ++x) {
+            if (BoardAt(x, y).content != CellEmpty) continue;
+            if (candidate < 0 || RandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
+        }
+    }
+    if (candidate < 0) return false;
+    Game.board.cells[candidate].content = CellBlocker;
+    UpdateFitFlags();
+    return true;
+}
+
+TimeLimitResult RunTimeLimit(int shapesPresent) {
+    GameSession& g = Game;
+    ComputeTimeLimit(shapesPresent);
+    const bool ranOut = g.timeLeft < 0;
+    if (!ranOut && shapesPresent != 0 && !g.newShapeRequested) return TimeLimitNothing;
+
+    TimeLimitResult result;
+    if (g.newShapeRequested) g.timerStart += RequestedShapeMs;
+    if (DealShape()) {
+        if (!g.relaxing) GamePlayEffect(GameSoundAppear, GameSoundNormal);
+        result = TimeLimitDealt;
+    } else if (UpdateFitFlags() == 0) {
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        result = TimeLimitGameOver;
+    } else if (!g.relaxing) {
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        DropBlocker();
+        AddPendingPoints(-BlockerPenalty);
+        result = TimeLimitBlocker;
+    } else {
+        result = TimeLimitWaiting;
+    }
+    if (ranOut) RestartTimeLimit();
+    return result;
+}

@@ -1,0 +1,260 @@
+// Undo and saved game: the snapshot image, the undo rule and the sealed file "zentback.dat".
+#include "game/saved_game.h"
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/memory_pool.h"
+#include "core/text_bytes.h"
+#include "game/board.h"
+#include "game/game_hooks.h"
+#include "game/move_rules.h"
+
+namespace {
+
+// Layout of the image.
+constexpr uint32_t OffValid = 0;
+constexpr uint32_t OffVersion = 1;
+constexpr uint32_t OffRestoreCount = 2;
+constexpr uint32_t OffRelaxing = 3;
+constexpr uint32_t OffBoard = 4;      // 81 contents, row by row: 4 + 9 * y + x
+constexpr uint32_t OffShapes = 85;    // dispensers 0..4, then the held shape
+constexpr uint32_t ShapeRecordSize = 48;
+constexpr uint32_t OffProgress = 373;
+constexpr uint32_t OffBoxesCleared = 377;
+constexpr uint32_t OffShapesPlaced = 379;
+constexpr uint32_t OffIntroCountdown = 381;
+constexpr uint32_t OffLevel = 383;
+constexpr uint32_t OffProgressEvents = 385;
+constexpr uint32_t OffPlayTicks = 387;
+constexpr uint32_t OffScore = 391;
+constexpr uint32_t OffPendingPoints = 395;
+constexpr uint32_t OffBaseTimeLimit = 399;
+constexpr uint32_t OffDifficulty = 403;
+constexpr uint32_t OffReserved = 407;  // 24 bytes of zeros up to SnapshotWritten
+
+// Layout of a shape record.
+constexpr uint32_t ShapePresent = 0;
+constexpr uint32_t ShapeColour = 1;
+constexpr uint32_t ShapeWidth = 2;
+constexpr uint32_t ShapeHeight = 3;
+constexpr uint32_t ShapePattern = 4;
+constexpr uint32_t ShapePivotX = 5;
+constexpr uint32_t ShapePivotY = 6;
+constexpr uint32_t ShapeFade = 7;
+constexpr uint32_t ShapeCells = 8;     // 16 cells in the 4 * x + y order
+constexpr uint32_t ShapeReserved = 24; // 24 bytes of zeros
+
+constexpr uint32_t UndoWindowMs = 9000;   // a placement can be undone this long
+constexpr uint32_t UndoRepeatMs = 32000;  // and only this long after the last undo
+constexpr int32_t UndoCost = 30;
+
+// Numbers that keep every later sum of points, ticks and times within 32 bits.
+constexpr int32_t ValueLimit = 1 << 30;
+
+uint8_t* buffer = nullptr;
+
+bool EnsureBuffer() {
+    if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
+    return buffer != nullptr;
+}
+
+// Shape record i of the image: dispensers 0..4, then the held shape.
+Shape* ImageShape(int i) { return i < DispenserCount ? &Game.dispensers[i] : &Game.held; }
+
+void WriteShape(uint8_t* p, const Shape& s) {
+    p[ShapePresent] = static_cast<uint8_t>(s.present);
+    p[ShapeColour] = static_cast<uint8_t>(s.colour);
+    p[ShapeWidth] = static_cast<uint8_t>(s.width);
+    p[ShapeHeight] = static_cast<uint8_t>(s.height);
+    p[ShapePattern] = static_cast<uint8_t>(s.pattern);
+    p[ShapePivotX] = static_cast<uint8_t>(s.pivotX);
+    p[ShapePivotY] = static_cast<uint8_t>(s.pivotY);
+    p[ShapeFade] = static_cast<uint8_t>(s.fade);
+    for (int i = 0; i < ShapeCellCount; ++i) p[ShapeCells + i] = static_cast<uint8_t>(s.cells[i]);
+    for (uint32_t i = ShapeReserved; i < ShapeRecordSize; ++i) p[i] = 0;
+}
+
+void ReadShape(const uint8_t* p, Shape* s) {
+    s->present = static_cast<int8_t>(p[ShapePresent]);
+    s->colour = static_cast<int8_t>(p[ShapeColour]);
+    s->width = static_cast<int8_t>(p[ShapeWidth]);
+    s->height = static_cast<int8_t>(p[ShapeHeight]);
+    s->pattern = static_cast<int8_t>(p[ShapePattern]);
+    s->pivotX = static_cast<int8_t>(p[ShapePivotX]);
+    s->pivotY = static_cast<int8_t>(p[ShapePivotY]);
+    s->fade = static_cast<int8_t>(p[ShapeFade]);
+    for (int i = 0; i < ShapeCellCount; ++i) s->cells[i] = static_cast<int8_t>(p[ShapeCells + i]);
+}
+
+bool ShapeRecordValid(const uint8_t* p) {
+    if (p[ShapePresent] > 1 || p[ShapeColour] >= ShapeColourCount || p[ShapePattern] >= ShapePatternCount) return false;
+    if (p[ShapeWidth] < 1 || p[ShapeWidth] > ShapeGrid || p[ShapeHeight] < 1 || p[ShapeHeight] > ShapeGrid) return false;
+    if (p[ShapePivotX] >= ShapeGrid || p[ShapePivotY] >= ShapeGrid || p[ShapeFade] > 100) return false;
+    bool anyBox = false;
+    for (int i = 0; i < ShapeCellCount; ++i) {
+        const uint8_t c = p[ShapeCells + i];
+        if (c != 0 && c != 1 && c != CellBomb) return false;
+        if (c != 0) anyBox = true;
+    }
+    return anyBox || p[ShapePresent] == 0;  // a shape on offer has boxes
+}
+
+bool WithinLimit(int32_t v, int32_t low) { return v >= low && v <= ValueLimit; }
+
+// Every value the game would index a table with or add to stays in the range
+// the game itself writes; an image that breaks one is refused like a damaged one.
+bool ImageValuesValid(const uint8_t* image) {
+    if (image[OffRelaxing] > 1) return false;
+    for (int i = 0; i < BoardCells; ++i)
+        if (image[OffBoard + i] > CellBomb) return false;
+    for (int i = 0; i <= DispenserCount; ++i)
+        if (!ShapeRecordValid(image + OffShapes + ShapeRecordSize * i)) return false;
+    const int32_t level = static_cast<int16_t>(LoadU16LE(image + OffLevel));
+    const int32_t difficulty = static_cast<int32_t>(LoadU32LE(image + OffDifficulty));
+    if (level < 1 || level > 15 || difficulty < DifficultyEasy || difficulty > DifficultyExample) return false;
+    const int32_t pending = static_cast<int32_t>(LoadU32LE(image + OffPendingPoints));
+    return WithinLimit(static_cast<int32_t>(LoadU32LE(image + OffProgress)), 0) &&
+           WithinLimit(static_cast<int32_t>(LoadU32LE(image + OffPlayTicks)), 0) &&
+           WithinLimit(static_cast<int32_t>(LoadU32LE(image + OffScore)), 0) &&
+           WithinLimit(static_cast<int32_t>(LoadU32LE(image + OffBaseTimeLimit)), 0) &&
+           WithinLimit(pending, -ValueLimit);
+}
+
+// Reads the whole image of the saved-game file into the buffer. False when it
+// cannot be opened or holds fewer than SnapshotSize bytes.
+bool ReadSavedFile() {
+    FileHandle file = FileOpen(SavedGameFile, FileReadUser);
+    if (!file) return false;
+    const int32_t count = FileRead(file, buffer, static_cast<int32_t>(SnapshotSize));
+    FileClose(file);
+    return count == static_cast<int32_t>(SnapshotSize);
+}
+
+// Writes the buffer to the saved-game file and seals it.
+bool WriteSavedFile() {
+    FileHandle file = FileOpen(SavedGameFile, FileWriteUser);
+    if (!file) return false;
+    const int32_t count = FileWrite(file, buffer, static_cast<int32_t>(SnapshotSize));
+    FileClose(file);
+    if (count != static_cast<int32_t>(SnapshotSize)) return false;
+    return FileAppendDigest(SavedGameFile);
+}
+
+}  // namespace
+
+uint8_t* SnapshotBuffer() { return buffer; }
+
+bool DiscardSnapshot() {
+    if (!EnsureBuffer()) return false;
+    buffer[OffValid] = 0;
+    buffer[OffVersion] = 0;
+    return true;
+}
+
+bool TakeSnapshot() {
+    const GameSession& g = Game;
+    Game.lastPlacementTime = NowMs();
+    if (g.ended || !EnsureBuffer()) return false;
+    uint8_t* p = buffer;
+    p[OffValid] = 1;
+    p[OffVersion] = SnapshotVersion;
+    p[OffRestoreCount] = static_cast<uint8_t>(g.restoreCount);
+    p[OffRelaxing] = g.relaxing ? 1 : 0;
+    for (int y = 0; y < BoardSize; ++y)
+        for (int x = 0; x < BoardSize; ++x) p[OffBoard + 9 * y + x] = static_cast<uint8_t>(BoardAt(x, y).content);
+    for (int i = 0; i <= DispenserCount; ++i) WriteShape(p + OffShapes + ShapeRecordSize * i, *ImageShape(i));
+    StoreU32LE(p + OffProgress, static_cast<uint32_t>(g.progress));
+    StoreU16LE(p + OffBoxesCleared, g.boxesCleared);
+    StoreU16LE(p + OffShapesPlaced, g.shapesPlaced);
+    StoreU16LE(p + OffIntroCountdown, static_cast<uint16_t>(g.introCountdown));
+    StoreU16LE(p + OffLevel, static_cast<uint16_t>(g.level));
+    StoreU16LE(p + OffProgressEvents, g.progressEvents);
+    StoreU32LE(p + OffPlayTicks, static_cast<uint32_t>(g.playTicks));
+    StoreU32LE(p + OffScore, static_cast<uint32_t>(g.score));
+    StoreU32LE(p + OffPendingPoints, static_cast<uint32_t>(g.pendingPoints));
+    StoreU32LE(p + OffBaseTimeLimit, static_cast<uint32_t>(g.baseTimeLimit));
+    StoreU32LE(p + OffDifficulty, static_cast<uint32_t>(g.difficulty));
+    for (uint32_t i = OffReserved; i < SnapshotWritten; ++i) p[i] = 0;
+    return true;
+}
+
+bool SnapshotUsable() {
+    if (!buffer || buffer[OffValid] == 0 || buffer[OffVersion] != SnapshotVersion) return false;
+    // Counted in full width, so a stored 255 cannot wrap round to a small count.
+    const int32_t count = buffer[OffRestoreCount] + 1;
+    Game.restoreCount = static_cast<int8_t>(count < INT8_MAX ? count : INT8_MAX);
+    return count <= RestoreLimit && ImageValuesValid(buffer);
+}
+
+bool RestoreSnapshot() {
+    if (!SnapshotUsable()) return false;
+    GameSession& g = Game;
+    const uint8_t* p = buffer;
+    g.relaxing = p[OffRelaxing] != 0;
+    for (int y = 0; y < BoardSize; ++y) {
+        for (int x = 0; x < BoardSize; ++x) {
+            BoardCell& cell = BoardAt(x, y);
+            cell.content = static_cast<int8_t>(p[OffBoard + 9 * y + x]);
+            // A box that comes back ends the removal that took it, so it is
+            // neither counted as cleared nor exploded afterwards.
+            if (cell.content != CellEmpty && cell.removalTimer > 0) {
+                cell.removalTimer = 0;
+                cell.removedContent = 0;
+                cell.removalKind = RemovalByLine;
+            }
+        }
+    }
+    for (int i = 0; i <= DispenserCount; ++i)
+        ReadShape(p + OffShapes + ShapeRecordSize * i, ImageShape(i));
+    g.progress = static_cast<int32_t>(LoadU32LE(p + OffProgress));
+    g.boxesCleared = LoadU16LE(p + OffBoxesCleared);
+    g.shapesPlaced = LoadU16LE(p + OffShapesPlaced);
+    g.introCountdown = static_cast<int16_t>(LoadU16LE(p + OffIntroCountdown));
+    g.level = static_cast<int16_t>(LoadU16LE(p + OffLevel));
+    g.progressEvents = LoadU16LE(p + OffProgressEvents);
+    g.playTicks = static_cast<int32_t>(LoadU32LE(p + OffPlayTicks));
+    g.score = static_cast<int32_t>(LoadU32LE(p + OffScore));
+    g.pendingPoints = static_cast<int32_t>(LoadU32LE(p + OffPendingPoints));
+    g.baseTimeLimit = static_cast<int32_t>(LoadU32LE(p + OffBaseTimeLimit));
+    g.difficulty = static_cast<int32_t>(LoadU32LE(p + OffDifficulty));
+    return true;
+}
+
+bool UndoLastMove() {
+    GameSession& g = Game;
+    const uint32_t now = NowMs();
+    const bool undoTooSoon = g.undoTimeValid && now - g.lastUndoTime < UndoRepeatMs;
+    if (undoTooSoon || now - g.lastPlacementTime > UndoWindowMs) {
+        DiscardSnapshot();  // that move can no longer be undone
+        return false;
+    }
+    if (!RestoreSnapshot()) return false;
+    GamePlayEffect(GameSoundOops, GameSoundNormal);
+    AddPendingPoints(-UndoCost);
+    g.lastUndoTime = now;
+    g.undoTimeValid = true;
+    DiscardSnapshot();
+    g.undoUsed = true;
+    return true;
+}
+
+bool SaveGame() {
+    if (!TakeSnapshot()) return false;
+    return WriteSavedFile();
+}
+
+void EraseSavedGame() {
+    if (!DiscardSnapshot()) return;
+    WriteSavedFile();
+}
+
+bool SavedGameAvailable() {
+    if (!FileCheckDigest(SavedGameFile) || !EnsureBuffer()) return false;
+    if (!ReadSavedFile()) return false;
+    return SnapshotUsable();
+}
+
+bool LoadSavedGame() {
+    if (!SavedGameAvailable() || !DiscardSnapshot() || !ReadSavedFile()) return false;
+    return RestoreSnapshot();
+}

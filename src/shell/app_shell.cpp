@@ -1,0 +1,274 @@
+#include "shell/app_shell.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/memory_pool.h"
+#include "core/platform_services.h"
+#include "core/text_bytes.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "sound/sound.h"
+
+AppShell Shell;
+
+namespace {
+
+// Runs StopDevices and ShutDown when the process ends with devices still open
+// (an exit() from inside a frame); after a normal end of MainLoop it does nothing.
+void ExitGuard() {
+    if (Shell.started) {
+        StopDevices();
+        ShutDown();
+    }
+}
+
+void CopyText(char* out, size_t capacity, const char* text) {
+    size_t n = std::strlen(text);
+    if (n >= capacity) n = capacity - 1;
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+// The close path shared by the close message, message 1023 and the Home key.
+void CloseWindow() {
+    StopDevices();
+    Host* host = HostCurrent();
+    if (host && Shell.windowCreated) host->WindowDestroy();
+    Shell.windowCreated = false;
+    Shell.running = false;
+}
+
+bool StartUpFailed(const char* why) {
+    Shell.failure = why;
+    StopDevices();
+    ShutDown();
+    return false;
+}
+
+}  // namespace
+
+void ShellReset() {
+    ShellStep configure = Shell.configure;
+    Shell = AppShell{};
+    Shell.configure = configure;
+}
+
+void ShellSetArguments(int argc, char** argv) {
+    Shell.argc = argv ? argc : 0;
+    Shell.argv = argv;
+}
+void SetInitCallback(ShellCallback callback) { Shell.initCallback = callback; }
+void SetExitCallback(ShellCallback callback) { Shell.exitCallback = callback; }
+void ShellSetConfigureStep(ShellStep step) { Shell.configure = step; }
+void ShellSetStartUpLoading(ShellCallback loading) { Shell.startUpLoading = loading; }
+void ShellSetFrameHandler(ShellStep frame) { Shell.frame = frame; }
+void ShellSetAfterFrame(ShellStep step) { Shell.afterFrame = step; }
+
+int AppShellMain() {
+    Shell.exitCode = 0;
+    // A failed start-up is reported as a failure, not as a clean exit.
+    if (!StartUp()) return 1;
+    MainLoop();
+    return Shell.exitCode;
+}
+
+bool StartUp() {
+    static bool guardRegistered = false;
+    if (!guardRegistered) guardRegistered = std::atexit(ExitGuard) == 0;
+    Shell.failure = nullptr;
+
+    SetAppNames("Korvex Application", "KorvexApp");
+
+    Host* host = HostCurrent();
+    if (!host) {
+        Shell.failure = "no host to run on";
+        return false;
+    }
+    Shell.focus = true;
+    int width = 0, height = 0;
+    host->ScreenSize(&width, &height);
+    Shell.screenWidth = static_cast<int16_t>(width);
+    Shell.screenHeight = static_cast<int16_t>(height);
+    // The program folder is the executable's path up to its last separator.
+    const char* path = host->ModulePath();
+    char directory[256] = "";
+    if (path && *path) {
+        const size_t length = std::strlen(path);
+        size_t cut = length;
+        while (cut > 0 && path[cut - 1] != '/' && path[cut - 1] != '\\') --cut;
+        if (cut >= sizeof directory) {
+            Shell.failure = "the program folder's path is too long";
+            return false;
+        }
+        std::memcpy(directory, path, cut);
+        directory[cut] = '\0';
+    }
+    if (!ModuleDirectorySet(directory)) {
+        Shell.failure = "the program folder's path is too long";
+        return false;
+    }
+    CopyText(Shell.className, sizeof Shell.className, Shell.applicationName);
+    CopyText(Shell.windowTitle, sizeof Shell.windowTitle, Shell.caption);
+
+    ClockTakeTickBase();
+
+    if (Shell.configure) Shell.configure();
+
+    if (Shell.initCallback && !Shell.initCallback()) {
+        Shell.failure = "the initialisation step refused to start";
+        return false;
+    }
+
+    Shell.started = true;
+    PoolOpen();
+    if (SoundState.wanted) SoundStart();
+    if (!OpenDisplay()) return StartUpFailed("the display could not be opened");
+    TouchRegionsAllocate();
+    Shell.loadingBegun = true;
+    if (Shell.startUpLoading && !Shell.startUpLoading()) return StartUpFailed("the start-up loading failed");
+    return true;
+}
+
+void MainLoop() {
+    while (Shell.running) {
+        if (!PumpOneMessage()) {
+            SoundUpdate();
+            RunFrame();
+        }
+    }
+    StopDevices();
+    ShutDown();
+}
+
+bool PumpOneMessage() {
+    Host* host = HostCurrent();
+    if (!Shell.running || !host) return false;
+    HostMessage message;
+    if (!host->MessagePeek(&message)) return false;
+    ShellWindowProc(message);
+    return true;
+}
+
+void RunFrame() {
+    if (!Shell.running) return;
+    const uint32_t start = NowMs();
+    if (Shell.frame) Shell.frame();
+    Present();
+    if (Shell.afterFrame) Shell.afterFrame();
+    if (Shell.frameLength == FrameRateUnlimited) return;
+    if (Shell.frameLength == FrameRateQuitAfterFrame) {
+        RequestQuit();
+        return;
+    }
+    // Unsigned differences stay right across the clock's wrap.
+    while (NowMs() - start < static_cast<uint32_t>(Shell.frameLength)) Wait(1, "!MainThreadSync");
+}
+
+int StopDevices() {
+    if (Shell.started) {
+        CloseDisplay();
+        SoundShutdown();
+        Shell.started = false;
+    }
+    return 0;
+}
+
+void ShutDown() {
+    if (Shell.exitCallback && Shell.loadingBegun) Shell.exitCallback();
+    TouchRegionsFree();
+    FileCloseAll();
+    PoolReleaseAll();
+    PoolClose();
+    Platform().ShutdownHook();
+}
+
+int32_t ShellWindowProc(const HostMessage& m) {
+    Host* host = HostCurrent();
+    switch (m.message) {
+        case HostMsgDestroy:
+            Shell.exitCode = 0;  // the quit message's code
+            break;
+        case HostMsgSetFocus:
+            Shell.focus = true;
+            if (host) host->DisplayResume();
+            break;
+        case HostMsgKillFocus:
+            Shell.focus = false;
+            if (host) host->DisplaySuspend();
+            break;
+        case HostMsgPaint:
+            Present();
+            break;
+        case HostMsgClose:
+        case HostMsgExternalClose:
+            CloseWindow();
+            break;
+        case HostMsgKeyDown:
+            OnKeyDown(m.wParam);
+            break;
+        case HostMsgKeyUp:
+            // On a phone-sized screen the Home key closes the program.
+            if (m.wParam == 0x5B && Shell.screenWidth < 240 && Shell.screenHeight < 320) CloseWindow();
+            OnKeyUp(m.wParam);
+            break;
+        case HostMsgChar:
+            OnChar(m.wParam & 0xFF);
+            break;
+        case HostMsgMouseMove:
+            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+            break;
+        case HostMsgLButtonDown:
+            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+            OnPointerDown(0);
+            break;
+        case HostMsgLButtonUp:
+            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+            OnPointerUp(0);
+            break;
+        case HostMsgPointerDown:
+            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+            OnPointerDown(static_cast<int>(m.wParam));
+            break;
+        case HostMsgPointerUp:
+            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+            OnPointerUp(static_cast<int>(m.wParam));
+            break;
+        default:
+            break;  // the default handler has nothing to do here
+    }
+    return 0;
+}
+
+void SetFrameRate(uint16_t rate) {
+    if (rate == FrameRateUnlimited || rate == FrameRateQuitAfterFrame) {
+        Shell.frameLength = rate;
+        Shell.frameRate = 0;
+    } else if (rate == 0) {
+        Shell.frameLength = 2000;
+        Shell.frameRate = 2;
+    } else {
+        Shell.frameLength = 950 / rate;
+        Shell.frameRate = rate;
+    }
+}
+
+void RequestQuit() {
+    Host* host = HostCurrent();
+    if (host) host->MessagePost(HostMessage{HostMsgClose, 0, 0});
+}
+
+bool HasSwitch(const char* text) {
+    if (!text || !Shell.argv) return false;
+    for (int i = 1; i < Shell.argc; ++i)
+        if (Shell.argv[i] && StrEqual(Shell.argv[i], text, false)) return true;
+    return false;
+}
+
+void SetAppNames(const char* caption, const char* applicationName) {
+    if (applicationName && std::strlen(applicationName) < sizeof Shell.applicationName)
+        CopyText(Shell.applicationName, sizeof Shell.applicationName, applicationName);
+    if (caption && std::strlen(caption) < sizeof Shell.caption) CopyText(Shell.caption, sizeof Shell.caption, caption);
+}

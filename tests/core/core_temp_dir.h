@@ -1,0 +1,41 @@
+// A temporary program folder for core tests: ModuleDirectory points at it and "data/" is the user folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/files.h"
+#include "core/platform_services.h"
+
+class TempProgramDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zk_core_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directory(root + "/data");
+        ASSERT_TRUE(ModuleDirectorySet(root.c_str()));
+        ASSERT_TRUE(FileSetUserFolder("data/"));
+    }
+    void TearDown() override {
+        FileCloseAll();
+        ModuleDirectorySet("");
+        FileResetPrefixes();
+        std::filesystem::remove_all(root);
+    }
+    // Path of a file in the user folder.
+    std::string UserPath(const std::string& name) const { return root + "/data/" + name; }
+    void WriteUserFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(UserPath(name), std::ios::binary) << bytes;
+    }
+    std::string ReadUserFile(const std::string& name) const {
+        std::ifstream in(UserPath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string root;
+};

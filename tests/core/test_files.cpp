@@ -1,0 +1,276 @@
+// The file layer: full paths, the open-file table, reads and writes, whole files, and the digest trailer.
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/memory_pool.h"
+#include "core/text_bytes.h"
+#include "core_temp_dir.h"
+
+namespace {
+
+using FilesTest = TempProgramDir;
+
+TEST_F(FilesTest, FullPathsPutPrefixAndProgramFolderInFront) {
+    char path[FilePathCapacity];
+    ASSERT_TRUE(FileFullPath("config.xml", FileWriteUser, path));
+    EXPECT_EQ(std::string(path), root + "/data/config.xml");
+    for (uint8_t flags : {FileFlagUpdate, FileFlagAppend, FileReadUser}) {
+        ASSERT_TRUE(FileFullPath("x", flags, path));
+        EXPECT_EQ(std::string(path), root + "/data/x") << int(flags);
+    }
+    ASSERT_TRUE(FileFullPath("data\\sounds.kar", FileReadData, path));
+    EXPECT_EQ(std::string(path), root + "/data/sounds.kar");
+    // The program folder is the platform's own and keeps its separators.
+    ASSERT_TRUE(ModuleDirectorySet("C:\\Games\\ZeNtIlE\\"));
+    ASSERT_TRUE(FileFullPath("sub\\x.dat", FileReadUser, path));
+    EXPECT_STREQ(path, "C:\\Games\\ZeNtIlE\\data/sub/x.dat");
+    ASSERT_TRUE(ModuleDirectorySet("/opt/zentile"));  // a separator is added
+    ASSERT_TRUE(FileFullPath("a", FileReadData, path));
+    EXPECT_STREQ(path, "/opt/zentile/a");
+}
+
+TEST_F(FilesTest, OverlongPathsFailCleanly) {
+    char path[FilePathCapacity];
+    std::string dir = "/" + std::string(240, 'd') + "/";  // 242 characters
+    ASSERT_TRUE(ModuleDirectorySet(dir.c_str()));
+    EXPECT_TRUE(FileFullPath(std::string(13, 'n').c_str(), FileReadData, path));  // 255 in all
+    EXPECT_EQ(StrLength(path), 255u);
+    EXPECT_FALSE(FileFullPath(std::string(14, 'n').c_str(), FileReadData, path));
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(FileOpen(std::string(300, 'n').c_str(), FileWriteUser), nullptr);
+    EXPECT_FALSE(FileExists(std::string(300, 'n').c_str(), FileReadUser));
+    EXPECT_EQ(FileOpenCount(), 0);
+    EXPECT_FALSE(FileSetUserFolder(std::string(256, 'p').c_str()));
+    EXPECT_TRUE(FileSetUserFolder(std::string(255, 'p').c_str()));
+    EXPECT_FALSE(ModuleDirectorySet(std::string(255, 'm').c_str()));  // 256 with the added '/'
+}
+
+TEST_F(FilesTest, FailedOpensLeaveNoTrace) {
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(FileOpen("missing.bin", FileReadUser), nullptr);
+    EXPECT_EQ(FileOpenCount(), 0);
+    EXPECT_FALSE(FileExists("missing.bin", FileReadUser));
+    WriteUserFile("present.bin", "abc");
+    EXPECT_TRUE(FileExists("present.bin", FileReadUser));
+    EXPECT_EQ(FileOpenCount(), 0);
+    FileHandle handle = FileOpen("present.bin", FileReadUser);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(FileSize(handle), 3);
+    FileClose(handle);
+    FileClose(handle);  // already closed: ignored
+    FileClose(nullptr);
+    EXPECT_EQ(FileOpenCount(), 0);
+}
+
+// Opens succeed with made-up handles, so the table can be filled without
+// using a thousand real files.
+class CountingPlatform : public PlatformServices {
+public:
+    FileHandle Open(const char*, uint8_t) override {
+        ++opens;
+        return reinterpret_cast<FileHandle>(static_cast<uintptr_t>(opens) * 16);
+    }
+    void Close(FileHandle) override { ++closes; }
+    int32_t Size(FileHandle) override { return 0; }
+    int opens = 0;
+    int closes = 0;
+};
+
+TEST_F(FilesTest, TableHoldsAThousandFiles) {
+    CountingPlatform platform;
+    PlatformInstall(&platform);
+    std::vector<FileHandle> handles;
+    for (int i = 0; i < FileTableCapacity; ++i) handles.push_back(FileOpen("f", FileReadData));
+    EXPECT_EQ(FileOpenCount(), 1000);
+    EXPECT_EQ(FileOpen("f", FileReadData), nullptr);
+    EXPECT_EQ(platform.opens, 1000);  // the refused open never reached the platform
+    FileClose(handles[500]);
+    EXPECT_NE(FileOpen("f", FileReadData), nullptr);
+    FileCloseAll();
+    EXPECT_EQ(FileOpenCount(), 0);
+    EXPECT_EQ(platform.closes, 1001);
+    PlatformInstall(nullptr);
+}
+
+TEST_F(FilesTest, ClosingSwapsTheLastRecordIntoTheGap) {
+    WriteUserFile("one", "1111");
+    WriteUserFile("two", "22");
+    WriteUserFile("three", "333333");
+    FileHandle one = FileOpen("one", FileReadUser);
+    FileHandle two = FileOpen("two", FileReadUser);
+    FileHandle three = FileOpen("three", FileReadUser);
+    ASSERT_TRUE(one && two && three);
+    char buffer[8] = {};
+    EXPECT_EQ(FileRead(three, buffer, 2), 2);
+    FileClose(one);
+    EXPECT_EQ(FileOpenCount(), 2);
+    EXPECT_EQ(FileSize(three), 6);
+    EXPECT_EQ(FilePosition(three), 2);
+    EXPECT_EQ(FileRead(three, buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "3333");
+    EXPECT_EQ(FileRead(two, buffer, 8), 2);
+    EXPECT_EQ(FileRead(one, buffer, 8), 0);  // closed
+    EXPECT_EQ(FileSize(one), 0);
+}
+
+TEST_F(FilesTest, ReadsStopAtTheEnd) {
+    WriteUserFile("four", std::string("\x01\x02\x03\x04", 4));
+    FileHandle handle = FileOpen("four", FileReadUser);
+    uint8_t buffer[10];
+    EXPECT_EQ(FileRead(handle, buffer, 10), 4);
+    EXPECT_EQ(FileRead(handle, buffer, 10), 0);
+    EXPECT_EQ(FileRead(handle, nullptr, 10), 0);
+    EXPECT_EQ(FileReadByte(handle), 0);
+    ASSERT_TRUE(FileSeek(handle, 1));
+    EXPECT_EQ(FileReadU16BE(handle), 0x0203);
+    EXPECT_EQ(FileReadU32BE(handle), 0x04000000u);  // missing bytes read as 0
+    EXPECT_FALSE(FileSeek(handle, 5));
+    EXPECT_FALSE(FileSeek(handle, -1));
+    ASSERT_TRUE(FileSeek(handle, 0));
+    EXPECT_EQ(FileReadU32LE(handle), 0x04030201u);
+    FileClose(handle);
+}
+
+TEST_F(FilesTest, ReadStringDropsTheByteThatDoesNotFit) {
+    WriteUserFile("strings", std::string("abcdef\0gh", 9));
+    FileHandle handle = FileOpen("strings", FileReadUser);
+    char buffer[4];
+    ASSERT_TRUE(FileReadString(handle, buffer, 4));
+    EXPECT_STREQ(buffer, "abc");
+    ASSERT_TRUE(FileReadString(handle, buffer, 4));
+    EXPECT_STREQ(buffer, "ef");
+    ASSERT_TRUE(FileReadString(handle, buffer, 4));  // the end of the file ends it
+    EXPECT_STREQ(buffer, "gh");
+    ASSERT_TRUE(FileReadString(handle, buffer, 4));
+    EXPECT_STREQ(buffer, "");
+    FileClose(handle);
+    EXPECT_FALSE(FileReadString(handle, buffer, 4));
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(FilesTest, WritesNeedAWritableFile) {
+    WriteUserFile("shipped", "data");
+    FileSetDataFolder("data/");
+    FileHandle shipped = FileOpen("shipped", FileReadData);
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(FileWrite(shipped, "x", 1), 0);
+    EXPECT_EQ(FilePosition(shipped), 0);
+    FileClose(shipped);
+
+    FileHandle out = FileOpen("out.bin", FileWriteUser);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(FileWrite(out, "ab", 2), 2);
+    EXPECT_EQ(FileWrite(out, "ab", 0), 0);
+    EXPECT_EQ(FileWrite(out, nullptr, 2), 0);
+    FileWriteByte(out, 0x143);
+    FileWriteU32LE(out, 0x04030201u);
+    FileWriteU32BE(out, 0x05060708u);
+    FileWriteU16LE(out, 0x0A09);
+    EXPECT_EQ(FilePrintf(out, "<%s=%d>", "k", -5), 1);
+    EXPECT_EQ(FilePosition(out), 2 + 1 + 4 + 4 + 2 + 6);
+    FileClose(out);
+    EXPECT_EQ(ReadUserFile("out.bin"), std::string("abC\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A<k=-5>", 19));
+
+    FileHandle append = FileOpen("out.bin", FileAppendUser);
+    EXPECT_EQ(FileWrite(append, "!", 1), 1);
+    FileClose(append);
+    EXPECT_EQ(ReadUserFile("out.bin").size(), 20u);
+
+    FileHandle longLine = FileOpen("long.txt", FileWriteUser);
+    EXPECT_EQ(FilePrintf(longLine, "%s", std::string(6000, 'x').c_str()), 1);
+    FileClose(longLine);
+    EXPECT_EQ(ReadUserFile("long.txt").size(), 4999u);
+}
+
+TEST_F(FilesTest, LoadAndSaveWholeFiles) {
+    WriteUserFile("empty", "");
+    EXPECT_EQ(FileLoad("empty", nullptr, FileReadUser), nullptr);
+    EXPECT_EQ(FileLoad("missing", nullptr, FileReadUser), nullptr);
+
+    WriteUserFile("ten", "0123456789");
+    auto* loaded = static_cast<char*>(FileLoad("ten", nullptr, FileReadUser));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(PoolBlockSize(loaded), 10u);
+    EXPECT_EQ(std::string(loaded, 10), "0123456789");
+
+    // A pool block that is too small gets only what fits, and the load fails.
+    auto* small = static_cast<char*>(PoolAlloc(4, PoolZeroFill));
+    EXPECT_EQ(FileLoad("ten", small, FileReadUser), nullptr);
+    EXPECT_EQ(std::string(small, 4), "0123");
+    auto* big = static_cast<char*>(PoolAlloc(16, PoolZeroFill));
+    EXPECT_EQ(FileLoad("ten", big, FileReadUser), big);
+    // A buffer the pool does not know cannot be sized, so it is refused.
+    char stack[4] = {};
+    EXPECT_EQ(FileLoad("ten", stack, FileReadUser), nullptr);
+    EXPECT_EQ(stack[0], 0);
+
+    EXPECT_TRUE(FileSave("copy", loaded, 0, FileWriteUser));  // the block's whole size
+    EXPECT_EQ(ReadUserFile("copy"), "0123456789");
+    EXPECT_TRUE(FileSave("part", loaded, 3, FileWriteUser));
+    EXPECT_EQ(ReadUserFile("part"), "012");
+    EXPECT_FALSE(FileSave("none", nullptr, 3, FileWriteUser));
+    EXPECT_FALSE(FileSave("unsized", stack, 0, FileWriteUser));
+    EXPECT_FALSE(FileSave("no/such/folder/x", loaded, 0, FileWriteUser));
+    EXPECT_EQ(FileOpenCount(), 0);
+    PoolFree(loaded);
+    PoolFree(small);
+    PoolFree(big);
+}
+
+TEST_F(FilesTest, DeleteRemovesAUserFile) {
+    WriteUserFile("gone", "x");
+    EXPECT_TRUE(FileDelete("gone", FileReadUser));
+    EXPECT_FALSE(FileExists("gone", FileReadUser));
+    EXPECT_FALSE(FileDelete("gone", FileReadUser));
+}
+
+TEST_F(FilesTest, DigestTrailerIsTheReversedInvertedHexDigest) {
+    WriteUserFile("abc", "abc");
+    ASSERT_TRUE(FileAppendDigest("abc"));
+    std::string sealed = ReadUserFile("abc");
+    ASSERT_EQ(sealed.size(), 35u);
+    std::string hex = "900150983cd24fb0d6963f7d28e17f72";  // MD5 of "abc"
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(static_cast<uint8_t>(sealed[3 + i]), 255 - static_cast<uint8_t>(hex[31 - i])) << i;
+    }
+    EXPECT_TRUE(FileCheckDigest("abc"));
+    EXPECT_FALSE(FileAppendDigest("missing"));
+    WriteUserFile("empty", "");
+    EXPECT_FALSE(FileAppendDigest("empty"));
+    EXPECT_EQ(ReadUserFile("empty"), "");
+}
+
+TEST_F(FilesTest, DigestCheckRejectsChangedShortenedAndTinyFiles) {
+    std::string body = "saved game bytes \x01\x02\xFF";
+    WriteUserFile("save.dat", body);
+    ASSERT_TRUE(FileAppendDigest("save.dat"));
+    const std::string sealed = ReadUserFile("save.dat");
+    ASSERT_TRUE(FileCheckDigest("save.dat"));
+    for (size_t i = 0; i < sealed.size(); ++i) {
+        std::string changed = sealed;
+        changed[i] = static_cast<char>(changed[i] ^ 0x01);
+        WriteUserFile("save.dat", changed);
+        ASSERT_FALSE(FileCheckDigest("save.dat")) << "byte " << i;
+    }
+    WriteUserFile("save.dat", sealed.substr(0, sealed.size() - 1));
+    EXPECT_FALSE(FileCheckDigest("save.dat"));
+    WriteUserFile("save.dat", sealed + "x");
+    EXPECT_FALSE(FileCheckDigest("save.dat"));
+    WriteUserFile("save.dat", sealed);
+    EXPECT_TRUE(FileCheckDigest("save.dat"));
+
+    // The trailer alone (an empty body) is never accepted, nor anything shorter.
+    WriteUserFile("tiny", sealed.substr(sealed.size() - 32));
+    EXPECT_FALSE(FileCheckDigest("tiny"));
+    WriteUserFile("tiny", "");
+    EXPECT_FALSE(FileCheckDigest("tiny"));
+    EXPECT_FALSE(FileCheckDigest("missing"));
+    EXPECT_EQ(FileOpenCount(), 0);
+    EXPECT_EQ(PoolBlockCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Shared fixture of the game-rules tests: a clock the test moves, a private
+// program folder for the saved game, recorded sounds, and boards drawn as text.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/option_values.h"
+#include "core/platform_services.h"
+#include "game/board.h"
+#include "game/game_hooks.h"
+#include "game/info_tips.h"
+#include "shell/random.h"
+
+// Desktop files, but a tick count the test sets.
+class ManualClockServices : public DesktopPlatformServices {
+public:
+    uint32_t now = 0;
+    uint32_t TickCount() override { return now; }
+    void Sleep(uint32_t ms) override { now += ms; }
+};
+
+inline std::vector<int>& PlayedSounds() {
+    static std::vector<int> played;
+    return played;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    ManualClockServices services;
+
+    void SetUp() override {
+        PlatformInstall(&services);
+        ClockSetTickBase(0);
+        services.now = 100000;
+        char pattern[] = "/tmp/zk_game_XXXXXX";
+        folder = mkdtemp(pattern);
+        ASSERT_EQ(0, system(("mkdir -p " + folder + "/data").c_str()));
+        ModuleDirectorySet(folder.c_str());
+        FileSetUserFolder("data/");
+
+        Game = GameSession{};
+        GameHooksReset();
+        GameHooksInstalled.playEffect = [](int slot, int) { PlayedSounds().push_back(slot); };
+        PlayedSounds().clear();
+        OptionValuesReset();
+        for (int i = 0; i < InfoTipCount; ++i) RegisterTip(i, nullptr, InfoTipDefaultLimit);
+        Seed(4711);
+    }
+
+    void TearDown() override {
+        ModuleDirectorySet("");
+        PlatformInstall(nullptr);
+        ASSERT_EQ(0, system(("rm -rf " + folder).c_str()));
+    }
+
+    void Advance(uint32_t ms) { services.now += ms; }
+
+    // The path of a file in the user folder.
+    std::string UserFile(const char* name) const { return folder + "/data/" + name; }
+
+    std::string folder;
+};
+
+// A board drawn row by row from the top, one character per cell: '.' empty,
+// '1'..'6' a box of colour 0..5, 'X' a blocker, 'B' a bomb.
+inline void DrawBoard(const std::vector<std::string>& rows) {
+    for (int y = 0; y < BoardSize; ++y) {
+        for (int x = 0; x < BoardSize; ++x) {
+            const char c = rows.at(y).at(x);
+            BoardCell& cell = BoardAt(x, y);
+            cell = BoardCell{};
+            cell.content = c == '.' ? CellEmpty : c == 'X' ? CellBlocker : c == 'B' ? CellBomb : int8_t(c - '0');
+        }
+    }
+}
+
+// The board's contents in the same picture form.
+inline std::vector<std::string> BoardPicture() {
+    std::vector<std::string> rows(BoardSize, std::string(BoardSize, '.'));
+    for (int y = 0; y < BoardSize; ++y)
+        for (int x = 0; x < BoardSize; ++x) rows[y][x] = ".123456XB"[BoardAt(x, y).content];
+    return rows;
+}
+
+// A shape on offer made from a pattern, with its extents and pivot set.
+inline Shape MakeShape(int pattern, int colour = 0) {
+    Shape s;
+    s.present = 1;
+    s.pattern = static_cast<int8_t>(pattern);
+    s.colour = static_cast<int8_t>(colour);
+    for (int i = 0; i < ShapeCellCount; ++i) s.cells[i] = ShapePatterns[pattern][i];
+    s.fade = 100;
+    ShapeUpdateExtents(&s);
+    ShapeFindPivot(&s);
+    return s;
+}
+
+// A shape's cells drawn row by row, four characters per row separated by
+// spaces: '#' a box, 'B' a bomb, '.' empty.
+inline std::string ShapePicture(const Shape& s) {
+    std::string out;
+    for (int y = 0; y < ShapeGrid; ++y) {
+        if (y) out += ' ';
+        for (int x = 0; x < ShapeGrid; ++x) {
+            const int8_t c = s.cells[ShapeIndex(x, y)];
+            out += c == 0 ? '.' : c == CellBomb ? 'B' : '#';
+        }
+    }
+    return out;
+}
