@@ -12,16 +12,35 @@
 
 namespace {
 
-// Stand-ins of the real sizes: opaque tiles and boxes, alpha masks where the
-// scene draws through alpha, so every drawing path of a real frame runs.
-void Image(int slot, int w, int h, Colour colour, bool alpha) {
+// Stand-ins of the real sizes: opaque tiles and boxes, alpha masks shaped
+// like the art (a soft blob, thin seams, rings) so that each alpha draw
+// touches about as many pixels as a real frame's.
+using MaskFn = int (*)(int x, int y, int w, int h);
+
+int SoftBlob(int x, int y, int w, int h) {
+    int dx = 2 * x - w, dy = 2 * y - h;
+    int d2 = dx * dx + dy * dy, r2 = w * w;
+    return d2 >= r2 ? 0 : 255 - 255 * d2 / r2;
+}
+int Solid(int, int, int, int) { return 255; }
+int Ring(int x, int y, int w, int h) {
+    int dx = 2 * x - w, dy = 2 * y - h;
+    int d = dx * dx + dy * dy;
+    return d > w * w / 2 && d < w * w ? 200 : 0;
+}
+int SeamRight(int x, int, int w, int) { return x >= w - 3 ? 220 : 0; }
+int SeamLeft(int x, int, int, int) { return x < 3 ? 220 : 0; }
+int SeamUp(int, int y, int, int) { return y < 3 ? 220 : 0; }
+int SeamDown(int, int y, int, int h) { return y >= h - 3 ? 220 : 0; }
+
+void Image(int slot, int w, int h, Colour colour, MaskFn mask) {
     ImageCreate(slot, w, h, 16);
     ImageFill(slot, colour, 0);
-    if (alpha) {
+    if (mask) {
         ImageCreateAlpha(slot, w, h);
         uint8_t* a = ImageAlpha(slot);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) a[y * w + x] = static_cast<uint8_t>((x * 255) / (w > 1 ? w - 1 : 1));
+            for (int x = 0; x < w; ++x) a[y * w + x] = static_cast<uint8_t>(mask(x, y, w, h));
     }
     ImageScanKey(slot);
 }
@@ -33,16 +52,18 @@ void SetUpImages() {
     InitNamedColours();
     ImageCreate(0, 240, 320, 16);
     SetRenderTarget(0);
-    Image(4, 288, 108, ColourFromRGB(20, 40, 90), false);
-    Image(5, 41, 39, ColourFromRGB(250, 210, 160), false);
-    Image(6, 24, 24, ColourBlack, false);
-    for (int s = 11; s <= 19; ++s) Image(s, 16, 15, ColourWhite, true);
-    for (int s = 20; s <= 28; ++s) Image(s, 8, 8, ColourFromRGB(40 * (s - 19), 90, 200), false);
-    for (int s = 30; s <= 43; ++s) Image(s, 24, 24, ColourFromRGB(15 * (s - 29), 120, 60), s >= 37 && s <= 40);
-    Image(50, 35, 36, ColourWhite, true);
-    for (int s = 120; s <= 149; ++s) Image(s, 24, 24, ColourFromRGB(s, 80, 255 - s), false);
-    for (int s = 170; s <= 178; ++s) Image(s, 16, 16, ColourWhite, true);
-    for (int s = 203; s <= 214; ++s) Image(s, 32, 32, ColourWhite, true);
+    Image(4, 288, 108, ColourFromRGB(20, 40, 90), nullptr);
+    Image(5, 41, 39, ColourFromRGB(250, 210, 160), nullptr);
+    Image(6, 24, 24, ColourBlack, nullptr);
+    for (int s = 11; s <= 19; ++s) Image(s, 16, 15, ColourWhite, SoftBlob);
+    for (int s = 20; s <= 28; ++s) Image(s, 8, 8, ColourFromRGB(40 * (s - 19), 90, 200), nullptr);
+    for (int s = 30; s <= 43; ++s) Image(s, 24, 24, ColourFromRGB(15 * (s - 29), 120, 60), nullptr);
+    const MaskFn seams[4] = {SeamRight, SeamLeft, SeamUp, SeamDown};
+    for (int i = 0; i < 4; ++i) Image(37 + i, 24, 24, ColourFromRGB(200, 200, 200), seams[i]);
+    Image(50, 35, 36, ColourWhite, SoftBlob);
+    for (int s = 120; s <= 149; ++s) Image(s, 24, 24, ColourFromRGB(s, 80, 255 - s), nullptr);
+    for (int s = 170; s <= 178; ++s) Image(s, 16, 16, ColourWhite, Solid);
+    for (int s = 203; s <= 214; ++s) Image(s, 32, 32, ColourWhite, Ring);
 }
 
 // A late-game board: most cells full (boxes of every colour, blockers,

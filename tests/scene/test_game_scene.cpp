@@ -56,6 +56,19 @@ TEST_F(GameSceneTest, FullEffectsAddShadowsAndSeamsReducedKeepsOnlyTheBombGlow) 
     EXPECT_NE(Pixel(glowX, glowY), tile76) << "bombs glow at every effects level";
 }
 
+TEST_F(GameSceneTest, ShadowsShowOverEmptyCellsAndTheFrameButNotUnderNeighbouringBoxes) {
+    OptionValues[OptionEffects] = 0;
+    BoardAt(0, 4).content = 3;  // at the left edge: its shadow falls on the frame
+    BoardAt(4, 4).content = 3;
+    BoardAt(5, 4).content = 4;  // right neighbour filled, a different colour (no seam)
+    DrawGameScene();
+    EXPECT_EQ(Pixel(SceneCellLeft(0) - 2, CentreY(4)), ColourBlack) << "over the side border";
+    EXPECT_EQ(Pixel(SceneCellLeft(4) - 2, SceneCellTop(4) - 3), ColourBlack) << "over the empty diagonal cell";
+    EXPECT_EQ(Pixel(CentreX(4), SceneCellTop(4) + 27), ColourBlack) << "over the empty cell below";
+    EXPECT_EQ(Pixel(SceneCellLeft(5) + 3, CentreY(4)), BoxColour(33)) << "the neighbour's box covers it";
+    EXPECT_EQ(Pixel(CentreX(4), CentreY(4)), BoxColour(32));
+}
+
 TEST_F(GameSceneTest, RemovalOverlayFrameAndKind) {
     for (int slot = 203; slot <= 214; ++slot) Solid(slot, 32, 32, ColourFromRGB(10 * (slot - 200), 0, 200), true);
     BoardCell& cell = BoardAt(4, 4);

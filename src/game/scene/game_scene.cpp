@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/scene/scene_links.h"
+#include "graphics/image_table.h"
 
 namespace {
 
@@ -105,6 +106,44 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
     }
 }
 
+// True when the cell's picture is drawn later in the frame over the whole
+// cell: a filled cell on the board whose picture is a full, unshifted 24 by 24.
+bool CellCovered(const GameSession& g, int x, int y) {
+    if (x < 0 || y < 0 || x > 8 || y > 8) return false;
+    int content = g.board.cells[9 * x + y].content;
+    if (content == 0) return false;
+    int image = CellImage(content, g.animPhase);
+    return ImageWidth(image) == 24 && ImageHeight(image) == 24 && ImageOriginX(image) == 0 && ImageOriginY(image) == 0;
+}
+
+// The soft shadow under the box of cell (x, y), at (left - 4, top - 5). It
+// reaches a few pixels into the neighbouring cells; the parts that fall on a
+// cell whose box is drawn later would be painted over anyway, so only the
+// parts over empty cells and the frame are drawn. The picture is the same
+// as drawing the whole shadow.
+void DrawBoxShadow(const GameSession& g, int x, int y) {
+    const int left = SceneCellLeft(x);
+    const int top = SceneCellTop(y);
+    const int px = left - 4 - ImageOriginX(SceneImageShadow);  // where the shadow's pixel (0, 0) lands
+    const int py = top - 5 - ImageOriginY(SceneImageShadow);
+    const int w = ImageWidth(SceneImageShadow);
+    const int h = ImageHeight(SceneImageShadow);
+    const int columns[4] = {px, left, left + 24, px + w};
+    const int rows[4] = {py, top, top + 24, py + h};
+    for (int by = 0; by < 3; ++by) {
+        for (int bx = 0; bx < 3; ++bx) {
+            if (CellCovered(g, x + bx - 1, y + by - 1)) continue;
+            int x0 = columns[bx] > px ? columns[bx] : px;
+            int x1 = columns[bx + 1] < px + w ? columns[bx + 1] : px + w;
+            int y0 = rows[by] > py ? rows[by] : py;
+            int y1 = rows[by + 1] < py + h ? rows[by + 1] : py + h;
+            if (x1 <= x0 || y1 <= y0) continue;
+            DrawImagePart(SceneImageShadow, x0 - px, y0 - py, x1 - x0, y1 - y0, x0, y0, DrawAlphaSolid, ColourBlack,
+                          100);
+        }
+    }
+}
+
 // The drawing style of a shape: glowing grey when it fits nowhere, else its fade.
 struct ShapeStyle {
     int flags;
@@ -165,9 +204,7 @@ int DrawGameScene() {
     if (EffectsFull()) {
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
-                if (g.board.cells[9 * x + y].content != 0)
-                    DrawImage(SceneImageShadow, SceneCellLeft(x) - 4, SceneCellTop(y) - 5, DrawAlphaSolid, ColourBlack,
-                              -1);
+                if (g.board.cells[9 * x + y].content != 0) DrawBoxShadow(g, x, y);
     }
 
     for (int y = 0; y < 9; ++y)
