@@ -11,11 +11,6 @@ namespace {
 
 class DealerTest : public GameTest {
 protected:
-    void StartMode(int32_t difficulty, bool relaxing = false) {
-        Game.difficulty = difficulty;
-        Game.relaxing = relaxing;
-        StartGame(false);
-    }
 
     static int Bombs(const Shape& s) {
         int n = 0;

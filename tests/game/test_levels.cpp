@@ -8,14 +8,7 @@
 
 namespace {
 
-class LevelsTest : public GameTest {
-protected:
-    void StartMode(int32_t difficulty, bool relaxing = false) {
-        Game.difficulty = difficulty;
-        Game.relaxing = relaxing;
-        StartGame(false);
-    }
-};
+class LevelsTest : public GameTest {};
 
 TEST_F(LevelsTest, TheLevelFollowsProgressAndFadesOnlyWhenItRises) {
     static int fades;

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-const std::vector<std::string> EmptyRows(9, ".........");
+const std::vector<std::string> EmptyRows = Rows({});
 
 TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
     struct Case {
@@ -47,34 +47,28 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
         int removed;
     } cases[] = {
         {"one mixed row",
-         {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
-          "123412341"},
+         Rows({{8, "123412341"}}),
          9, 9},
         {"one single-colour row",
-         {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
-          "222222222"},
+         Rows({{8, "222222222"}}),
          18, 9},
         {"two parallel mixed rows",
-         {".........", ".........", ".........", ".........", ".........", ".........", ".........", "341234123",
-          "123412341"},
+         Rows({{7, "341234123"}, {8, "123412341"}}),
          36, 18},
         {"a mixed column crossing a mixed row",
          {"1........", "2........", "1........", "2........", "1........", "2........", "1........", "2........",
           "123412341"},
          16 * 2 + 4, 17},
         {"five single-colour rows: the count is capped at 9",
-         {"111111111", "222222222", "333333333", "444444444", "555555555", ".........", ".........", ".........",
-          "........."},
+         Rows({{0, "111111111"}, {1, "222222222"}, {2, "333333333"}, {3, "444444444"}, {4, "555555555"}}),
          45 * 9, 45},
         {"a crossing at the cap is worth 9 too",
          {"111111111", "222222222", "333333333", "444444444", "........1", "........2", "........1", "........2",
           "........1"},
          41 * 9, 41},
-        {"a blocker breaks the line", {".........", ".........", ".........", ".........", ".........", ".........",
-                                        ".........", ".........", "1234X1234"},
+        {"a blocker breaks the line", Rows({{8, "1234X1234"}}),
          0, 0},
-        {"a bomb completes it", {".........", ".........", ".........", ".........", ".........", ".........",
-                                  ".........", ".........", "1234B1234"},
+        {"a bomb completes it", Rows({{8, "1234B1234"}}),
          9, 9},
     };
     for (const Case& c : cases) {
@@ -87,8 +81,7 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
 }
 
 TEST_F(MoveRulesTest, LineRemovalsRunOutwardAndCountTheirBoxes) {
-    DrawBoard({".........", ".........", ".........", ".........", ".........", ".........", ".........",
-               ".........", "123412341"});
+    DrawBoard(Rows({{8, "123412341"}}));
     ResolveClears();
     EXPECT_EQ(1, Count(GameSoundRemove));
     EXPECT_TRUE(Game.lineClearedOnce);
@@ -104,8 +97,7 @@ TEST_F(MoveRulesTest, LineRemovalsRunOutwardAndCountTheirBoxes) {
 }
 
 TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
-    DrawBoard({".........", ".........", ".........", ".........", ".........", ".........", "....3....",
-               "X........", "1234B1234"});
+    DrawBoard(Rows({{6, "....3...."}, {7, "X........"}, {8, "1234B1234"}}));
     ResolveClears();
     const int timer = BoardAt(4, 8).removalTimer;  // 76
     int steps = 0;
@@ -132,24 +124,20 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
         int removed;
     } cases[] = {
         {"a 4 by 4 square",
-         {".........", "..3333...", "..3333...", "..3333...", "..3333...", ".........", ".........", ".........",
-          "........."},
+         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3333..."}, {4, "..3333..."}}),
          16 * 20, 16},
         {"mixed colours are no square",
-         {".........", "..3333...", "..3333...", "..3433...", "..3333...", ".........", ".........", ".........",
-          "........."},
+         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3433..."}, {4, "..3333..."}}),
          0, 0},
         {"blockers are no square",
-         {"XXXX.....", "XXXX.....", "XXXX.....", "XXXX.....", ".........", ".........", ".........", ".........",
-          "........."},
+         Rows({{0, "XXXX....."}, {1, "XXXX....."}, {2, "XXXX....."}, {3, "XXXX....."}}),
          0, 0},
         {"a 6 by 6 square is removed once",
          {"555555...", "555555...", "555555...", "555555...", "555555...", "555555...", ".........", ".........",
           "........."},
          36 * 20, 36},
         {"a square breaks the full row it lies in",
-         {".........", ".........", ".........", ".........", ".........", "1111.....", "1111.....", "1111.....",
-          "111123412"},
+         Rows({{5, "1111....."}, {6, "1111....."}, {7, "1111....."}, {8, "111123412"}}),
          16 * 20, 16},
     };
     for (const Case& c : cases) {
@@ -169,8 +157,7 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
 }
 
 TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
-    DrawBoard({".........", ".........", ".........", ".........", "...BB....", ".........", ".........",
-               ".........", "........."});
+    DrawBoard(Rows({{4, "...BB...."}}));
     ResolveClears();
     EXPECT_EQ(1, Count(GameSoundExplode));
     EXPECT_EQ(10, Game.pendingPoints);
@@ -250,8 +237,7 @@ TEST_F(MoveRulesTest, PendingPointsMoveInQuartersAndTheScoreStaysAtOrAbove0) {
 }
 
 TEST_F(MoveRulesTest, ShapeFitsAtNeedsEveryBoxOnAnEmptyCell) {
-    DrawBoard({"X........", ".........", ".........", ".........", "....B....", ".........", ".........",
-               ".........", "......1.."});
+    DrawBoard(Rows({{0, "X........"}, {4, "....B...."}, {8, "......1.."}}));
     BoardCell& removing = BoardAt(2, 2);
     removing.removedContent = 3;
     removing.removalTimer = 50;
@@ -304,8 +290,7 @@ TEST_F(MoveRulesTest, PlacingAShapeSetsItsBoxesAndEarnsPointsPerBoxByMode) {
 }
 
 TEST_F(MoveRulesTest, ARefusedPlacementChangesNothing) {
-    DrawBoard({".........", ".........", ".........", ".........", ".........", ".........", ".........",
-               ".........", "..1......"});
+    DrawBoard(Rows({{8, "..1......"}}));
     Game.held = MakeShape(8);
     const Shape held = Game.held;
     EXPECT_FALSE(PlaceHeldShape(2, 7));
@@ -386,8 +371,7 @@ TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyOnTheInGameScreen) {
 }
 
 TEST_F(MoveRulesTest, TheWipeDissolvesTheBoardAndItsBombsStillExplode) {
-    DrawBoard({"1........", ".........", ".........", ".........", "....2....", ".........", ".........",
-               ".........", "X.......B"});
+    DrawBoard(Rows({{0, "1........"}, {4, "....2...."}, {8, "X.......B"}}));
     WipeBoard();
     EXPECT_EQ(55, BoardAt(4, 4).removalTimer);  // half a cell from the centre
     EXPECT_EQ(100, BoardAt(0, 0).removalTimer);
