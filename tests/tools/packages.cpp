@@ -175,7 +175,7 @@ TEST(Packages, FontSheetGivesNinetyFourLightGlyphsAndUsableSpacing) {
     ASSERT_TRUE(pic.ok) << pic.error;
     ASSERT_GE(pic.width, 14 * 18);
     ASSERT_GE(pic.height, 16 * 6);
-    int advance[128] = {};
+    std::map<char, int> advance;
     for (int ch = 33; ch <= 126; ++ch) {
         int k = ch - 33;
         Rect cell{14 * (k % 18), 16 * (k / 18), 14, 16};

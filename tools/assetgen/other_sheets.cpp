@@ -274,6 +274,7 @@ void PaintGameFrame(cairo_t* cr) {
     cairo_set_source(cr, bar);
     cairo_rectangle(cr, 0, 0, 240, 51);
     cairo_fill(cr);
+    cairo_pattern_destroy(bar);
     PaintColour(cr, {170, 230, 255}, 0.7);
     cairo_move_to(cr, 0, 1.5);
     cairo_line_to(cr, 240, 1.5);
@@ -334,6 +335,7 @@ void PaintGameFrame(cairo_t* cr) {
     cairo_set_source(cr, strip);
     cairo_rectangle(cr, 0, 270, 240, 50);
     cairo_fill(cr);
+    cairo_pattern_destroy(strip);
     for (int i = 0; i < 5; ++i) {
         double cx = 37 + 41 * i;
         PaintWell(cr, cx - 19, 273, 38, 40, 7);
