@@ -131,3 +131,19 @@ TEST_F(GameSoundsTest, MissingOrBrokenSoundsStaySilent) {
 }
 
 }  // namespace
+
+// The archive the build ships: every game sound loads, and the ADPCM ones
+// come out as 16-bit samples of the length their blocks give.
+TEST_F(GameSoundsTest, TheShippedArchiveLoadsEveryGameSound) {
+    const std::filesystem::path shipped = std::filesystem::path(ZK_DATA_DIR) / "sounds.kar";
+    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no built data/";
+    std::filesystem::copy_file(shipped, folder / "data" / "sounds.kar");
+    EXPECT_EQ(SoundLoadGameSounds(), SfxCount);
+    for (int sound = 0; sound < SfxCount; ++sound) {
+        const SoundSlot& s = SoundSlots[sound];
+        ASSERT_TRUE(SoundIsLoaded(sound)) << GameSoundFile(sound);
+        EXPECT_EQ(s.bitsPerSample, 16) << GameSoundFile(sound);
+        EXPECT_EQ(s.channels, 1) << GameSoundFile(sound);
+        EXPECT_LT(s.duration, 2000u) << GameSoundFile(sound);  // short effects, never a long block
+    }
+}
