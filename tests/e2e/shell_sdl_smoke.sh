@@ -10,6 +10,10 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prog"
+# The X, D-Bus and GL libraries under SDL keep allocations to the end of the
+# process; under AddressSanitizer those are not ours to report. Leaks of our
+# own code are covered by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cp -r "$ZK_DATA_DIR" "$work/prog/data"
 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$ZENTILE" --program-dir "$work/prog" --max-frames 40 --scale 2 --frame-log "$work/frames.txt" \
