@@ -34,7 +34,7 @@ const char usage[] =
     "  --program-dir DIR   read and write DIR/data/ instead of the folder beside the program\n"
     "  --script FILE       feed timed input from FILE (headless)\n"
     "  --max-frames N      close after frame N\n"
-    "  --frame-log FILE    write the time of every frame to FILE (headless)\n"
+    "  --frame-log FILE    write the time of every frame to FILE\n"
     "  --audio-log FILE    write every call to the audio output to FILE (headless)\n";
 
 struct Options {
@@ -133,8 +133,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             return false;
         }
     }
-    if (!o->headless && (!o->script.empty() || !o->frameLog.empty() || !o->audioLog.empty())) {
-        std::fprintf(stderr, "zentile: --script, --frame-log and --audio-log need --headless\n");
+    if (!o->headless && (!o->script.empty() || !o->audioLog.empty())) {
+        std::fprintf(stderr, "zentile: --script and --audio-log need --headless\n");
         return false;
     }
     return true;
@@ -211,11 +211,11 @@ int main(int argc, char** argv) {
     if (status != 0 && Shell.failure)
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
 
+    if (!options.frameLog.empty() && !WriteFrameLog(options.frameLog)) {
+        std::fprintf(stderr, "zentile: cannot write %s\n", options.frameLog.c_str());
+        if (status == 0) status = 3;
+    }
     if (headless) {
-        if (!options.frameLog.empty() && !WriteFrameLog(options.frameLog)) {
-            std::fprintf(stderr, "zentile: cannot write %s\n", options.frameLog.c_str());
-            if (status == 0) status = 3;
-        }
         if (!options.audioLog.empty() && !headless->WriteAudioLog(options.audioLog.c_str())) {
             std::fprintf(stderr, "zentile: cannot write %s\n", options.audioLog.c_str());
             if (status == 0) status = 3;

@@ -129,14 +129,9 @@ void FileClose(FileHandle handle) {
 }
 
 void FileCloseAll() {
-    // Closing moves the last record into place 0, so keep closing the first.
-    while (openCount > 0) {
-        if (table[0].handle) {
-            FileClose(table[0].handle);
-        } else {
-            table[0] = table[--openCount];  // cannot happen; keeps the loop finite
-        }
-    }
+    // Records in use always hold a handle (a failed open claims none), and each
+    // close moves the last record into place 0, so keep closing the first.
+    while (openCount > 0) FileClose(table[0].handle);
 }
 
 int FileOpenCount() { return openCount; }

@@ -23,9 +23,11 @@ PoolBlock* records = nullptr;
 uint32_t capacity = 0;
 uint32_t count = 0;
 
+// Searches from the back: short-lived buffers are the ones most often freed,
+// and they are the most recent records.
 int FindRecord(const void* block) {
     if (!block) return -1;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = count; i-- > 0;) {
         if (records[i].address == block) return static_cast<int>(i);
     }
     return -1;

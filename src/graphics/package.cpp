@@ -43,6 +43,12 @@ struct PackageSource {
         Read(&b, 1);
         return b;
     }
+    // Bytes left to read.
+    uint64_t Remaining() const {
+        if (bytes != nullptr) return length - position;
+        const int32_t left = FileSize(file) - FilePosition(file);
+        return left > 0 ? static_cast<uint64_t>(left) : 0;
+    }
     uint16_t U16BE() {
         const uint16_t hi = Byte();
         return static_cast<uint16_t>((hi << 8) | Byte());
@@ -53,6 +59,27 @@ struct PackageSource {
         return v;
     }
 };
+
+// Reads a zlib stream of `size` bytes and inflates it into dst (room for expanded bytes). A
+// stream that fits the picture's buffer is read into it and inflated in place; a longer one
+// (tiny or noisy pictures compress to more than they hold) goes through a block of its own,
+// but only as far as the source really has bytes, so a wild size allocates nothing large.
+void InflateFromSource(PackageSource& src, uint8_t* dst, uint32_t size, uint32_t expanded) {
+    const uint64_t available = src.Remaining();
+    const uint32_t stored = size < available ? size : static_cast<uint32_t>(available);
+    if (stored == 0) return;
+    if (stored <= expanded) {
+        const uint32_t got = src.Read(dst, stored);
+        if (got) InflateInPlace(dst, got, expanded);
+        return;
+    }
+    uint8_t* block = static_cast<uint8_t*>(PoolAlloc(stored, 0));
+    if (!block) return;
+    const uint32_t got = src.Read(block, stored);
+    uLongf outLength = expanded;
+    uncompress(dst, &outLength, block, got);
+    PoolFree(block);
+}
 
 // Reads the package body into the slot; the layout is the magic, two reserved bytes, width,
 // height, bits, compression and the stored size, all big-endian.
@@ -85,9 +112,7 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
             if (static_cast<uint64_t>(width) * 3 * height > 0xFFFFFFFFull) return false;
             buffer = static_cast<uint8_t*>(PoolAlloc(expanded, PoolKeep | PoolZeroFill));
             if (!buffer) return false;
-            // The compressed bytes are read into the picture's own buffer, so never more than it holds.
-            const uint32_t got = src.Read(buffer, size < expanded ? size : expanded);
-            if (got) InflateInPlace(buffer, got, expanded);
+            InflateFromSource(src, buffer, size, expanded);
             whole = true;
         } else {
             buffer = static_cast<uint8_t*>(PoolAlloc(rowBytes, PoolKeep | PoolZeroFill));
@@ -114,8 +139,10 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
     if (!ImageCreate(slot, width, height, bits)) return false;
     ImageSlot& s = *ImageSlotAt(slot);
     const uint32_t room = static_cast<uint32_t>(s.pixelBytes);
-    const uint32_t got = src.Read(s.pixels, size < room ? size : room);
-    if (compression != 0 && bits == 16 && got) InflateInPlace(s.pixels, got, room);
+    if (compression != 0 && bits == 16)
+        InflateFromSource(src, s.pixels, size, room);
+    else
+        src.Read(s.pixels, size < room ? size : room);  // never more than the plane holds
     return true;
 }
 

@@ -32,29 +32,30 @@ void CopyText(char* out, size_t capacity, const char* text) {
     out[n] = '\0';
 }
 
-// The close path shared by the close message, message 1023 and the Home key.
-void CloseWindow() {
-    StopDevices();
+void DestroyMainWindow() {
     Host* host = HostCurrent();
     if (host && Shell.windowCreated) host->WindowDestroy();
     Shell.windowCreated = false;
+}
+
+// The close path shared by the close message, message 1023 and the Home key.
+void CloseWindow() {
+    StopDevices();
+    DestroyMainWindow();
     Shell.running = false;
 }
 
 bool StartUpFailed(const char* why) {
     Shell.failure = why;
     StopDevices();
+    DestroyMainWindow();
     ShutDown();
     return false;
 }
 
 }  // namespace
 
-void ShellReset() {
-    ShellStep configure = Shell.configure;
-    Shell = AppShell{};
-    Shell.configure = configure;
-}
+void ShellReset() { Shell = AppShell{}; }
 
 void ShellSetArguments(int argc, char** argv) {
     Shell.argc = argv ? argc : 0;

@@ -65,7 +65,7 @@ int KeyIndexFromVirtualKey(uint32_t code) {
 }
 
 int16_t InputModifiers() {
-    const uint32_t* down = Input.keyDownTime;
+    const bool* down = Input.keyDown;
     int16_t m = 0;
     if (down[8] || down[108] || down[109]) m |= ModifierShift;
     if (down[9] || down[110] || down[111]) m |= ModifierControl;
@@ -98,17 +98,21 @@ void OnKeyDown(uint32_t code) {
     e.type = InputPress;
     e.modifiers = InputModifiers();
     // A held key keeps its first down time; each repeat is another press.
-    if (Input.keyDownTime[index] == 0) Input.keyDownTime[index] = NowMs();
+    if (!Input.keyDown[index]) {
+        Input.keyDown[index] = true;
+        Input.keyDownTime[index] = NowMs();
+    }
     EventQueuePush(&Input.keys, e);
 }
 
 void OnKeyUp(uint32_t code) {
     const int index = KeyIndexFromVirtualKey(code);
-    if (index == KeyUnmapped || Input.keyDownTime[index] == 0) return;
+    if (index == KeyUnmapped || !Input.keyDown[index]) return;
     InputEvent e;
     e.code = index;
     e.duration = static_cast<int32_t>(NowMs() - Input.keyDownTime[index]);
     Input.keyDownTime[index] = 0;
+    Input.keyDown[index] = false;
     e.type = InputRelease;
     e.modifiers = InputModifiers();
     EventQueuePush(&Input.keys, e);

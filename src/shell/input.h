@@ -82,6 +82,7 @@ struct InputState {
     bool buttonDown[PointerButtons] = {};
     uint32_t buttonDownTime[PointerButtons] = {};
     uint32_t keyDownTime[KeyCount] = {};  // NowMs when the key went down, 0 while up
+    bool keyDown[KeyCount] = {};          // the key is down (a key can go down at NowMs 0)
     TouchRegion* regions = nullptr;       // the touch-region table, or null
     int32_t regionCount = 0;              // entries in the table
     int32_t regionSize = 0;               // size to allocate (set before allocation)

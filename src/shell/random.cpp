@@ -59,15 +59,21 @@ void RngSeed(Rng* rng, int32_t seed) {
 }
 
 float RngNext(Rng* rng) {
+    // The wraps are written as adds of 0 or 1 (and 0 or cm) so that they
+    // compile without branches: the signs are random, so branches would be
+    // mispredicted half the time. Adding 0.0f leaves every value unchanged
+    // (no difference here is ever -0.0f), so the results are those of the
+    // plain "if below 0, add" form, bit for bit.
     float uni = rng->u[rng->i97] - rng->u[rng->j97];
-    if (uni < 0.0f) uni += 1.0f;
+    uni += uni < 0.0f ? 1.0f : 0.0f;
     rng->u[rng->i97] = uni;
-    if (--rng->i97 < 0) rng->i97 = 96;
-    if (--rng->j97 < 0) rng->j97 = 96;
-    rng->c -= rng->cd;
-    if (rng->c < 0.0f) rng->c += rng->cm;
-    uni -= rng->c;
-    if (uni < 0.0f) uni += 1.0f;
+    rng->i97 = rng->i97 == 0 ? 96 : rng->i97 - 1;
+    rng->j97 = rng->j97 == 0 ? 96 : rng->j97 - 1;
+    float c = rng->c - rng->cd;
+    c += c < 0.0f ? rng->cm : 0.0f;
+    rng->c = c;
+    uni -= c;
+    uni += uni < 0.0f ? 1.0f : 0.0f;
     return uni;
 }
 

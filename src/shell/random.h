@@ -31,6 +31,9 @@ void Seed(int32_t seed);
 float NextUniform();
 // An integer in low..high inclusive: NextUniform() * (float(high - low) + 1) +
 // float(low), truncated towards zero, and high when the float passes high.
+// Truncation towards zero means a range that starts below 0 gives its low
+// value almost never and 0 twice as often as the others: give such ranges as
+// RandomRange(0, n) - k.
 int32_t RandomRange(int32_t low, int32_t high);
 // An integer in 0..n-1 (0 for n = 0): NextUniform() * float(n), truncated; a
 // result equal to n becomes n - 1.

@@ -62,6 +62,13 @@ protected:
 
     void Advance(uint32_t ms) { services.now += ms; }
 
+    // Starts a new game of a mode.
+    void StartMode(int32_t difficulty, bool relaxing = false) {
+        Game.difficulty = difficulty;
+        Game.relaxing = relaxing;
+        StartGame(false);
+    }
+
     // The path of a file in the user folder.
     std::string UserFile(const char* name) const { return folder + "/data/" + name; }
 
@@ -79,6 +86,13 @@ inline void DrawBoard(const std::vector<std::string>& rows) {
             cell.content = c == '.' ? CellEmpty : c == 'X' ? CellBlocker : c == 'B' ? CellBomb : int8_t(c - '0');
         }
     }
+}
+
+// A board picture that is empty but for the rows given by number.
+inline std::vector<std::string> Rows(std::initializer_list<std::pair<int, const char*>> rows) {
+    std::vector<std::string> out(BoardSize, ".........");
+    for (const auto& [y, row] : rows) out.at(y) = row;
+    return out;
 }
 
 // The board's contents in the same picture form.

@@ -1,0 +1,109 @@
+// The sound archive: a directory of named WAV files followed by their bytes, and the game's thirteen sounds.
+//
+// Layout, numbers big-endian: count; per entry size, offset (from the start
+// of the payload) and a NUL-terminated name; then the payload. The whole
+// file is read into one pool block and parsed in place, each number checked
+// against the bytes really there.
+#include "core/files.h"
+#include "core/memory_pool.h"
+#include "core/text_bytes.h"
+#include "sound/sound.h"
+
+SoundArchive GameSoundArchive;
+
+namespace {
+
+// Reads the directory of an archive image; false when it does not fit the
+// archive's tables or runs past the end of the image.
+bool ParseDirectory(SoundArchive* archive, const uint8_t* bytes, uint32_t length) {
+    if (length < 4) return false;
+    const uint32_t count = LoadU32BE(bytes);
+    if (count > SoundArchiveMaxEntries) return false;
+    uint32_t at = 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (length - at < 8) return false;
+        archive->sizes[i] = LoadU32BE(bytes + at);
+        archive->offsets[i] = LoadU32BE(bytes + at + 4);
+        at += 8;
+        uint32_t n = 0;
+        while (at + n < length && bytes[at + n] != 0) {
+            if (n + 1 >= SoundArchiveNameCapacity) return false;
+            archive->names[i][n] = static_cast<char>(bytes[at + n]);
+            ++n;
+        }
+        if (at + n >= length) return false;  // no terminator before the end
+        archive->names[i][n] = 0;
+        at += n + 1;
+    }
+    archive->count = count;
+    archive->payload = bytes + at;
+    archive->total = length - at;
+    return true;
+}
+
+}  // namespace
+
+void SoundArchiveClose(SoundArchive* archive) {
+    if (archive == nullptr) return;
+    PoolFree(archive->file);
+    *archive = SoundArchive{};
+}
+
+bool SoundArchiveTake(SoundArchive* archive, uint8_t* block, uint32_t length) {
+    if (archive == nullptr) {
+        PoolFree(block);
+        return false;
+    }
+    SoundArchiveClose(archive);
+    if (block == nullptr) return false;
+    if (!ParseDirectory(archive, block, length)) {
+        PoolFree(block);
+        *archive = SoundArchive{};
+        return false;
+    }
+    archive->file = block;
+    return true;
+}
+
+bool SoundArchiveOpen(SoundArchive* archive, const char* fileName) {
+    if (archive == nullptr) return false;
+    uint8_t* block = static_cast<uint8_t*>(FileLoad(fileName, nullptr, FileReadData));
+    if (block == nullptr) return archive->count > 0;
+    return SoundArchiveTake(archive, block, PoolBlockSize(block));
+}
+
+bool SoundArchiveLoad(SoundArchive* archive, int slot, const char* name) {
+    if (archive == nullptr || name == nullptr) return false;
+    for (uint32_t i = 0; i < archive->count; ++i) {
+        if (!StrEqual(archive->names[i], name, false)) continue;
+        // The first entry of that name decides; one whose bytes are not all here is refused.
+        const uint64_t end = uint64_t{archive->offsets[i]} + archive->sizes[i];
+        if (end > archive->total) return false;
+        return SoundLoad(slot, archive->payload + archive->offsets[i], archive->sizes[i], false);
+    }
+    return false;
+}
+
+const char* GameSoundFile(int sound) {
+    static const char* const files[SfxCount] = {
+        "remove.wav", "appear.wav", "rotate.wav", "place.wav", "bad.wav",
+        "pick.wav", "swap.wav", "drop.wav", "explode.wav", "blockclear.wav",
+        "menu.wav", "click.wav", "oops.wav",
+    };
+    if (sound < 0 || sound >= SfxCount) return nullptr;
+    return files[sound];
+}
+
+int SoundLoadGameSounds() {
+    // The order start-up has always loaded them in: the oops sound right after the first five.
+    static const int order[SfxCount] = {
+        SfxRemove, SfxAppear, SfxRotate, SfxPlace, SfxBad, SfxOops, SfxPick,
+        SfxSwap, SfxDrop, SfxExplode, SfxBlockClear, SfxMenu, SfxClick,
+    };
+    SoundArchiveOpen(&GameSoundArchive, "data/sounds.kar");
+    int loaded = 0;
+    for (int sound : order) {
+        if (SoundArchiveLoad(&GameSoundArchive, sound, GameSoundFile(sound))) ++loaded;
+    }
+    return loaded;
+}

@@ -1,0 +1,407 @@
+// Taking, turning and placing shapes; squares, bombs and full lines with their points and countdowns.
+#include "game/move_rules.h"
+
+#include <algorithm>
+
+#include "game_fixture.h"
+
+namespace {
+
+class MoveRulesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Game.difficulty = DifficultyEasy;
+        Game.progress = 12;
+        Game.level = 1;
+    }
+
+    // Runs game steps until no removal is running; returns the steps taken.
+    int RunRemovals() {
+        for (int steps = 0; steps < 100; ++steps) {
+            bool running = false;
+            for (const BoardCell& c : Game.board.cells) running = running || c.removalTimer > 0;
+            if (!running) return steps;
+            StepBoardAnimations();
+        }
+        ADD_FAILURE() << "removals never ended";
+        return -1;
+    }
+
+    static int Count(int slot) { return int(std::count(PlayedSounds().begin(), PlayedSounds().end(), slot)); }
+
+    static int RemovedCells() {
+        int n = 0;
+        for (const BoardCell& c : Game.board.cells) n += c.removalTimer > 0 && c.removedContent != 0;
+        return n;
+    }
+};
+
+const std::vector<std::string> EmptyRows = Rows({});
+
+TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int32_t points;
+        int removed;
+    } cases[] = {
+        {"one mixed row",
+         Rows({{8, "123412341"}}),
+         9, 9},
+        {"one single-colour row",
+         Rows({{8, "222222222"}}),
+         18, 9},
+        {"two parallel mixed rows",
+         Rows({{7, "341234123"}, {8, "123412341"}}),
+         36, 18},
+        {"a mixed column crossing a mixed row",
+         {"1........", "2........", "1........", "2........", "1........", "2........", "1........", "2........",
+          "123412341"},
+         16 * 2 + 4, 17},
+        {"five single-colour rows: the count is capped at 9",
+         Rows({{0, "111111111"}, {1, "222222222"}, {2, "333333333"}, {3, "444444444"}, {4, "555555555"}}),
+         45 * 9, 45},
+        {"a crossing at the cap is worth 9 too",
+         {"111111111", "222222222", "333333333", "444444444", "........1", "........2", "........1", "........2",
+          "........1"},
+         41 * 9, 41},
+        {"a blocker breaks the line", Rows({{8, "1234X1234"}}),
+         0, 0},
+        {"a bomb completes it", Rows({{8, "1234B1234"}}),
+         9, 9},
+    };
+    for (const Case& c : cases) {
+        DrawBoard(c.board);
+        Game.pendingPoints = 0;
+        ResolveClears();
+        EXPECT_EQ(c.points, Game.pendingPoints) << c.name;
+        EXPECT_EQ(c.removed, RemovedCells()) << c.name;
+    }
+}
+
+TEST_F(MoveRulesTest, LineRemovalsRunOutwardAndCountTheirBoxes) {
+    DrawBoard(Rows({{8, "123412341"}}));
+    ResolveClears();
+    EXPECT_EQ(1, Count(GameSoundRemove));
+    EXPECT_TRUE(Game.lineClearedOnce);
+    for (int x = 0; x < 9; ++x) {
+        const BoardCell& c = BoardAt(x, 8);
+        EXPECT_EQ(CellEmpty, c.content);
+        EXPECT_EQ(100 - 8 * FastDistance(5, 5, x, 8), c.removalTimer);
+        EXPECT_EQ(RemovalByLine, c.removalKind);
+    }
+    EXPECT_EQ(1, Game.progressEvents);
+    RunRemovals();
+    EXPECT_EQ(9, Game.boxesCleared);
+}
+
+TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
+    DrawBoard(Rows({{6, "....3...."}, {7, "X........"}, {8, "1234B1234"}}));
+    ResolveClears();
+    const int timer = BoardAt(4, 8).removalTimer;  // 76
+    int steps = 0;
+    while (Count(GameSoundExplode) == 0 && steps < 30) {
+        StepBoardAnimations();
+        ++steps;
+    }
+    EXPECT_EQ((timer - 30) / 5 + 1, steps);
+    EXPECT_EQ(CellEmpty, BoardAt(4, 6).content);  // in the blast's square
+    EXPECT_EQ(CellBlocker, BoardAt(0, 7).content);  // four columns away
+    EXPECT_EQ(9 + 10, Game.pendingPoints);
+    RunRemovals();
+    EXPECT_EQ(1, Count(GameSoundExplode));
+    // Columns 0, 1, 7 and 8 of the row and the box above the bomb; the row's
+    // cells inside the blast lose their count, and the bomb has none.
+    EXPECT_EQ(4 + 1, Game.boxesCleared);
+}
+
+TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int32_t points;
+        int removed;
+    } cases[] = {
+        {"a 4 by 4 square",
+         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3333..."}, {4, "..3333..."}}),
+         16 * 20, 16},
+        {"mixed colours are no square",
+         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3433..."}, {4, "..3333..."}}),
+         0, 0},
+        {"blockers are no square",
+         Rows({{0, "XXXX....."}, {1, "XXXX....."}, {2, "XXXX....."}, {3, "XXXX....."}}),
+         0, 0},
+        {"a 6 by 6 square is removed once",
+         {"555555...", "555555...", "555555...", "555555...", "555555...", "555555...", ".........", ".........",
+          "........."},
+         36 * 20, 36},
+        {"a square breaks the full row it lies in",
+         Rows({{5, "1111....."}, {6, "1111....."}, {7, "1111....."}, {8, "111123412"}}),
+         16 * 20, 16},
+    };
+    for (const Case& c : cases) {
+        DrawBoard(c.board);
+        Game.pendingPoints = 0;
+        PlayedSounds().clear();
+        ResolveClears();
+        EXPECT_EQ(c.points, Game.pendingPoints) << c.name;
+        EXPECT_EQ(c.removed, RemovedCells()) << c.name;
+        EXPECT_EQ(c.removed ? 1 : 0, Count(GameSoundBlockClear)) << c.name;
+        EXPECT_EQ(0, Count(GameSoundRemove)) << c.name;
+        for (const BoardCell& cell : Game.board.cells)
+            if (cell.removedContent) {
+                EXPECT_TRUE(cell.removalTimer >= 61 && cell.removalTimer <= 100) << c.name;
+            }
+    }
+}
+
+TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
+    DrawBoard(Rows({{4, "...BB...."}}));
+    ResolveClears();
+    EXPECT_EQ(1, Count(GameSoundExplode));
+    EXPECT_EQ(10, Game.pendingPoints);
+    const BoardCell& first = BoardAt(3, 4);
+    const BoardCell& second = BoardAt(4, 4);
+    EXPECT_EQ(58, first.removalTimer);
+    EXPECT_EQ(0, first.removedContent);  // the bomb that went off does not go off again
+    EXPECT_EQ(CellBomb, second.removedContent);
+    EXPECT_EQ(RemovalByBlast, second.removalKind);
+    RunRemovals();
+    EXPECT_EQ(2, Count(GameSoundExplode));
+    EXPECT_EQ(20, Game.pendingPoints);
+    EXPECT_EQ(0, Game.boxesCleared);  // neither bomb counts as a cleared box
+}
+
+TEST_F(MoveRulesTest, ABlastRemovesTheFiveByFiveSquareAndAnimatesALittleFurther) {
+    DrawBoard({"121212121", "212121212", "121212121", "212121212", "1212X2121", "212121212", "121212121",
+               "212121212", "121212121"});
+    BlastAt(4, 4);
+    // Timer and removal by offset from the bomb (symmetric in both axes).
+    struct Cell {
+        int dx, dy, timer;
+        bool removed;
+    } expected[] = {
+        {0, 0, 58, true}, {1, 0, 72, true}, {1, 1, 72, true}, {2, 0, 86, true}, {2, 1, 86, true},
+        {2, 2, 93, true}, {3, 0, 100, false}, {3, 1, 100, false}, {3, 2, 0, false}, {4, 0, 0, false},
+    };
+    for (const Cell& e : expected) {
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1})
+                for (bool swap : {false, true}) {
+                    const int x = 4 + sx * (swap ? e.dy : e.dx);
+                    const int y = 4 + sy * (swap ? e.dx : e.dy);
+                    const BoardCell& c = BoardAt(x, y);
+                    EXPECT_EQ(e.timer, c.removalTimer) << x << "," << y;
+                    EXPECT_EQ(e.removed, c.content == CellEmpty) << x << "," << y;
+                    if (e.timer) {
+                        EXPECT_EQ(RemovalByBlast, c.removalKind);
+                    }
+                }
+    }
+    EXPECT_EQ(10, Game.pendingPoints);
+    RunRemovals();
+    EXPECT_EQ(24, Game.boxesCleared);  // the 5 by 5 square but the centre
+}
+
+TEST_F(MoveRulesTest, ABlastCancelsTheCountOfARemovalAlreadyRunning) {
+    DrawBoard(EmptyRows);
+    BoardCell& removing = BoardAt(5, 4);
+    removing.removedContent = CellBomb;  // a bomb being removed by a line
+    removing.removalTimer = 90;
+    BlastAt(4, 4);
+    EXPECT_EQ(0, removing.removedContent);
+    RunRemovals();
+    EXPECT_EQ(1, Count(GameSoundExplode));
+}
+
+TEST_F(MoveRulesTest, PendingPointsMoveInQuartersAndTheScoreStaysAtOrAbove0) {
+    Game.pendingPoints = 100;
+    std::vector<int32_t> steps;
+    int32_t before = Game.score;
+    while (Game.pendingPoints != 0) {
+        MovePendingPoints();
+        steps.push_back(Game.score - before);
+        before = Game.score;
+    }
+    EXPECT_EQ((std::vector<int32_t>{25, 18, 14, 10, 8, 6, 4, 3, 3, 2, 1, 1, 1, 1, 3}), steps);
+
+    Game.score = 10;
+    Game.pendingPoints = -30;
+    MovePendingPoints();
+    EXPECT_EQ(3, Game.score);
+    MovePendingPoints();
+    EXPECT_EQ(0, Game.score);
+    while (Game.pendingPoints != 0) MovePendingPoints();
+    EXPECT_EQ(0, Game.score);
+}
+
+TEST_F(MoveRulesTest, ShapeFitsAtNeedsEveryBoxOnAnEmptyCell) {
+    DrawBoard(Rows({{0, "X........"}, {4, "....B...."}, {8, "......1.."}}));
+    BoardCell& removing = BoardAt(2, 2);
+    removing.removedContent = 3;
+    removing.removalTimer = 50;
+    const Shape square = MakeShape(8);  // 2 by 2
+    Shape inner;  // one box at (1, 1) of its grid
+    inner.present = 1;
+    inner.cells[ShapeIndex(1, 1)] = 1;
+    struct Case {
+        const Shape* shape;
+        int x0, y0;
+        bool fits;
+    } cases[] = {
+        {&square, 1, 0, true},   {&square, 7, 0, true},  {&square, 8, 0, false},  // off the right edge
+        {&square, 0, 8, false},                                                   // off the bottom
+        {&square, 0, 0, false},                                                   // a blocker
+        {&square, 3, 3, false},                                                   // a bomb
+        {&square, 5, 7, false},                                                   // a box
+        {&square, 2, 2, true},                                                    // a removal still running
+        {&inner, -1, 1, true},   {&inner, -1, -1, false},                         // the blocker at (0, 0)
+        {&inner, -2, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.fits, ShapeFitsAt(*c.shape, c.x0, c.y0)) << c.x0 << "," << c.y0;
+}
+
+TEST_F(MoveRulesTest, PlacingAShapeSetsItsBoxesAndEarnsPointsPerBoxByMode) {
+    struct Case {
+        int32_t difficulty;
+        bool relaxing;
+        int32_t points;
+    } cases[] = {{1, false, 4}, {2, false, 8}, {3, false, 12}, {3, true, 4}, {4, false, 16}};
+    for (const Case& c : cases) {
+        DrawBoard(EmptyRows);
+        Game.difficulty = c.difficulty;
+        Game.relaxing = c.relaxing;
+        Game.pendingPoints = 0;
+        Game.shapesPlaced = 0;
+        Game.held = MakeShape(8, 4);
+        Game.held.cells[ShapeIndex(1, 1)] = CellBomb;
+        PlayedSounds().clear();
+        ASSERT_TRUE(PlaceHeldShape(3, 5));
+        EXPECT_EQ(c.points, Game.pendingPoints);
+        EXPECT_EQ(1, Game.shapesPlaced);
+        EXPECT_EQ(0, Game.held.present);
+        EXPECT_TRUE(Game.placedOnce);
+        EXPECT_EQ((std::vector<int>{GameSoundPlace}), PlayedSounds());
+        EXPECT_EQ(5, BoardAt(3, 5).content);
+        EXPECT_EQ(CellBomb, BoardAt(4, 6).content);
+        EXPECT_EQ(services.now, Game.lastPlacementTime);  // the undo snapshot was taken
+    }
+}
+
+TEST_F(MoveRulesTest, ARefusedPlacementChangesNothing) {
+    DrawBoard(Rows({{8, "..1......"}}));
+    Game.held = MakeShape(8);
+    const Shape held = Game.held;
+    EXPECT_FALSE(PlaceHeldShape(2, 7));
+    EXPECT_FALSE(PlaceHeldShape(8, 0));
+    EXPECT_EQ(0, Game.pendingPoints);
+    EXPECT_EQ(ShapePicture(held), ShapePicture(Game.held));
+    EXPECT_TRUE(PlayedSounds().empty());
+    Game.held.present = 0;
+    EXPECT_FALSE(PlaceHeldShape(0, 0));
+    EXPECT_EQ(0, BoardAt(0, 0).content);
+}
+
+TEST_F(MoveRulesTest, PlacingGivesBackUpToTwoSecondsOfTheTimeLimit) {
+    struct Case {
+        int32_t startOffset;  // timerStart - now
+        bool relaxing;
+        int32_t expected;     // timerStart - now afterwards
+    } cases[] = {{-5000, false, -3000}, {-1500, false, 0}, {700, false, 700}, {-5000, true, -5000}};
+    for (const Case& c : cases) {
+        DrawBoard(EmptyRows);
+        Game.relaxing = c.relaxing;
+        Game.timerStart = services.now + static_cast<uint32_t>(c.startOffset);
+        Game.held = MakeShape(0);
+        ASSERT_TRUE(PlaceHeldShape(0, 0));
+        EXPECT_EQ(c.expected, static_cast<int32_t>(Game.timerStart - services.now)) << c.startOffset;
+    }
+}
+
+TEST_F(MoveRulesTest, TakingAndPuttingBackWaits700Milliseconds) {
+    Game.dispensers[1] = MakeShape(3, 2);
+    Game.dispensers[1].fits = 1;
+    SwapWithDispenser(1);
+    EXPECT_EQ(1, Game.held.present);
+    EXPECT_EQ(3, Game.held.pattern);
+    EXPECT_EQ(1, Game.held.fits);  // flags travel with the shape
+    EXPECT_EQ(0, Game.dispensers[1].present);
+    EXPECT_TRUE(Game.pickedUpOnce);
+    EXPECT_EQ((std::vector<int>{GameSoundPick}), PlayedSounds());
+
+    Advance(699);
+    SwapWithDispenser(1);
+    EXPECT_EQ(1, Game.held.present);
+    EXPECT_EQ(1u, PlayedSounds().size());
+
+    Advance(1);
+    SwapWithDispenser(1);
+    EXPECT_EQ(0, Game.held.present);
+    EXPECT_EQ(3, Game.dispensers[1].pattern);
+    EXPECT_EQ(GameSoundDrop, PlayedSounds().back());
+
+    // Exchanging with a full dispenser.
+    Game.dispensers[4] = MakeShape(11);
+    SwapWithDispenser(1);
+    Advance(700);
+    SwapWithDispenser(4);
+    EXPECT_EQ(11, Game.held.pattern);
+    EXPECT_EQ(3, Game.dispensers[4].pattern);
+    EXPECT_EQ(GameSoundSwap, PlayedSounds().back());
+    EXPECT_EQ(3, Game.held.pivotX);  // #### : the rightmost box
+    EXPECT_EQ(0, Game.held.pivotY);
+}
+
+TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyOnTheInGameScreen) {
+    Game.held = MakeShape(1);
+    GameHooksInstalled.currentScreen = [] { return 1; };
+    RotateHeldClockwise();
+    EXPECT_EQ("#... #... .... ....", ShapePicture(Game.held));
+    EXPECT_TRUE(PlayedSounds().empty());
+
+    GameHooksInstalled.currentScreen = [] { return GameScreenInGame; };
+    RotateHeldCounterClockwise();
+    EXPECT_EQ("##.. .... .... ....", ShapePicture(Game.held));
+    EXPECT_EQ(1, Game.held.pivotX);  // counter-clockwise: the lower box ends on the right
+    EXPECT_EQ(0, Game.held.turnProgress);
+    EXPECT_EQ(3, Game.held.turnSteps);
+    EXPECT_TRUE(Game.turnedOnce);
+    EXPECT_EQ((std::vector<int>{GameSoundRotate}), PlayedSounds());
+}
+
+TEST_F(MoveRulesTest, TheWipeDissolvesTheBoardAndItsBombsStillExplode) {
+    DrawBoard(Rows({{0, "1........"}, {4, "....2...."}, {8, "X.......B"}}));
+    WipeBoard();
+    EXPECT_EQ(55, BoardAt(4, 4).removalTimer);  // half a cell from the centre
+    EXPECT_EQ(100, BoardAt(0, 0).removalTimer);
+    for (const BoardCell& c : Game.board.cells) {
+        EXPECT_EQ(CellEmpty, c.content);
+        EXPECT_EQ(RemovalByBlast, c.removalKind);
+    }
+    RunRemovals();
+    EXPECT_EQ(1, Count(GameSoundExplode));
+    EXPECT_EQ(3, Game.boxesCleared);  // two boxes and the blocker; the bomb went off
+}
+
+TEST_F(MoveRulesTest, DispensersFadeInAndOutAndTurnsComeToRest) {
+    Game.dispensers[0] = MakeShape(0);
+    Game.dispensers[0].fade = 96;
+    Game.dispensers[0].turnProgress = 40;
+    Game.held = MakeShape(0);
+    Game.held.fade = 5;
+    Game.held.turnProgress = 40;
+    Game.dispensersShown = true;
+    StepBoardAnimations();
+    EXPECT_EQ(100, Game.dispensers[0].fade);
+    EXPECT_EQ(100, Game.dispensers[0].turnProgress);
+    EXPECT_EQ(13, Game.held.fade);
+    EXPECT_EQ(40, Game.held.turnProgress);  // the held shape's turn is the scene's to finish
+    Game.dispensersShown = false;
+    StepBoardAnimations();
+    StepBoardAnimations();
+    EXPECT_EQ(0, Game.held.fade);
+    EXPECT_EQ(84, Game.dispensers[0].fade);
+}
+
+}  // namespace

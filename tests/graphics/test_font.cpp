@@ -1,0 +1,140 @@
+// Fonts: building from a sheet, widths, fixed pitch, centring, shadows, wrapping and the font table.
+#include "glyph_sheet.h"
+
+namespace {
+
+class FontTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsStop();
+        GraphicsStart(240, 64);
+        BuildTestFont(ColourWhite);
+    }
+    uint16_t Advance(char c) { return Fonts.fonts[0].advances[static_cast<unsigned char>(c) - 33]; }
+    // Leftmost column of the back buffer holding the colour, or -1.
+    int FirstColumn(Colour c) {
+        for (int x = 0; x < ImageWidth(0); ++x)
+            for (int y = 0; y < ImageHeight(0); ++y)
+                if (PixelOf(0, x, y) == c) return x;
+        return -1;
+    }
+};
+
+TEST_F(FontTest, BuildsTheGameLayout) {
+    const Font& f = Fonts.fonts[0];
+    EXPECT_TRUE(f.built);
+    EXPECT_EQ(f.glyphCount, 94);
+    EXPECT_EQ(f.firstSlot, 1200 - 256);
+    EXPECT_EQ(f.fixedAdvance, 12);
+    EXPECT_EQ(f.lineHeight, 16);
+    EXPECT_EQ(TextLineHeight(), 16);
+    EXPECT_EQ(Advance('A'), 7);  // 6 pixels wide + 1
+    EXPECT_EQ(ImageOriginX(944 + 'A' - 33), -2);  // the glyph's offset in its cell
+    EXPECT_EQ(ImageOriginY(944 + 'A' - 33), -3);
+    EXPECT_EQ(GetRenderTarget(), 0u);
+}
+
+TEST_F(FontTest, WidthsOfTextInAndOutsideTheFont) {
+    EXPECT_EQ(TextWidth("AA", 0), 2 * Advance('A'));
+    EXPECT_EQ(TextWidth(" ", 0), Advance('A') / 2);
+    EXPECT_EQ(TextWidth("abc", TextFixedPitch), 36);
+    EXPECT_EQ(TextWidth("\xC8", TextFixedPitch), 12);
+    EXPECT_EQ(TextWidth("\xC8", 0), Advance('A') / 2);
+    EXPECT_EQ(TextWidth("", 0), 0);
+    FontSelect(1);  // not built
+    EXPECT_EQ(TextWidth("AA", 0), 0);
+    EXPECT_EQ(TextLineHeight(), 0);
+    FontSelect(3);  // beyond the count: unchanged
+    EXPECT_EQ(FontCurrent(), 1u);
+}
+
+TEST_F(FontTest, CentringMovesThePen) {
+    // Ten "A"s and "1"s centred on 120: the pen starts at 120 - width / 2.
+    const char* text = "AAAAAAAAA1";
+    const uint16_t width = TextWidth(text, 0);
+    TextDraw(120, 10, text, TextCentre, ColourWhite, -1);
+    EXPECT_EQ(FirstColumn(ColourWhite), 120 - width / 2 + 2);  // ink starts 2 into the cell
+    // A centred text wider than twice x starts at a wrapped pen and its first glyphs vanish.
+    ImageFill(0, 0, 0);
+    TextDraw(5, 10, "AAAA", TextCentre, ColourWhite, -1);
+    EXPECT_GT(FirstColumn(ColourWhite), 0);
+    EXPECT_EQ(PixelOf(0, 0, 13), 0);
+}
+
+TEST_F(FontTest, ShadowStepsTowardTheGlyph) {
+    // "I" at (20, 10): its top bar covers (22..27, 13..14), its stem (24..25, 15..22). The
+    // glyph is copied with its own white ink; the shadow halves the blue background.
+    // "e" has advance 7, so s / 8 = 0: one shadow copy at offset 1.
+    ImageFill(0, ColourBlue, 0);
+    TextDraw(20, 10, "I", TextShadow, ColourRed, -1);
+    EXPECT_EQ(PixelOf(0, 22, 13), ColourWhite);
+    EXPECT_EQ(PixelOf(0, 28, 14), 0x000F);
+    EXPECT_EQ(PixelOf(0, 29, 15), ColourBlue);
+    // An "e" advance of 9 draws two copies, at offsets 2 and 1: where both fall it is darker.
+    Fonts.fonts[0].advances['e' - 33] = 9;
+    ImageFill(0, ColourBlue, 0);
+    TextDraw(20, 10, "I", TextShadow, ColourRed, -1);
+    EXPECT_EQ(PixelOf(0, 28, 15), 0x0007);
+    EXPECT_EQ(PixelOf(0, 29, 16), 0x000F);
+    EXPECT_EQ(PixelOf(0, 22, 13), ColourWhite);
+}
+
+TEST_F(FontTest, GlyphModesFollowTheTextFlags) {
+    struct Case { uint8_t flags; Colour expected; const char* what; };
+    const Case cases[] = {
+        {0, ColourWhite, "plain copy"},
+        {TextSolid, ColourGreen, "solid"},
+        {TextTint, static_cast<Colour>((ColourGreen >> 1) & 0x7BEF), "tint toward green at half"},
+        {TextBlend, 0x7BEF, "blend over black"},
+        {TextCopyTint, static_cast<Colour>(0x7BEF + ((ColourGreen >> 1) & 0x7BEF)), "copy then tint"},
+    };
+    for (const Case& c : cases) {
+        ImageFill(0, 0, 0);
+        TextDraw(0, 0, "I", c.flags, ColourGreen, -1);
+        // The "I"'s top bar: cell row 3, columns 2..7.
+        EXPECT_EQ(PixelOf(0, 3, 3), c.expected) << c.what;
+    }
+}
+
+TEST_F(FontTest, WrapsWordsIntoLines) {
+    // Three short words in a box just wide enough for the first two.
+    const char* text = "AB CD EF";
+    const uint16_t two = TextWidth("AB CD", 0);
+    EXPECT_EQ(TextDrawWrapped(0, 0, two, text, TextMeasureOnly, ColourWhite, -1), 32);
+    EXPECT_EQ(FirstColumn(ColourWhite), -1);  // measuring draws nothing
+    EXPECT_EQ(TextDrawWrapped(0, 0, two, text, 0, ColourWhite, -1), 32);
+    auto inkInRow = [](int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = 0; x < 240; ++x) n += PixelOf(0, x, y) == ColourWhite;
+        return n;
+    };
+    EXPECT_GT(inkInRow(0), inkInRow(16));  // four letters, then two
+    EXPECT_GT(inkInRow(16), 0);
+    // A word wider than the box stands alone and overflows.
+    EXPECT_EQ(TextDrawWrapped(0, 0, 10, "AAAAAA B", TextMeasureOnly, 0, -1), 32);
+    EXPECT_EQ(TextDrawWrapped(0, 0, 10, "AAAAAA", TextMeasureOnly, 0, -1), 16);
+    EXPECT_EQ(TextDrawWrapped(0, 0, 10, "", 0, 0, -1), 0);
+    // Runs of spaces stay in the line; a very long word is split into lines of 1023 bytes.
+    EXPECT_EQ(TextDrawWrapped(0, 0, 200, "A   B", TextMeasureOnly, 0, -1), 16);
+    std::string huge(2100, 'A');
+    EXPECT_EQ(TextDrawWrapped(0, 0, 65535, huge.c_str(), TextMeasureOnly, 0, -1), 48);
+}
+
+TEST(FontTable, CountIsCutToTheImageCapacity) {
+    ImageTableSetCapacity(500);
+    ASSERT_TRUE(ImageTableCreate());
+    FontTableSetCount(3);
+    ASSERT_TRUE(FontTableCreate());
+    EXPECT_EQ(Fonts.count, 1u);
+    FontSelect(1);
+    EXPECT_EQ(FontCurrent(), 0u);
+    TextDraw(0, 0, "A", 0, 0, -1);  // unbuilt font: only moves the pen
+    EXPECT_EQ(TextWidth("A", 0), 0);
+    FontTableDestroy();
+    ImageTableDestroy();
+    TextDraw(0, 0, "A", 0, 0, -1);  // no table: nothing
+    EXPECT_EQ(TextLineHeight(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include <string>
+#include <vector>
+
+#include "graphics/image_table.h"
+#include "shell_fixture.h"
+
+TEST(FrameRate, TableOfRates) {
+    const struct { uint16_t rate; int32_t length; uint16_t stored; } cases[] = {
+        {40, 23, 40}, {0, 2000, 2}, {1, 950, 1}, {65, 14, 65}, {951, 0, 951},
+        {FrameRateUnlimited, FrameRateUnlimited, 0}, {FrameRateQuitAfterFrame, FrameRateQuitAfterFrame, 0},
+    };
+    for (const auto& c : cases) {
+        SetFrameRate(c.rate);
+        EXPECT_EQ(Shell.frameLength, c.length) << c.rate;
+        EXPECT_EQ(Shell.frameRate, c.stored) << c.rate;
+    }
+    ShellReset();
+}
+
+TEST(Switches, MatchIgnoringCaseAndNeverTheProgram) {
+    char program[] = "--nosound";
+    char other[] = "--scale";
+    char mixed[] = "--NoSound";
+    char* argv[] = {program, other, mixed};
+    ShellReset();
+    EXPECT_FALSE(HasSwitch("--nosound"));  // no list
+    ShellSetArguments(2, argv);
+    EXPECT_FALSE(HasSwitch("--nosound"));  // only element 0 holds it
+    EXPECT_TRUE(HasSwitch("--SCALE"));
+    ShellSetArguments(3, argv);
+    EXPECT_TRUE(HasSwitch("--nosound"));
+    EXPECT_FALSE(HasSwitch("-s"));
+    ShellReset();
+}
+
+TEST(AppNames, TooLongNamesKeepTheOldOnes) {
+    ShellReset();
+    SetAppNames("Caption", "App");
+    SetAppNames(std::string(250, 'c').c_str(), std::string(50, 'a').c_str());
+    EXPECT_STREQ(Shell.caption, "Caption");
+    EXPECT_STREQ(Shell.applicationName, "App");
+    SetAppNames(std::string(249, 'c').c_str(), std::string(49, 'a').c_str());
+    EXPECT_EQ(std::string(Shell.caption), std::string(249, 'c'));
+    EXPECT_EQ(std::string(Shell.applicationName), std::string(49, 'a'));
+    ShellReset();
+}
+
+using WindowProcTest = ShellTest;
+
+TEST_F(WindowProcTest, CloseAndMessage1023StopTheDevicesAndTheLoop) {
+    for (uint32_t message : {uint32_t(HostMsgClose), uint32_t(HostMsgExternalClose)}) {
+        ShellReset();
+        Shell.started = true;
+        Shell.windowCreated = true;
+        ASSERT_TRUE(host.WindowCreate("t", 240, 320));
+        EXPECT_EQ(ShellWindowProc({message, 0, 0}), 0);
+        EXPECT_FALSE(Shell.running);
+        EXPECT_FALSE(Shell.started);
+        EXPECT_FALSE(host.WindowExists());
+    }
+}
+
+TEST_F(WindowProcTest, HomeKeyClosesOnlyOnAPhoneSizedScreen) {
+    const struct { int16_t w, h; bool closes; } cases[] = {{240, 320, false}, {176, 220, true}, {176, 320, false}};
+    for (const auto& c : cases) {
+        ShellReset();
+        InputReset();
+        Shell.screenWidth = c.w;
+        Shell.screenHeight = c.h;
+        ShellWindowProc({HostMsgKeyDown, 0x5B, 0});
+        ShellWindowProc({HostMsgKeyUp, 0x5B, 0});
+        EXPECT_EQ(Shell.running, !c.closes) << c.w << "x" << c.h;
+        PopKeyEvent();
+        EXPECT_EQ(PopKeyEvent().type, InputRelease);  // the release is queued either way
+    }
+}
+
+TEST_F(WindowProcTest, InputAndFocusMessages) {
+    ShellWindowProc({HostMsgMouseMove, 0, HostPackPoint(-3, 50)});
+    EXPECT_EQ(PointerX(), 0);  // a negative x arrives signed and is clamped
+    EXPECT_EQ(PointerY(), 50);
+    ShellWindowProc({HostMsgLButtonDown, 0, HostPackPoint(20, 30)});
+    ShellWindowProc({HostMsgPointerDown, 5, HostPackPoint(21, 31)});
+    ShellWindowProc({HostMsgPointerUp, 5, HostPackPoint(21, 31)});
+    ShellWindowProc({HostMsgLButtonUp, 0, HostPackPoint(22, 32)});
+    const int expected[][3] = {{0, InputPress, 20}, {5, InputPress, 21}, {5, InputRelease, 21}, {0, InputRelease, 22}};
+    for (const auto& e : expected) {
+        const InputEvent got = PopPointerEvent();
+        EXPECT_EQ(got.code, e[0]);
+        EXPECT_EQ(got.type, e[1]);
+        EXPECT_EQ(got.x, e[2]);
+    }
+    ShellWindowProc({HostMsgChar, 0x1E9, 0});
+    EXPECT_EQ(PopChar(), 0xE9);
+    ShellWindowProc({HostMsgKillFocus, 0, 0});
+    EXPECT_FALSE(Shell.focus);
+    EXPECT_TRUE(host.DisplaySuspended());
+    ShellWindowProc({HostMsgSetFocus, 0, 0});
+    EXPECT_TRUE(Shell.focus);
+    EXPECT_FALSE(host.DisplaySuspended());
+}
+
+// Whole runs of the shell on the headless host with a counting frame.
+class ShellRunTest : public ShellTest {
+protected:
+    static inline std::vector<std::string> events;
+    static inline std::vector<uint32_t> frameTimes;
+    static inline int quitAfter = 0;
+    static inline int workMs = 0;
+    static inline uint16_t rate = 40;
+    static inline bool loadingResult = true;
+    static inline HeadlessHost* current = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        events.clear();
+        frameTimes.clear();
+        quitAfter = 5;
+        workMs = 0;
+        rate = 40;
+        loadingResult = true;
+        current = &host;
+        ShellSetConfigureStep([] {
+            events.push_back("configure");
+            SetVideoMode(240, 320, 16, DisplayModeWindowed);
+            ImageTableSetCapacity(20);
+            SetFrameRate(rate);
+        });
+        ShellSetStartUpLoading([] {
+            events.push_back("loading");
+            return loadingResult;
+        });
+        ShellSetFrameHandler([] {
+            if (workMs) current->Sleep(static_cast<uint32_t>(workMs));
+        });
+        ShellSetAfterFrame([] {
+            frameTimes.push_back(NowMs());
+            if (static_cast<int>(frameTimes.size()) == quitAfter) RequestQuit();
+        });
+        SetExitCallback([] {
+            events.push_back(current->DisplayIsOpen() ? "exit with display open" : "exit");
+            return true;
+        });
+    }
+};
+
+TEST_F(ShellRunTest, FramesArePacedTo23Milliseconds) {
+    EXPECT_EQ(AppShellMain(), 0);
+    ASSERT_EQ(frameTimes.size(), 5u);
+    for (size_t i = 0; i < frameTimes.size(); ++i) EXPECT_EQ(frameTimes[i], 23 * i);
+    EXPECT_EQ(events, (std::vector<std::string>{"configure", "loading", "exit"}));
+}
+
+TEST_F(ShellRunTest, SpecialRatesAndOverrunningFrames) {
+    rate = FrameRateUnlimited;
+    EXPECT_EQ(AppShellMain(), 0);
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{0, 0, 0, 0, 0}));
+
+    ShellReset();
+    SetUp();
+    workMs = 30;  // longer than the frame: the next frame follows at once
+    EXPECT_EQ(AppShellMain(), 0);
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{30, 60, 90, 120, 150}));
+
+    ShellReset();
+    SetUp();
+    rate = FrameRateQuitAfterFrame;
+    quitAfter = 0;
+    EXPECT_EQ(AppShellMain(), 0);
+    EXPECT_EQ(frameTimes.size(), 1u);  // one frame, then the normal close path
+    EXPECT_EQ(events.back(), "exit");
+}
+
+TEST_F(ShellRunTest, StartUpFailures) {
+    host.failDisplayOpen = true;  // the exit handler must not run: nothing was loaded
+    EXPECT_EQ(AppShellMain(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"configure"}));
+    EXPECT_NE(Shell.failure, nullptr);
+    EXPECT_FALSE(Shell.started);
+
+    ShellReset();
+    SetUp();
+    host.failDisplayOpen = false;
+    loadingResult = false;  // the loading began, so the exit handler runs, after the display closed
+    EXPECT_EQ(AppShellMain(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"configure", "loading", "exit"}));
+
+    ShellReset();
+    SetUp();
+    SetInitCallback([] { return false; });
+    EXPECT_EQ(AppShellMain(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"configure"}));
+    EXPECT_FALSE(host.WindowExists());
+}
+
+TEST_F(ShellRunTest, MessagesGoBeforeFrames) {
+    for (int i = 0; i < 4; ++i) host.ScheduleMessage(23, {HostMsgKeyDown, 0x41, 0});
+    quitAfter = 3;
+    static int seenAtSecondFrame;
+    seenAtSecondFrame = -1;
+    ShellSetFrameHandler([] {
+        if (frameTimes.size() == 1) {
+            seenAtSecondFrame = 0;
+            while (PopKeyEvent().type != InputNone) ++seenAtSecondFrame;
+        }
+    });
+    EXPECT_EQ(AppShellMain(), 0);
+    EXPECT_EQ(seenAtSecondFrame, 4);
+}

@@ -1,0 +1,171 @@
+#include <cstring>
+#include <string>
+
+#include "shell_fixture.h"
+
+using InputTest = ShellTest;
+
+TEST_F(InputTest, KeyMapLookups) {
+    const struct { uint32_t code; int index; } cases[] = {
+        {0x0D, 78},  // Return: the repeat at 78 wins over 7
+        {0x01, 0},   {0xC2, 4},   {0x1B, 13},  {0x25, 19},  {0x28, 22},  {0x30, 27},  {0x39, 36},
+        {0x41, 37},  {0x5A, 62},  {0x5B, 63},  {0x60, 66},  {0x6B, 77},  {0x6D, 79},  {0x6F, 81},
+        {0x70, 82},  {0x87, 105}, {0xA0, 108}, {0xA5, 113}, {0xBD, 114}, {0xC0, 119}, {0xC5, 120},
+        {0xDC, 125},
+        {0x08, KeyUnmapped}, {0x13, KeyUnmapped}, {0x20, KeyUnmapped}, {0x2F, KeyUnmapped}, {0xFF, KeyUnmapped},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyIndexFromVirtualKey(c.code), c.index) << std::hex << c.code;
+}
+
+// The first press comes at NowMs 0, which must still count as a key that is down.
+TEST_F(InputTest, AutoRepeatGivesPressesAndOneReleaseFromTheFirstPress) {
+    OnKeyDown(0x0D);
+    host.Sleep(30);
+    OnKeyDown(0x0D);
+    host.Sleep(30);
+    OnKeyDown(0x0D);
+    host.Sleep(5);
+    OnKeyUp(0x0D);
+    for (int i = 0; i < 3; ++i) {
+        const InputEvent e = PopKeyEvent();
+        EXPECT_EQ(e.type, InputPress);
+        EXPECT_EQ(e.code, KeyReturn);
+    }
+    const InputEvent up = PopKeyEvent();
+    EXPECT_EQ(up.type, InputRelease);
+    EXPECT_EQ(up.duration, 65);
+    EXPECT_EQ(PopKeyEvent().type, InputNone);
+    EXPECT_EQ(Input.keyDownTime[KeyReturn], 0u);
+}
+
+TEST_F(InputTest, UnmappedKeysAndUnpressedReleasesGiveNoKeyEvent) {
+    OnKeyDown(0x20);  // Space
+    OnKeyUp(0x08);    // Backspace
+    OnKeyUp(0x41);    // A, never pressed
+    OnChar(0x120);    // the character still arrives, cut to 8 bits
+    EXPECT_EQ(PopKeyEvent().type, InputNone);
+    EXPECT_EQ(PopChar(), 0x20);
+    EXPECT_EQ(PopChar(), 0);
+}
+
+TEST_F(InputTest, ModifiersFollowEitherShiftAndControl) {
+    OnKeyDown(0xA1);  // right Shift
+    OnKeyDown(0xA2);  // left Control
+    OnKeyDown(0x41);
+    InputEvent e;
+    for (int i = 0; i < 3; ++i) e = PopKeyEvent();
+    EXPECT_EQ(e.modifiers, ModifierShift | ModifierControl);
+    OnKeyDown(0x12);  // Alt is not reported
+    OnKeyUp(0xA1);
+    OnKeyUp(0xA2);
+    OnKeyDown(0x42);
+    PopKeyEvent();
+    PopKeyEvent();
+    PopKeyEvent();
+    EXPECT_EQ(PopKeyEvent().modifiers, 0);
+}
+
+TEST_F(InputTest, FullQueueDropsTheNewestUntilOneIsTaken) {
+    for (int i = 0; i < 11; ++i) OnChar(static_cast<uint32_t>('a' + i));
+    EXPECT_EQ(PopChar(), 'a');
+    OnChar('z');
+    std::string rest;
+    for (uint8_t c = PopChar(); c; c = PopChar()) rest += static_cast<char>(c);
+    EXPECT_EQ(rest, "bcdefghijz");  // 'k' was dropped
+    EXPECT_EQ(Input.chars.read, Input.chars.write);
+}
+
+TEST_F(InputTest, PointerIsClampedAndCarriedOnButtonEvents) {
+    const struct { int x, y, ex, ey; } cases[] = {{700, 500, 239, 319}, {-5, -1, 0, 0}, {120, 160, 120, 160}};
+    for (const auto& c : cases) {
+        OnPointerMove(c.x, c.y, false, false);
+        EXPECT_EQ(PointerX(), c.ex);
+        EXPECT_EQ(PointerY(), c.ey);
+    }
+    OnPointerMove(10, 10, true, false);
+    EXPECT_EQ(PointerX(), 130);
+    EXPECT_EQ(Input.pointerDx, 10);
+    OnPointerMove(30, 40, false, true);  // smoothing halves the way
+    EXPECT_EQ(PointerX(), 80);
+    EXPECT_EQ(PointerY(), 105);
+}
+
+TEST_F(InputTest, PointerPressAndRelease) {
+    OnPointerMove(12, 34, false, false);
+    OnPointerUp(0);   // not down: nothing
+    OnPointerDown(7); // no such button
+    OnPointerDown(0);
+    host.Sleep(150);
+    OnPointerDown(0);  // already down: another press, the down time stays
+    host.Sleep(10);
+    OnPointerUp(0);
+    InputEvent a = PopPointerEvent(), b = PopPointerEvent(), c = PopPointerEvent();
+    EXPECT_EQ(a.type, InputPress);
+    EXPECT_EQ(a.x, 12);
+    EXPECT_EQ(a.y, 34);
+    EXPECT_EQ(b.type, InputPress);
+    EXPECT_EQ(c.type, InputRelease);
+    EXPECT_EQ(c.duration, 160);
+    EXPECT_EQ(PopPointerEvent().type, InputNone);
+    SynthesizeClick(0, 5, 6);
+    EXPECT_EQ(PopPointerEvent().type, InputPress);
+    const InputEvent r = PopPointerEvent();
+    EXPECT_EQ(r.type, InputRelease);
+    EXPECT_EQ(r.duration, 1);
+    EXPECT_EQ(r.x, 5);
+}
+
+TEST_F(InputTest, LineEditor) {
+    const struct {
+        const char* start;
+        const char* typed;
+        int maximum;
+        const char* text;
+        bool goesOn;
+        int leftQueued;
+    } cases[] = {
+        {"", "abc", 10, "abc", true, 0},
+        {"ab", "\x08", 10, "a", true, 0},
+        {"ab", "=", 10, "a", true, 0},
+        {"ab", "\\", 10, "a", true, 0},
+        {"", "\x08x", 10, "x", true, 0},
+        {"abc", "de", 4, "abcd", true, 0},
+        {"ab", "c\rde", 10, "abc", false, 2},
+        {"", "\x01\x1f\xe9", 10, "\xe9", true, 0},
+    };
+    for (const auto& c : cases) {
+        ClearCharEvents();
+        char text[16];
+        std::strcpy(text, c.start);
+        for (const char* p = c.typed; *p; ++p) OnChar(static_cast<uint8_t>(*p));
+        EXPECT_EQ(EditTextFromChars(text, c.maximum), c.goesOn) << c.typed;
+        EXPECT_STREQ(text, c.text) << c.typed;
+        int left = 0;
+        while (PopChar()) ++left;
+        EXPECT_EQ(left, c.leftQueued) << c.typed;
+    }
+}
+
+TEST_F(InputTest, TouchRegions) {
+    EXPECT_EQ(HitTouchRegion(0, 0, false), -1);  // no table yet
+    DefineTouchRegion(0, 0, 0, 10, 10);          // ignored
+    TouchRegionsSetSize(4);
+    TouchRegionsAllocate();
+    TouchRegionsSetSize(100);  // too late: the table exists
+    EXPECT_EQ(Input.regionCount, 4);
+    DefineTouchRegion(1, 10, 10, 20, 20);
+    DefineTouchRegion(3, 20, 20, 5, 5);
+    DefineTouchRegion(4, 0, 0, 100, 100);  // out of range
+    DefineTouchRegion(-1, 0, 0, 100, 100);
+    const struct { int x, y; bool last; int hit; } cases[] = {
+        {10, 10, false, 1}, {30, 30, false, 1}, {31, 30, false, -1}, {9, 15, false, -1},
+        {22, 22, false, 1}, {22, 22, true, 3},  {25, 25, true, 3},   {0, 0, true, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HitTouchRegion(c.x, c.y, c.last), c.hit) << c.x << "," << c.y;
+    DeactivateTouchRegion(1);
+    EXPECT_EQ(HitTouchRegion(22, 22, false), 3);
+    DeactivateAllTouchRegions();
+    EXPECT_EQ(HitTouchRegion(22, 22, true), -1);
+    TouchRegionsFree();
+    EXPECT_EQ(Input.regionCount, 0);
+}

@@ -1,0 +1,197 @@
+// Menu buttons: hot testing strictly inside, the sinking face and shadow, labels, hidden and
+// overlapping buttons, captions, key buttons and the keyboard selection.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/draw.h"
+#include "graphics/font.h"
+#include "graphics/image_table.h"
+#include "graphics/pixel_format.h"
+#include "shell/input.h"
+#include "ui/menu_buttons.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+constexpr uint32_t MenuImage = 90;
+constexpr uint32_t KeyImage = 95;
+
+class ButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PixelFormatSet(5);
+        InitNamedColours();
+        SetColourKey(128, 0, 168);
+        ImageTableSetCapacity(1200);
+        ImageTableCreate();
+        FontTableSetCount(3);
+        FontTableCreate();
+        ImageCreate(0, 120, 60, 16);
+        SetRenderTarget(0);
+        ImageFill(0, ColourBlue, 0);
+        // Three 8 x 12 tiles per kind, faces in three greys, fully opaque alpha.
+        for (uint32_t base : {MenuImage, KeyImage})
+            for (uint32_t i = 0; i < 3; ++i) {
+                ImageCreate(base + i, 8, 12, 16);
+                ImageFill(base + i, face[i], 0);
+                ImageCreateAlpha(base + i, 8, 12);
+                for (int k = 0; k < 96; ++k) ImageAlpha(base + i)[k] = 255;
+            }
+        ClearAllButtons();
+        InputReset();
+        style = ButtonStyle{1, MenuImage, KeyImage, false};
+    }
+    void TearDown() override {
+        FontTableDestroy();
+        ImageTableDestroy();
+        ClearAllButtons();
+    }
+    Colour At(int x, int y) { return ImagePixels16(0)[y * 120 + x]; }
+    int16_t Frame(int px, int py) {
+        ImageFill(0, ColourBlue, 0);
+        return UpdateButtonsWith(style, px, py, -1, false);
+    }
+    const Colour face[3] = {0xC618, 0x8410, 0x4208};
+    ButtonStyle style{};
+};
+
+TEST_F(ButtonTest, HotOnlyStrictlyInside) {
+    // Centre 50, two tiles: columns 42..57 and rows 20..31.
+    ASSERT_TRUE(SetMenuButton(0, 50, 20, 2, "OK", 1));
+    struct Case { int x, y; int16_t expected; };
+    const Case cases[] = {{42, 25, -1}, {43, 25, 0}, {57, 25, 0}, {58, 25, -1},
+                          {50, 20, -1}, {50, 21, 0}, {50, 31, 0}, {50, 32, -1}};
+    for (const Case& c : cases) EXPECT_EQ(Frame(c.x, c.y), c.expected) << c.x << "," << c.y;
+    // An odd total width rounds the left edge toward the centre: 3 tiles, 24 wide, left 38.
+    ASSERT_TRUE(SetMenuButton(1, 50, 40, 3, "", 1));
+    EXPECT_TRUE(ButtonHot(Buttons.button[1], 8, 12, 39, 45));
+    EXPECT_FALSE(ButtonHot(Buttons.button[1], 8, 12, 38, 45));
+}
+
+TEST_F(ButtonTest, PressedFaceSinksOntoItsShadow) {
+    ASSERT_TRUE(SetMenuButton(0, 50, 20, 3, "", 1));  // left 38
+    Frame(0, 0);
+    EXPECT_EQ(At(38, 20), face[0]);  // left end, then middle, then right end
+    EXPECT_EQ(At(46, 20), face[1]);
+    EXPECT_EQ(At(54, 20), face[2]);
+    EXPECT_EQ(At(62, 34), 0x000F);  // shadow at 3: blue half dark, below right
+    EXPECT_EQ(At(62, 20), ColourBlue);
+    Frame(50, 25);
+    EXPECT_EQ(At(38, 20), ColourBlue);  // face moved down and right by the scale
+    EXPECT_EQ(At(39, 21), face[0]);
+    EXPECT_EQ(At(62, 33), 0x000F);      // shadow now at 2
+    EXPECT_EQ(At(62, 34), ColourBlue);
+    // The scale multiplies every offset.
+    style.scale = 2;
+    Frame(50, 25);
+    EXPECT_EQ(At(40, 22), face[0]);
+    EXPECT_EQ(At(39, 21), ColourBlue);
+}
+
+TEST_F(ButtonTest, OneTileUsesTheLeftEnd) {
+    ASSERT_TRUE(SetMenuButton(0, 50, 20, 1, "", 1));
+    Frame(0, 0);
+    EXPECT_EQ(At(46, 20), face[0]);
+}
+
+TEST_F(ButtonTest, LabelsHiddenAndOverlaps) {
+    ASSERT_TRUE(SetMenuButton(2, 50, 20, 2, "", 1));
+    ASSERT_TRUE(SetMenuButton(5, 50, 20, 2, "", 1));
+    EXPECT_EQ(Frame(50, 25), 5);  // the higher index wins
+    SetButtonFlags(5, ButtonLabel);
+    EXPECT_EQ(Frame(50, 25), 2);
+    SetButtonFlags(2, ButtonLabel | 1);
+    EXPECT_EQ(Frame(50, 25), -1);
+    // A label is drawn dimmed in the pressed position: a quarter of the face over blue.
+    ClearButton(2);
+    Frame(0, 0);
+    EXPECT_EQ(At(42, 20), ColourBlue);
+    EXPECT_NE(At(43, 21), ColourBlue);
+    EXPECT_NE(At(43, 21), face[0]);
+    SetButtonFlags(5, ButtonHidden | 1);
+    EXPECT_EQ(Frame(50, 25), -1);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) ASSERT_EQ(At(x, y), ColourBlue);
+    // Without its images a button is neither drawn nor hot.
+    SetButtonFlags(5, 1);
+    style.menuImage = 700;
+    EXPECT_EQ(Frame(50, 25), -1);
+}
+
+TEST_F(ButtonTest, CaptionsAndIndices) {
+    const std::string longText(200, 'x');
+    ASSERT_TRUE(SetMenuButton(11, 0, 0, 1, longText.c_str(), 1));
+    EXPECT_EQ(std::string(Buttons.button[11].text), longText.substr(0, 127));
+    SetButtonText(11, "Play");
+    EXPECT_STREQ(Buttons.button[11].text, "Play");
+    EXPECT_FALSE(SetMenuButton(12, 0, 0, 1, "no", 1));
+    EXPECT_FALSE(SetKeyButton(-1, 0, 0, 1, "no", 1));
+    SetButtonText(12, "ignored");
+    ClearButton(11);
+    EXPECT_FALSE(Buttons.button[11].active);
+}
+
+TEST_F(ButtonTest, KeyButtonsHaveADeeperShadowAndIgnoreTheSelection) {
+    ASSERT_TRUE(SetKeyButton(0, 50, 20, 1, "", ButtonHidden));
+    Buttons.selected = 0;
+    EXPECT_EQ(Frame(50, 25), -1);  // hot, but hidden buttons are never reported
+    EXPECT_EQ(At(47, 21), face[0]);
+    SetButtonFlags(0, 1);
+    EXPECT_EQ(Frame(0, 0), -1);  // the selection does not make a key button hot
+    EXPECT_EQ(At(46, 20), face[0]);
+    EXPECT_EQ(At(58, 36), 0x000F);  // shadow at 5: columns 51..58, rows 25..36
+    EXPECT_EQ(At(59, 36), ColourBlue);
+    EXPECT_EQ(Frame(50, 25), 0);
+}
+
+TEST_F(ButtonTest, KeyboardSelection) {
+    style.keyboardSelect = true;
+    SetMenuButton(0, 20, 0, 1, "", 1);
+    SetMenuButton(1, 20, 14, 1, "", 1);
+    SetMenuButton(2, 20, 28, 1, "", ButtonLabel);
+    SetMenuButton(3, 20, 42, 1, "", 1);
+    struct Step { int key; int expected; };
+    const Step steps[] = {{KeyDown, 0}, {KeyDown, 1}, {KeyDown, 3}, {KeyDown, 0}, {KeyUp, 3}, {KeyUp, 1}};
+    for (const Step& s : steps) {
+        ButtonSelectionKey(style, s.key, true);
+        EXPECT_EQ(Buttons.selected, s.expected);
+    }
+    ButtonSelectionKey(style, KeyDown, false);  // releases do nothing
+    EXPECT_EQ(Buttons.selected, 1);
+    EXPECT_EQ(Frame(0, 0), 1);  // the selection is hot
+    // Return (either index) clicks pointer button 0 at (0, 0).
+    for (int key : {int(KeyReturn), int(KeyReturnAlt)}) {
+        ClearPointerEvents();
+        ImageFill(0, ColourBlue, 0);
+        UpdateButtonsWith(style, 0, 0, key, true);
+        const InputEvent press = PopPointerEvent(), release = PopPointerEvent();
+        EXPECT_EQ(press.type, InputPress);
+        EXPECT_EQ(release.type, InputRelease);
+        EXPECT_EQ(release.code, 0);
+    }
+    // With no button that qualifies, the selection stays none.
+    ClearAllButtons();
+    SetMenuButton(4, 20, 0, 1, "", ButtonHidden);
+    ButtonSelectionKey(style, KeyDown, true);
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+    ButtonSelectionKey(style, KeyUp, true);
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+}
+
+TEST_F(ButtonTest, SelectionOffDiscardsKeys) {
+    ScreenManagerReset();
+    Screens.imageIds[ManagerImageButtons] = MenuImage;
+    SetMenuButton(0, 20, 0, 1, "", 1);
+    SetSelectedButton(0);
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+    // One key event is taken per frame, even though nothing uses it.
+    OnKeyDown(0x28);
+    OnKeyUp(0x28);
+    UpdateButtons();
+    EXPECT_EQ(PopKeyEvent().type, InputRelease);
+    EXPECT_EQ(PopKeyEvent().type, InputNone);
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+}
+
+}  // namespace

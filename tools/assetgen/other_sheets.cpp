@@ -1,0 +1,375 @@
+// The texture, logo, font and desktop sheets.
+#include "assetgen/assetgen.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const AssetColour kWhite{255, 255, 255};
+
+}  // namespace
+
+AssetSheet PaintTextureSheet() {
+    AssetSheet sheet = SheetNew("textures-pda.kvp", 384, 48);
+    for (int i = 0; i < 16; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            AssetCanvas cv = CanvasNew(24, 24);
+            PaintLevelTile(cv.cr, 0, 0, 24, i + 1, which);
+            char name[32];
+            std::snprintf(name, sizeof name, "level %d tile %c", i + 1, which ? 'b' : 'a');
+            SheetPlace(sheet, name, 24 * i, 24 * which, cv, AssetCutOpaque);
+            CanvasFree(cv);
+        }
+    }
+    return sheet;
+}
+
+// ---------------------------------------------------------------------------
+// Logo: "ZeNtIlE" in the six box colours, extruded, with a soft drop shadow.
+// The upper half holds the colours (no key anywhere, so the cut is not
+// trimmed), the lower half the alpha as grey on black.
+
+namespace {
+
+const char* const kLogoText = "ZeNtIlE";
+const double kLogoSize = 44;
+
+// Lays out the logo's letters: x of each letter's pen, the baseline, and the scale.
+struct LogoLayout {
+    double x[8];
+    double baseline;
+};
+
+// The capital I takes the serif face so that "Il" does not read as two bars.
+void LogoUseFace(cairo_t* cr, char ch) {
+    TextUse(cr, ch == 'I' ? "DejaVuSerif-Bold.ttf" : "DejaVuSans-Bold.ttf", kLogoSize);
+}
+
+LogoLayout LogoPlace(cairo_t* cr) {
+    LogoLayout layout{};
+    double total = 0, adv[8];
+    for (int i = 0; kLogoText[i]; ++i) {
+        char ch[2] = {kLogoText[i], 0};
+        LogoUseFace(cr, kLogoText[i]);
+        adv[i] = TextAdvance(cr, ch) - 1.5;  // letters sit a little tighter than text
+        total += adv[i];
+    }
+    double x = (200 - 6 - total) / 2;  // 6 pixels of depth to the right
+    for (int i = 0; kLogoText[i]; ++i) {
+        layout.x[i] = x;
+        x += adv[i];
+    }
+    layout.baseline = 47;
+    return layout;
+}
+
+void LogoLetterPath(cairo_t* cr, const LogoLayout& l, int i, double dx, double dy) {
+    char ch[2] = {kLogoText[i], 0};
+    LogoUseFace(cr, kLogoText[i]);
+    TextPath(cr, l.x[i] + dx, l.baseline + dy, ch);
+}
+
+const int kLogoColours[7] = {0, 1, 2, 3, 4, 1, 0};
+
+void PaintLogoColour(cairo_t* cr) {
+    const AssetColour outline{14, 16, 34};
+    PaintColour(cr, outline);
+    cairo_paint(cr);
+    LogoLayout l = LogoPlace(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; kLogoText[i]; ++i) {
+        AssetColour base = BoxColour(kLogoColours[i]);
+        // Extrusion: darker copies stepping down and right.
+        for (int d = 6; d >= 1; --d) {
+            LogoLetterPath(cr, l, i, d * 0.8, d);
+            PaintColour(cr, ColourScale(base, 0.30 + 0.03 * (6 - d)));
+            cairo_fill(cr);
+        }
+        // Face with an outline.
+        LogoLetterPath(cr, l, i, 0, 0);
+        cairo_set_line_width(cr, 2.4);
+        PaintColour(cr, outline);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* face = cairo_pattern_create_linear(0, l.baseline - 34, 0, l.baseline);
+        PaintStop(face, 0.0, ColourMix(base, kWhite, 0.65));
+        PaintStop(face, 0.45, ColourMix(base, kWhite, 0.15));
+        PaintStop(face, 0.55, base);
+        PaintStop(face, 1.0, ColourScale(base, 0.72));
+        cairo_set_source(cr, face);
+        cairo_fill(cr);
+        cairo_pattern_destroy(face);
+        // Gloss over the upper part of the letter.
+        cairo_save(cr);
+        LogoLetterPath(cr, l, i, 0, 0);
+        cairo_clip(cr);
+        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, l.baseline - 34, 0, l.baseline - 16);
+        PaintStop(gloss, 0.0, kWhite, 0.55);
+        PaintStop(gloss, 1.0, kWhite, 0.0);
+        cairo_set_source(cr, gloss);
+        cairo_rectangle(cr, 0, 0, 200, l.baseline - 16);
+        cairo_fill(cr);
+        cairo_pattern_destroy(gloss);
+        cairo_restore(cr);
+    }
+}
+
+void PaintLogoAlpha(cairo_t* cr) {
+    LogoLayout l = LogoPlace(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Soft shadow: widening strokes of falling strength under the letters.
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int i = 0; kLogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
+        cairo_set_line_width(cr, 2.0 + pass * 2.0);
+        PaintColour(cr, kWhite, 0.10);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; kLogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
+    PaintColour(cr, kWhite, 0.3);
+    cairo_fill(cr);
+    // Solid where the colour half paints: the extrusion copies and the outlined face.
+    PaintColour(cr, kWhite);
+    for (int i = 0; kLogoText[i]; ++i) {
+        for (int d = 6; d >= 1; --d) {
+            LogoLetterPath(cr, l, i, d * 0.8, d);
+            cairo_fill(cr);
+        }
+        LogoLetterPath(cr, l, i, 0, 0);
+        cairo_set_line_width(cr, 2.4);
+        cairo_stroke_preserve(cr);
+        cairo_fill(cr);
+    }
+}
+
+}  // namespace
+
+AssetSheet PaintLogoSheet() {
+    AssetSheet sheet = SheetNew("logo-pda.kvp", 200, 128);
+    AssetCanvas colour = CanvasNew(200, 64);
+    PaintLogoColour(colour.cr);
+    SheetPlace(sheet, "logo", 0, 0, colour, AssetCutFace, {14, 16, 34});
+    CanvasFree(colour);
+    AssetCanvas alpha = CanvasNew(200, 64);
+    PaintLogoAlpha(alpha.cr);
+    SheetPlace(sheet, "logo alpha", 0, 64, alpha, AssetCutMask);
+    CanvasFree(alpha);
+    return sheet;
+}
+
+// ---------------------------------------------------------------------------
+// Font: DejaVu Sans Bold through FreeType, white with a dark one-pixel rim,
+// thresholded so that every pixel is either the key or glyph colour.
+
+AssetSheet PaintFontSheet() {
+    const int cellW = 14, cellH = 16, perRow = 18, first = 33, last = 126;
+    const int rows = (last - first + perRow) / perRow;
+    AssetSheet sheet = SheetNew("font-pda.kvp", cellW * perRow, cellH * rows);
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return AssetSheet{};
+    if (FT_New_Face(lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &face) != 0) {
+        FT_Done_FreeType(lib);
+        return AssetSheet{};
+    }
+    FT_Set_Pixel_Sizes(face, 0, 12);
+    const int baseline = 12;
+    const AssetColour rim{22, 24, 44};
+    for (int ch = first; ch <= last; ++ch) {
+        int k = ch - first, cx = (k % perRow) * cellW, cy = (k / perRow) * cellH;
+        // Coverage of the glyph inside the cell, with room for the rim.
+        float fill[16][14] = {};
+        if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+            FT_Bitmap& bm = face->glyph->bitmap;
+            int left = std::max(face->glyph->bitmap_left, 0) + 1;
+            if (left + static_cast<int>(bm.width) > cellW - 1) left = std::max(1, cellW - 1 - static_cast<int>(bm.width));
+            int top = baseline - face->glyph->bitmap_top;
+            for (unsigned j = 0; j < bm.rows; ++j)
+                for (unsigned i = 0; i < bm.width; ++i) {
+                    int x = left + static_cast<int>(i), y = top + static_cast<int>(j);
+                    if (x < 0 || y < 0 || x >= cellW || y >= cellH) continue;
+                    fill[y][x] = bm.buffer[j * bm.pitch + i] / 255.0f;
+                }
+        }
+        for (int y = 0; y < cellH; ++y) {
+            for (int x = 0; x < cellW; ++x) {
+                float f = fill[y][x];
+                float around = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= cellW || yy >= cellH) continue;
+                        float w = (dx == 0 || dy == 0) ? 1.0f : 0.6f;
+                        around = std::max(around, fill[yy][xx] * w);
+                    }
+                AssetColour out = AssetKey;
+                if (f >= 0.35f) {
+                    // Anti-aliased inside: partial coverage shades toward the rim colour.
+                    out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.2) / 0.6));
+                } else if (around >= 0.45f) {
+                    out = rim;
+                }
+                SheetSet(sheet, cx + x, cy + y, out);
+            }
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "'%c'", ch);
+        SheetAddCut(sheet, name, cx, cy, cellW, cellH, AssetCutKeyed);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return sheet;
+}
+
+// ---------------------------------------------------------------------------
+// Desktop: the game frame painted as one 240 by 320 screen, then cut into the
+// pieces the scene draws (top bar, four border pieces, dispenser strip).
+
+namespace {
+
+void PaintWell(cairo_t* cr, double x, double y, double w, double h, double r) {
+    PathRoundRect(cr, x, y, w, h, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    PaintStop(g, 0.0, {4, 6, 16});
+    PaintStop(g, 1.0, {18, 26, 52});
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 1.0);
+    PathRoundRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
+    PaintColour(cr, {0, 0, 0}, 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + r, y + h + 0.5);
+    cairo_line_to(cr, x + w - r, y + h + 0.5);
+    PaintColour(cr, {170, 230, 255}, 0.55);
+    cairo_stroke(cr);
+}
+
+void PaintGameFrame(cairo_t* cr) {
+    // Brushed dark-blue metal everywhere.
+    cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 240, 320);
+    PaintStop(bg, 0.0, {58, 84, 140});
+    PaintStop(bg, 0.5, {30, 46, 92});
+    PaintStop(bg, 1.0, {20, 30, 66});
+    cairo_set_source(cr, bg);
+    cairo_paint(cr);
+    cairo_pattern_destroy(bg);
+    AssetRandom rng{0x5EEDF00Du};
+    cairo_set_line_width(cr, 1.0);
+    for (int y = 0; y < 320; ++y) {
+        double a = 0.02 + 0.04 * RandomUnit(rng);
+        PaintColour(cr, RandomUnit(rng) < 0.5 ? AssetColour{255, 255, 255} : AssetColour{0, 0, 0}, a);
+        cairo_move_to(cr, 0, y + 0.5);
+        cairo_line_to(cr, 240, y + 0.5);
+        cairo_stroke(cr);
+    }
+    // Top bar: a glossy band with the two score wells.
+    cairo_pattern_t* bar = cairo_pattern_create_linear(0, 0, 0, 51);
+    PaintStop(bar, 0.0, {255, 255, 255}, 0.22);
+    PaintStop(bar, 0.45, {255, 255, 255}, 0.05);
+    PaintStop(bar, 1.0, {0, 0, 0}, 0.15);
+    cairo_set_source(cr, bar);
+    cairo_rectangle(cr, 0, 0, 240, 51);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bar);
+    PaintColour(cr, {170, 230, 255}, 0.7);
+    cairo_move_to(cr, 0, 1.5);
+    cairo_line_to(cr, 240, 1.5);
+    cairo_stroke(cr);
+    PaintWell(cr, 8, 21, 74, 23, 6);
+    PaintWell(cr, 156, 21, 74, 23, 6);
+    TextUse(cr, "DejaVuSans-Bold.ttf", 9);
+    const char* labels[2] = {"SCORE", "BEST"};
+    const double centres[2] = {45, 193};
+    for (int i = 0; i < 2; ++i) {
+        double w = TextAdvance(cr, labels[i]);
+        PaintColour(cr, {0, 0, 0}, 0.6);
+        TextPath(cr, centres[i] - w / 2 + 1, 17, labels[i]);
+        cairo_fill(cr);
+        PaintColour(cr, {170, 230, 255});
+        TextPath(cr, centres[i] - w / 2, 16, labels[i]);
+        cairo_fill(cr);
+    }
+    // The name in the middle of the bar, in the box colours.
+    TextUse(cr, "DejaVuSans-Bold.ttf", 15);
+    const char* name = "ZeNtIlE";
+    double total = TextAdvance(cr, name), x = 120 - total / 2;
+    const int colours[7] = {0, 1, 2, 3, 4, 1, 0};
+    for (int i = 0; name[i]; ++i) {
+        char ch[2] = {name[i], 0};
+        double adv = TextAdvance(cr, ch);
+        TextPath(cr, x + 1, 35, ch);
+        PaintColour(cr, {0, 0, 0}, 0.7);
+        cairo_fill(cr);
+        TextPath(cr, x, 34, ch);
+        PaintColour(cr, ColourMix(BoxColour(colours[i]), kWhite, 0.2));
+        cairo_fill(cr);
+        x += adv;
+    }
+    // Board surround: a dark groove and a bright lip around the 216-pixel grid.
+    cairo_set_line_width(cr, 1.0);
+    PaintColour(cr, {0, 0, 0}, 0.85);
+    cairo_rectangle(cr, 11.5, 50.5, 217, 217);
+    cairo_stroke(cr);
+    PaintColour(cr, {170, 230, 255}, 0.8);
+    cairo_rectangle(cr, 10.5, 49.5, 219, 219);
+    cairo_stroke(cr);
+    PaintColour(cr, {0, 0, 0}, 0.35);
+    cairo_rectangle(cr, 9.5, 48.5, 221, 221);
+    cairo_stroke(cr);
+    // Side borders: a bevel on the outer edge.
+    for (int side = 0; side < 2; ++side) {
+        double x0 = side ? 238.5 : 1.5;
+        PaintColour(cr, side ? AssetColour{0, 0, 0} : AssetColour{170, 230, 255}, 0.4);
+        cairo_move_to(cr, x0, 0);
+        cairo_line_to(cr, x0, 320);
+        cairo_stroke(cr);
+    }
+    // Dispenser strip: five wells under the board.
+    cairo_pattern_t* strip = cairo_pattern_create_linear(0, 268, 0, 320);
+    PaintStop(strip, 0.0, {0, 0, 0}, 0.25);
+    PaintStop(strip, 1.0, {255, 255, 255}, 0.06);
+    cairo_set_source(cr, strip);
+    cairo_rectangle(cr, 0, 270, 240, 50);
+    cairo_fill(cr);
+    cairo_pattern_destroy(strip);
+    for (int i = 0; i < 5; ++i) {
+        double cx = 37 + 41 * i;
+        PaintWell(cr, cx - 19, 273, 38, 40, 7);
+    }
+    PaintColour(cr, {0, 0, 0}, 0.6);
+    cairo_move_to(cr, 0, 318.5);
+    cairo_line_to(cr, 240, 318.5);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+AssetSheet PaintDesktopSheet() {
+    AssetSheet sheet = SheetNew("desktop-pda.kvp", 288, 108);
+    AssetCanvas screen = CanvasNew(240, 320);
+    PaintGameFrame(screen.cr);
+    cairo_surface_flush(screen.surface);
+    // Sheet rectangle (x, y, w, h) <- screen position, as the scene draws them.
+    struct Piece {
+        const char* name;
+        int sx, sy, w, h, dx, dy;
+    };
+    const Piece pieces[6] = {
+        {"top bar", 24, 0, 240, 51, 0, 0},         {"left border upper", 0, 0, 12, 108, 0, 51},
+        {"left border lower", 12, 0, 12, 108, 0, 159}, {"right border upper", 264, 0, 12, 108, 228, 51},
+        {"right border lower", 276, 0, 12, 108, 228, 159}, {"dispenser strip", 24, 55, 240, 53, 0, 267},
+    };
+    for (const Piece& p : pieces) {
+        AssetCanvas cv = CanvasNew(p.w, p.h);
+        cairo_set_source_surface(cv.cr, screen.surface, -p.dx, -p.dy);
+        cairo_paint(cv.cr);
+        SheetPlace(sheet, p.name, p.sx, p.sy, cv, AssetCutOpaque);
+        CanvasFree(cv);
+    }
+    CanvasFree(screen);
+    return sheet;
+}
