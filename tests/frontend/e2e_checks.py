@@ -269,6 +269,22 @@ def main(argv):
                 print(t)
                 return
         fail("no dump shows screen %d" % want)
+    elif cmd == "config":  # PATH KEY: the value, or nothing when absent
+        print(read_config(args[0]).get(args[1], ""))
+    elif cmd == "check-invented":  # PATH: 30 invented entries, multiples of 10 from 250 to 600, best first
+        entries = read_scores(args[0])
+        if len(entries) != 30:
+            fail("%d entries, wanted 30" % len(entries))
+        scores = [e["values"][0] for e in entries]
+        if scores != sorted(scores, reverse=True):
+            fail("not sorted: %s" % scores)
+        for e in entries:
+            s0 = e["values"][0]
+            if s0 % 10 or not 250 <= s0 <= 600 or e["id"] != 0 or not e["texts"][0] or e["values"][1:] != [UNSET] * 4:
+                fail("not an invented entry: %s" % e)
+    elif cmd == "entry":  # PATH INDEX: id, name and the five values, separated by '|'
+        e = read_scores(args[0])[int(args[1])]
+        print("|".join([str(e["id"]), e["texts"][0]] + [str(v) for v in e["values"]]))
     else:
         fail("unknown command " + cmd)
 
