@@ -242,6 +242,30 @@ TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     EXPECT_EQ(Count(GameSoundBad), 1);
 }
 
+TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
+    for (bool example : {false, true}) {
+        Game.playerControlled = !example;
+        Game.difficulty = example ? DifficultyExample : DifficultyMedium;
+        SwitchScreen(ScreenInGame, 0, false);
+        BoardAt(0, 0).content = 3;
+        Game.score = 77;
+        Game.examplePlacements = 40;
+        Game.pendingAction = ActionPlace;
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        Input.pointerX = 120;
+        Input.pointerY = 182 + 10;  // over "Restart"
+        Pointer(InputRelease, 0, 120, 192, 100);
+        InGameMenuRun();
+        EXPECT_EQ(Screens.currentScreen, ScreenGameIntro);
+        EXPECT_EQ(Game.score, 0);
+        EXPECT_EQ(BoardAt(0, 0).content, CellEmpty);
+        EXPECT_EQ(BoardAt(4, 4).content, example ? CellEmpty : CellBlocker) << "Medium's blocker";
+        EXPECT_EQ(Game.pendingAction, ActionNone);
+        EXPECT_EQ(Game.playerControlled, !example);
+        EXPECT_EQ(Game.examplePlacements, example ? 0 : 40);
+    }
+}
+
 TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {
     Game.score = 10;
     Game.pendingPoints = -30;

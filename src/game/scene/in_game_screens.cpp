@@ -288,6 +288,10 @@ void HandleStylus() {
 bool GameIntroEnter(uint8_t) {
     GameSession& g = Game;
     g.introCountdown = 4;
+    // A move left pending by the last game does not carry into this one, and a
+    // restarted example begins with a fresh example player.
+    g.pendingAction = ActionNone;
+    if (!g.playerControlled) StartExample(g.returnScreen);
     StartGame(false);
     g.introCountdown = 4;
     return true;
