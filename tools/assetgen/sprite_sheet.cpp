@@ -56,7 +56,7 @@ void PaintSeams(AssetSheet& sheet) {
         PaintStop(band, 0.45, kWhite, 0.85);
         PaintStop(band, 1.0, kWhite, 0.0);
         cairo_set_source(cr, band);
-        cairo_rectangle(cr, 17, 3, 7, 18);
+        cairo_rectangle(cr, 17, 2, 7, 20);
         cairo_fill(cr);
         cairo_pattern_destroy(band);
         cairo_restore(cr);
@@ -434,7 +434,7 @@ void PaintPanel(AssetSheet& sheet) {
     AssetCanvas big = CanvasNew(48, 48);
     cairo_t* cr = big.cr;
     PathRoundRect(cr, 0.5, 0.5, 47, 47, 9);
-    PaintColour(cr, kWhite, 0.86);
+    PaintColour(cr, kWhite, 0.95);
     cairo_fill(cr);
     cairo_set_line_width(cr, 2.0);
     PathRoundRect(cr, 1.5, 1.5, 45, 45, 8);
