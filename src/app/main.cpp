@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "game/scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
         HostSetCurrent(desktop.get());
     }
 
+    ScriptSetDumpHandler(GameStateDump);
     if (!options.script.empty()) {
         std::string error;
         if (!ScriptLoad(options.script.c_str(), headless.get(), &error)) {

@@ -1,0 +1,147 @@
+// One frame of the in-game screen with a busy board: the scene and the carried shape (goal: at most 0.5 ms).
+#include <benchmark/benchmark.h>
+
+#include "core/option_values.h"
+#include "game/board.h"
+#include "game/scene/game_scene.h"
+#include "graphics/draw.h"
+#include "graphics/image_table.h"
+#include "graphics/pixel_format.h"
+#include "shell/random.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+// Stand-ins of the real sizes: opaque tiles and boxes, alpha masks shaped
+// like the art (a soft blob, thin seams, rings) so that each alpha draw
+// touches about as many pixels as a real frame's.
+using MaskFn = int (*)(int x, int y, int w, int h);
+
+int SoftBlob(int x, int y, int w, int h) {
+    int dx = 2 * x - w, dy = 2 * y - h;
+    int d2 = dx * dx + dy * dy, r2 = w * w;
+    return d2 >= r2 ? 0 : 255 - 255 * d2 / r2;
+}
+int Solid(int, int, int, int) { return 255; }
+int Ring(int x, int y, int w, int h) {
+    int dx = 2 * x - w, dy = 2 * y - h;
+    int d = dx * dx + dy * dy;
+    return d > w * w / 2 && d < w * w ? 200 : 0;
+}
+int SeamRight(int x, int, int w, int) { return x >= w - 3 ? 220 : 0; }
+int SeamLeft(int x, int, int, int) { return x < 3 ? 220 : 0; }
+int SeamUp(int, int y, int, int) { return y < 3 ? 220 : 0; }
+int SeamDown(int, int y, int, int h) { return y >= h - 3 ? 220 : 0; }
+
+void Image(int slot, int w, int h, Colour colour, MaskFn mask) {
+    ImageCreate(slot, w, h, 16);
+    ImageFill(slot, colour, 0);
+    if (mask) {
+        ImageCreateAlpha(slot, w, h);
+        uint8_t* a = ImageAlpha(slot);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) a[y * w + x] = static_cast<uint8_t>(mask(x, y, w, h));
+    }
+    ImageScanKey(slot);
+}
+
+void SetUpImages() {
+    ImageTableSetCapacity(1200);
+    ImageTableCreate();
+    PixelFormatSet(5);
+    InitNamedColours();
+    ImageCreate(0, 240, 320, 16);
+    SetRenderTarget(0);
+    Image(4, 288, 108, ColourFromRGB(20, 40, 90), nullptr);
+    Image(5, 41, 39, ColourFromRGB(250, 210, 160), nullptr);
+    Image(6, 24, 24, ColourBlack, nullptr);
+    for (int s = 11; s <= 19; ++s) Image(s, 16, 15, ColourWhite, SoftBlob);
+    for (int s = 20; s <= 28; ++s) Image(s, 8, 8, ColourFromRGB(40 * (s - 19), 90, 200), nullptr);
+    for (int s = 30; s <= 43; ++s) Image(s, 24, 24, ColourFromRGB(15 * (s - 29), 120, 60), nullptr);
+    const MaskFn seams[4] = {SeamRight, SeamLeft, SeamUp, SeamDown};
+    for (int i = 0; i < 4; ++i) Image(37 + i, 24, 24, ColourFromRGB(200, 200, 200), seams[i]);
+    Image(50, 35, 36, ColourWhite, SoftBlob);
+    for (int s = 120; s <= 149; ++s) Image(s, 24, 24, ColourFromRGB(s, 80, 255 - s), nullptr);
+    for (int s = 170; s <= 178; ++s) Image(s, 16, 16, ColourWhite, Solid);
+    for (int s = 203; s <= 214; ++s) Image(s, 32, 32, ColourWhite, Ring);
+}
+
+// A late-game board: most cells full (boxes of every colour, blockers,
+// bombs), a line being removed, a blast spreading, five dispensers and a
+// large shape carried over the strip, so the scratch box is rescaled.
+void SetUpBusyGame() {
+    Seed(7);
+    GameSession& g = Game;
+    g = GameSession{};
+    g.level = 9;
+    g.score = 12345;
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y) {
+            BoardCell& c = BoardAt(x, y);
+            int r = RandomRange(0, 9);
+            c.content = static_cast<int8_t>(r == 9 ? CellBomb : (r == 8 ? CellBlocker : (r == 7 ? 0 : r + 1)));
+            if (y == 4) {
+                c.removedContent = c.content;
+                c.content = 0;
+                c.removalTimer = static_cast<int8_t>(40 + 5 * x);
+                c.removalKind = RemovalByLine;
+            }
+        }
+    for (int k = 0; k < DispenserCount; ++k) {
+        Shape& d = g.dispensers[k];
+        d = Shape{};
+        d.present = 1;
+        for (int i = 0; i < ShapeCellCount; ++i) d.cells[i] = ShapePatterns[50 + k][i];
+        d.cells[0] = 8;
+        d.width = 4;
+        d.height = 4;
+        d.colour = static_cast<int8_t>(k);
+        d.fade = 100;
+        d.fits = k == 3 ? 0 : 1;
+    }
+    Shape& held = g.held;
+    held = Shape{};
+    held.present = 1;
+    for (int i = 0; i < ShapeCellCount; ++i) held.cells[i] = ShapePatterns[69][i];
+    held.cells[5] = 8;
+    held.width = 4;
+    held.height = 4;
+    held.pivotX = 2;
+    held.pivotY = 3;
+    held.fade = 100;
+    held.fits = 1;
+    OptionValues[OptionEffects] = 0;
+    OptionValues[OptionBadShapesGlow] = 0;
+    Screens.currentScreen = ScreenInGame;
+}
+
+void BM_InGameFrame(benchmark::State& state) {
+    SetUpImages();
+    SetUpBusyGame();
+    int y = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawGameScene());
+        // Swing the carried shape over the strip: a rescale every frame.
+        DrawCarriedShape(120, 262 + (y++ % 24));
+        Game.held.turnProgress = static_cast<int8_t>(y % 2 ? 0 : 100);
+        Game.animPhase = static_cast<int8_t>(y % 3);
+        Game.sparkleX = -1;
+    }
+    ImageTableDestroy();
+}
+BENCHMARK(BM_InGameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PausedFrame(benchmark::State& state) {
+    SetUpImages();
+    SetUpBusyGame();
+    Screens.currentScreen = ScreenPaused;
+    for (int i = 0; i < BoardCells; ++i) Game.pauseCellState[i] = static_cast<uint8_t>(i % 3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawGameScene());
+        DrawMessagePanel(9, 3, ColourBlack, 0);
+    }
+    ImageTableDestroy();
+}
+BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

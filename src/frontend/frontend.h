@@ -1,0 +1,145 @@
+// Front end: the menu screens around the game, the settings keys, start-up loading, high scores and name entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Options and settings keys
+// ---------------------------------------------------------------------------
+
+constexpr int OptionNameCount = 5;     // names per option row (unused slots are empty)
+constexpr int OptionNameLength = 32;   // bytes per name, terminator included
+constexpr int PlayerNameMax = 20;      // characters of a high-score name
+
+// Value names of each option, indexed [option][value]; empty beyond the option's values.
+extern const char OptionValueNames[5][OptionNameCount][OptionNameLength];
+// Settings key of each option ("ScreenMode", "SoundVolume", ...).
+extern const char* const OptionKeys[5];
+// Number of values each option has (Display 2, Sound 5, Effects 2, Game Hints 4, Glow 3).
+extern const int OptionValueCount[5];
+
+// The name entered last for a high score; offered again by the next name entry
+// and stored as "LastNameEntry". Always terminated, at most PlayerNameMax characters.
+extern char PlayerName[PlayerNameMax + 1];
+// Program starts so far (loaded from "Plays", increased once by start-up).
+extern int32_t StartCounter;
+// True while the title screen offers the example game (the first starts of the program).
+extern bool FirstRun;
+
+// Empties the settings store, writes the defaults, loads "config.xml" from the user
+// folder and reads the options, the last name and the start counter from it.
+// A missing or damaged file leaves the defaults.
+void LoadSettings();
+// Writes the options, "Plays" and the last name into the store and saves "config.xml".
+void SaveSettings();
+// Reads or writes the shown count of every registered hint as "InfoTip<n+1>".
+// A stored count that is negative as a 16-bit number reads as 0.
+void LoadTipCounts();
+void SaveTipCounts();
+// Registers the eleven hint texts with their limits.
+void RegisterGameTips();
+// Keeps only the characters the on-screen keyboard can type (letters, digits and
+// - ( ) ' ; . / and space), so that a name typed on the hardware keyboard survives
+// the settings file; works in place.
+void FilterPlayerName(char* name);
+
+// ---------------------------------------------------------------------------
+// Start-up and exit
+// ---------------------------------------------------------------------------
+
+// Registers the enter and run handlers of all ten screens with the screen manager.
+void RegisterGameScreens();
+// The whole start-up loading: settings, hints, seed, screens, packages and sprites,
+// font, sounds, high scores, start counter, and the switch to the Title screen.
+// False when a picture package cannot be loaded (the program then ends).
+bool StartUpLoading();
+// The shell's exit callback: saves the player's game when the In Game screen is current,
+// the hint counts and the settings. Always true.
+bool ExitHandler();
+
+// ---------------------------------------------------------------------------
+// High-score table and scores file
+// ---------------------------------------------------------------------------
+
+constexpr int HighScoreTexts = 5;          // texts per entry (0: the player's name)
+constexpr int HighScoreValues = 5;         // values per entry (score, level, boxes, shapes, minutes)
+constexpr int HighScoreTextLength = 256;   // bytes per text, terminator included
+constexpr int HighScoreCapacity = 200;     // entries the table can hold
+constexpr int32_t HighScoreUnset = 2147483647;  // a value that is not set; the id of an empty entry
+
+struct HighScoreEntry {
+    char texts[HighScoreTexts][HighScoreTextLength];
+    int32_t values[HighScoreValues];
+    uint8_t* data;          // optional pool block carried through the file; owned by the entry
+    uint32_t dataLength;
+    char tag[HighScoreTextLength];
+    int32_t id;             // HighScoreUnset: empty; 0: invented; 1..32767: a player's
+    int32_t reserved;
+};
+
+struct HighScoreTable {
+    HighScoreEntry entries[HighScoreCapacity + 1];  // the working entry sits at index size
+    int32_t size;                                     // entries in use, 5..200
+};
+
+// The one table, shared by all modes.
+extern HighScoreTable HighScores;
+
+// Sets the table size, clamped to 5..200.
+void HighScoresSetSize(int n);
+// Empties all entries, freeing their data blocks.
+void HighScoresClear();
+// Empties the working entry and gives it a random id 1..32767.
+void HighScoresBeginEntry();
+// Copies five texts (null counts as empty; each cut to 255 characters) into the working entry.
+void HighScoresSetTexts(const char* const texts[HighScoreTexts]);
+// Copies five values into the working entry.
+void HighScoresSetValues(const int32_t values[HighScoreValues]);
+// Inserts the working entry below every entry with the same score; an exact duplicate
+// of an entry in the table is dropped.
+void HighScoresInsert();
+// Fills the empty end of the table with invented entries whose scores are multiples
+// of 10 from low to high.
+void HighScoresFillDefaults(int32_t low, int32_t high);
+// Loads the table from a sealed file in the user folder. False (and the table left
+// empty) when the file is missing, damaged, foreign or does not hold what it says.
+bool HighScoresLoad(const char* name);
+// Saves the table to a file in the user folder and seals it; on failure the old file stays.
+void HighScoresSave(const char* name);
+// Writes the file image of the table (without the trailer) into out, with the given
+// variation word. Returns the length, or 0 when it does not fit in capacity.
+size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation);
+// Bytes HighScoresWriteImage needs for the current table.
+size_t HighScoresImageSize();
+// Reads a file image (without the trailer) into the table. False, with the table
+// emptied, when the image is foreign or shorter than what it describes.
+bool HighScoresReadImage(const uint8_t* data, size_t length);
+// Value `field` of entry `entry`; 0 when out of range or not set.
+int32_t HighScoreValue(int entry, int field);
+// Text `field` of entry `entry`; the empty text when out of range.
+const char* HighScoreText(int entry, int field);
+
+// ---------------------------------------------------------------------------
+// Screens
+// ---------------------------------------------------------------------------
+
+// The animated background and frame drawn first by every front-end screen.
+void FrontEndBackground();
+
+bool TitleEnter(uint8_t argument);
+void TitleRun();
+bool ChooseLevelEnter(uint8_t argument);
+void ChooseLevelRun();
+bool InstructionsEnter(uint8_t argument);
+void InstructionsRun();
+bool OptionsEnter(uint8_t argument);
+void OptionsRun();
+bool HiScoresEnter(uint8_t argument);
+void HiScoresRun();
+bool GameOverEnter(uint8_t argument);
+void GameOverRun();
+
+// Formats the five option texts ("Sound: Normal", ...) from the current option values.
+// index is the option; the text stays valid until the next call for the same option.
+const char* OptionText(int option);

@@ -1,0 +1,48 @@
+// Front end, private to its source files: the engine modules the screens draw and read with, and small shared helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/option_values.h"
+#include "core/text_bytes.h"
+#include "game/board.h"
+#include "game/example_player.h"
+#include "game/info_tips.h"
+#include "game/saved_game.h"
+#include "game/scene/game_scene.h"
+#include "graphics/draw.h"
+#include "graphics/font.h"
+#include "graphics/image_table.h"
+#include "graphics/pixel_format.h"
+#include "shell/app_shell.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "sound/sound.h"
+#include "core/clock.h"
+#include "ui/menu_buttons.h"
+#include "ui/screen_manager.h"
+
+// Screen geometry every layout is computed from.
+inline int UiWidth() { return Screens.width; }
+inline int UiHeight() { return Screens.height; }
+inline int UiScale() { return Screens.scale; }
+
+// A lift of the stylus: the event every menu acts on.
+inline bool StylusReleased(const InputEvent& e) { return e.type == InputRelease && e.code == 0; }
+
+// The on-screen keyboard's two state bytes: shift, and letter labels following shift.
+inline bool KeyboardShift() { return Screens.keyboardState[0] != 0; }
+inline void SetKeyboardShift(bool on) { Screens.keyboardState[0] = on ? 1 : 0; }
+inline bool KeyboardLabelsFollowShift() { return Screens.keyboardState[1] != 0; }
+
+// The manager's image and sound ids.
+inline int32_t ManagerImage(int index) { return Screens.imageIds[index]; }
+inline int32_t ManagerSound(int index) { return Screens.soundIds[index]; }
+
+// Every button that leads to another screen: the cross-fade, the switch, and its
+// sound (none for -1).
+inline void FadeToScreen(int screen, uint8_t argument, int sound) {
+    RequestFade();
+    SwitchScreen(screen, argument, false);
+    if (sound >= 0) PlayEffect(sound, 0);
+}

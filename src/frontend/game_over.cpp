@@ -1,0 +1,221 @@
+// The GameOver screen: the closing statistics and, for a new high score, name entry on an on-screen keyboard.
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/frontend.h"
+#include "frontend/frontend_internal.h"
+
+namespace {
+
+// Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
+const char kLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
+constexpr int kRowLength = 14;
+constexpr int kKeyHeight = 17;
+constexpr int kCapWidth = 13;
+
+struct NameEntryState {
+    bool newHighScore = false;
+    int pressCountdown = 0;
+    int pressedKey = -1;  // index into kLayout
+};
+NameEntryState entry;
+
+const char kScoresFile[] = "scores.khs";
+
+// The label drawn on a key.
+void KeyLabel(char c, char* label) {
+    switch (c) {
+    case '<':
+        strcpy(label, "<<");
+        return;
+    case '@':
+        strcpy(label, "OK");
+        return;
+    case '_':
+        strcpy(label, "Sh");
+        return;
+    case ' ':
+        label[0] = 0;
+        return;
+    default:
+        break;
+    }
+    const bool capitals = KeyboardShift() && KeyboardLabelsFollowShift();
+    label[0] = capitals ? AsciiUpper(c) : AsciiLower(c);
+    label[1] = 0;
+}
+
+int KeyWidth(char c, const char* label) {
+    if (c == ' ') return 39;
+    return Clamp(TextWidth(label, 0) + 6, 15, 39);
+}
+
+void KeyClick(int soundId) {
+    const int slot = ManagerSound(soundId);
+    if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
+}
+
+// What a tapped key does: every key feeds the character queue that the line editor reads.
+void PressKey(char c) {
+    switch (c) {
+    case '<':
+        KeyClick(1);
+        OnChar(8);
+        break;
+    case '@':
+        KeyClick(2);
+        OnChar(13);
+        SetKeyboardShift(true);
+        break;
+    case '_':
+        KeyClick(0);
+        SetKeyboardShift(!KeyboardShift());
+        break;
+    case ' ':
+        KeyClick(3);
+        OnChar(32);
+        SetKeyboardShift(true);
+        break;
+    default:
+        KeyClick(4);
+        OnChar(static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c));
+        SetKeyboardShift(false);
+        break;
+    }
+}
+
+void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
+    const int first = ManagerImage(0);
+    DrawImage(first, x, y, flags, ColourBlack, -1);
+    if (width > 2 * kCapWidth) DrawImage(first + 1, x + kCapWidth, y, flags, ColourBlack, -1);
+    DrawImage(first + 2, x + width - kCapWidth, y, flags, ColourBlack, -1);
+}
+
+// Draws the keyboard and performs the key under a tap, if any.
+void RunKeyboard(bool tapped, int tapX, int tapY) {
+    if (entry.pressCountdown > 0) --entry.pressCountdown;
+    char labels[kRowLength][4];
+    int widths[kRowLength];
+    for (int r = 0; r < 4; ++r) {
+        const char* row = kLayout + r * kRowLength;
+        const int top = 230 + 19 * r;
+        int total = 0;
+        for (int i = 0; i < kRowLength; ++i) {
+            if (row[i] == '~') continue;
+            KeyLabel(row[i], labels[i]);
+            widths[i] = KeyWidth(row[i], labels[i]);
+            total += widths[i] + 1;
+        }
+        int x = (240 - total) / 2;
+        for (int i = 0; i < kRowLength; ++i) {
+            if (row[i] == '~') continue;
+            const int key = r * kRowLength + i;
+            const int w = widths[i];
+            if (tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + kKeyHeight) {
+                entry.pressCountdown = 5;
+                entry.pressedKey = key;
+                PressKey(row[i]);
+                KeyLabel(row[i], labels[i]);  // shift may have changed the label
+            }
+            const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
+            DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
+            DrawKeyCaps(x + o, top + o, w, 0);
+            TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
+            x += w + 1;
+        }
+    }
+}
+
+// Drops a leading or trailing space: the settings file would not keep it.
+void TrimName(char* name) {
+    size_t start = 0, n = strlen(name);
+    while (start < n && name[start] == ' ') ++start;
+    while (n > start && name[n - 1] == ' ') --n;
+    memmove(name, name + start, n - start);
+    name[n - start] = 0;
+}
+
+void StoreEntry() {
+    const GameSession& g = Game;
+    PlayEffect(9, 0);
+    TrimName(PlayerName);
+    HighScoresBeginEntry();
+    const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
+    HighScoresSetTexts(texts);
+    const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
+                                             int32_t(uint32_t(g.playTicks) / 650)};
+    HighScoresSetValues(values);
+    HighScoresInsert();
+    HighScoresSave(kScoresFile);
+    entry.newHighScore = false;
+    ClearKeyEvents();
+    ClearPointerEvents();
+}
+
+}  // namespace
+
+bool GameOverEnter(uint8_t) {
+    entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    SetKeyButton(1, 120, 185, 12, "", 1);
+    ClearCharEvents();
+    return true;
+}
+
+void GameOverRun() {
+    const GameSession& g = Game;
+    if (g.endedBySave) {
+        RequestFade();
+        SwitchScreen(ScreenTitle, 0, false);
+        return;
+    }
+    FrontEndBackground();
+    DrawMessagePanel(11, 6, ColourFromRGB(20, 20, 100), 40);
+
+    const uint8_t centred = TextCentre | TextShadow;
+    char text[64];
+    TextDraw(120, 20, g.endMessage, centred, ColourWhite, -1);
+    const struct {
+        const char* format;
+        int32_t value;
+        int y;
+    } lines[5] = {
+        {"Score: %d", g.score, 65},
+        {"Boxes Cleared: %d", g.boxesCleared, 80},
+        {"Shapes Placed: %d", g.shapesPlaced, 95},
+        {"Level Reached: %d", g.level, 110},
+        {"Minutes Played: %d", int32_t((uint32_t(g.playTicks) + 220) / 610), 125},
+    };
+    for (const auto& line : lines) {
+        snprintf(text, sizeof text, line.format, line.value);
+        TextDraw(120, line.y, text, centred, ColourWhite, -1);
+    }
+
+    if (entry.newHighScore) {
+        const InputEvent e = PopPointerEvent();
+        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y);
+        const bool goingOn = EditTextFromChars(PlayerName, PlayerNameMax);
+        // The hardware keyboard can type what the on-screen one has no key for.
+        FilterPlayerName(PlayerName);
+        if (!goingOn) StoreEntry();
+        TextDraw(120, 155, "Well done! A new High Score!", centred, ColourWhite, -1);
+        TextDraw(120, 170, "Type in your name...", centred, ColourWhite, -1);
+        const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
+        snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", PlayerName);
+        SetButtonText(1, text);
+        UpdateButtons();
+        return;
+    }
+
+    ClearButton(1);
+    const int hot = UpdateButtons();
+    SetMenuButton(2, 70, 280, 5, "Restart", 1);
+    SetMenuButton(0, 170, 280, 5, "End", 1);
+    SetSelectedButton(0);
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    if (hot == 0) {
+        FadeToScreen(ScreenTitle, 0, 10);
+    } else if (hot == 2) {
+        FadeToScreen(ScreenGameIntro, 0, 10);
+    }
+}

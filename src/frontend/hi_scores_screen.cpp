@@ -1,0 +1,75 @@
+// The Hi-Scores screen: the top fifteen entries, and resetting the table after a confirmation.
+#include <cstdio>
+
+#include "frontend/frontend.h"
+#include "frontend/frontend_internal.h"
+
+namespace {
+
+bool confirming = false;
+
+const char kScoresFile[] = "scores.khs";
+
+}  // namespace
+
+bool HiScoresEnter(uint8_t) {
+    confirming = false;
+    SetMenuButton(2, 165, 290, 7, "Reset Scores", 1);
+    SetMenuButton(0, 70, 290, 4, "Menu", 1);
+    SetMenuButton(3, 75, 160, 4, "Yes", 1);
+    SetMenuButton(4, 165, 160, 4, "No!", 1);
+    return true;
+}
+
+void HiScoresRun() {
+    // While the question is up, only "Yes" and "No!" can be pressed.
+    SetButtonFlags(0, confirming ? 3 : 1);
+    SetButtonFlags(2, confirming ? 3 : 1);
+    SetButtonFlags(3, confirming ? 1 : ButtonHidden);
+    SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+
+    FrontEndBackground();
+    const uint8_t centred = TextCentre | TextShadow;
+    TextDraw(120, 10, "ZeNtIlE High Scores", centred, ColourWhite, -1);
+    const Colour panel = ColourFromRGB(20, 20, 100);
+    DrawMessagePanel(14, 12, panel, 7);
+
+    char text[32];
+    for (int i = 0; i < 15; ++i) {
+        const int y = 35 + 15 * i;
+        snprintf(text, sizeof text, "%2d.", i + 1);
+        TextDraw(30, y, text, centred, ColourWhite, -1);
+        TextDraw(45, y, HighScoreText(i, 0), TextShadow, ColourWhite, -1);
+        snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
+        TextDraw(180, y, text, TextShadow, ColourWhite, -1);
+    }
+    if (confirming) {
+        DrawMessagePanel(13, 7, panel, 7);
+        DrawMessagePanel(11, 5, panel, 7);
+        TextDraw(120, 120, "Reset All High Scores", centred, ColourWhite, -1);
+        TextDraw(120, 135, "Are you sure?", centred, ColourWhite, -1);
+    }
+
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    switch (hot) {
+    case 0:
+        FadeToScreen(ScreenTitle, 0, 11);
+        break;
+    case 2:
+        confirming = true;
+        break;
+    case 3:
+        HighScoresClear();
+        HighScoresFillDefaults(250, 600);
+        HighScoresSave(kScoresFile);
+        confirming = false;
+        break;
+    case 4:
+        confirming = false;
+        break;
+    default:
+        break;
+    }
+}

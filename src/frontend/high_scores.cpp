@@ -1,0 +1,336 @@
+// The high-score table: insertion, invented entries and the "scores.khs" file.
+#include "frontend/frontend.h"
+
+#include <cstring>
+
+#include "core/files.h"
+#include "core/memory_pool.h"
+#include "shell/random.h"
+
+HighScoreTable HighScores;
+
+namespace {
+// The table starts with every entry empty, before anything else runs.
+struct HighScoresInit {
+    HighScoresInit() {
+        HighScoresClear();
+        HighScores.size = 30;
+    }
+} highScoresInit;
+}  // namespace
+
+namespace {
+
+// Fixed choices of this game's file: the tag every inserted entry carries, the product
+// text, the first byte of the text scramble and the spare block before "BONG".
+const char kCommonTag[] = "ZeNtIlE";
+const char kProduct[] = "ZENTILE1";  // "ZeNtIlE1" in capitals
+constexpr uint8_t kScrambleKey = 0x5B;
+const uint8_t kSpare[16] = {'Z', 'T', 0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
+                            0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78, 0x87};
+// A file this much larger than any table the game can write is not ours.
+constexpr int32_t kMaxFileSize = 1 << 20;
+
+const char* const kDefaultNames[18] = {
+    "Ada",  "Basil", "Clover", "Dex",  "Elska", "Finn", "Gus",  "Hana", "Iris",
+    "Jojo", "Kit",   "Luna",   "Milo", "Nell",  "Otto", "Pip",  "Rosa", "Zed",
+};
+
+void CopyText(char* dst, const char* src) {
+    size_t n = src ? strnlen(src, HighScoreTextLength - 1) : 0;
+    if (n) memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+void EmptyEntry(HighScoreEntry& e) {
+    for (int t = 0; t < HighScoreTexts; ++t) e.texts[t][0] = 0;
+    for (int v = 0; v < HighScoreValues; ++v) e.values[v] = HighScoreUnset;
+    if (e.data) PoolFree(e.data);
+    e.data = nullptr;
+    e.dataLength = 0;
+    e.tag[0] = 0;
+    e.id = HighScoreUnset;
+    e.reserved = 0;
+}
+
+HighScoreEntry& Working() { return HighScores.entries[HighScores.size]; }
+
+bool IsEmpty(const HighScoreEntry& e) { return e.values[0] == HighScoreUnset; }
+
+bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b) {
+    if (a.id != b.id || strcmp(a.tag, b.tag) != 0) return false;
+    for (int t = 0; t < HighScoreTexts; ++t)
+        if (strcmp(a.texts[t], b.texts[t]) != 0) return false;
+    for (int v = 0; v < HighScoreValues; ++v)
+        if (a.values[v] != b.values[v]) return false;
+    return true;
+}
+
+// --- Writing -----------------------------------------------------------------
+
+struct Writer {
+    uint8_t* out;
+    size_t capacity;
+    size_t pos = 0;
+    bool ok = true;
+
+    void Bytes(const void* src, size_t n) {
+        if (!ok || n > capacity - pos) {
+            ok = false;
+            return;
+        }
+        if (n) memcpy(out + pos, src, n);
+        pos += n;
+    }
+    void Byte(uint8_t b) { Bytes(&b, 1); }
+    void U32(uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        Bytes(b, 4);
+    }
+    // A scrambled text with its terminator.
+    void Text(const char* s) {
+        size_t n = strlen(s);
+        for (size_t k = 0; k <= n; ++k) Byte(uint8_t(uint8_t(s[k]) + uint8_t(kScrambleKey + k)));
+    }
+};
+
+size_t TextSize(const char* s) { return strlen(s) + 1; }
+
+// --- Reading -----------------------------------------------------------------
+
+struct Reader {
+    const uint8_t* data;
+    size_t length;
+    size_t pos = 0;
+    bool ok = true;
+
+    bool Has(size_t n) {
+        if (!ok || n > length - pos) ok = false;
+        return ok;
+    }
+    uint8_t Byte() {
+        if (!Has(1)) return 0;
+        return data[pos++];
+    }
+    uint32_t U32() {
+        if (!Has(4)) return 0;
+        const uint8_t* p = data + pos;
+        pos += 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    void Skip(uint32_t n) {
+        if (Has(n)) pos += n;
+    }
+    // Unscrambles a text up to and including its terminator; keeps at most
+    // HighScoreTextLength - 1 characters (null dst: read and drop). A text that
+    // runs to the end of the image fails the read.
+    void Text(char* dst) {
+        size_t kept = 0;
+        for (size_t k = 0;; ++k) {
+            if (!Has(1)) break;
+            uint8_t c = uint8_t(data[pos++] - uint8_t(kScrambleKey + k));
+            if (c == 0) break;
+            if (dst && kept < HighScoreTextLength - 1) dst[kept++] = char(c);
+        }
+        if (dst) dst[kept] = 0;
+    }
+};
+
+bool ReadEntry(Reader& r, HighScoreEntry& e) {
+    e.id = int32_t(r.U32());
+    e.reserved = int32_t(r.U32());
+    r.Text(e.tag);
+    unsigned texts = r.Byte();
+    for (unsigned t = 0; t < texts && r.ok; ++t) r.Text(t < HighScoreTexts ? e.texts[t] : nullptr);
+    unsigned values = r.Byte();
+    for (unsigned v = 0; v < values && r.ok; ++v) {
+        int32_t value = int32_t(r.U32());
+        if (v < HighScoreValues) e.values[v] = value;
+    }
+    r.Byte();  // marker
+    uint32_t dataLength = r.U32();
+    if (dataLength && r.Has(dataLength)) {
+        e.data = static_cast<uint8_t*>(PoolAlloc(dataLength, PoolZeroFill));
+        if (!e.data) {
+            r.ok = false;
+            return false;
+        }
+        memcpy(e.data, r.data + r.pos, dataLength);
+        e.dataLength = dataLength;
+        r.pos += dataLength;
+    }
+    r.Skip(r.U32());
+    return r.ok;
+}
+
+}  // namespace
+
+void HighScoresSetSize(int n) {
+    if (n < 5) n = 5;
+    if (n > HighScoreCapacity) n = HighScoreCapacity;
+    HighScores.size = n;
+}
+
+void HighScoresClear() {
+    for (HighScoreEntry& e : HighScores.entries) EmptyEntry(e);
+}
+
+void HighScoresBeginEntry() {
+    EmptyEntry(Working());
+    Working().id = RandomRange(1, 32767);
+}
+
+void HighScoresSetTexts(const char* const texts[HighScoreTexts]) {
+    for (int t = 0; t < HighScoreTexts; ++t) CopyText(Working().texts[t], texts ? texts[t] : nullptr);
+}
+
+void HighScoresSetValues(const int32_t values[HighScoreValues]) {
+    for (int v = 0; v < HighScoreValues; ++v) Working().values[v] = values[v];
+}
+
+void HighScoresInsert() {
+    HighScoreEntry* e = HighScores.entries;
+    const int size = HighScores.size;
+    CopyText(e[size].tag, kCommonTag);
+    for (int k = 0; k < size; ++k)
+        if (SameEntry(e[k], e[size])) return;
+    // Repeated passes over the table and the working entry behind it. Equal scores
+    // never swap, so a new entry stays below those already there.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int k = 0; k < size; ++k) {
+            if (IsEmpty(e[k + 1])) continue;
+            if (IsEmpty(e[k]) || e[k].values[0] < e[k + 1].values[0]) {
+                HighScoreEntry t = e[k];
+                e[k] = e[k + 1];
+                e[k + 1] = t;
+                swapped = true;
+            }
+        }
+    }
+}
+
+void HighScoresFillDefaults(int32_t low, int32_t high) {
+    // Each round that lands on an entry already present draws again; the bound only
+    // stops a range too narrow to give enough different entries from looping forever.
+    for (int attempts = 0; attempts < 100000 && IsEmpty(HighScores.entries[HighScores.size - 1]);
+         ++attempts) {
+        HighScoresBeginEntry();
+        const char* texts[HighScoreTexts] = {kDefaultNames[RandomBelow(18)], "", "", "", ""};
+        HighScoresSetTexts(texts);
+        int32_t d = RandomRange(low, high + 9);
+        int32_t score = d - ((d % 10) + 10) % 10;  // rounded down to a multiple of 10
+        const int32_t values[HighScoreValues] = {score, HighScoreUnset, HighScoreUnset, HighScoreUnset,
+                                                 HighScoreUnset};
+        HighScoresSetValues(values);
+        Working().id = 0;
+        HighScoresInsert();
+    }
+    EmptyEntry(Working());
+}
+
+size_t HighScoresImageSize() {
+    size_t n = 4 + 4 + 1 + TextSize(kProduct) + 1 + 4 + 1 + 4 + 4;
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        n += 4 + 4 + TextSize(e.tag) + 1;
+        for (int t = 0; t < HighScoreTexts; ++t) n += TextSize(e.texts[t]);
+        n += 1 + 4 * HighScoreValues + 1 + 4 + e.dataLength + 4;
+    }
+    return n + 4 + 16 + 4;
+}
+
+size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation) {
+    Writer w{out, capacity};
+    w.Bytes("KGLS", 4);
+    w.U32(uint32_t(variation));
+    w.Byte(1);
+    w.Text(kProduct);
+    w.Byte(1);
+    w.Bytes("KHSB", 4);
+    w.Byte(0);
+    w.U32(uint32_t(HighScores.size));
+    w.U32(0);
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        w.U32(uint32_t(e.id));
+        w.U32(uint32_t(e.reserved));
+        w.Text(e.tag);
+        w.Byte(HighScoreTexts);
+        for (int t = 0; t < HighScoreTexts; ++t) w.Text(e.texts[t]);
+        w.Byte(HighScoreValues);
+        for (int v = 0; v < HighScoreValues; ++v) w.U32(uint32_t(e.values[v]));
+        w.Byte(1);
+        w.U32(e.dataLength);
+        w.Bytes(e.data, e.dataLength);
+        w.U32(0);
+    }
+    w.Bytes("BING", 4);
+    w.Bytes(kSpare, sizeof kSpare);
+    w.Bytes("BONG", 4);
+    return w.ok ? w.pos : 0;
+}
+
+bool HighScoresReadImage(const uint8_t* data, size_t length) {
+    Reader r{data, length};
+    r.Skip(8);  // magic and variation
+    if (r.Byte() != 1 || !r.ok) return false;
+    char product[HighScoreTextLength];
+    r.Text(product);
+    if (!r.ok || strcmp(product, kProduct) != 0) return false;
+    r.Skip(1 + 4 + 1);  // marker, "KHSB", marker
+    uint32_t count = r.U32();
+    r.Skip(r.U32());
+    HighScoreEntry& w = Working();
+    // Every stored entry competes for a place: a file listing more entries than the
+    // table holds keeps the best of them. Each entry takes at least 22 bytes, so a
+    // count larger than the image can hold runs out of bytes and refuses the file.
+    for (uint32_t i = 0; i < count && r.ok; ++i) {
+        EmptyEntry(w);
+        if (!ReadEntry(r, w)) break;
+        if (w.id != HighScoreUnset) HighScoresInsert();
+    }
+    EmptyEntry(Working());
+    if (!r.ok) {
+        HighScoresClear();
+        return false;
+    }
+    return true;
+}
+
+bool HighScoresLoad(const char* name) {
+    if (!FileExists(name, FileReadUser) || !FileCheckDigest(name)) return false;
+    uint8_t* image = static_cast<uint8_t*>(FileLoad(name, nullptr, FileReadUser));
+    if (!image) return false;
+    int32_t size = int32_t(PoolBlockSize(image));
+    bool ok = size > 32 && size <= kMaxFileSize && HighScoresReadImage(image, size_t(size) - 32);
+    PoolFree(image);
+    if (!ok) HighScoresClear();
+    return ok;
+}
+
+void HighScoresSave(const char* name) {
+    size_t need = HighScoresImageSize();
+    size_t capacity = need > 10000 ? need : 10000;
+    uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(uint32_t(capacity), PoolZeroFill));
+    if (!buffer) return;
+    size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
+    FileHandle file = length ? FileOpen(name, FileWriteUser) : nullptr;
+    if (file) {
+        FileWrite(file, buffer, int32_t(length));
+        FileClose(file);
+        FileAppendDigest(name);
+    }
+    PoolFree(buffer);
+}
+
+int32_t HighScoreValue(int entry, int field) {
+    if (entry < 0 || entry >= HighScores.size || field < 0 || field >= HighScoreValues) return 0;
+    int32_t v = HighScores.entries[entry].values[field];
+    return v == HighScoreUnset ? 0 : v;
+}
+
+const char* HighScoreText(int entry, int field) {
+    if (entry < 0 || entry >= HighScores.size || field < 0 || field >= HighScoreTexts) return "";
+    return HighScores.entries[entry].texts[field];
+}

@@ -1,0 +1,396 @@
+// The menu screens: the shared animated background, Title, Choose Level, Instructions and Options.
+#include "frontend/frontend.h"
+
+#include <cstdio>
+
+#include "frontend/frontend_internal.h"
+
+namespace {
+
+// Drifting focus of the background, the logo bounce and the instructions animation;
+// all of it carries on between visits.
+struct FrontEndState {
+    float logoPosition = 0.0f;
+    float logoVelocity = 2.5f;
+    float offsetX = 0.0f, offsetY = 0.0f;
+    float velocityX = 0.0f, velocityY = 0.0f;
+    int32_t directionX = 1, directionY = 1;
+    int32_t phase = 0;
+    int32_t frame = 0;
+    int16_t instructionsPage = 0;
+    int32_t instructionsFrame = 0;
+};
+FrontEndState fe;
+
+// Block colours of the background, [column][row].
+const uint8_t kPattern[8][8] = {
+    {0, 3, 5, 3, 4, 2, 0, 3}, {5, 6, 4, 6, 5, 3, 2, 2}, {4, 3, 2, 1, 5, 1, 5, 5},
+    {3, 2, 3, 0, 1, 0, 1, 6}, {4, 0, 2, 0, 4, 2, 6, 1}, {6, 5, 3, 4, 1, 3, 2, 2},
+    {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
+};
+
+const char* const kTitleMenu[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
+
+// One axis of the focus swing: accelerate towards the current direction up to the
+// speed limit and turn round past the turning point.
+void SwingAxis(float& position, float& velocity, int32_t& direction, float limit, float turn) {
+    position += velocity;
+    if (direction < 1) {
+        if (velocity > -limit) velocity -= 0.1f;
+        if (position < -turn) direction = 1;
+    } else {
+        if (velocity < limit) velocity += 0.1f;
+        if (position > turn) direction = -1;
+    }
+}
+
+}  // namespace
+
+void FrontEndBackground() {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    SwingAxis(fe.offsetY, fe.velocityY, fe.directionY, 2.5f, 30.0f);
+    SwingAxis(fe.offsetX, fe.velocityX, fe.directionX, 3.0f, 40.0f);
+    const int fx = int(float(W / 2) + fe.offsetX);
+    const int fy = int(float(H / 2) + fe.offsetY);
+
+    for (int r = 0; r < H / 24 + 2; ++r) {
+        for (int c = 0; c < W / 24 + 2; ++c) {
+            const int k = kPattern[(c + fe.phase) % 8][(r + fe.phase) % 8];
+            const int x = 24 * c + fe.frame - 24, y = 24 * r + fe.frame - 24;
+            const int d = FastDistance(fx, fy, x + 12, y + 12);
+            const int v = Clamp((int(float(d) / (float(S) * 0.85f)) - 15) / 12, 0, 15);
+            DrawImage(v == 0 ? 30 + k : 227 + 7 * v + k, x, y, DrawOpaque, ColourBlack, -1);
+        }
+    }
+    if (fe.frame >= 23) {
+        fe.frame = 0;
+        fe.phase = fe.phase == 0 ? 7 : fe.phase - 1;
+    } else {
+        ++fe.frame;
+    }
+
+    const Colour rim = ColourFromRGB(170, 230, 255);
+    const int frameMode = DrawAlpha | DrawSolid;
+    for (int x = 24; x < W - 24; x += 24) {
+        DrawImage(111, x, 0, frameMode, rim, -1);
+        DrawImage(117, x, H - 20, frameMode, rim, -1);
+    }
+    for (int y = 20; y < H - 20; y += 20) {
+        DrawImage(113, 0, y, frameMode, rim, -1);
+        DrawImage(115, W - 24, y, frameMode, rim, -1);
+    }
+    DrawImage(110, 0, 0, frameMode, rim, -1);
+    DrawImage(112, W - 24, 0, frameMode, rim, -1);
+    DrawImage(116, 0, H - 20, frameMode, rim, -1);
+    DrawImage(118, W - 24, H - 20, frameMode, rim, -1);
+}
+
+// --- Title -------------------------------------------------------------------
+
+namespace {
+
+// Starts a game in a mode through the Game Intro screen; an example game also tells
+// the example player which screen it goes back to (exampleReturn, or -1 for none).
+void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
+    Game.difficulty = difficulty;
+    Game.relaxing = relaxing;
+    FadeToScreen(ScreenGameIntro, 0, sound);
+    if (exampleReturn >= 0) StartExample(exampleReturn);
+}
+
+}  // namespace
+
+bool TitleEnter(uint8_t) {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    if (FirstRun) {
+        SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, "Watch Example", 1);
+        SetMenuButton(7, W / 2, H / 2 + 15 * S, 12, "Skip Example", 1);
+        return true;
+    }
+    const int a = 160 / 5;
+    int y = H / 2 - 30 * S - a / 2;
+    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, kTitleMenu[i], 1);
+    return true;
+}
+
+void TitleRun() {
+    const int W = UiWidth(), H = UiHeight();
+    FrontEndBackground();
+
+    fe.logoPosition += fe.logoVelocity;
+    fe.logoVelocity -= 0.25f;
+    if (fe.logoPosition < 0.0f) fe.logoVelocity = 2.5f;
+    DrawImage(7, W / 2 - ImageWidth(7) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
+    DrawImage(1, W / 2 - ImageWidth(1) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
+
+    int x = W - ImageWidth(191) - 32;
+    for (const char* p = "v1.4.3"; *p; ++p) {
+        const int slot = *p == 'v' ? 191 : *p == '.' ? 192 : *p + 145;
+        DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
+        x += *p == '.' ? 4 : 6;
+    }
+
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    switch (hot) {
+    case 0:
+        FadeToScreen(ScreenChooseLevel, 0, 10);
+        break;
+    case 1:
+        FadeToScreen(ScreenHiScores, 0, 10);
+        break;
+    case 2:
+        FadeToScreen(ScreenOptions, 0, 10);
+        break;
+    case 3:
+        FadeToScreen(ScreenInstructions, 0, 10);
+        break;
+    case 4:
+        RequestFade();
+        RequestQuit();
+        break;
+    case 6:
+        StartModeGame(DifficultyExample, false, 0, 11);
+        break;
+    case 7:
+        FirstRun = false;
+        FadeToScreen(ScreenTitle, 0, 10);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Choose Level ------------------------------------------------------------
+
+bool ChooseLevelEnter(uint8_t) {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    int b = 52;
+    if (SavedGameAvailable()) {
+        SetMenuButton(4, W / 2, 42 * S, 10, "Continue Last Game", 1);
+        b = 68;
+    }
+    SetMenuButton(0, W / 2, b * S, 10, "New Easy Game", 1);
+    SetMenuButton(1, W / 2, (b + 21) * S, 10, "New Medium Game", 1);
+    SetMenuButton(2, W / 2, (b + 42) * S, 10, "New Hard Game", 1);
+    SetMenuButton(6, W / 2, (b + 63) * S, 10, "New Relaxing Game", 1);
+    SetMenuButton(5, W / 2, (b + 92) * S, 11, "Watch Example Game", 1);
+    SetMenuButton(3, W / 2, H - 35 * S, 4, "Back", 1);
+    return true;
+}
+
+void ChooseLevelRun() {
+    const int W = UiWidth(), S = UiScale();
+    FrontEndBackground();
+    TextDraw(W / 2, 20 * S, "Play a Game", TextCentre | TextShadow, ColourWhite, -1);
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    switch (hot) {
+    case 0:
+    case 1:
+    case 2:
+        StartModeGame(hot + 1, false, -1, 10);
+        break;
+    case 6:
+        StartModeGame(DifficultyHard, true, -1, 10);
+        break;
+    case 5:
+        StartModeGame(DifficultyExample, false, 1, -1);
+        break;
+    case 4:
+        FadeToScreen(ScreenInGame, 1, 10);
+        break;
+    case 3:
+        FadeToScreen(ScreenTitle, 0, 11);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Instructions ------------------------------------------------------------
+
+bool InstructionsEnter(uint8_t) {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    fe.instructionsPage = 0;
+    SetMenuButton(0, 30 * S, 20 * S, 2, "<", 1);
+    SetMenuButton(2, W - 30 * S, 20 * S, 2, ">", 1);
+    SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, "Menu", 1);
+    SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, "Watch Example", 1);
+    SetButtonFlags(0, 3);
+    return true;
+}
+
+namespace {
+
+void DrawPicturePair(int p) {
+    const int W = UiWidth(), S = UiScale();
+    const int w = ImageWidth(160);
+    DrawImage(p, W / 2 - 6 * S - w, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
+    DrawImage(p + 1, W / 2 + 14 * S, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
+    DrawImage(p, W / 2 - 10 * S - w, 150, DrawOpaque, ColourBlack, -1);
+    DrawImage(p + 1, W / 2 + 10 * S, 150, DrawOpaque, ColourBlack, -1);
+}
+
+void DrawInstructionsPage(int page) {
+    const int W = UiWidth(), S = UiScale();
+    const int flags = TextCentre | TextShadow;
+    auto wrapped = [&](int y, const char* text) { TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1); };
+    switch (page) {
+    case 0:
+        wrapped(50 * S,
+                "Move shapes out of the shape dispensers and into the game grid. Shapes can be rotated before "
+                "being placed in the grid.");
+        DrawPicturePair(160);
+        break;
+    case 1:
+        wrapped(50 * S,
+                "Position the shapes to form solid lines across or down the grid. The lines are then removed. "
+                "You get more points for clearing multiple lines.");
+        DrawPicturePair(162);
+        break;
+    case 2: {
+        wrapped(50 * S, "Avoid the Blockers; they will obstruct your lines!");
+        const int bw = ImageWidth(30);
+        const int x0 = W / 2 - int(float(bw) * 3.5f);
+        for (int i = 0; i < 7; ++i) {
+            DrawImage(50, x0 + i * bw - 4, 90 * S - 5, DrawAlpha | DrawSolid, ColourBlack, -1);
+            const int block = i == 3 ? 36 : i < 3 ? 30 + i : 29 + i;
+            DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
+        }
+        wrapped(140, "Use Bombs to clear a large amount of space. They're also useful for removing Blockers!");
+        const int n = fe.instructionsFrame;
+        const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
+        const int half = int(float(bw) * 0.5f);
+        DrawImage(50, W / 2 - half - 4, 195, DrawAlpha | DrawSolid, glow, -1);
+        DrawImage(41 + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
+        break;
+    }
+    default:
+        wrapped(50 * S, "Relaxing Mode!");
+        wrapped(80 * S,
+                "In Relaxing mode there are no Blockers, Time Limits, Bombs or anything like that. Just relax "
+                "and take your time!");
+        break;
+    }
+}
+
+}  // namespace
+
+void InstructionsRun() {
+    const int W = UiWidth(), S = UiScale();
+    FrontEndBackground();
+    char heading[48];
+    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, 4);
+    TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
+    fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
+    DrawInstructionsPage(fe.instructionsPage);
+
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    switch (hot) {
+    case 0:
+        if (fe.instructionsPage == 0) break;
+        RequestFade();
+        if (--fe.instructionsPage == 0) SetButtonFlags(0, 3);
+        SetButtonFlags(2, 1);
+        PlayEffect(11, 0);
+        break;
+    case 2:
+        if (fe.instructionsPage == 3) break;
+        RequestFade();
+        if (++fe.instructionsPage == 3) SetButtonFlags(2, 3);
+        SetButtonFlags(0, 1);
+        PlayEffect(11, 0);
+        break;
+    case 1:
+        FadeToScreen(ScreenTitle, 0, 11);
+        break;
+    case 3:
+        StartModeGame(DifficultyExample, false, 2, 11);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Options -----------------------------------------------------------------
+
+namespace {
+
+const char* const kOptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
+                                       "Bad Shapes Glow: %s"};
+char optionTexts[5][64];
+
+void FormatOptionTexts() {
+    for (int i = 0; i < 5; ++i) {
+        int32_t v = OptionValues[i];
+        if (v < 0 || v >= OptionNameCount) v = 0;
+        snprintf(optionTexts[i], sizeof optionTexts[i], kOptionFormats[i], OptionValueNames[i][v]);
+    }
+}
+
+void RefreshOptions() {
+    FormatOptionTexts();
+    SetButtonText(2, optionTexts[OptionSound]);
+    SetButtonText(3, optionTexts[OptionEffects]);
+    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
+    PlayEffect(11, 0);
+}
+
+}  // namespace
+
+const char* OptionText(int option) {
+    FormatOptionTexts();
+    return option >= 0 && option < 5 ? optionTexts[option] : "";
+}
+
+bool OptionsEnter(uint8_t) {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    SetMenuButton(0, W / 2, H - 40 * S, 4, "Back", 1);
+    FormatOptionTexts();
+    SetMenuButton(2, W / 2, 56 * S, 12, optionTexts[OptionSound], 1);
+    SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
+    SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
+    return true;
+}
+
+void OptionsRun() {
+    const int W = UiWidth(), S = UiScale();
+    FrontEndBackground();
+    TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    int32_t* v = OptionValues;
+    switch (hot) {
+    case 0:
+        RequestFade();
+        PlayEffect(11, 0);
+        SwitchBack();
+        SaveSettings();
+        ApplyHintsOption();
+        break;
+    case 2:
+        v[OptionSound] = v[OptionSound] == 1 ? 4 : 1;
+        RefreshOptions();
+        break;
+    case 3:
+        v[OptionEffects] = v[OptionEffects] >= 1 ? 0 : v[OptionEffects] + 1;
+        RefreshOptions();
+        break;
+    case 4:
+        v[OptionBadShapesGlow] = v[OptionBadShapesGlow] >= 2 ? 0 : v[OptionBadShapesGlow] + 1;
+        RefreshOptions();
+        break;
+    case 5:
+        v[OptionGameHints] = v[OptionGameHints] >= 3 ? 0 : v[OptionGameHints] + 1;
+        RefreshOptions();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,124 @@
+// The settings file's keys: the five options, the start counter, the last name and the hint counts.
+#include "frontend/frontend.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/files.h"
+#include "core/settings_store.h"
+#include "core/text_bytes.h"
+#include "core/option_values.h"
+#include "game/info_tips.h"
+
+const char OptionValueNames[5][OptionNameCount][OptionNameLength] = {
+    {"Window Mode", "Fullscreen", "", "", ""},
+    {"Loud", "Normal", "Lower", "Quiet", "Off"},
+    {"Full", "Reduced", "", "", ""},
+    {"Show All", "Auto Hints", "Reset Hints", "Off", ""},
+    {"Yes", "Easy", "Never", "", ""},
+};
+const char* const OptionKeys[5] = {"ScreenMode", "SoundVolume", "EffectsLevel", "ShowHints", "BadShapeGlow"};
+const int OptionValueCount[5] = {2, 5, 2, 4, 3};
+
+char PlayerName[PlayerNameMax + 1] = "";
+int32_t StartCounter = 1;
+bool FirstRun = false;
+
+namespace {
+
+const char kSettingsFile[] = "config.xml";
+
+struct TipText {
+    const char* text;
+    int limit;
+};
+const TipText kTips[11] = {
+    {"Great!", 100},
+    {"Press Escape key for in-game menu.", 3},
+    {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
+    {"Pick up one of the shapes with the Left Mouse Button.", 3},
+    {"Try to make solid lines across or down.", 2},
+    {"Backspace can be used to Undo a move.", 3},
+    {"Press 'P' to pause game at any time.", 3},
+    {"Place the shape in the game grid with the Left Mouse Button.", 2},
+    {"This is a new High Score!", 255},
+    {"This is a Good Score so far!", 255},
+    {"The Glowing Shapes will not fit anywhere!", 3},
+};
+
+bool NameCharAllowed(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return c != 0 && strchr("-()';./ ", c) != nullptr;
+}
+
+void TipKey(char* key, int record) { snprintf(key, 16, "InfoTip%d", record + 1); }
+
+}  // namespace
+
+void FilterPlayerName(char* name) {
+    size_t out = 0;
+    for (size_t i = 0; name[i]; ++i)
+        if (NameCharAllowed(static_cast<unsigned char>(name[i]))) name[out++] = name[i];
+    name[out] = 0;
+}
+
+void LoadSettings() {
+    SettingsClear();
+    SettingsSet("ScreenMode", "WindowMode");
+    SettingsSet("SoundVolume", "Normal");
+    SettingsSet("EffectsLevel", "Full");
+    SettingsSet("BadShapeGlow", "Easy");
+    SettingsSetInt("Plays", 1);
+    SettingsLoad(kSettingsFile, FileReadUser);
+
+    for (int option = 0; option < OptionCount; ++option) {
+        const char* value = SettingsGet(OptionKeys[option]);
+        if (!value) continue;
+        // Every matching name sets the option, so the last match wins; an empty
+        // text matches the empty names at the end of the row.
+        for (int i = 0; i < OptionNameCount; ++i)
+            if (StrEqual(value, OptionValueNames[option][i], false)) OptionValues[option] = i;
+    }
+
+    if (const char* name = SettingsGet("LastNameEntry")) {
+        strncpy(PlayerName, name, PlayerNameMax);
+        PlayerName[PlayerNameMax] = 0;
+        FilterPlayerName(PlayerName);
+    }
+    int32_t plays = SettingsGetInt("Plays");
+    StartCounter = plays > 1 ? plays : 1;
+}
+
+void SaveSettings() {
+    for (int option = 0; option < OptionCount; ++option) {
+        int32_t v = OptionValues[option];
+        if (v < 0 || v >= OptionNameCount) v = 0;
+        SettingsSet(OptionKeys[option], OptionValueNames[option][v]);
+    }
+    SettingsSetInt("Plays", StartCounter);
+    if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
+    SettingsSave(kSettingsFile, FileWriteUser);
+}
+
+void RegisterGameTips() {
+    for (int i = 0; i < 11; ++i) RegisterTip(i, kTips[i].text, kTips[i].limit);
+}
+
+void LoadTipCounts() {
+    char key[16];
+    for (int i = 0; i < InfoTipCount; ++i) {
+        if (!InfoTips[i].text) continue;
+        TipKey(key, i);
+        int16_t shown = static_cast<int16_t>(static_cast<uint16_t>(SettingsGetInt(key)));
+        InfoTips[i].shown = shown < 0 ? 0 : shown;
+    }
+}
+
+void SaveTipCounts() {
+    char key[16];
+    for (int i = 0; i < InfoTipCount; ++i) {
+        if (!InfoTips[i].text) continue;
+        TipKey(key, i);
+        SettingsSetInt(key, InfoTips[i].shown);
+    }
+}

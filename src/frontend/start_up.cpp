@@ -1,0 +1,160 @@
+// Start-up loading (settings, hints, screens, art, font, sounds, scores) and the exit handler.
+#include "frontend/frontend.h"
+
+#include "frontend/frontend_internal.h"
+#include "game/game_hooks.h"
+#include "game/scene/in_game_screens.h"
+#include "graphics/image_cut.h"
+#include "graphics/package.h"
+
+namespace {
+
+constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
+constexpr uint8_t kPackageFlags = 16;
+constexpr int kRadius = 10;
+const char kScoresFile[] = "scores.khs";
+
+bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
+    return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
+}
+bool CutAlpha(uint32_t dst, int x, int y, int w, int h) { return Cut(dst, x, y, w, h, CutAlphaFromBrightness); }
+// A sprite that is drawn through an alpha plane made from its own brightness.
+void CutLit(uint32_t dst, int x, int y, int w, int h) {
+    Cut(dst, x, y, w, h);
+    CutAlpha(dst, x, y, w, h);
+}
+
+// The sprites of the main sheet, in the order they are needed to be cut.
+void CutMainSheet() {
+    CutAlpha(50, 179, 92, 35, 36);
+    CutAlpha(1, 0, 50, 224, 14);
+    for (int i = 0; i < 12; ++i) Cut(191 + i, 240 + 8 * i, 140, 7, 11);
+    for (int i = 0; i < 9; ++i) CutAlpha(170 + i, 384, 16 * i, 16, 16);
+    if (Screens.optionFlags & ScreenOptionKeyImages) {
+        for (int i = 0; i < 3; ++i) Cut(100 + i, 14 * i, 133, 13, 18);
+        SetManagerImage(ManagerImageKeyboard, 100);
+    }
+    for (int i = 0; i < 9; ++i) Cut(20 + i, 42 + 8 * i, 133, 8, 8);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) CutAlpha(110 + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            const uint32_t slot = 30 + 7 * r + c;
+            Cut(slot, 24 * c, 24 * r, 24, 24);
+            if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
+        }
+    }
+    // Fifteen ever bluer copies of the seven blocks for the menu background.
+    const Colour haze = ColourFromRGB(48, 85, 168);
+    for (int j = 0; j < 15; ++j) {
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t slot = 234 + 7 * j + k;
+            ImageCopy(30 + k, slot, 0);
+            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
+        }
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) CutLit(11 + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
+    for (int i = 0; i < 12; ++i) CutLit(203 + i, 32 * i, 151, 32, 32);
+    Cut(5, 384, 144, 41, 39);
+    for (int i = 0; i < 3; ++i) {
+        Cut(90 + i, 1 + 17 * i, 69, 16, 21);
+        Cut(95 + i, 1 + 17 * i, 92, 16, 21);
+        CutAlpha(90 + i, 179 + 16 * i, 129, 16, 21);
+        CutAlpha(95 + i, 189 + 16 * i, 70, 16, 21);
+    }
+    SetManagerImage(ManagerImageButtons, 90);
+    SetManagerImage(ManagerImageKeys, 95);
+    for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
+    for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+}
+
+void HookPlayEffect(int slot, int flags) { PlayEffect(slot, uint32_t(flags)); }
+int HookCurrentScreen() { return Screens.currentScreen; }
+int32_t HookBestScore() { return HighScoreValue(0, 0); }
+
+void InstallGameHooks() {
+    GameHooksInstalled.playEffect = HookPlayEffect;
+    GameHooksInstalled.requestFade = RequestFade;
+    GameHooksInstalled.currentScreen = HookCurrentScreen;
+    GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
+    GameHooksInstalled.bestScore = HookBestScore;
+}
+
+}  // namespace
+
+void RegisterGameScreens() {
+    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
+    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
+    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
+    RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, ChooseLevelRun);
+    RegisterScreen(ScreenTitle, TitleEnter, TitleRun);
+    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+    RegisterScreen(ScreenHiScores, HiScoresEnter, HiScoresRun);
+    RegisterScreen(ScreenGameOver, GameOverEnter, GameOverRun);
+    RegisterScreen(ScreenInstructions, InstructionsEnter, InstructionsRun);
+    RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
+}
+
+bool StartUpLoading() {
+    LoadSettings();
+    ResetTips();
+    RegisterGameTips();
+    LoadTipCounts();
+    Seed(int32_t(NowMs()));
+    InstallGameHooks();
+    RegisterGameScreens();
+
+    SetColourKey(128, 0, 168);
+    if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
+    SetRenderTarget(0);
+    CutMainSheet();
+    ImageRelease(kSheet);
+
+    if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
+    for (int i = 0; i < 16; ++i) {
+        Cut(120 + 2 * i, 24 * i, 0, 24, 24);
+        Cut(121 + 2 * i, 24 * i, 24, 24, 24);
+    }
+
+    if (!PackageLoad(kSheet, "data/logo-pda.kvp", kPackageFlags)) return false;
+    Cut(7, 0, 0, 200, 64);
+    CutAlpha(7, 0, 64, 200, 64);
+
+    if (!PackageLoad(kSheet, "data/font-pda.kvp", kPackageFlags)) return false;
+    FontSelect(0);
+    FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
+    ImageRelease(kSheet);
+
+    if (!PackageLoad(4, "data/desktop-pda.kvp", kPackageFlags)) return false;
+
+    ImageCreate(6, 24, 24, 16);
+    SetManagerImage(ManagerImageFade, 3);
+
+    SoundLoadGameSounds();
+    SetManagerSound(0, GameSoundRotate);
+    SetManagerSound(1, GameSoundBad);
+    SetManagerSound(3, GameSoundPick);
+    SetManagerSound(4, GameSoundSwap);
+
+    HighScoresSetSize(30);
+    HighScoresClear();
+    if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
+    HighScoresSave(kScoresFile);
+
+    ++StartCounter;
+    SaveSettings();
+    FirstRun = StartCounter < 5;
+
+    SwitchScreen(ScreenTitle, 0, false);
+    return true;
+}
+
+bool ExitHandler() {
+    // Only a game the player is still playing is worth continuing later; an ended
+    // one has already settled its saved game.
+    if (Game.playerControlled && !Game.ended && Screens.currentScreen == ScreenInGame) SaveGame();
+    SaveTipCounts();
+    SaveSettings();
+    return true;
+}

@@ -1,0 +1,305 @@
+// Game scene drawing: board, frame, dispensers, carried shape, panels.
+#include "game/scene/game_scene.h"
+
+#include <cstdio>
+
+#include "game/scene/scene_links.h"
+#include "graphics/image_table.h"
+
+namespace {
+
+// Shimmer phase of the paused board, rows from the top, columns from the left.
+constexpr int8_t kPausePhase[9][9] = {
+    {0, 9, 8, 7, 6, 5, 4, 3, 2},  {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
+    {3, 2, 1, 0, 10, 7, 10, 1, 10}, {4, 4, 3, 3, 0, 4, 8, 0, 9},  {5, 5, 5, 6, 9, 1, 6, 9, 8},
+    {6, 7, 7, 9, 0, 2, 4, 8, 7},  {7, 8, 10, 0, 2, 3, 5, 6, 6},  {8, 9, 10, 0, 1, 2, 3, 4, 5},
+};
+
+// The seam tints of the six box colours.
+constexpr uint8_t kSeamTint[6][3] = {
+    {240, 126, 110}, {112, 142, 255}, {77, 220, 77}, {255, 255, 150}, {255, 134, 250}, {50, 50, 50},
+};
+
+bool EffectsFull() { return OptionValues[OptionEffects] == 0; }
+
+bool ScreenShowsPauseCover() {
+    int screen = SceneCurrentScreen();
+    return screen == ScreenPaused || screen == ScreenInGameMenu;
+}
+
+int TileImage(int level, int x, int y) { return SceneImageTileBase + 2 * level + ((x + y) % 2); }
+
+// Image of a filled cell: a bomb shows its animation frame.
+int CellImage(int content, int animPhase) {
+    if (content == 8) return SceneImageBomb + animPhase;
+    return SceneImageBox + content;
+}
+
+void DrawFrame() {
+    Colour white = ColourWhite;
+    DrawImagePart(SceneImageFrame, 24, 0, 240, 51, 0, 0, DrawOpaque, white, -1);
+    DrawImagePart(SceneImageFrame, 0, 0, 12, 108, 0, 51, DrawOpaque, white, -1);
+    DrawImagePart(SceneImageFrame, 12, 0, 12, 108, 0, 159, DrawOpaque, white, -1);
+    DrawImagePart(SceneImageFrame, 264, 0, 12, 108, 228, 51, DrawOpaque, white, -1);
+    DrawImagePart(SceneImageFrame, 276, 0, 12, 108, 228, 159, DrawOpaque, white, -1);
+    DrawImagePart(SceneImageFrame, 24, 55, 240, 53, 0, 267, DrawOpaque, white, -1);
+}
+
+void DrawScoreLine(const GameSession& g) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(g.score));
+    TextDraw(45, 25, text, TextCentre, ColourWhite, -1);
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(GameBestScore()));
+    TextDraw(193, 25, text, TextCentre, ColourWhite, -1);
+}
+
+// One board cell's box, seams, sparkle, removal and pause cover.
+void DrawCell(GameSession& g, int x, int y, bool paused) {
+    const BoardCell& cell = g.board.cells[9 * x + y];
+    int left = SceneCellLeft(x);
+    int top = SceneCellTop(y);
+    int content = cell.content;
+    if (content != 0) DrawImage(CellImage(content, g.animPhase), left, top, DrawOpaque, ColourWhite, -1);
+
+    if (content >= 1 && content <= 6 && !paused) {
+        if (EffectsFull()) {
+            const uint8_t* t = kSeamTint[content - 1];
+            Colour tint = ColourFromRGB(t[0], t[1], t[2]);
+            if (x > 0 && g.board.cells[9 * (x - 1) + y].content == content)
+                DrawImage(SceneImageSeamLeft, left, top, DrawAlphaSolid, tint, -1);
+            if (x < 8 && g.board.cells[9 * (x + 1) + y].content == content)
+                DrawImage(SceneImageSeamRight, left, top, DrawAlphaSolid, tint, -1);
+            if (y > 0 && g.board.cells[9 * x + y - 1].content == content)
+                DrawImage(SceneImageSeamUp, left, top, DrawAlphaSolid, tint, -1);
+            if (y < 8 && g.board.cells[9 * x + y + 1].content == content)
+                DrawImage(SceneImageSeamDown, left, top, DrawAlphaSolid, tint, -1);
+        }
+        if (g.sparkleX < 0 && RandomBelow(80) == 0 && NowMs() - g.sparkleTime > 800) {
+            g.sparkleTime = NowMs();
+            if (RandomBelow(5) == 0) {
+                g.sparkleX = static_cast<int16_t>(x);
+                g.sparkleY = static_cast<int16_t>(y);
+                g.sparkleFrame = 0;
+            }
+        }
+    }
+
+    if (content != 0 && g.sparkleX == x && g.sparkleY == y)
+        DrawImage(SceneImageSparkle + g.sparkleFrame, left - 3, top - 3, DrawAlphaSolid, ColourWhite, -1);
+
+    if (cell.removalTimer > 0) {
+        if (cell.removedContent != 0)
+            DrawImage(CellImage(cell.removedContent, g.animPhase), left, top, DrawBlendOpaque, ColourWhite,
+                      100 - cell.removalTimer);
+        int frame = (95 - cell.removalTimer) / 8;
+        if (frame < 0) frame = 0;
+        if (frame > 11) frame = 11;
+        DrawImage(SceneImageRemoval + frame, left - 4, top - 8, cell.removalKind == RemovalByBlast ? uint8_t{DrawAlpha} : uint8_t{DrawAlphaSolid},
+                  ColourWhite, -1);
+    }
+
+    if (paused && content != 0) {
+        uint8_t& state = g.pauseCellState[9 * x + y];
+        if (state == 0) DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
+        else if (state == 1) DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
+        if (RandomBelow(800) == 0) state = static_cast<uint8_t>(RandomRange(0, 2));
+    }
+}
+
+// True when the cell's picture is drawn later in the frame over the whole
+// cell: a filled cell on the board whose picture is a full, unshifted 24 by 24.
+bool CellCovered(const GameSession& g, int x, int y) {
+    if (x < 0 || y < 0 || x > 8 || y > 8) return false;
+    int content = g.board.cells[9 * x + y].content;
+    if (content == 0) return false;
+    int image = CellImage(content, g.animPhase);
+    return ImageWidth(image) == 24 && ImageHeight(image) == 24 && ImageOriginX(image) == 0 && ImageOriginY(image) == 0;
+}
+
+// The soft shadow under the box of cell (x, y), at (left - 4, top - 5). It
+// reaches a few pixels into the neighbouring cells; the parts that fall on a
+// cell whose box is drawn later would be painted over anyway, so only the
+// parts over empty cells and the frame are drawn. The picture is the same
+// as drawing the whole shadow.
+void DrawBoxShadow(const GameSession& g, int x, int y) {
+    const int left = SceneCellLeft(x);
+    const int top = SceneCellTop(y);
+    const int px = left - 4 - ImageOriginX(SceneImageShadow);  // where the shadow's pixel (0, 0) lands
+    const int py = top - 5 - ImageOriginY(SceneImageShadow);
+    const int w = ImageWidth(SceneImageShadow);
+    const int h = ImageHeight(SceneImageShadow);
+    const int columns[4] = {px, left, left + 24, px + w};
+    const int rows[4] = {py, top, top + 24, py + h};
+    for (int by = 0; by < 3; ++by) {
+        for (int bx = 0; bx < 3; ++bx) {
+            if (CellCovered(g, x + bx - 1, y + by - 1)) continue;
+            int x0 = columns[bx] > px ? columns[bx] : px;
+            int x1 = columns[bx + 1] < px + w ? columns[bx + 1] : px + w;
+            int y0 = rows[by] > py ? rows[by] : py;
+            int y1 = rows[by + 1] < py + h ? rows[by + 1] : py + h;
+            if (x1 <= x0 || y1 <= y0) continue;
+            DrawImagePart(SceneImageShadow, x0 - px, y0 - py, x1 - x0, y1 - y0, x0, y0, DrawAlphaSolid, ColourBlack,
+                          100);
+        }
+    }
+}
+
+// The drawing style of a shape: glowing grey when it fits nowhere, else its fade.
+struct ShapeStyle {
+    int flags;
+    int percent;
+    Colour colour;
+};
+
+ShapeStyle StyleOf(const GameSession& g, const Shape& shape) {
+    if (shape.fits == 0 && GlowEnabled()) {
+        int grey = 255 - 16 * g.glowLevel;
+        return {DrawCopyTintOpaque, 50, ColourFromRGB(grey, grey, grey)};
+    }
+    return {DrawBlendOpaque, 100 - shape.fade, ColourWhite};
+}
+
+void DrawDispenser(const GameSession& g, int i) {
+    const Shape& shape = g.dispensers[i];
+    ShapeStyle style = StyleOf(g, shape);
+    int left = 37 + 41 * i - 4 * shape.width;
+    int top = 291 - static_cast<int>(3.5 * shape.height);
+    int shadowPercent = 100 - shape.fade / 2;
+    Colour black = ColourBlack;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            int cell = shape.cells[4 * x + y];
+            if (cell == 0) continue;
+            int bx = left + 8 * x;
+            int by = top + 8 * y;
+            DrawImage(SceneImageSmallBox, bx + 1, by + 1, DrawTint, black, shadowPercent);
+            DrawImage(SceneImageSmallBox, bx + 2, by + 2, DrawTint, black, shadowPercent);
+            int image = cell == 8 ? SceneImageSmallBomb + g.animPhase : SceneImageSmallBox + shape.colour;
+            DrawImage(image, bx, by, style.flags, style.colour, style.percent);
+        }
+    }
+}
+
+// Makes the scratch image the source image at s by s pixels.
+void PrepareScratch(int source, int s) {
+    if (s == 24) ImageCopy(source, SceneImageScratch, 0);
+    else ImageResize(source, SceneImageScratch, s, s, ResizeFresh);
+}
+
+}  // namespace
+
+int ScenePausePhase(int x, int y) { return kPausePhase[y][x]; }
+
+int DrawGameScene() {
+    GameSession& g = Game;
+    bool paused = ScreenShowsPauseCover();
+    DrawFrame();
+    DrawScoreLine(g);
+
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (g.board.cells[9 * x + y].content == 0)
+                DrawImage(TileImage(g.level, x, y), SceneCellLeft(x), SceneCellTop(y), DrawOpaque, ColourWhite, -1);
+
+    if (EffectsFull()) {
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (g.board.cells[9 * x + y].content != 0) DrawBoxShadow(g, x, y);
+    }
+
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) DrawCell(g, x, y, paused);
+
+    int p = g.animPhase;
+    Colour glow = ColourFromRGB(60 * p + 135, 70 * p + 115, 80 * p + 95);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (g.board.cells[9 * x + y].content == 8)
+                DrawImage(SceneImageShadow, SceneCellLeft(x) - 4, SceneCellTop(y) - 5, DrawAlphaSolid, glow, -1);
+
+    for (int i = 0; i < 5; ++i)
+        if (g.dispensers[i].present) DrawDispenser(g, i);
+
+    return CountShapesPresent();
+}
+
+void DrawCarriedShape(int px, int py) {
+    GameSession& g = Game;
+    Shape& held = g.held;
+    if (!held.present) return;
+
+    int s = 24;
+    int d = (py - 260) / 2;
+    if (d > 0) s = 24 - d > 10 ? 24 - d : 10;
+    int boxImage = SceneImageBox + 1 + held.colour;
+    PrepareScratch(boxImage, s);
+
+    if (held.turnProgress < 100) {
+        int step = (100 - held.turnProgress) / 2;
+        if (step < 1) step = 1;
+        int next = held.turnProgress + step;
+        held.turnProgress = static_cast<int8_t>(next > 100 ? 100 : next);
+    }
+
+    ShapeStyle style = StyleOf(g, held);
+    int shadowPercent = 100 - held.fade / 2;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            int cell = held.cells[4 * x + y];
+            if (cell == 0) continue;
+            int dx = x - held.pivotX;
+            int dy = y - held.pivotY;
+            int bx = px - s / 2 + s * dx;
+            int by = py - s / 2 + s * dy;
+            if (held.turnProgress < 100) {
+                // Where the box sat before the turn, relative to the pivot.
+                int tx = held.turnSteps == 1 ? dy : -dy;
+                int ty = held.turnSteps == 1 ? -dx : dx;
+                float rest = static_cast<float>(100 - held.turnProgress);
+                bx -= static_cast<int>(static_cast<float>(s * (dx - tx)) * 0.01f * rest);
+                by -= static_cast<int>(static_cast<float>(s * (dy - ty)) * 0.01f * rest);
+            }
+            DrawImage(SceneImageScratch, bx + 4, by + 4, DrawTint, ColourBlack, shadowPercent);
+            if (cell == 8) PrepareScratch(SceneImageBomb + g.animPhase, s);
+            DrawImage(SceneImageScratch, bx, by, style.flags, style.colour, style.percent);
+            if (cell == 8) PrepareScratch(boxImage, s);
+        }
+    }
+}
+
+void DrawExamplePointer(int x, int y) {
+    if (Game.held.present) {
+        DrawImage(SceneImagePointer, x, y, 0, ColourWhite, -1);
+    } else {
+        DrawImage(SceneImagePointer, x + 5, y + 8, DrawTint, ColourBlack, 75);
+        DrawImage(SceneImagePointer, x - 5, y - 8, 0, ColourWhite, -1);
+    }
+}
+
+void DrawMessagePanel(int columns, int rows, Colour colour, int rise) {
+    int r = static_cast<int>(1.4f * static_cast<float>(rows));
+    int e = static_cast<int>(1.4f * static_cast<float>(rise));
+    int left = 120 - 8 * columns;
+    int top = 160 - 8 * r - e;
+    for (int row = 0; row < r; ++row) {
+        int rowKind = row == 0 ? 0 : (row == r - 1 ? 2 : 1);
+        for (int col = 0; col < columns; ++col) {
+            int colKind = col == 0 ? 0 : (col == columns - 1 ? 2 : 1);
+            DrawImage(SceneImagePanel + 3 * rowKind + colKind, left + 16 * col, top + 16 * row, DrawAlphaSolid, colour,
+                      50);
+        }
+    }
+}
+
+int DrawPausedBoard() {
+    GameSession& g = Game;
+    int count = DrawGameScene();
+    StepBoardAnimations();
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            int frame = (g.pauseAnim / 3 + kPausePhase[y][x]) % 12;
+            DrawImage(SceneImageRemoval + frame, 8 + 24 * x, 44 + 24 * y, DrawAlphaSolid, ColourWhite, -1);
+        }
+    g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);
+    return count;
+}

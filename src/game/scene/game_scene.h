@@ -1,0 +1,60 @@
+// Game scene: draws the board, the frame and score line, the dispensers, the carried shape and message panels.
+//
+// The scene is redrawn in full every frame into the back buffer by the four
+// in-game screens. It reads the GameSession and writes only its ornaments
+// (the sparkle, the carried shape's turn progress, the pause cover) and the
+// scratch image that holds the carried box at its current size.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/pixel_format.h"
+
+// Image slots the scene draws from (filled by start-up loading).
+enum : int {
+    SceneImageFrame = 4,          // top bar, side borders, dispenser strip
+    SceneImagePointer = 5,        // the example player's hand
+    SceneImageScratch = 6,        // the carried box at its current size
+    SceneImageSparkle = 11,       // nine frames
+    SceneImageSmallBox = 20,      // 8-pixel boxes of colour 0..5
+    SceneImageSmallBomb = 26,     // three frames
+    SceneImageBox = 29,           // + content: 30..35 boxes, 36 blocker
+    SceneImageSeamRight = 37,
+    SceneImageSeamLeft = 38,
+    SceneImageSeamUp = 39,
+    SceneImageSeamDown = 40,
+    SceneImageBomb = 41,          // three frames
+    SceneImageShadow = 50,        // soft shadow and bomb glow mask
+    SceneImageTileBase = 118,     // + 2 * level (+ 1 for odd cells)
+    SceneImagePanel = 170,        // nine panel pieces
+    SceneImageRemoval = 203,      // twelve frames
+};
+
+// Screen position of board cell (x, y): its top-left corner.
+inline int SceneCellLeft(int x) { return 12 + 24 * x; }
+inline int SceneCellTop(int y) { return 51 + 24 * y; }
+
+// Draws everything but the carried shape: frame, score and best score,
+// tiles, shadows, boxes with seams, sparkles and removals, the pause cover,
+// bomb glow and the dispensers. Returns CountShapesPresent().
+int DrawGameScene();
+
+// Draws the held shape with its pivot box centred on (x, y), shrinking it
+// over the dispenser strip and easing its turn. Nothing when no shape is held.
+void DrawCarriedShape(int x, int y);
+
+// Draws the example player's pointer at (x, y): pressed while a shape is
+// carried, lifted with a shadow otherwise.
+void DrawExamplePointer(int x, int y);
+
+// Draws a translucent message panel of 16-pixel tiles, columns across and
+// 1.4 * rows down, centred on the screen and raised by 1.4 * rise pixels.
+void DrawMessagePanel(int columns, int rows, Colour colour, int rise);
+
+// The paused board of Paused Mode and In-Game Menu: the scene with the pause
+// cover, one step of the board animations, and the shimmer over every cell.
+// Returns the scene's count of shapes present.
+int DrawPausedBoard();
+
+// The shimmer phase of cell (x, y) for the paused board, 0..10.
+int ScenePausePhase(int x, int y);

@@ -1,0 +1,473 @@
+// In-game screens: intro count-down, the play frame, pause, the in-game menu and the game step.
+#include "game/scene/in_game_screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/scene/game_scene.h"
+#include "game/scene/scene_links.h"
+
+namespace {
+
+InGameFrontEnd FrontEnd = {};
+
+void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
+int HookCurrentScreen() { return SceneCurrentScreen(); }
+int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
+
+// Menu buttons of the In-Game Menu.
+enum : int {
+    MenuQuit = 0,
+    MenuContinue = 1,
+    MenuSave = 2,
+    MenuOptions = 3,
+    MenuRestart = 4,
+};
+
+constexpr uint32_t kStepMs = 80;
+constexpr uint32_t kEndMessageMs = 2000;
+constexpr int32_t kQuickTapMs = 150;
+
+// The screen an example game returns to, by its return code.
+int ExampleReturnScreen(int returnCode) {
+    switch (returnCode) {
+    case 1: return ScreenChooseLevel;
+    case 2: return ScreenInstructions;
+    default: return ScreenTitle;
+    }
+}
+
+// Centred white text with a shadow.
+void DrawCaption(int x, int y, const char* text) {
+    TextDraw(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, TextCentre | TextShadow, ColourWhite, -1);
+}
+
+void DrawEndMessage(const GameSession& g) {
+    DrawMessagePanel(12, 3, ColourBlack, 0);
+    DrawCaption(120, 152, g.endMessage);
+}
+
+bool SaveAllowed(const GameSession& g) { return g.playerControlled && g.restoreCount <= 2; }
+
+void Undo() {
+    GameSession& g = Game;
+    if (!g.playerControlled || g.ended) return;
+    UndoLastMove();
+}
+
+// The end of the closing message: the game-over screen, or back to where an
+// example was started.
+void FinishEndedGame(GameSession& g) {
+    if (!g.playerControlled) {
+        g.playerControlled = true;
+        if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
+        RequestFade();
+        SwitchScreen(static_cast<uint8_t>(ExampleReturnScreen(g.returnScreen)), 0, false);
+        return;
+    }
+    RequestFade();
+    SwitchScreen(ScreenGameOver, 0, false);
+}
+
+// The time limit of the play frame; ends the game when a shape is due, no
+// dispenser is free and nothing fits.
+void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
+    if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
+    EraseSavedGame();
+    EndGame(g.playerControlled ? "Game Over" : "Example Over", false);
+}
+
+// Carries out the pending move. For the example game the pointer first
+// travels to the move's target; false while it is still on its way.
+bool RunPendingAction(GameSession& g) {
+    if (!g.playerControlled) {
+        int tx = 0;
+        int ty = 0;
+        ExampleActionTarget(&tx, &ty);
+        if (!MovePointerTowards(tx, ty)) return false;
+    }
+    if (CarryOutPendingAction() && !g.playerControlled && g.examplePlacements > ExamplePlacementLimit) {
+        EraseSavedGame();
+        EndGame("Enough Example!", false);
+    }
+    return true;
+}
+
+// The example game while no move is pending: a tap ends it, otherwise the
+// example player thinks when its delay has passed.
+void RunExamplePlayer() {
+    InputEvent event = PopPointerEvent();
+    if (event.type == InputRelease) {
+        EndGame("Example Ended", false);
+        GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
+        return;
+    }
+    ExampleThinkWhenDue();
+}
+
+// Puts the carried shape at (x, y) of the board cell under the stylus.
+void AskPlace(GameSession& g, int cellX, int cellY) {
+    if (!g.held.present) return;
+    g.pendingAction = ActionPlace;
+    g.actionX = cellX - g.held.pivotX;
+    g.actionY = cellY - g.held.pivotY;
+}
+
+}  // namespace
+
+// --- Installation -------------------------------------------------------------
+
+void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
+    FrontEnd = frontEnd;
+    GameHooksInstalled.playEffect = HookPlayEffect;
+    GameHooksInstalled.requestFade = RequestFade;
+    GameHooksInstalled.currentScreen = HookCurrentScreen;
+    GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
+    GameHooksInstalled.bestScore = HookBestScore;
+}
+
+void InGameScreensRegister() {
+    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
+    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
+    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
+    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+}
+
+// --- Game control -----------------------------------------------------------
+
+void RegisterInGameTouchRegions() {
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) DefineTouchRegion(9 * y + x, SceneCellLeft(x), SceneCellTop(y), 24, 24);
+    for (int k = 0; k < 5; ++k) DefineTouchRegion(InGameRegionDispenser + k, 21 + 41 * k, 276, 35, 35);
+    DefineTouchRegion(InGameRegionScoreBar, 5, 5, 230, 40);
+}
+
+void EndGame(const char* message, bool bySave) {
+    GameSession& g = Game;
+    g.dispensersShown = false;
+    WipeBoard();
+    std::strncpy(g.endMessage, message ? message : "", sizeof g.endMessage - 1);
+    g.endMessage[sizeof g.endMessage - 1] = '\0';
+    // The score never goes below zero, as in the count-up.
+    int32_t total = g.score + g.pendingPoints;
+    g.score = total > 0 ? total : 0;
+    g.pendingPoints = 0;
+    g.ended = true;
+    g.endedBySave = bySave;
+    g.endTime = NowMs();
+}
+
+void PauseBegin() {
+    GameSession& g = Game;
+    g.pauseOffset = NowMs() - g.timerStart + 100;
+    std::memset(g.pauseCellState, 2, sizeof g.pauseCellState);
+    g.dispensersShown = false;
+}
+
+void PauseEnd() {
+    GameSession& g = Game;
+    g.timerStart = NowMs() - g.pauseOffset;
+    g.dispensersShown = true;
+    RegisterInGameTouchRegions();
+    SetCurrentScreen(ScreenInGame);
+}
+
+void GameStep() {
+    GameSession& g = Game;
+    if (g.glowRising) {
+        if (++g.glowLevel >= 7) {
+            g.glowLevel = 7;
+            g.glowRising = false;
+        }
+    } else if (--g.glowLevel <= 0) {
+        g.glowLevel = 0;
+        g.glowRising = true;
+    }
+    g.lastStepTime = NowMs();
+    if (SceneCurrentScreen() == ScreenInGame && !g.ended) {
+        g.playTicks++;
+        if (g.playerControlled) CheckHints();
+    }
+    g.animPhase++;
+    if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
+    StepBoardAnimations();
+    if (g.animPhase > 2) g.animPhase = 0;
+    MovePendingPoints();
+}
+
+void HandleGameKeys() {
+    GameSession& g = Game;
+    for (;;) {
+        InputEvent event = PopKeyEvent();
+        if (event.type == InputNone) break;
+        if (event.type != InputRelease) continue;
+        switch (event.code) {
+        case 4:
+        case 57:  // application button 2, U
+            Undo();
+            break;
+        case 11:
+        case 52:  // application button 3, P
+            if (g.ended) break;
+            g.pauseKeyUsed = true;
+            SwitchScreen(ScreenPaused, 0, true);
+            break;
+        case 13:
+        case 26:
+        case 82:  // Escape, application button 4, F1
+            if (g.ended) break;
+            g.menuKeyUsed = true;
+            SwitchScreen(ScreenInGameMenu, 0, true);
+            break;
+        case 19:
+        case 22:  // Left, Down
+            if (g.playerControlled && !g.ended) RotateHeldCounterClockwise();
+            break;
+        case 20:
+        case 21:  // Up, Right
+            if (g.playerControlled && !g.ended) RotateHeldClockwise();
+            break;
+        default: break;
+        }
+    }
+    // Backspace has no key number; it arrives as a typed character.
+    for (uint8_t c = PopChar(); c != 0; c = PopChar())
+        if (c == 8) Undo();
+}
+
+void HandleStylus() {
+    GameSession& g = Game;
+    InputEvent event = PopPointerEvent();
+    bool fromPress = false;
+    int button = event.code;
+    if (event.type == InputPress) {
+        // Touching with nothing carried acts at once, so a shape is picked up
+        // on touch. Only the stylus (and the middle button standing in for it) does this.
+        if (g.held.present || (button != 0 && button != 2)) return;
+        fromPress = true;
+        button = 0;
+    } else if (event.type != InputRelease) {
+        return;
+    }
+
+    bool stylus = button == 0 || button == 2;
+    if (!fromPress && stylus && (Screens.optionFlags & ScreenOptionKeyImages) && g.held.present && event.duration < kQuickTapMs) {
+        g.pendingAction = ActionTurnClockwise;
+        return;
+    }
+    if (button == 1 || button == 5) {
+        g.pendingAction = ActionTurnClockwise;
+        return;
+    }
+    if (button == 6) {
+        g.pendingAction = ActionTurnCounterClockwise;
+        return;
+    }
+    if (!stylus) return;
+
+    int region = HitTouchRegion(event.x, event.y, false);
+    if (region < 0) return;
+    if (region <= 80) {
+        AskPlace(g, region % 9, region / 9);
+    } else if (region >= InGameRegionDispenser && region < InGameRegionDispenser + 5) {
+        int k = region - InGameRegionDispenser;
+        if (g.held.present || g.dispensers[k].present) {
+            g.pendingAction = ActionDispenser;
+            g.actionDispenser = k;
+        } else if (!fromPress) {
+            g.preferredDispenser = static_cast<int8_t>(k);
+            g.newShapeRequested = true;
+        }
+    } else if (region == InGameRegionScoreBar) {
+        if (!g.held.present) SwitchScreen(ScreenInGameMenu, 0, true);
+    }
+}
+
+// --- Game Intro ---------------------------------------------------------------
+
+bool GameIntroEnter(uint8_t) {
+    GameSession& g = Game;
+    g.introCountdown = 4;
+    StartGame(false);
+    g.introCountdown = 4;
+    return true;
+}
+
+void GameIntroRun() {
+    GameSession& g = Game;
+    DrawGameScene();
+    PopPointerEvent();
+    if (g.introCountdown < 1) {
+        SwitchScreen(ScreenInGame, 0, false);
+        GamePlayEffect(GameSoundAppear, GameSoundNormal);
+        if (!g.playerControlled) {
+            SetManagerImage(2, -1);
+            g.pointerX = static_cast<int16_t>(PointerX());
+            g.pointerY = static_cast<int16_t>(PointerY());
+        }
+        return;
+    }
+    uint32_t now = NowMs();
+    if (g.playerControlled) {
+        DrawMessagePanel(9, 3, ColourBlack, 0);
+        if (g.introCountdown > 3) {
+            DrawCaption(120, 152, "Get Ready...");
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "Get Ready... %d", static_cast<int>(g.introCountdown));
+            DrawCaption(120, 152, text);
+        }
+        if (now - g.lastStepTime >= 500) {
+            int before = g.introCountdown--;
+            g.lastStepTime = now;
+            if (before >= 2) GamePlayEffect(GameSoundRemove, GameSoundHigh);
+        }
+    } else {
+        DrawMessagePanel(12, 3, ColourBlack, 0);
+        DrawCaption(120, 146, "Tap screen to end the");
+        DrawCaption(120, 160, "example game at any time...");
+        if (now - g.lastStepTime >= 900) {
+            g.introCountdown--;
+            g.lastStepTime = now;
+        }
+    }
+    ClearPointerEvents();
+}
+
+// --- In Game ------------------------------------------------------------------
+
+bool InGameEnter(uint8_t argument) {
+    GameSession& g = Game;
+    if (argument == 1) {
+        StartGame(true);
+    } else {
+        StartGame(false);
+        int deals = g.relaxing ? 5 : 1;
+        for (int i = 0; i < deals; ++i) DealShape();
+    }
+    g.dispensersShown = true;
+    return true;
+}
+
+void InGameRun() {
+    GameSession& g = Game;
+    HandleGameKeys();
+    if (SceneCurrentScreen() != ScreenInGame) {
+        // Paused or opened the menu: this frame shows the covered board already.
+        return;
+    }
+    int shapes = DrawGameScene();
+    if (g.ended) {
+        DrawEndMessage(g);
+        if (NowMs() - g.endTime > kEndMessageMs) {
+            FinishEndedGame(g);
+            return;
+        }
+    }
+    if (NowMs() - g.lastStepTime > kStepMs) GameStep();
+    if (g.ended) return;
+
+    RunPlayTimeLimit(g, shapes);
+    if (g.ended) {
+        DrawEndMessage(g);
+        return;
+    }
+
+    if (g.playerControlled) {
+        DrawCarriedShape(PointerX(), PointerY());
+    } else {
+        DrawCarriedShape(g.pointerX, g.pointerY);
+        DrawExamplePointer(g.pointerX, g.pointerY);
+    }
+
+    if (g.pendingAction != ActionNone) {
+        RunPendingAction(g);
+    } else if (g.playerControlled) {
+        HandleStylus();
+    } else {
+        RunExamplePlayer();
+    }
+}
+
+// --- Paused Mode --------------------------------------------------------------
+
+bool PausedEnter(uint8_t) {
+    GamePlayEffect(GameSoundClick, GameSoundLow);
+    int screen = SceneCurrentScreen();
+    if (screen == ScreenInGame) {
+        PauseBegin();
+        return true;
+    }
+    if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
+    return false;
+}
+
+void PausedRun() {
+    HandleGameKeys();
+    if (SceneCurrentScreen() != ScreenPaused) return;
+    DrawPausedBoard();
+    InputEvent event = PopPointerEvent();
+    if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
+    DrawMessagePanel(9, 3, ColourBlack, 0);
+    DrawCaption(120, 152, "Game Paused...");
+}
+
+// --- In-Game Menu ---------------------------------------------------------------
+
+bool InGameMenuEnter(uint8_t) {
+    GameSession& g = Game;
+    GamePlayEffect(GameSoundClick, GameSoundLow);
+    int screen = SceneCurrentScreen();
+    if (screen == ScreenInGame || screen == ScreenOptions) {
+        PauseBegin();
+        SetMenuButton(MenuContinue, 120, 110, 6, "Continue", 1);
+        SetMenuButton(MenuSave, 120, 134, 6, "Save", 1);
+        SetMenuButton(MenuOptions, 120, 158, 6, "Options", 1);
+        SetMenuButton(MenuRestart, 120, 182, 6, "Restart", 1);
+        SetMenuButton(MenuQuit, 120, 206, 6, "Quit", 1);
+        if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
+        return true;
+    }
+    if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
+    return false;
+}
+
+void InGameMenuRun() {
+    GameSession& g = Game;
+    HandleGameKeys();
+    if (SceneCurrentScreen() != ScreenInGameMenu) return;
+    DrawPausedBoard();
+    DrawMessagePanel(9, 10, ColourBlack, 0);
+    DrawCaption(120, 89, "Game Menu");
+    int hot = UpdateButtons();
+    InputEvent event = PopPointerEvent();
+    if (event.type != InputRelease || event.code != 0) return;
+    switch (hot) {
+    case MenuContinue: SwitchScreen(ScreenInGameMenu, 0, true); break;
+    case MenuQuit:
+        PauseEnd();
+        ClearButtons();
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        EraseSavedGame();
+        EndGame("Quit Game", false);
+        break;
+    case MenuSave:
+        if (!SaveAllowed(g)) break;
+        PauseEnd();
+        ClearButtons();
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        SaveGame();
+        EndGame("Game Saved", true);
+        break;
+    case MenuOptions:
+        SwitchScreen(ScreenOptions, 0, false);
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        break;
+    case MenuRestart:
+        FillRect(0, 0, 239, 319, ColourWhite, DrawSolid, 50);
+        RequestFade();
+        SwitchScreen(ScreenGameIntro, 0, false);
+        break;
+    default: break;
+    }
+}

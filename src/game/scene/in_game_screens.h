@@ -1,0 +1,93 @@
+// In-game screens: Game Intro, In Game, Paused Mode and In-Game Menu, with the game step and the controls.
+//
+// Start-up loading registers the four enter/run pairs with the screen
+// manager. The front end starts a game by switching to the Game Intro screen
+// (new and example games) or to In Game with argument 1 (continue the saved
+// game), after setting the difficulty, the Relaxing flag and, for an
+// example, the example player.
+#pragma once
+
+#include <cstdint>
+
+// --- Screen handlers ------------------------------------------------------
+// Enter handlers take the switch's argument and return whether the screen
+// becomes current; run handlers are called once a frame.
+
+// Game Intro: starts a new game so that its board shows behind the count.
+bool GameIntroEnter(uint8_t argument);
+// Game Intro frame: "Get Ready..." and the count of 3, 2, 1 (or the example
+// note), then the switch to In Game.
+void GameIntroRun();
+
+// In Game: argument 1 continues the saved game (a new game when it cannot
+// be loaded); anything else starts a new game and deals its first shapes.
+bool InGameEnter(uint8_t argument);
+// The play frame: keys, the scene, the time limit, the carried shape, the
+// pending move and one stylus event; at most one game step.
+void InGameRun();
+
+// Paused Mode: from In Game pauses (true); from Paused Mode or the In-Game
+// Menu resumes play and refuses (false).
+bool PausedEnter(uint8_t argument);
+// The paused frame: the covered board and "Game Paused..."; a release resumes.
+void PausedRun();
+
+// In-Game Menu: from In Game or Options pauses and lays out Continue, Save,
+// Options, Restart and Quit (true); from Paused Mode or the menu resumes (false).
+bool InGameMenuEnter(uint8_t argument);
+// The menu frame: the covered board, the panel and the five buttons.
+void InGameMenuRun();
+
+// --- Installation -----------------------------------------------------------
+
+// What the in-game screens need from the front end, which sits above them.
+struct InGameFrontEnd {
+    int32_t (*bestScore)();  // the best score of the high-score table; null: 0
+    void (*exampleEnded)();  // an example game has ended: clear the title's example offer
+};
+
+// Fills the rules' hooks (sounds through PlayEffect, the fade, the current
+// screen, the in-game touch regions, the best score) and keeps the front
+// end's services. Called once by start-up loading, before the first game.
+void InGameScreensInstall(const InGameFrontEnd& frontEnd);
+
+// Registers the four in-game screens' handlers with the screen manager.
+void InGameScreensRegister();
+
+// --- Game control ---------------------------------------------------------
+
+// Ends the game: the dispensers fade out, the board is wiped, the pending
+// points are added to the score at once, and the message shows for two
+// seconds on the In Game screen. bySave tells the game-over screen that the
+// game was saved. message is copied (at most 31 characters).
+void EndGame(const char* message, bool bySave);
+
+// Freezes the time limit and starts the pause look (covered board, hidden dispensers).
+void PauseBegin();
+
+// Resumes play: the time limit goes on (less 100 ms for the pause), the
+// dispensers show, the touch regions return and In Game becomes current
+// without its enter handler.
+void PauseEnd();
+
+// One game step of about 80 ms: glow pulse, play time and hints, bomb
+// frames, sparkle, board animations and the score count-up.
+void GameStep();
+
+// Takes every queued key event and acts on releases: undo, pause, menu, turns.
+// Also takes typed characters: Backspace undoes, as the hint texts promise.
+void HandleGameKeys();
+
+// Reads one pointer event while the player plays and turns it into a
+// pending move (take, put back, turn, place) or a menu request.
+void HandleStylus();
+
+// Registers the in-game touch regions: the 81 board cells (region 9 * y + x),
+// the five dispensers (100..104) and the score bar (110).
+void RegisterInGameTouchRegions();
+
+// Touch-region numbers of the play screen.
+enum : int {
+    InGameRegionDispenser = 100,  // + dispenser 0..4
+    InGameRegionScoreBar = 110,
+};

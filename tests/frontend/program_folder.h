@@ -1,0 +1,54 @@
+// Test helper: a fresh temporary program folder with an empty data/ user folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/platform_services.h"
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zk_frontend_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ASSERT_EQ(system(("mkdir -p " + root_ + "/data").c_str()), 0);
+        ASSERT_TRUE(ModuleDirectorySet(root_.c_str()));
+        ASSERT_TRUE(FileSetUserFolder("data/"));
+    }
+    void TearDown() override {
+        FileCloseAll();
+        ModuleDirectorySet("");
+        if (!root_.empty()) system(("rm -rf " + root_).c_str());
+    }
+
+    std::string DataPath(const char* name) const { return root_ + "/data/" + name; }
+
+    std::vector<uint8_t> ReadData(const char* name) const {
+        std::vector<uint8_t> bytes;
+        if (FILE* f = fopen(DataPath(name).c_str(), "rb")) {
+            int c;
+            while ((c = fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
+            fclose(f);
+        }
+        return bytes;
+    }
+
+    void WriteData(const char* name, const std::vector<uint8_t>& bytes) const {
+        FILE* f = fopen(DataPath(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+
+    void WriteText(const char* name, const std::string& text) const {
+        WriteData(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+    std::string root_;
+};

@@ -1,0 +1,110 @@
+// The settings keys: defaults, reading the options back, the last name and the hint counts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/option_values.h"
+#include "core/settings_store.h"
+#include "frontend/frontend.h"
+#include "frontend/program_folder.h"
+#include "game/info_tips.h"
+
+namespace {
+
+class SettingsKeys : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        OptionValuesReset();
+        PlayerName[0] = 0;
+        StartCounter = 1;
+    }
+
+    std::string Config() const {
+        std::vector<uint8_t> bytes = ReadData("config.xml");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    void WriteConfig(const std::string& body) const {
+        WriteText("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n" + body + "</KorvexXML>\n");
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsKeys, FirstStartUsesTheDefaultsAndWritesThemBack) {
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionDisplay], 0);
+    EXPECT_EQ(OptionValues[OptionSound], 1);
+    EXPECT_EQ(OptionValues[OptionEffects], 0);
+    EXPECT_EQ(OptionValues[OptionGameHints], 2);
+    EXPECT_EQ(OptionValues[OptionBadShapesGlow], 1);
+    EXPECT_EQ(StartCounter, 1);
+    ++StartCounter;
+    SaveSettings();
+    const std::string config = Config();
+    for (const char* line : {"\t<ScreenMode>Window Mode</ScreenMode>\n", "\t<SoundVolume>Normal</SoundVolume>\n",
+                             "\t<EffectsLevel>Full</EffectsLevel>\n", "\t<BadShapeGlow>Easy</BadShapeGlow>\n",
+                             "\t<Plays>2</Plays>\n", "\t<ShowHints>Reset Hints</ShowHints>\n"})
+        EXPECT_NE(config.find(line), std::string::npos) << line;
+    EXPECT_EQ(config.find("LastNameEntry"), std::string::npos);  // no name yet
+}
+
+TEST_F(SettingsKeys, ValuesAreMatchedIgnoringCaseAndUnknownOnesIgnored) {
+    WriteConfig(
+        "\t<ScreenMode>FULLSCREEN</ScreenMode>\n\t<SoundVolume>loud</SoundVolume>\n"
+        "\t<EffectsLevel>Sparkly</EffectsLevel>\n\t<ShowHints>Off</ShowHints>\n"
+        "\t<BadShapeGlow>never</BadShapeGlow>\n\t<Plays>-7</Plays>\n");
+    OptionValues[OptionEffects] = 1;
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionDisplay], 1);
+    EXPECT_EQ(OptionValues[OptionSound], 0);
+    EXPECT_EQ(OptionValues[OptionEffects], 1);  // unrecognised: unchanged
+    EXPECT_EQ(OptionValues[OptionGameHints], 3);
+    EXPECT_EQ(OptionValues[OptionBadShapesGlow], 2);
+    EXPECT_EQ(StartCounter, 1);  // at least 1
+}
+
+TEST_F(SettingsKeys, LastNameSurvivesTheRoundTrip) {
+    strcpy(PlayerName, "Jo (2nd) o'Neil.");
+    StartCounter = 9;
+    SaveSettings();
+    PlayerName[0] = 0;
+    LoadSettings();
+    EXPECT_STREQ(PlayerName, "Jo (2nd) o'Neil.");
+    EXPECT_EQ(StartCounter, 9);
+
+    // A hand-edited file with characters no key can type keeps the rest of the name.
+    WriteConfig("\t<LastNameEntry>A<i>&b\xE9</LastNameEntry>\n");
+    LoadSettings();
+    EXPECT_STREQ(PlayerName, "A");
+    WriteConfig("\t<LastNameEntry>abcdefghijklmnopqrstuvwxyz</LastNameEntry>\n");
+    LoadSettings();
+    EXPECT_STREQ(PlayerName, "abcdefghijklmnopqrst");
+}
+
+TEST(PlayerNameFilter, KeepsOnlyCharactersTheKeyboardHas) {
+    char name[32] = "a<b>c&d\"e\x01\xE9 F-9();./'=";
+    FilterPlayerName(name);
+    EXPECT_STREQ(name, "abcde F-9();./'");
+}
+
+TEST_F(SettingsKeys, HintCountsReadTheirLowSixteenBits) {
+    ResetTips();
+    RegisterGameTips();
+    ASSERT_NE(InfoTips[10].text, nullptr);
+    EXPECT_STREQ(InfoTips[1].text, "Press Escape key for in-game menu.");
+    EXPECT_EQ(InfoTips[8].limit, 255);
+    EXPECT_EQ(InfoTips[11].text, nullptr);
+    WriteConfig("\t<InfoTip1>70000</InfoTip1>\n\t<InfoTip2>32768</InfoTip2>\n\t<InfoTip3>2</InfoTip3>\n");
+    LoadSettings();
+    LoadTipCounts();
+    EXPECT_EQ(InfoTips[0].shown, 4464);
+    EXPECT_EQ(InfoTips[1].shown, 0);
+    EXPECT_EQ(InfoTips[2].shown, 2);
+    InfoTips[3].shown = 1;
+    SaveTipCounts();
+    EXPECT_EQ(SettingsGetInt("InfoTip4"), 1);
+    EXPECT_EQ(SettingsGet("InfoTip12"), nullptr);
+}

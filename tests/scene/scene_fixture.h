@@ -1,0 +1,156 @@
+// Scene test fixture: a back buffer, plain-coloured stand-ins for the scene's images, a settable clock and the in-game screens registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <string>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/option_values.h"
+#include "core/platform_services.h"
+#include "game/board.h"
+#include "game/game_hooks.h"
+#include "game/scene/game_scene.h"
+#include "game/scene/in_game_screens.h"
+#include "graphics/draw.h"
+#include "graphics/image_table.h"
+#include "graphics/pixel_format.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "ui/menu_buttons.h"
+#include "ui/screen_manager.h"
+
+// A platform whose clock moves only when a test says so.
+class SceneTestPlatform : public DesktopPlatformServices {
+public:
+    uint32_t now = 5000;
+    uint32_t TickCount() override { return now; }
+    void Sleep(uint32_t ms) override { now += ms; }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTestPlatform platform;
+    std::string folder;
+
+    void SetUp() override {
+        PlatformInstall(&platform);
+        ClockSetTickBase(0);
+        char pattern[] = "/tmp/zk_scene_XXXXXX";
+        folder = mkdtemp(pattern);
+        std::string data = folder + "/data";
+        mkdir(data.c_str(), 0755);
+        ModuleDirectorySet((folder + "/").c_str());
+        FileSetUserFolder("data/");
+
+        ImageTableSetCapacity(1200);
+        ImageTableCreate();
+        PixelFormatSet(5);
+        InitNamedColours();
+        ImageCreate(0, 240, 320, 16);
+        SetRenderTarget(0);
+        MakeImages();
+
+        InputReset();
+        TouchRegionsSetSize(120);
+        TouchRegionsAllocate();
+        ScreenManagerReset();
+        SetScreenGeometry(240, 320, 16, 1);
+        SetScreenOptionFlags(ScreenOptionKeyImages);
+        RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
+        RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
+        RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
+        RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+        GameHooksReset();
+        InGameScreensInstall(InGameFrontEnd{});
+        OptionValuesReset();
+        Seed(1);
+        Game = GameSession{};
+    }
+
+    void TearDown() override {
+        TouchRegionsFree();
+        ImageTableDestroy();
+        PlatformInstall(nullptr);
+        std::string command = "rm -rf '" + folder + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << folder;
+    }
+
+    // A solid image of one colour; with alpha, a fully opaque alpha plane.
+    static void Solid(int slot, int w, int h, Colour colour, bool alpha) {
+        ImageCreate(slot, w, h, 16);
+        ImageFill(slot, colour, 0);
+        ImageScanKey(slot);
+        if (alpha) {
+            ImageCreateAlpha(slot, w, h);
+            uint8_t* a = ImageAlpha(slot);
+            for (int i = 0; i < w * h; ++i) a[i] = 255;
+        }
+    }
+
+    // Distinct colours: tiles by slot number, boxes and the rest by kind.
+    static Colour TileColour(int slot) { return ColourFromRGB(slot, 255 - slot, 40); }
+    static Colour BoxColour(int slot) { return ColourFromRGB(200, slot * 4, 10); }
+
+    static void MakeImages() {
+        for (int slot = 120; slot <= 149; ++slot) Solid(slot, 24, 24, TileColour(slot), false);
+        for (int slot = 30; slot <= 43; ++slot) Solid(slot, 24, 24, BoxColour(slot), slot >= 37 && slot <= 40);
+        for (int slot = 20; slot <= 28; ++slot) Solid(slot, 8, 8, BoxColour(slot), false);
+        for (int slot = 11; slot <= 19; ++slot) Solid(slot, 16, 15, ColourWhite, true);
+        for (int slot = 203; slot <= 214; ++slot) Solid(slot, 32, 32, ColourWhite, true);
+        for (int slot = 170; slot <= 178; ++slot) Solid(slot, 16, 16, ColourWhite, true);
+        Solid(50, 35, 36, ColourWhite, true);
+        Solid(4, 288, 108, ColourFromRGB(0, 0, 90), false);
+        Solid(5, 41, 39, ColourFromRGB(250, 200, 150), false);
+        ImageCreate(6, 24, 24, 16);
+    }
+
+    static Colour Pixel(int x, int y) { return ImagePixels16(0)[y * 240 + x]; }
+
+    // Advances the clock by ms.
+    void Advance(uint32_t ms) { platform.now += ms; }
+
+    // Pushes a pointer press or release of button at (x, y), held for duration ms.
+    static void Pointer(int16_t type, int button, int x, int y, int duration = 0) {
+        InputEvent event;
+        event.type = type;
+        event.code = button;
+        event.x = static_cast<int16_t>(x);
+        event.y = static_cast<int16_t>(y);
+        event.duration = duration;
+        EventQueuePush(&Input.pointer, event);
+    }
+
+    // Pushes a key release of KeyIndex code.
+    static void KeyRelease(int code) {
+        InputEvent event;
+        event.type = InputRelease;
+        event.code = code;
+        event.duration = 50;
+        EventQueuePush(&Input.keys, event);
+    }
+
+    // A one-box shape of colour 0 held (pivot on its box).
+    static void HoldSingleBox() {
+        Shape& held = Game.held;
+        held = Shape{};
+        held.present = 1;
+        held.cells[ShapeIndex(0, 0)] = 1;
+        held.width = 1;
+        held.height = 1;
+        held.fade = 100;
+        held.fits = 1;
+    }
+
+    // Puts a new Easy game on the In Game screen.
+    void StartEasyGame() {
+        Game.difficulty = DifficultyEasy;
+        Game.relaxing = false;
+        Game.playerControlled = true;
+        SwitchScreen(ScreenInGame, 0, false);
+    }
+};

@@ -1,0 +1,351 @@
+// In-game screens: stylus and key controls, pause timing, the menu, the end of a game, the intro count and the state dump.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/example_player.h"
+#include "game/scene/state_dump.h"
+#include "scene_fixture.h"
+
+namespace {
+
+std::vector<int> Sounds;
+void RecordSound(int slot, int) { Sounds.push_back(slot); }
+
+int GameOverEntered = 0;
+bool GameOverEnter(uint8_t) {
+    ++GameOverEntered;
+    return true;
+}
+int ChooseLevelEntered = 0;
+bool ChooseLevelEnter(uint8_t) {
+    ++ChooseLevelEntered;
+    return true;
+}
+int ExampleEndedCalls = 0;
+void ExampleEnded() { ++ExampleEndedCalls; }
+void NoRun() {}
+
+class InGameScreensTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
+        GameHooksInstalled.playEffect = RecordSound;
+        RegisterScreen(ScreenGameOver, GameOverEnter, NoRun);
+        RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, NoRun);
+        Sounds.clear();
+        GameOverEntered = ChooseLevelEntered = ExampleEndedCalls = 0;
+        // Menu button images, so that buttons are drawn and can be hot.
+        for (int slot = 90; slot <= 92; ++slot) Solid(slot, 16, 21, ColourFromRGB(90, 90, 200), true);
+        SetManagerImage(ManagerImageButtons, 90);
+        Screens.currentScreen = ScreenInGame;
+        RegisterInGameTouchRegions();
+    }
+
+    static int Count(int slot) {
+        int n = 0;
+        for (int s : Sounds) n += s == slot;
+        return n;
+    }
+
+    // One play frame 23 ms after the last.
+    void Frame() {
+        Advance(23);
+        if (Screens.run[Screens.currentScreen]) Screens.run[Screens.currentScreen]();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    static void PutInDispenser(int k) {
+        Shape& d = Game.dispensers[k];
+        d = Shape{};
+        d.present = 1;
+        d.cells[ShapeIndex(0, 0)] = 1;
+        d.width = d.height = 1;
+        d.fade = 100;
+        d.fits = 1;
+    }
+
+    static int CellX(int x) { return SceneCellLeft(x) + 12; }
+    static int CellY(int y) { return SceneCellTop(y) + 12; }
+    static constexpr int kDispenserY = 290;
+    static int DispenserX(int k) { return 38 + 41 * k; }
+};
+
+TEST_F(InGameScreensTest, StylusTurnsOnAQuickTapAndPlacesOnALongTouch) {
+    HoldSingleBox();
+    Game.held.pivotX = 0;
+    Pointer(InputRelease, 0, CellX(3), CellY(4), 100);
+    HandleStylus();
+    EXPECT_EQ(Game.pendingAction, ActionTurnClockwise);
+
+    Game.pendingAction = ActionNone;
+    Game.held.cells[ShapeIndex(0, 1)] = 1;  // two boxes, pivot on the lower one
+    Game.held.pivotY = 1;
+    Pointer(InputRelease, 0, CellX(3), CellY(4), 150);
+    HandleStylus();
+    EXPECT_EQ(Game.pendingAction, ActionPlace);
+    EXPECT_EQ(Game.actionX, 3);
+    EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the touched cell";
+}
+
+TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
+    struct Case {
+        int button;
+        int16_t type;
+        bool holding;
+        int32_t action;
+    };
+    const Case cases[] = {
+        {1, InputRelease, true, ActionTurnClockwise},         // right button
+        {5, InputRelease, true, ActionTurnClockwise},         // wheel up, even though its click is short
+        {6, InputRelease, true, ActionTurnCounterClockwise},  // wheel down
+        {1, InputPress, false, ActionNone},                   // a right press does not pick up
+        {2, InputPress, false, ActionDispenser},              // the middle button stands in for the stylus
+    };
+    for (const Case& c : cases) {
+        Game.pendingAction = ActionNone;
+        Game.held = Shape{};
+        if (c.holding) HoldSingleBox();
+        PutInDispenser(2);
+        Pointer(c.type, c.button, DispenserX(2), kDispenserY, 0);
+        HandleStylus();
+        EXPECT_EQ(Game.pendingAction, c.action) << "button " << c.button << " type " << c.type;
+    }
+}
+
+TEST_F(InGameScreensTest, DispenserTouches) {
+    PutInDispenser(2);
+    Pointer(InputPress, 0, DispenserX(2), kDispenserY);
+    HandleStylus();
+    EXPECT_EQ(Game.pendingAction, ActionDispenser) << "picked up on the press";
+    EXPECT_EQ(Game.actionDispenser, 2);
+
+    Game.pendingAction = ActionNone;
+    Pointer(InputPress, 0, DispenserX(1), kDispenserY);
+    HandleStylus();
+    EXPECT_EQ(Game.pendingAction, ActionNone);
+    EXPECT_FALSE(Game.newShapeRequested) << "a press never asks for a shape";
+    Pointer(InputRelease, 0, DispenserX(1), kDispenserY, 60);
+    HandleStylus();
+    EXPECT_TRUE(Game.newShapeRequested);
+    EXPECT_EQ(Game.preferredDispenser, 1);
+
+    Game.newShapeRequested = false;
+    HoldSingleBox();
+    Pointer(InputRelease, 0, DispenserX(1), kDispenserY, 400);
+    HandleStylus();
+    EXPECT_EQ(Game.pendingAction, ActionDispenser) << "the held shape goes into the empty dispenser";
+    EXPECT_FALSE(Game.newShapeRequested);
+}
+
+TEST_F(InGameScreensTest, ScoreBarOpensTheMenuOnlyWithNothingHeld) {
+    HoldSingleBox();
+    Pointer(InputRelease, 0, 120, 20, 300);
+    HandleStylus();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+
+    Game.held = Shape{};
+    Pointer(InputPress, 0, 120, 20);
+    HandleStylus();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu);
+}
+
+TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {
+    StartEasyGame();
+    const uint32_t start = Game.timerStart;
+    Advance(1000);
+    KeyRelease(52);  // P
+    HandleGameKeys();
+    EXPECT_EQ(Screens.currentScreen, ScreenPaused);
+    EXPECT_TRUE(Game.pauseKeyUsed);
+    EXPECT_FALSE(Game.dispensersShown);
+
+    Advance(5000);
+    KeyRelease(13);  // Escape resumes rather than opening the menu
+    PausedRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_TRUE(Game.dispensersShown);
+    EXPECT_EQ(NowMs() - Game.timerStart, 1100u);
+    EXPECT_EQ(Game.timerStart, start + 5000 - 100);
+    EXPECT_EQ(HitTouchRegion(CellX(0), CellY(0), false), 0) << "the touch regions are back";
+}
+
+TEST_F(InGameScreensTest, PauseAndMenuKeysToggleAndTapResumes) {
+    StartEasyGame();
+    KeyRelease(82);  // F1
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu);
+    KeyRelease(52);  // P in the menu resumes
+    InGameMenuRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+
+    KeyRelease(11);  // application button 3
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenPaused);
+    Pointer(InputRelease, 0, 100, 100, 80);
+    PausedRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_GE(Count(GameSoundClick), 4);
+}
+
+TEST_F(InGameScreensTest, SaveIsALabelInTheExampleAndAfterTheThirdRestore) {
+    struct Case {
+        bool player;
+        int8_t restores;
+        bool label;
+    };
+    const Case cases[] = {{true, 0, false}, {true, 2, false}, {true, 3, true}, {false, 0, true}};
+    for (const Case& c : cases) {
+        Screens.currentScreen = ScreenInGame;
+        Game.playerControlled = c.player;
+        Game.restoreCount = c.restores;
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        ASSERT_EQ(Screens.currentScreen, ScreenInGameMenu);
+        EXPECT_EQ((Buttons.button[2].flags & ButtonLabel) != 0, c.label) << c.player << " " << int(c.restores);
+        EXPECT_STREQ(Buttons.button[2].text, "Save");
+    }
+}
+
+TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
+    StartEasyGame();
+    Frames(3);
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    Input.pointerX = 120;
+    Input.pointerY = 134 + 10;  // over "Save"
+    Pointer(InputRelease, 0, 120, 144, 100);
+    InGameMenuRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_TRUE(Game.ended);
+    EXPECT_TRUE(Game.endedBySave);
+    EXPECT_STREQ(Game.endMessage, "Game Saved");
+    struct stat info {};
+    ASSERT_EQ(stat((folder + "/data/zentback.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 1000);
+}
+
+TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
+    StartEasyGame();
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    Input.pointerX = 120;
+    Input.pointerY = 206 + 10;  // over "Quit"
+    Pointer(InputRelease, 0, 120, 216, 100);
+    InGameMenuRun();
+    EXPECT_TRUE(Game.ended);
+    EXPECT_FALSE(Game.endedBySave);
+    EXPECT_STREQ(Game.endMessage, "Quit Game");
+    EXPECT_EQ(Count(GameSoundBad), 1);
+}
+
+TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {
+    Game.score = 10;
+    Game.pendingPoints = -30;
+    EndGame("A message that is much longer than thirty-one characters", false);
+    EXPECT_EQ(Game.score, 0);
+    EXPECT_EQ(Game.pendingPoints, 0);
+    EXPECT_EQ(std::string(Game.endMessage), std::string("A message that is much longer t"));
+    EXPECT_TRUE(Game.ended);
+    EXPECT_FALSE(Game.dispensersShown);
+}
+
+TEST_F(InGameScreensTest, EndedGameShowsItsMessageForTwoSecondsThenGameOver) {
+    StartEasyGame();
+    Game.pendingPoints = 12;
+    EndGame("Game Over", false);
+    EXPECT_EQ(Game.score, 12);
+    Frames(80);  // 1840 ms
+    EXPECT_EQ(GameOverEntered, 0);
+    Frames(8);
+    EXPECT_EQ(GameOverEntered, 1);
+    EXPECT_EQ(Screens.currentScreen, ScreenGameOver);
+}
+
+TEST_F(InGameScreensTest, EndedExampleReturnsWhereItStarted) {
+    Game.difficulty = DifficultyExample;
+    StartExample(1);
+    SwitchScreen(ScreenInGame, 0, false);
+    Pointer(InputRelease, 0, 100, 100, 60);  // a tap ends the example
+    Frame();
+    EXPECT_TRUE(Game.ended);
+    EXPECT_STREQ(Game.endMessage, "Example Ended");
+    Frames(100);
+    EXPECT_EQ(Screens.currentScreen, ScreenChooseLevel);
+    EXPECT_TRUE(Game.playerControlled);
+    EXPECT_EQ(ExampleEndedCalls, 1);
+    EXPECT_EQ(GameOverEntered, 0) << "an example never reaches the game-over screen";
+}
+
+TEST_F(InGameScreensTest, IntroCountsDownInAboutTwoSecondsWithThreeSounds) {
+    Game.difficulty = DifficultyEasy;
+    SwitchScreen(ScreenGameIntro, 0, false);
+    const uint32_t start = NowMs();
+    int frames = 0;
+    while (Screens.currentScreen == ScreenGameIntro && frames < 500) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_NEAR(static_cast<int>(NowMs() - start), 2000, 60);
+    EXPECT_EQ(Count(GameSoundRemove), 3);
+    EXPECT_EQ(Count(GameSoundAppear), 1);
+    EXPECT_EQ(CountShapesPresent(), 1) << "the first shape of a normal game";
+}
+
+TEST_F(InGameScreensTest, TakeTurnPlaceAndUndoWithBackspace) {
+    StartEasyGame();
+    ASSERT_TRUE(Game.dispensers[2].present);
+    Frames(2);
+    Pointer(InputPress, 0, DispenserX(2), kDispenserY);
+    Frames(2);
+    ASSERT_TRUE(Game.held.present) << "taken on the touch";
+    Pointer(InputRelease, 0, DispenserX(2), kDispenserY, 60);
+    Frames(2);
+    EXPECT_LT(Game.held.turnProgress, 100) << "a quick tap turned it";
+    Frames(10);
+
+    // Find a cell that takes the pivot box and touch it long enough.
+    Pointer(InputPress, 0, CellX(4), CellY(4));
+    Frame();
+    Pointer(InputRelease, 0, CellX(4), CellY(4), 300);
+    Frames(3);
+    EXPECT_FALSE(Game.held.present);
+    EXPECT_EQ(Game.shapesPlaced, 1);
+    EXPECT_GT(Game.pendingPoints + Game.score, 0);
+
+    Advance(1000);
+    OnChar(8);  // Backspace
+    Frame();
+    EXPECT_EQ(Game.shapesPlaced, 0) << "undone";
+    EXPECT_TRUE(Game.held.present) << "the shape is back in hand";
+}
+
+TEST_F(InGameScreensTest, StateDumpNamesTheFieldsAndListsTheBoardRowByRow) {
+    Game.score = 42;
+    BoardAt(2, 0).content = 5;
+    BoardAt(0, 8).content = CellBlocker;
+    Game.dispensers[1].present = 1;
+    Game.dispensers[1].cells[ShapeIndex(0, 1)] = 8;
+    std::strcpy(Game.endMessage, "Say \"hi\"");
+    char text[8192];
+    size_t length = GameStateFormat(text, sizeof text);
+    ASSERT_GT(length, 0u);
+    std::string json(text, length);
+    EXPECT_NE(json.find("\"score\": 42,"), std::string::npos);
+    EXPECT_NE(json.find("\"board\": [\"005000000\", "), std::string::npos);
+    EXPECT_NE(json.find(", \"700000000\"], \"dispensers\""), std::string::npos);
+    EXPECT_NE(json.find("\"cells\": \"0800000000000000\""), std::string::npos);
+    EXPECT_NE(json.find("\"endMessage\": \"Say \\\"hi\\\"\""), std::string::npos);
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.back(), '}');
+
+    char small[64];
+    EXPECT_EQ(GameStateFormat(small, sizeof small), 0u) << "a buffer too small gives nothing";
+    EXPECT_EQ(small[0], '\0');
+}
+
+}  // namespace
