@@ -84,7 +84,9 @@ protected:
         // The end of the game: the board dissolves and its points come in.
         Outcome out{result, 0, Game.shapesPlaced, 0, BoardPicture()};
         WipeBoard();
-        for (int step = 0; step < 25; ++step) {
+        // Bombs caught in the wipe restart their neighbours' countdowns, so
+        // the wipe may outlast the two seconds of the closing message.
+        for (int step = 0; step < 200; ++step) {
             StepBoardAnimations();
             MovePendingPoints();
             CheckInvariants(&shapes, false);
