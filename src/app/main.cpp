@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
     }
 
     ScriptSetDumpHandler(GameStateDump);
+    // Hooks the game registers go here, before the script is read: a script
+    // naming `dump` is refused unless ScriptSetDumpHandler has been called.
+
     if (!options.script.empty()) {
         std::string error;
         if (!ScriptLoad(options.script.c_str(), headless.get(), &error)) {

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "game/fits.h"
+#include "game/levels.h"
 #include "game/move_rules.h"
 #include "shell/random.h"
 
@@ -13,6 +14,7 @@ constexpr uint32_t FastestThinkDelayMs = 20;
 constexpr uint32_t ThinkDelayStepMs = 8;
 constexpr int PointerRestFrames = 4;
 constexpr int PointerMinStep = 7;
+constexpr uint32_t GameStepMs = 80;
 
 enum { ThinkChoose = 0, ThinkTake = 1, ThinkPlace = 2 };
 
@@ -198,4 +200,27 @@ void ExampleActionTarget(int* tx, int* ty) {
         default:
             break;  // no travel
     }
+}
+
+ExampleFrameResult ExamplePlayFrame() {
+    GameSession& g = Game;
+    const int shapesPresent = CountShapesPresent();
+    const uint32_t now = NowMs();
+    if (now - g.lastStepTime > GameStepMs) {
+        g.lastStepTime = now;
+        ++g.playTicks;
+        StepBoardAnimations();
+        MovePendingPoints();
+    }
+    if (RunTimeLimit(shapesPresent) == TimeLimitGameOver) return ExampleFrameNoMove;
+    if (g.pendingAction == ActionNone) {
+        ExampleThinkWhenDue();
+        return ExampleFramePlaying;
+    }
+    int tx = 0;
+    int ty = 0;
+    ExampleActionTarget(&tx, &ty);
+    if (!MovePointerTowards(tx, ty)) return ExampleFramePlaying;
+    CarryOutPendingAction();
+    return g.examplePlacements > ExamplePlacementLimit ? ExampleFrameEnough : ExampleFramePlaying;
 }

@@ -31,3 +31,18 @@ void ExampleActionTarget(int* tx, int* ty);
 
 // Placements after which the example ends ("Enough Example!").
 constexpr int ExamplePlacementLimit = 60;
+
+// How a frame of an example game without screens ended.
+enum ExampleFrameResult {
+    ExampleFramePlaying = 0,
+    ExampleFrameNoMove = 1,  // no dispenser free and nothing fits ("Example Over")
+    ExampleFrameEnough = 2,  // more than ExamplePlacementLimit placements ("Enough Example!")
+};
+
+// One frame of an example game run in memory, without screens: the game step
+// when more than 80 ms have passed (play time, board animations, points), the
+// time limit, then the pointer's travel and the pending action, or a thinking
+// step. The caller moves the clock between frames and, once the result is
+// not ExampleFramePlaying, ends the game. For tests, tools and benchmarks;
+// the In Game screen runs the same pieces in its own frame.
+ExampleFrameResult ExamplePlayFrame();

@@ -27,7 +27,8 @@ void ResolveClears();
 // (blockers too), the blast animation a little further out.
 void BlastAt(int x, int y);
 // One game step of removal countdowns (with chain explosions and the cleared
-// box count), dispenser fades and the end of turn animations.
+// box count), dispenser fades and the end of turn animations. A chain
+// explosion frees cells, so the fits flags are worked out again after one.
 void StepBoardAnimations();
 // Starts the removal of every cell, dissolving the board from its centre: the end of a game.
 void WipeBoard();

@@ -182,8 +182,9 @@ bool SnapshotUsable() {
     if (!buffer || buffer[OffValid] == 0 || buffer[OffVersion] != SnapshotVersion) return false;
     // Counted in full width, so a stored 255 cannot wrap round to a small count.
     const int32_t count = buffer[OffRestoreCount] + 1;
-    Game.restoreCount = static_cast<int8_t>(count < INT8_MAX ? count : INT8_MAX);
-    return count <= RestoreLimit && ImageValuesValid(buffer);
+    if (count > RestoreLimit || !ImageValuesValid(buffer)) return false;
+    Game.restoreCount = static_cast<int8_t>(count);
+    return true;
 }
 
 bool RestoreSnapshot() {
@@ -194,14 +195,11 @@ bool RestoreSnapshot() {
     for (int y = 0; y < BoardSize; ++y) {
         for (int x = 0; x < BoardSize; ++x) {
             BoardCell& cell = BoardAt(x, y);
+            // The board comes back exactly as it was: removals running now
+            // belong to the moves taken back, so none of them may still count
+            // a cleared box or set off a bomb on the restored board.
+            cell = BoardCell{};
             cell.content = static_cast<int8_t>(p[OffBoard + 9 * y + x]);
-            // A box that comes back ends the removal that took it, so it is
-            // neither counted as cleared nor exploded afterwards.
-            if (cell.content != CellEmpty && cell.removalTimer > 0) {
-                cell.removalTimer = 0;
-                cell.removedContent = 0;
-                cell.removalKind = RemovalByLine;
-            }
         }
     }
     for (int i = 0; i <= DispenserCount; ++i)

@@ -15,11 +15,11 @@ bool DiscardSnapshot();
 // the buffer. False when ended or no buffer can be had.
 bool TakeSnapshot();
 // True when the buffer holds a game of this version whose values are all in
-// range, and one more restore stays within RestoreLimit; sets restoreCount to
-// the image's count + 1.
+// range, and one more restore stays within RestoreLimit; then restoreCount is
+// set to the image's count + 1.
 bool SnapshotUsable();
-// When SnapshotUsable, copies the image back into the game. A box brought back
-// on a cell whose removal was running ends that removal.
+// When SnapshotUsable, copies the image back into the game. Removals running
+// on the board end: the board is exactly the one of the image.
 bool RestoreSnapshot();
 // The undo key: within 9 s of the last placement and not within 32 s of the
 // last undo, brings back the game of before that placement for 30 points.
@@ -33,8 +33,8 @@ void EraseSavedGame();
 // Whether "Continue Last Game" can be offered: the file is sealed, holds a
 // usable game and is whole. Reads it into the buffer.
 bool SavedGameAvailable();
-// Reads the saved game into the game session. False when it cannot be
-// continued; the session is then untouched but for restoreCount.
+// Reads the saved game into the game session. False, with the session
+// untouched, when it cannot be continued.
 bool LoadSavedGame();
 
 // The snapshot buffer (SnapshotSize bytes), or null before first use. For

@@ -5,6 +5,10 @@
 
 #include "graphics/image_table.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize")
+#endif
+
 namespace {
 
 // A clipped drawing job: columns left..right-1 and rows top..bottom-1 of the source, whose
@@ -36,19 +40,24 @@ inline Colour* DstRow(const Job& j, int r) {
            j.left;
 }
 
+// Written as a select rather than a skipped store, so the loop runs several pixels at a time.
 inline void CopyKeyed(Colour* d, const Colour* s, int n, Colour key) {
-    for (int i = 0; i < n; ++i)
-        if (s[i] != key) d[i] = s[i];
+    for (int i = 0; i < n; ++i) {
+        const Colour c = s[i];
+        d[i] = c != key ? c : d[i];
+    }
 }
 
 inline void CopyRow(Colour* d, const Colour* s, int n) {
     if (d != s) std::memcpy(d, s, static_cast<size_t>(n) * 2);
 }
 
+// Rows are walked with pointer steps of the two strides; the job is read once up front.
 void SpanPath(const Job& j, uint8_t flags, Colour colour, int p) {
     if (j.src->bytesPerPixel != 2) return;
     const int n = j.right - j.left;
-    if (n <= 0 || j.bottom <= j.top) return;
+    const int rows = j.bottom - j.top;
+    if (n <= 0 || rows <= 0) return;
     const bool keyed = (flags & DrawOpaque) == 0;
     int mode = flags & ~DrawOpaque;
     if (mode == DrawTint && p < 2) mode = DrawSolid;
@@ -56,22 +65,20 @@ void SpanPath(const Job& j, uint8_t flags, Colour colour, int p) {
     if ((mode == DrawTint || mode == DrawBlend) && p > 98) return;
     const Colour key = ColourKey;
     const int16_t percent = static_cast<int16_t>(p);
+    const Colour* s = SrcRow(j, j.top);
+    Colour* d = DstRow(j, j.top);
+    const size_t ss = j.src->width, ds = j.dst->width;
     switch (mode) {
     case 0:
-        for (int r = j.top; r < j.bottom; ++r) {
-            if (keyed)
-                CopyKeyed(DstRow(j, r), SrcRow(j, r), n, key);
-            else
-                CopyRow(DstRow(j, r), SrcRow(j, r), n);
-        }
+        if (keyed)
+            for (int r = 0; r < rows; ++r, s += ss, d += ds) CopyKeyed(d, s, n, key);
+        else
+            for (int r = 0; r < rows; ++r, s += ss, d += ds) CopyRow(d, s, n);
         break;
     case DrawSolid:
-        for (int r = j.top; r < j.bottom; ++r) {
-            Colour* d = DstRow(j, r);
-            const Colour* s = SrcRow(j, r);
+        for (int r = 0; r < rows; ++r, s += ss, d += ds) {
             if (keyed) {
-                for (int i = 0; i < n; ++i)
-                    if (s[i] != key) d[i] = colour;
+                for (int i = 0; i < n; ++i) d[i] = s[i] != key ? colour : d[i];
             } else {
                 for (int i = 0; i < n; ++i) d[i] = colour;
             }
@@ -79,27 +86,25 @@ void SpanPath(const Job& j, uint8_t flags, Colour colour, int p) {
         break;
     case DrawTint:
         BlendSetup(colour, percent);
-        for (int r = j.top; r < j.bottom; ++r) {
+        for (int r = 0; r < rows; ++r, s += ss, d += ds) {
             if (keyed)
-                TintSpanKeyed(DstRow(j, r), SrcRow(j, r), n, key);
+                TintSpanKeyed(d, s, n, key);
             else
-                TintSpan(DstRow(j, r), n);
+                TintSpan(d, n);
         }
         break;
     case DrawBlend:
         BlendSetup(ColourBlack, percent);
-        for (int r = j.top; r < j.bottom; ++r) {
+        for (int r = 0; r < rows; ++r, s += ss, d += ds) {
             if (keyed)
-                BlendSpanKeyed(DstRow(j, r), SrcRow(j, r), n, key);
+                BlendSpanKeyed(d, s, n, key);
             else
-                BlendSpan(DstRow(j, r), SrcRow(j, r), n);
+                BlendSpan(d, s, n);
         }
         break;
     case DrawCopyTint:
         BlendSetup(colour, percent);
-        for (int r = j.top; r < j.bottom; ++r) {
-            Colour* d = DstRow(j, r);
-            const Colour* s = SrcRow(j, r);
+        for (int r = 0; r < rows; ++r, s += ss, d += ds) {
             if (keyed) {
                 CopyKeyed(d, s, n, key);
                 TintSpanKeyed(d, s, n, key);

@@ -1,6 +1,11 @@
 // Pixel formats, colours and the blend span routines of the 565, 555 and generic families.
 #include "graphics/pixel_format.h"
 
+// The span loops are the engine's inner loops; let GCC vectorise them at every build type.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize")
+#endif
+
 namespace {
 
 Colour Pack565(uint8_t r, uint8_t g, uint8_t b) {
@@ -64,6 +69,11 @@ struct LayoutGeneric {
     }
 };
 
+// The loops below are written without branches around their stores (a skipped pixel is
+// written back unchanged), so that the compiler can run the packed layouts several pixels at
+// a time. Every weighted sum has weights adding up to 255 over 8-bit channels, so it stays
+// below 65536.
+
 template <class L>
 inline Colour Mix(Colour s, Colour d, int give, int keep) {
     int sr, sg, sb, dr, dg, db;
@@ -74,12 +84,10 @@ inline Colour Mix(Colour s, Colour d, int give, int keep) {
 }
 
 template <class L>
-inline Colour Tint(Colour d) {
-    const BlendState& st = CurrentBlend;
+inline Colour Tint(Colour d, int keep, int preR, int preG, int preB) {
     int dr, dg, db;
     L::Unpack(d, dr, dg, db);
-    return L::Pack(((st.keep * dr + st.preRed) >> 8) & 0xFF, ((st.keep * dg + st.preGreen) >> 8) & 0xFF,
-                   ((st.keep * db + st.preBlue) >> 8) & 0xFF);
+    return L::Pack(((keep * dr + preR) >> 8) & 0xFF, ((keep * dg + preG) >> 8) & 0xFF, ((keep * db + preB) >> 8) & 0xFF);
 }
 
 template <class L>
@@ -100,13 +108,18 @@ void BlendSpanT(Colour* dst, const Colour* src, int count) {
     const BlendState& st = CurrentBlend;
     if (L::halving && st.halvingOn) {
         const uint16_t mask = CurrentPixelFormat.halvingMask;
-        for (int i = 0; i < count; ++i)
-            if (src[i] != dst[i]) dst[i] = Halve(src[i], dst[i], mask);
+        for (int i = 0; i < count; ++i) {
+            const Colour s = src[i], d = dst[i];
+            dst[i] = s != d ? Halve(s, d, mask) : d;
+        }
         return;
     }
     const int give = st.give, keep = st.keep;
-    for (int i = 0; i < count; ++i)
-        if (src[i] != dst[i]) dst[i] = Mix<L>(src[i], dst[i], give, keep);
+    for (int i = 0; i < count; ++i) {
+        const Colour s = src[i], d = dst[i];
+        const Colour m = Mix<L>(s, d, give, keep);
+        dst[i] = s != d ? m : d;
+    }
 }
 
 template <class L>
@@ -114,26 +127,39 @@ void BlendSpanKeyedT(Colour* dst, const Colour* src, int count, Colour key) {
     const BlendState& st = CurrentBlend;
     if (L::halving && st.halvingOn) {
         const uint16_t mask = CurrentPixelFormat.halvingMask;
-        for (int i = 0; i < count; ++i)
-            if (src[i] != key && src[i] != dst[i]) dst[i] = Halve(src[i], dst[i], mask);
+        for (int i = 0; i < count; ++i) {
+            const Colour s = src[i], d = dst[i];
+            dst[i] = (s != key && s != d) ? Halve(s, d, mask) : d;
+        }
         return;
     }
     const int give = st.give, keep = st.keep;
-    for (int i = 0; i < count; ++i)
-        if (src[i] != key && src[i] != dst[i]) dst[i] = Mix<L>(src[i], dst[i], give, keep);
+    for (int i = 0; i < count; ++i) {
+        const Colour s = src[i], d = dst[i];
+        const Colour m = Mix<L>(s, d, give, keep);
+        dst[i] = (s != key && s != d) ? m : d;
+    }
 }
 
+// Tinting may run on a slot drawn onto itself, so source and destination may be one row.
 template <class L>
 void TintSpanKeyedT(Colour* dst, const Colour* src, int count, Colour key) {
     const BlendState& st = CurrentBlend;
     if (L::halving && st.halvingOn) {
         const uint16_t mask = CurrentPixelFormat.halvingMask;
-        for (int i = 0; i < count; ++i)
-            if (src[i] != key) dst[i] = static_cast<Colour>((mask & (dst[i] >> 1)) + st.halfColour);
+        const Colour half = st.halfColour;
+        for (int i = 0; i < count; ++i) {
+            const Colour d = dst[i];
+            dst[i] = src[i] != key ? static_cast<Colour>((mask & (d >> 1)) + half) : d;
+        }
         return;
     }
-    for (int i = 0; i < count; ++i)
-        if (src[i] != key) dst[i] = Tint<L>(dst[i]);
+    const int keep = st.keep, pr = st.preRed, pg = st.preGreen, pb = st.preBlue;
+    for (int i = 0; i < count; ++i) {
+        const Colour d = dst[i];
+        const Colour t = Tint<L>(d, keep, pr, pg, pb);
+        dst[i] = src[i] != key ? t : d;
+    }
 }
 
 template <class L>
@@ -141,37 +167,37 @@ void TintSpanT(Colour* dst, int count) {
     const BlendState& st = CurrentBlend;
     if (L::halving && st.halvingOn) {
         const uint16_t mask = CurrentPixelFormat.halvingMask;
-        for (int i = 0; i < count; ++i) dst[i] = static_cast<Colour>((mask & (dst[i] >> 1)) + st.halfColour);
+        const Colour half = st.halfColour;
+        for (int i = 0; i < count; ++i) dst[i] = static_cast<Colour>((mask & (dst[i] >> 1)) + half);
         return;
     }
-    for (int i = 0; i < count; ++i) dst[i] = Tint<L>(dst[i]);
+    const int keep = st.keep, pr = st.preRed, pg = st.preGreen, pb = st.preBlue;
+    for (int i = 0; i < count; ++i) dst[i] = Tint<L>(dst[i], keep, pr, pg, pb);
 }
 
 template <class L>
-void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g,
-                      uint8_t b, int offset) {
+void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r,
+                      uint8_t g, uint8_t b, int offset) {
     for (int i = 0; i < count; ++i) {
-        if (dst[i] == colour) continue;
+        const Colour d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
-        if (a > 251)
-            dst[i] = colour;
-        else if (a > 3)
-            dst[i] = MixAlpha<L>(r, g, b, dst[i], a);
+        const int w = a < 0 ? 0 : a > 255 ? 255 : a;  // only 4..251 is mixed; the clamp keeps it in range
+        const Colour m = MixAlpha<L>(r, g, b, d, w);
+        dst[i] = (d == colour || a <= 3) ? d : (a > 251 ? colour : m);
     }
 }
 
 template <class L>
-void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset) {
+void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count,
+                     int offset) {
     for (int i = 0; i < count; ++i) {
-        if (src[i] == dst[i]) continue;
+        const Colour s = src[i], d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
-        if (a > 251) {
-            dst[i] = src[i];
-        } else if (a > 3) {
-            int sr, sg, sb;
-            L::Unpack(src[i], sr, sg, sb);
-            dst[i] = MixAlpha<L>(sr, sg, sb, dst[i], a);
-        }
+        const int w = a < 0 ? 0 : a > 255 ? 255 : a;
+        int sr, sg, sb;
+        L::Unpack(s, sr, sg, sb);
+        const Colour m = MixAlpha<L>(sr, sg, sb, d, w);
+        dst[i] = (s == d || a <= 3) ? d : (a > 251 ? s : m);
     }
 }
 

@@ -88,6 +88,7 @@ bool SetVideoMode(int width, int height, int bits, int request) {
     Display.bytesPerPixel = static_cast<uint8_t>(bits / 8);
     Display.logicalWidth = static_cast<int16_t>(width);
     Display.logicalHeight = static_cast<int16_t>(height);
+    ImageTableSetPixelDepth(Display.bitsPerPixel);
     if (!Display.open) {
         PoolFree(saved);
         return true;
@@ -108,7 +109,9 @@ bool OpenDisplay() {
     if (!host) return false;
     // The handheld always runs full screen, whatever was configured.
     Display.displayMode = DisplayModeFullScreen;
-    if (!host->WindowCreate(Shell.windowTitle, Display.videoWidth, Display.videoHeight)) return false;
+    // A desktop window shows its title, so it gets the configured caption
+    // rather than the copy taken before the configuration step named the game.
+    if (!host->WindowCreate(Shell.caption, Display.videoWidth, Display.videoHeight)) return false;
     Shell.windowCreated = true;
     if (!host->DisplayOpen()) return false;
     Display.properties = host->DisplayProperties();

@@ -98,8 +98,8 @@ void SoundReleaseAll();
 // True for a slot below 32 that holds a playable sound.
 bool SoundIsLoaded(int slot);
 // Sets the device volume for volume 0..100 (both channels volume × 655).
-// False when sound is off, the slot is not loaded or the device has no
-// volume control.
+// False when sound is off, the slot is not loaded, the device has no volume
+// control or it refuses the change.
 bool SoundSetVolume(int slot, int volume);
 // Accepted and ignored: true when sound is on and the slot is loaded.
 bool SoundSetPan(int slot, int pan);

@@ -95,7 +95,7 @@ const char* GameSoundFile(int sound) {
 }
 
 int SoundLoadGameSounds() {
-    // The order start-up has always loaded them in: the oops sound right after the first five.
+    // Slots 0 to 4, then 12, then 5 to 11: the order the game has always loaded them in.
     static const int order[SfxCount] = {
         SfxRemove, SfxAppear, SfxRotate, SfxPlace, SfxBad, SfxOops, SfxPick,
         SfxSwap, SfxDrop, SfxExplode, SfxBlockClear, SfxMenu, SfxClick,

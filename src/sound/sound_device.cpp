@@ -25,12 +25,12 @@ int8_t PriorityOf(uint32_t flags) {
 }
 
 // Both channels at volume × 655, clamped to the device's 16-bit range.
-void ApplyVolume(int volume) {
+bool ApplyVolume(int volume) {
     int32_t v = volume * 655;
     if (v < 0) v = 0;
     if (v > 65535) v = 65535;
     const uint32_t channel = static_cast<uint32_t>(v);
-    HostCurrent()->AudioSetVolume(channel | (channel << 16));
+    return HostCurrent()->AudioSetVolume(channel | (channel << 16));
 }
 
 // Signed difference of two NowMs readings, so the comparison survives the wrap.
@@ -147,8 +147,7 @@ bool SoundIsLoaded(int slot) {
 
 bool SoundSetVolume(int slot, int volume) {
     if (LiveSlot(slot) == nullptr || !SoundState.volumeControl) return false;
-    ApplyVolume(volume);
-    return true;
+    return ApplyVolume(volume);
 }
 
 bool SoundSetPan(int slot, int pan) {

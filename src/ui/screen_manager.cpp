@@ -60,7 +60,7 @@ void RunScreenFrame() {
     if (Screens.fadeRequest) {
         // The frame that reaches the screen is the old screen's last picture.
         const uint32_t fade = FadeSurface();
-        if (ImageIsValid(fade) && ImageIsValid(0)) {
+        if (fade != 0 && ImageIsValid(fade) && ImageIsValid(0)) {
             const int32_t bytes = ImagePixelBytes(0) < ImagePixelBytes(fade) ? ImagePixelBytes(0) : ImagePixelBytes(fade);
             std::memcpy(ImagePixels(fade), ImagePixels(0), static_cast<size_t>(bytes));
         }

@@ -56,6 +56,8 @@ TEST_F(FilesTest, FailedOpensLeaveNoTrace) {
     EXPECT_FALSE(FileExists("missing.bin", FileReadUser));
     WriteUserFile("present.bin", "abc");
     EXPECT_TRUE(FileExists("present.bin", FileReadUser));
+    EXPECT_TRUE(FileExists("present.bin", FileWriteUser));  // only ever opened for reading
+    EXPECT_EQ(ReadUserFile("present.bin"), "abc");
     EXPECT_EQ(FileOpenCount(), 0);
     FileHandle handle = FileOpen("present.bin", FileReadUser);
     ASSERT_NE(handle, nullptr);

@@ -125,6 +125,7 @@ protected:
             SetVideoMode(240, 320, 16, DisplayModeWindowed);
             ImageTableSetCapacity(20);
             SetFrameRate(rate);
+            SetAppNames("ZeNtIlE", "ZeNtIlE");
         });
         ShellSetStartUpLoading([] {
             events.push_back("loading");
@@ -149,6 +150,9 @@ TEST_F(ShellRunTest, FramesArePacedTo23Milliseconds) {
     ASSERT_EQ(frameTimes.size(), 5u);
     for (size_t i = 0; i < frameTimes.size(); ++i) EXPECT_EQ(frameTimes[i], 23 * i);
     EXPECT_EQ(events, (std::vector<std::string>{"configure", "loading", "exit"}));
+    EXPECT_EQ(host.Caption(), "ZeNtIlE");  // the window shows the configured name
+    EXPECT_FALSE(Shell.started);
+    EXPECT_FALSE(host.WindowExists());
 }
 
 TEST_F(ShellRunTest, SpecialRatesAndOverrunningFrames) {

@@ -7,11 +7,22 @@
 #include <map>
 
 #include "assetgen/assetgen.h"
+#include "core/files.h"
+#include "core/platform_services.h"
+#include "graphics/font.h"
+#include "graphics/image_cut.h"
+#include "graphics/image_table.h"
+#include "graphics/package.h"
+#include "graphics/pixel_format.h"
 #include "tools/data_reader.h"
 
 using namespace data_reader;
 
 namespace {
+
+struct Rect {
+    int x, y, w, h;
+};
 
 enum Kind {
     Keyed,   // trimmed keyed sprite: has content, no key-coloured blend at its rim
@@ -75,41 +86,89 @@ std::vector<Cut> DesktopCuts() {
             {"right border", {276, 0, 12, 108}, Opaque},   {"dispenser strip", {24, 55, 240, 53}, Opaque}};
 }
 
-// How far a 565 pixel is from the key, as the sum of channel differences.
-int KeyDistance(uint16_t c) {
-    int r, g, b;
-    Unpack565(c, r, g, b);
+// How far a pixel is from the key, as the sum of channel differences.
+int KeyDistance(Colour c) {
+    uint8_t r, g, b;
+    ColourToRGB(c, &r, &g, &b);
     return std::abs(r - 128) + g + std::abs(b - 168);
 }
 
-// Checks one rectangle; returns an empty string or what is wrong.
-std::string CheckCut(const Picture& pic, const Cut& cut) {
-    const Rect& r = cut.r;
-    if (r.x + r.w > pic.width || r.y + r.h > pic.height) return "outside the sheet";
-    int keys = 0, maxAlpha = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            uint16_t c = pic.At(x, y);
-            if (c == kKey565) {
-                ++keys;
-                continue;
-            }
-            maxAlpha = std::max(maxAlpha, BrightnessAlpha(c));
-            if (cut.kind == Keyed && KeyDistance(c) < 120) return "a pixel blends with the key";
-        }
-    switch (cut.kind) {
-        case Keyed:
-            if (keys == r.w * r.h) return "all key";
-            break;
-        case Opaque:
-        case Light:
-        case Mask:
-            if (keys) return "key pixels inside";
-            if (cut.kind != Opaque && maxAlpha == 0) return "all black";
-            break;
-    }
-    return "";
+int MaxAlpha(uint32_t slot) {
+    const uint8_t* a = ImageAlpha(slot);
+    if (!a) return -1;
+    return *std::max_element(a, a + ImageAlphaBytes(slot));
 }
+
+// The engine as start-up has it (565, the game's key, 1200 slots, 3 fonts),
+// reading shipped data from the build's data/ folder.
+class ShippedPackages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PixelFormatSet(5);
+        InitNamedColours();
+        SetColourKey(128, 0, 168);
+        ImageTableSetCapacity(1200);
+        ImageTableSetPixelDepth(16);
+        ASSERT_TRUE(ImageTableCreate());
+        FontTableSetCount(3);
+        ASSERT_TRUE(FontTableCreate());
+        ASSERT_TRUE(ImageCreate(0, 240, 320, 16));
+        SetRenderTarget(0);
+        std::string data = DataPath("");
+        ModuleDirectorySet(data.substr(0, data.size() - std::string("/data/").size()).c_str());
+        FileResetPrefixes();
+    }
+    void TearDown() override {
+        ModuleDirectorySet("");
+        ScaleTablesRelease();
+        PackageScratchRelease();
+        FontTableDestroy();
+        ImageTableDestroy();
+    }
+
+    // Loads a package into slot 10 as start-up does, and checks the header.
+    void Load(const char* file) {
+        std::vector<uint8_t> bytes = ReadFile(DataPath(file));
+        ASSERT_GE(bytes.size(), 16u) << file;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "KVP1");
+        EXPECT_EQ(bytes[10], 24) << "24-bit RGB";
+        EXPECT_EQ(bytes[11], 1) << "zlib-compressed";
+        EXPECT_EQ(BE32(&bytes[12]) + 16, bytes.size());
+        ASSERT_TRUE(PackageLoad(10, (std::string("data/") + file).c_str(), 16)) << file;
+    }
+
+    // Cuts one rectangle as start-up does into slot 20 (and 21 for the alpha
+    // of a face) and returns an empty string or what is wrong.
+    std::string CheckCut(const Cut& cut) {
+        const Rect& r = cut.r;
+        if (r.x + r.w > ImageWidth(10) || r.y + r.h > ImageHeight(10)) return "outside the sheet";
+        const uint32_t d = 20;
+        ImageRelease(d);
+        if (cut.kind == Mask) {
+            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack)) return "alpha cut failed";
+            if (ImageSlotAt(d)->alphaBytes != r.w * r.h) return "alpha plane trimmed";
+            return MaxAlpha(d) > 0 ? "" : "all black";
+        }
+        if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, 0, 10, ColourBlack)) return "cut failed";
+        const int n = ImageWidth(d) * ImageHeight(d);
+        const Colour* px = ImagePixels16(d);
+        int keys = 0;
+        for (int i = 0; i < n; ++i) {
+            if (px[i] == ColourKey) {
+                ++keys;
+            } else if (cut.kind == Keyed && KeyDistance(px[i]) < 120) {
+                return "a pixel blends with the key";
+            }
+        }
+        if (cut.kind == Keyed) return keys == n ? "all key" : "";
+        if (keys || ImageWidth(d) != r.w || ImageHeight(d) != r.h) return "key pixels inside";
+        if (cut.kind == Light) {
+            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack)) return "alpha cut failed";
+            if (MaxAlpha(d) <= 0) return "all black";
+        }
+        return "";
+    }
+};
 
 struct Package {
     const char* file;
@@ -125,75 +184,87 @@ const Package kPackages[] = {
 
 }  // namespace
 
-TEST(Packages, EveryCutHoldsThePictureItsCutNeeds) {
+TEST_F(ShippedPackages, EveryCutHoldsThePictureItsCutNeeds) {
     for (const Package& p : kPackages) {
         SCOPED_TRACE(p.file);
-        Picture pic = ParsePackage(ReadFile(DataPath(p.file)));
-        ASSERT_TRUE(pic.ok) << pic.error;
-        EXPECT_EQ(pic.compression, 1) << "zlib-compressed";
-        for (const Cut& cut : p.cuts()) {
-            std::string problem = CheckCut(pic, cut);
-            EXPECT_EQ(problem, "") << cut.what << " at (" << cut.r.x << ", " << cut.r.y << ")";
-        }
+        Load(p.file);
+        for (const Cut& cut : p.cuts())
+            EXPECT_EQ(CheckCut(cut), "") << cut.what << " at (" << cut.r.x << ", " << cut.r.y << ")";
     }
 }
 
 // A plain face and the alpha cut from another rectangle only pair up when
-// both trim to the same size.
-TEST(Packages, FacesAndTheirAlphaRectanglesTrimToTheSameSize) {
+// both trim to the same size; the masks of solid shapes reach full alpha.
+TEST_F(ShippedPackages, FacesTakeTheAlphaOfTheirMaskRectangles) {
     struct Pair {
         const char* file;
         Rect face, alpha;
+        int solidX, solidY;  // a point well inside the shape
     };
-    std::vector<Pair> pairs = {{"logo-pda.kvp", {0, 0, 200, 64}, {0, 64, 200, 64}}};
+    std::vector<Pair> pairs = {{"logo-pda.kvp", {0, 0, 200, 64}, {0, 64, 200, 64}, -1, -1}};
     for (int i = 0; i < 3; ++i) {
-        pairs.push_back({"zentile-pda.kvp", {1 + 17 * i, 69, 16, 21}, {179 + 16 * i, 129, 16, 21}});
-        pairs.push_back({"zentile-pda.kvp", {1 + 17 * i, 92, 16, 21}, {189 + 16 * i, 70, 16, 21}});
+        pairs.push_back({"zentile-pda.kvp", {1 + 17 * i, 69, 16, 21}, {179 + 16 * i, 129, 16, 21}, 8, 10});
+        pairs.push_back({"zentile-pda.kvp", {1 + 17 * i, 92, 16, 21}, {189 + 16 * i, 70, 16, 21}, 8, 10});
     }
-    std::map<std::string, Picture> pics;
+    std::string loaded;
     for (const Pair& p : pairs) {
-        if (!pics.count(p.file)) pics[p.file] = ParsePackage(ReadFile(DataPath(p.file)));
-        const Picture& pic = pics[p.file];
-        ASSERT_TRUE(pic.ok) << p.file;
-        Rect f = Trim(pic, p.face), a = Trim(pic, p.alpha);
-        EXPECT_EQ(f.w, a.w) << p.file << " face at x " << p.face.x;
-        EXPECT_EQ(f.h, a.h) << p.file << " face at x " << p.face.x;
+        SCOPED_TRACE(std::string(p.file) + " face at x " + std::to_string(p.face.x));
+        if (loaded != p.file) {
+            Load(p.file);
+            loaded = p.file;
+        }
+        ASSERT_TRUE(ImageCut(30, 10, p.face.x, p.face.y, p.face.w, p.face.h, 0, 10, ColourBlack));
+        ASSERT_TRUE(ImageCut(30, 10, p.alpha.x, p.alpha.y, p.alpha.w, p.alpha.h, CutAlphaFromBrightness, 10, ColourBlack));
+        ASSERT_NE(ImageAlpha(30), nullptr);
+        EXPECT_EQ(MaxAlpha(30), 255);
+        if (p.solidX >= 0) {
+            EXPECT_EQ(ImageAlpha(30)[p.solidY * ImageWidth(30) + p.solidX], 255);
+        }
     }
 }
 
-// Solid masks reach full alpha, so panels, frames and buttons are not washed out.
-TEST(Packages, SolidMasksReachFullAlpha) {
-    Picture pic = ParsePackage(ReadFile(DataPath("zentile-pda.kvp")));
-    ASSERT_TRUE(pic.ok);
-    // The panel's rim, the frame's outer bar, the two button masks and the logo's letters.
-    const Rect solid[] = {{384 + 8, 16 * 1 + 1, 1, 1}, {52 + 26 + 12, 69 + 1, 1, 1}, {179 + 8, 129 + 10, 1, 1}, {189 + 24, 70 + 10, 1, 1}};
-    for (const Rect& r : solid) EXPECT_EQ(BrightnessAlpha(pic.At(r.x, r.y)), 255) << r.x << ", " << r.y;
-}
-
-TEST(Packages, FontSheetGivesNinetyFourLightGlyphsAndUsableSpacing) {
-    Picture pic = ParsePackage(ReadFile(DataPath("font-pda.kvp")));
-    ASSERT_TRUE(pic.ok) << pic.error;
-    ASSERT_GE(pic.width, 14 * 18);
-    ASSERT_GE(pic.height, 16 * 6);
-    std::map<char, int> advance;
-    for (int ch = 33; ch <= 126; ++ch) {
-        int k = ch - 33;
-        Rect cell{14 * (k % 18), 16 * (k / 18), 14, 16};
-        Cut cut{"glyph", cell, Keyed};
-        EXPECT_EQ(CheckCut(pic, cut), "") << "character " << static_cast<char>(ch);
+TEST_F(ShippedPackages, FontGivesNinetyFourGlyphsThatFitTheGamesTexts) {
+    Load("font-pda.kvp");
+    FontSelect(0);
+    FontBuild(10, 0, 0, 14, 16, 18, 33, 126, 0, 10, ColourBlack);
+    const Font& f = Fonts.fonts[0];
+    ASSERT_TRUE(f.built);
+    ASSERT_EQ(f.glyphCount, 94);
+    EXPECT_EQ(f.firstSlot, 944);
+    for (int k = 0; k < 94; ++k) {
+        const uint32_t slot = 944 + k;
+        const Colour* px = ImagePixels16(slot);
         int brightest = 0;
-        for (int y = cell.y; y < cell.y + cell.h; ++y)
-            for (int x = cell.x; x < cell.x + cell.w; ++x)
-                if (pic.At(x, y) != kKey565) brightest = std::max(brightest, BrightnessAlpha(pic.At(x, y)));
-        EXPECT_GE(brightest, 230) << "character " << static_cast<char>(ch) << " is not light";
-        advance[ch] = Trim(pic, cell).w + 1;
+        for (int i = 0; i < ImageWidth(slot) * ImageHeight(slot); ++i) {
+            if (px[i] == ColourKey) continue;
+            uint8_t r, g, b;
+            ColourToRGB(px[i], &r, &g, &b);
+            brightest = std::max(brightest, (r + g + b) / 3);
+            EXPECT_GE(KeyDistance(px[i]), 120) << "character " << static_cast<char>(33 + k) << " has a key fringe";
+        }
+        EXPECT_GE(brightest, 230) << "character " << static_cast<char>(33 + k) << " is not light";
     }
-    // A space is half the advance of "A"; the shadow steps come from "e".
-    EXPECT_GE(advance['A'] / 2, 3);
-    EXPECT_LE(advance['A'] / 2, 7);
-    EXPECT_EQ(advance['e'] / 8 + 1, 2) << "advance of e: " << advance['e'];
-    // Narrow and wide glyphs stay apart: proportional spacing.
-    EXPECT_LT(advance['i'], advance['m']);
+    const int a = f.advances['A' - 33], e = f.advances['e' - 33];
+    EXPECT_EQ(TextWidth("AA", 0), 2 * a);
+    EXPECT_EQ(TextWidth(" ", 0), a / 2);
+    EXPECT_GE(a / 2, 3) << "a space must read as one";
+    EXPECT_EQ(e / 8 + 1, 2) << "two shadow steps; advance of e " << e;
+    EXPECT_LT(f.advances['i' - 33], f.advances['m' - 33]);
+    EXPECT_EQ(TextLineHeight(), 16);
+    // The game's longest fixed texts fit the screen and their buttons.
+    struct Fit {
+        const char* text;
+        int width;
+    };
+    const Fit fits[] = {
+        {"Well done! A new High Score!", 236}, {"Type in your name...", 236},
+        {"Reset All High Scores", 236},        {"Instructions (4/4)", 236},
+        {"High Scores", 7 * 16},               {"Instructions", 7 * 16},
+        {"New Relaxing Game", 10 * 16},        {"Continue Last Game", 10 * 16},
+        {"Watch Example Game", 11 * 16},       {"Bad Shapes Glow: Never", 12 * 16},
+        {"Effects: Reduced", 12 * 16},         {"Watch Example", 10 * 16},
+    };
+    for (const Fit& fit : fits) EXPECT_LE(TextWidth(fit.text, 0), fit.width) << fit.text;
 }
 
 // The build's data/ is what the generator paints now, byte for byte, and

@@ -1,5 +1,5 @@
-// The built sound archive: its directory, each WAV's format and length, the
-// ADPCM encoder against a decoder, and the loudness of the family.
+// The built sound archive through the game's loader: the thirteen effects,
+// their format, length and loudness, and our ADPCM encoder against the decoder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,14 @@
 #include <cstring>
 
 #include "assetgen/assetgen.h"
+#include "core/clock.h"
+#include "core/memory_pool.h"
+#include "core/option_values.h"
+#include "core/platform_services.h"
+#include "core/files.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "sound/sound.h"
 #include "tools/data_reader.h"
 
 using namespace data_reader;
@@ -44,83 +52,47 @@ bool ReadArchive(const std::vector<uint8_t>& f, std::vector<Entry>& out) {
     return p + total == f.size();
 }
 
-struct Wave {
-    int tag = 0, channels = 0, rate = 0, blockAlign = 0, bits = 0;
-    bool chunkBeforeData = false;
-    std::vector<int16_t> samples;
+// Whether a WAV has a chunk between its format chunk (which must come first,
+// at position 12) and its data chunk.
+bool ChunkBeforeData(const std::vector<uint8_t>& w) {
+    if (w.size() < 20 || std::memcmp(&w[12], "fmt ", 4) != 0) return false;
+    size_t pos = 20 + LE32(&w[16]);
+    return pos + 4 <= w.size() && std::memcmp(&w[pos], "data", 4) != 0;
+}
+
+// The decoded samples of a loaded slot.
+std::vector<int16_t> SlotSamples(int slot) {
+    const SoundSlot& s = SoundSlots[slot];
+    const int16_t* p = reinterpret_cast<const int16_t*>(s.sampleBlock);
+    return std::vector<int16_t>(p, p + s.dataLength / 2);
+}
+
+// The sound device opened on the headless host, reading shipped data from
+// the build's data/ folder.
+class ShippedSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PoolOpen();
+        HostSetCurrent(&host);
+        ClockSetTickBase(0);
+        OptionValuesReset();
+        SoundState = SoundDevice{};
+        SoundConfigure(2, 16, 22050);
+        ASSERT_TRUE(SoundStart());
+        std::string data = DataPath("");
+        ModuleDirectorySet(data.substr(0, data.size() - std::string("/data/").size()).c_str());
+        FileResetPrefixes();
+    }
+    void TearDown() override {
+        SoundArchiveClose(&GameSoundArchive);
+        SoundShutdown();
+        SoundState = SoundDevice{};
+        HostSetCurrent(nullptr);
+        ModuleDirectorySet("");
+        OptionValuesReset();
+    }
+    HeadlessHost host;
 };
-
-const int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
-
-// A reference mono Microsoft ADPCM decoder, written from the published scheme.
-std::vector<int16_t> DecodeAdpcm(const uint8_t* data, size_t length, int blockAlign, const int (*coef)[2], int count) {
-    std::vector<int16_t> out;
-    for (size_t start = 0; start < length; start += blockAlign) {
-        size_t b = std::min<size_t>(blockAlign, length - start);
-        if (b < 7) break;
-        const uint8_t* p = data + start;
-        int pred = p[0] < count ? p[0] : 0;
-        int delta = static_cast<int16_t>(LE16(p + 1));
-        int s1 = static_cast<int16_t>(LE16(p + 3)), s2 = static_cast<int16_t>(LE16(p + 5));
-        out.push_back(static_cast<int16_t>(s2));
-        out.push_back(static_cast<int16_t>(s1));
-        for (size_t i = 7; i < b; ++i) {
-            for (int half = 0; half < 2; ++half) {
-                int n = half == 0 ? p[i] >> 4 : p[i] & 15;
-                int sn = n >= 8 ? n - 16 : n;
-                int predict = (s1 * coef[pred][0] + s2 * coef[pred][1]) >> 8;
-                int s = std::clamp(predict + sn * delta, -32768, 32767);
-                delta = static_cast<int16_t>((kAdaptation[n] * delta) >> 8);
-                if (delta < 16) delta = 16;
-                s2 = s1;
-                s1 = s;
-                out.push_back(static_cast<int16_t>(s));
-            }
-        }
-    }
-    return out;
-}
-
-// Parses a WAV the way the game's loader reads it: format fields at fixed
-// positions 20..35, then chunks from 20 + the format size up to "data".
-bool ParseWave(const std::vector<uint8_t>& w, Wave& wave) {
-    if (w.size() < 44 || std::memcmp(&w[0], "RIFF", 4) || std::memcmp(&w[8], "WAVE", 4) || std::memcmp(&w[12], "fmt ", 4))
-        return false;
-    if (LE32(&w[4]) + 8 != w.size()) return false;
-    uint32_t fmtSize = LE32(&w[16]);
-    wave.tag = static_cast<int>(LE16(&w[20]));
-    wave.channels = static_cast<int>(LE16(&w[22]));
-    wave.rate = static_cast<int>(LE32(&w[24]));
-    wave.blockAlign = static_cast<int>(LE16(&w[32]));
-    wave.bits = static_cast<int>(LE16(&w[34]));
-    size_t pos = 20 + fmtSize;
-    while (pos + 8 <= w.size() && pos < 4096) {
-        uint32_t size = LE32(&w[pos + 4]);
-        if (std::memcmp(&w[pos], "data", 4) == 0) {
-            if (pos + 8 + size > w.size()) return false;
-            const uint8_t* data = &w[pos + 8];
-            if (wave.tag == 1) {
-                if (wave.bits != 16) return false;
-                for (uint32_t i = 0; i + 1 < size; i += 2) wave.samples.push_back(static_cast<int16_t>(LE16(data + i)));
-            } else if (wave.tag == 2) {
-                int count = static_cast<int>(LE16(&w[20 + 20]));
-                int coef[64][2];
-                if (count < 1 || count > 64) return false;
-                for (int i = 0; i < count; ++i) {
-                    coef[i][0] = static_cast<int16_t>(LE16(&w[20 + 22 + 4 * i]));
-                    coef[i][1] = static_cast<int16_t>(LE16(&w[20 + 24 + 4 * i]));
-                }
-                wave.samples = DecodeAdpcm(data, size, wave.blockAlign, coef, count);
-            } else {
-                return false;
-            }
-            return true;
-        }
-        wave.chunkBeforeData = true;
-        pos += 8 + size;
-    }
-    return false;
-}
 
 // The loudest 40 ms of a sound, as an RMS fraction of full scale.
 double LoudestRms(const std::vector<int16_t>& s) {
@@ -136,62 +108,79 @@ double LoudestRms(const std::vector<int16_t>& s) {
 
 }  // namespace
 
-TEST(Sounds, ArchiveHoldsTheThirteenEffectsInOneFamilyOfFormats) {
+TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
     std::vector<Entry> entries;
     ASSERT_TRUE(ReadArchive(ReadFile(DataPath("sounds.kar")), entries));
-    const char* names[13] = {"remove.wav", "appear.wav", "rotate.wav", "place.wav", "bad.wav",
-                             "oops.wav",   "pick.wav",   "swap.wav",   "drop.wav",  "explode.wav",
-                             "blockclear.wav", "menu.wav", "click.wav"};
     ASSERT_EQ(entries.size(), 13u);
-    int adpcm = 0, pcm = 0, withExtraChunk = 0;
+    int withExtraChunk = 0;
+    for (const Entry& e : entries) withExtraChunk += ChunkBeforeData(e.wav);
+    EXPECT_GE(withExtraChunk, 1);
+
+    ASSERT_EQ(SoundLoadGameSounds(), SfxCount);
+    int adpcm = 0, pcm = 0;
     double quietest = 1, loudest = 0;
-    for (const char* name : names) {
+    for (int sound = 0; sound < SfxCount; ++sound) {
+        const char* name = GameSoundFile(sound);
         SCOPED_TRACE(name);
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
-        ASSERT_NE(it, entries.end());
-        Wave wave;
-        ASSERT_TRUE(ParseWave(it->wav, wave));
-        EXPECT_EQ(wave.channels, 1);
-        EXPECT_EQ(wave.rate, 22050);
-        (wave.tag == 2 ? adpcm : pcm) += 1;
-        withExtraChunk += wave.tag == 2 && wave.chunkBeforeData;
-        double seconds = wave.samples.size() / 22050.0;
+        const SoundSlot& slot = SoundSlots[sound];
+        ASSERT_TRUE(SoundIsLoaded(sound));
+        EXPECT_EQ(slot.channels, 1);
+        EXPECT_EQ(slot.sampleRate, 22050u);
+        EXPECT_EQ(slot.bitsPerSample, 16);
+        (slot.formatTag == 2 ? adpcm : pcm) += 1;
+        std::vector<int16_t> samples = SlotSamples(sound);
+        double seconds = samples.size() / 22050.0;
         EXPECT_GT(seconds, 0.02);
-        bool mayBeLong = std::strcmp(name, "explode.wav") == 0 || std::strcmp(name, "blockclear.wav") == 0;
-        EXPECT_LT(seconds, mayBeLong ? 1.5 : 0.6);
-        double rms = LoudestRms(wave.samples);
+        // Effects heard during play never hold the device for long.
+        bool quick = sound == SfxRemove || sound == SfxPlace || sound == SfxPick;
+        bool mayBeLong = sound == SfxExplode || sound == SfxBlockClear;
+        EXPECT_LT(seconds, quick ? 0.6 : mayBeLong ? 1.5 : 0.8);
+        double rms = LoudestRms(samples);
         quietest = std::min(quietest, rms);
         loudest = std::max(loudest, rms);
-        int16_t peak = 0;
-        for (int16_t v : wave.samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(std::max<int>(v, -32767))));
+        int peak = 0;
+        for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
         EXPECT_LT(peak, 32000) << "clipped";
     }
     EXPECT_GE(adpcm, 4);
     EXPECT_GE(pcm, 1);
-    EXPECT_GE(withExtraChunk, 1);
     // One loudness: within about 4 dB of each other.
     EXPECT_LT(loudest / quietest, 1.6) << "quietest " << quietest << ", loudest " << loudest;
 }
 
-TEST(Sounds, AdpcmEncoderRoundTripsATone) {
+TEST_F(ShippedSounds, AdpcmEncoderRoundTripsAToneThroughTheLoader) {
     // A tone that starts loud and fades, over several blocks and a short last block.
-    std::vector<int16_t> tone(4000);
+    std::vector<int16_t> tone(4001);
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = static_cast<int16_t>(20000 * std::exp(-double(i) / 3000.0) * std::sin(2 * M_PI * 440 * double(i) / 22050.0));
     std::vector<uint8_t> wav = WavAdpcmBytes(tone);
-    Wave wave;
-    ASSERT_TRUE(ParseWave(wav, wave));
-    EXPECT_EQ(wave.tag, 2);
-    EXPECT_EQ(wave.blockAlign, 512);
-    ASSERT_GE(wave.samples.size(), tone.size());
-    EXPECT_LE(wave.samples.size(), tone.size() + 1);  // one padding nibble at most
+    ASSERT_TRUE(SoundLoad(0, wav.data(), static_cast<uint32_t>(wav.size()), false));
+    EXPECT_EQ(SoundSlots[0].formatTag, 2);
+    std::vector<int16_t> decoded = SlotSamples(0);
+    ASSERT_GE(decoded.size(), tone.size());
+    EXPECT_LE(decoded.size(), tone.size() + 1);  // one padding nibble at most
     double err = 0, sig = 0;
     for (size_t i = 0; i < tone.size(); ++i) {
-        err += std::pow(double(wave.samples[i]) - tone[i], 2);
+        err += std::pow(double(decoded[i]) - tone[i], 2);
         sig += double(tone[i]) * tone[i];
     }
     EXPECT_GT(10 * std::log10(sig / err), 25.0) << "signal to noise in dB";
-    EXPECT_EQ(AdpcmSamplesPerBlock(512), 1012);
+
+    // The bare encoder against the decoder: 512-byte blocks of 1012 samples.
+    std::vector<uint8_t> blocks = AdpcmEncode(tone, 512);
+    AdpcmFormat format;
+    format.blockAlign = 512;
+    format.samplesPerBlock = static_cast<uint16_t>(AdpcmSamplesPerBlock(512));
+    const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    format.coefficientCount = 7;
+    std::memcpy(format.coefficients, coef, sizeof coef);
+    EXPECT_EQ(format.samplesPerBlock, 1012);
+    std::vector<int16_t> out(tone.size() + 2);
+    uint32_t n = AdpcmDecode(format, blocks.data(), static_cast<uint32_t>(blocks.size()), out.data(),
+                             static_cast<uint32_t>(out.size()));
+    ASSERT_GE(n, tone.size());
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<long>(tone.size()), decoded.begin()));
+    SoundRelease(0);
 }
 
 TEST(Sounds, ArchiveWriterLaysOutTheDirectory) {

@@ -231,5 +231,9 @@ bool AssetgenWriteData(const std::string& dir);
 // "contact-sheet.png" with every cut at 3 times size; false on failure.
 bool AssetgenWritePreview(const std::string& dir);
 
+// Writes mock-ups of the game, title and game-over screens composed from the
+// sheets the way the game draws them ("mockup-*.png"); false on failure.
+bool AssetgenWriteMockups(const std::vector<AssetSheet>& sheets, const std::string& dir);
+
 // Writes each sound as a plain 16-bit PCM WAV into dir; false on failure.
 bool AssetgenWriteListen(const std::string& dir);

@@ -164,6 +164,7 @@ bool AssetgenWritePreview(const std::string& dir) {
         ok = WriteSheetPreview(s, Join(dir, png)) && ok;
     }
     ok = WriteContactSheet(sheets, Join(dir, "contact-sheet.png")) && ok;
+    ok = AssetgenWriteMockups(sheets, dir) && ok;
     TextFacesClose();
     return ok;
 }

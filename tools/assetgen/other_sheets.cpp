@@ -161,8 +161,8 @@ AssetSheet PaintLogoSheet() {
 }
 
 // ---------------------------------------------------------------------------
-// Font: DejaVu Sans Bold through FreeType, white with a dark one-pixel rim,
-// thresholded so that every pixel is either the key or glyph colour.
+// Font: DejaVu Sans Bold through FreeType, white with dark anti-aliased edges,
+// thresholded so that every pixel is either the key or a glyph colour.
 
 AssetSheet PaintFontSheet() {
     const int cellW = 14, cellH = 16, perRow = 18, first = 33, last = 126;
@@ -196,22 +196,12 @@ AssetSheet PaintFontSheet() {
         }
         for (int y = 0; y < cellH; ++y) {
             for (int x = 0; x < cellW; ++x) {
+                // Covered pixels are white shading to the rim colour at the
+                // anti-aliased edge; faint coverage becomes the key, so no
+                // pixel is a blend with it and no rim widens the glyph.
                 float f = fill[y][x];
-                float around = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int xx = x + dx, yy = y + dy;
-                        if (xx < 0 || yy < 0 || xx >= cellW || yy >= cellH) continue;
-                        float w = (dx == 0 || dy == 0) ? 1.0f : 0.6f;
-                        around = std::max(around, fill[yy][xx] * w);
-                    }
                 AssetColour out = AssetKey;
-                if (f >= 0.35f) {
-                    // Anti-aliased inside: partial coverage shades toward the rim colour.
-                    out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.2) / 0.6));
-                } else if (around >= 0.45f) {
-                    out = rim;
-                }
+                if (f >= 0.3f) out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.25) / 0.5));
                 SheetSet(sheet, cx + x, cy + y, out);
             }
         }
@@ -294,12 +284,19 @@ void PaintGameFrame(cairo_t* cr) {
         cairo_fill(cr);
     }
     // The name in the middle of the bar, in the box colours.
-    TextUse(cr, "DejaVuSans-Bold.ttf", 15);
     const char* name = "ZeNtIlE";
-    double total = TextAdvance(cr, name), x = 120 - total / 2;
+    double total = 0;
+    for (int i = 0; name[i]; ++i) {
+        char ch[2] = {name[i], 0};
+        TextUse(cr, name[i] == 'I' ? "DejaVuSerif-Bold.ttf" : "DejaVuSans-Bold.ttf", 15);
+        total += TextAdvance(cr, ch);
+    }
+    double x = 120 - total / 2;
     const int colours[7] = {0, 1, 2, 3, 4, 1, 0};
     for (int i = 0; name[i]; ++i) {
         char ch[2] = {name[i], 0};
+        // The serif I, as in the logo, so "Il" does not read as two bars.
+        TextUse(cr, name[i] == 'I' ? "DejaVuSerif-Bold.ttf" : "DejaVuSans-Bold.ttf", 15);
         double adv = TextAdvance(cr, ch);
         TextPath(cr, x + 1, 35, ch);
         PaintColour(cr, {0, 0, 0}, 0.7);

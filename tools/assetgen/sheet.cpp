@@ -155,7 +155,7 @@ void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double 
 AssetColour BoxColour(int colour) {
     // Close to the seam tints, so that a seam drawn in the tint joins two boxes.
     static const AssetColour colours[6] = {
-        {232, 96, 80}, {92, 124, 250}, {62, 200, 70}, {246, 222, 70}, {232, 104, 226}, {72, 72, 80},
+        {228, 106, 90}, {100, 130, 246}, {66, 200, 68}, {242, 228, 96}, {232, 116, 228}, {58, 58, 66},
     };
     return colours[std::clamp(colour, 0, 5)];
 }

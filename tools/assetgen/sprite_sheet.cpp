@@ -56,7 +56,7 @@ void PaintSeams(AssetSheet& sheet) {
         PaintStop(band, 0.45, kWhite, 0.85);
         PaintStop(band, 1.0, kWhite, 0.0);
         cairo_set_source(cr, band);
-        cairo_rectangle(cr, 17, 3, 7, 18);
+        cairo_rectangle(cr, 17, 2, 7, 20);
         cairo_fill(cr);
         cairo_pattern_destroy(band);
         cairo_restore(cr);
@@ -338,40 +338,46 @@ void PaintSparkles(AssetSheet& sheet) {
     }
 }
 
-// Removal overlay 203..214: a flash that swells into a ring and rises away as sparks.
+// Removal overlay 203..214, drawn over a cell from 4 pixels left of it and 8
+// above: the fading box is swallowed by a flash of light, a ring swells
+// from it, and sparks rise away and go out.
 void PaintRemoval(AssetSheet& sheet) {
+    const double cellX = 4, cellY = 8;  // the cell's corner in the overlay
     for (int f = 0; f < 12; ++f) {
         AssetCanvas cv = CanvasNew(32, 32);
         cairo_t* cr = cv.cr;
         PaintColour(cr, kBlack);
         cairo_paint(cr);
-        const double t = f / 11.0;
-        const double cx = 16, cy = 20 - 4 * t;
-        // Core flash, strongest at the start.
-        double core = std::max(0.0, 1.0 - t * 1.4);
-        if (core > 0) {
-            cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 7 + 7 * t);
-            PaintStop(g, 0.0, {255, 255, 240}, core);
-            PaintStop(g, 0.5, {255, 220, 120}, core * 0.7);
-            PaintStop(g, 1.0, {255, 140, 40}, 0.0);
+        const double cx = cellX + 12, cy = cellY + 12;
+        // Flash over the cell: up quickly, then away.
+        const double flash[12] = {0.55, 0.85, 1.0, 0.9, 0.7, 0.5, 0.32, 0.18, 0.08, 0.0, 0.0, 0.0};
+        if (flash[f] > 0) {
+            cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 15);
+            PaintStop(g, 0.0, {255, 255, 240}, flash[f]);
+            PaintStop(g, 0.55, {255, 236, 170}, flash[f] * 0.8);
+            PaintStop(g, 1.0, {255, 180, 80}, 0.0);
             cairo_set_source(cr, g);
-            cairo_paint(cr);
+            PathRoundRect(cr, cellX - 2, cellY - 2, 28, 28, 6);
+            cairo_fill(cr);
             cairo_pattern_destroy(g);
         }
-        // Expanding ring.
-        double ringR = 4 + 11 * t;
-        double ringA = f < 2 ? 0.5 + 0.25 * f : std::max(0.0, 1.0 - (t - 0.15) * 1.2);
-        cairo_set_line_width(cr, 2.5 - 1.5 * t);
-        cairo_arc(cr, cx, cy, ringR, 0, 2 * M_PI);
-        PaintColour(cr, {255, 236, 170}, ringA);
-        cairo_stroke(cr);
-        // Sparks rising in a fan.
-        for (int s = 0; s < 6; ++s) {
-            double ang = (-90 + (s - 2.5) * 28) * M_PI / 180.0;
-            double dist = 3 + 13 * t + (s % 2) * 2;
-            double sx = cx + std::cos(ang) * dist, sy = cy + std::sin(ang) * dist;
-            double sa = f < 1 ? 0.3 : std::max(0.12, 1.0 - t * 0.9);
-            PaintStar(cr, sx, sy, 2.2 + 1.6 * (1 - t), s * 0.4, sa);
+        // A ring of light swelling out of the flash.
+        if (f >= 1 && f <= 8) {
+            double rt = (f - 1) / 7.0;
+            cairo_set_line_width(cr, 2.4 - 1.4 * rt);
+            cairo_arc(cr, cx, cy, 6 + 9 * rt, 0, 2 * M_PI);
+            PaintColour(cr, {255, 244, 200}, 0.9 * (1 - rt) + 0.1);
+            cairo_stroke(cr);
+        }
+        // Sparks rising in a fan, smaller and fainter as they climb.
+        if (f >= 2) {
+            double st = (f - 2) / 9.0;
+            for (int s = 0; s < 5; ++s) {
+                double ang = (-90 + (s - 2) * 32) * M_PI / 180.0;
+                double dist = 5 + 13 * st + (s % 2) * 2.5;
+                double sx = cx + std::cos(ang) * dist, sy = cy - 2 + std::sin(ang) * dist - 4 * st;
+                PaintStar(cr, sx, sy, 3.4 - 1.8 * st, s * 0.4 + st, std::max(0.15, 1.0 - st * 0.85));
+            }
         }
         SheetPlace(sheet, Numbered("removal", f), 32 * f, 151, cv, AssetCutLight);
         CanvasFree(cv);
@@ -434,7 +440,7 @@ void PaintPanel(AssetSheet& sheet) {
     AssetCanvas big = CanvasNew(48, 48);
     cairo_t* cr = big.cr;
     PathRoundRect(cr, 0.5, 0.5, 47, 47, 9);
-    PaintColour(cr, kWhite, 0.86);
+    PaintColour(cr, kWhite, 0.95);
     cairo_fill(cr);
     cairo_set_line_width(cr, 2.0);
     PathRoundRect(cr, 1.5, 1.5, 45, 45, 8);

@@ -169,6 +169,12 @@ void HeadlessHost::ScheduleAction(uint32_t atMs, std::function<void()> action) {
 void HeadlessHost::Capture() {
     const HostDisplayProperties& p = layout_.properties;
     const uint8_t* base = memory_.data() + firstPixel_;
+    if ((p.ffFormat & HostFormat565) && p.cbxPitch == 2) {
+        for (uint32_t y = 0; y < p.cyHeight; ++y)
+            std::memcpy(&presented_[static_cast<size_t>(y) * p.cxWidth], base + static_cast<int64_t>(y) * p.cbyPitch,
+                        static_cast<size_t>(p.cxWidth) * 2);
+        return;
+    }
     for (uint32_t y = 0; y < p.cyHeight; ++y) {
         for (uint32_t x = 0; x < p.cxWidth; ++x) {
             const uint8_t* px = base + static_cast<int64_t>(x) * p.cbxPitch + static_cast<int64_t>(y) * p.cbyPitch;

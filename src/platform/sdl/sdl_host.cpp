@@ -164,7 +164,9 @@ struct SdlHostState {
                 for (size_t i = 0; s[i];) {
                     uint32_t cp = s[i];
                     size_t n = 1;
-                    if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
+                    if (cp >= 0x80 && cp < 0xC0) {
+                        cp = 0x100;  // a stray continuation byte
+                    } else if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
                         cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
                         n = 2;
                     } else if (cp >= 0xE0) {

@@ -1,0 +1,72 @@
+// Fuzzes the saved-game loader: the first byte chooses whether the rest is sealed with a valid
+// digest trailer (so the value checks behind the trailer see it) or written as it stands; the
+// file "zentback.dat" is then offered and loaded, and a game that loads is played for a while.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/platform_services.h"
+#include "game/board.h"
+#include "game/dealer.h"
+#include "game/example_player.h"
+#include "game/fits.h"
+#include "game/move_rules.h"
+#include "game/saved_game.h"
+#include "shell/random.h"
+
+namespace {
+
+// Files on disk, a clock the target moves.
+class FuzzServices : public DesktopPlatformServices {
+public:
+    uint32_t now = 1000;
+    uint32_t TickCount() override { return now; }
+    void Sleep(uint32_t ms) override { now += ms; }
+};
+
+FuzzServices services;
+std::string folder;
+
+bool Prepare() {
+    char pattern[] = "/tmp/zk_fuzz_saved_game_XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    folder = pattern;
+    atexit([] { (void)!system(("rm -rf " + folder).c_str()); });
+    if (system(("mkdir -p " + folder + "/data").c_str()) != 0) return false;
+    PlatformInstall(&services);
+    return ModuleDirectorySet(folder.c_str()) && FileSetUserFolder("data/");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Prepare();
+    if (!ready || size == 0) return 0;
+    const bool seal = (data[0] & 1) == 0;
+    FILE* f = fopen((folder + "/data/zentback.dat").c_str(), "wb");
+    if (!f) return 0;
+    if (size > 1) fwrite(data + 1, 1, size - 1, f);
+    fclose(f);
+    if (seal) FileAppendDigest(SavedGameFile);
+
+    Game = GameSession{};
+    Seed(static_cast<int32_t>(size));
+    const bool offered = SavedGameAvailable();
+    if (LoadSavedGame() != offered) abort();  // the file did not change in between
+    if (!offered) return 0;
+
+    // Whatever loaded must play: a few seconds of the example player.
+    StartExample(0);
+    UpdateFitFlags();
+    DealShape();
+    for (int frame = 0; frame < 300; ++frame) {
+        services.now += 23;
+        if (ExamplePlayFrame() != ExampleFramePlaying) break;
+    }
+    WipeBoard();
+    for (int step = 0; step < 30; ++step) StepBoardAnimations();
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Whole example games in memory on a virtual clock, every invariant checked after every frame.
+#include "game/example_player.h"
+
+#include <algorithm>
+
+#include "game/dealer.h"
+#include "game/fits.h"
+#include "game/move_rules.h"
+#include "game_fixture.h"
+
+namespace {
+
+constexpr uint32_t FrameMs = 23;
+
+class SimulationTest : public GameTest {
+protected:
+    // Checks what must hold between any two frames; shapesBefore is
+    // shapesPlaced + shapes on offer after the previous frame. Once the game
+    // has ended the board is wiped under the shapes, and their flags stay.
+    void CheckInvariants(int* shapesBefore, bool playing = true) {
+        const GameSession& g = Game;
+        for (const BoardCell& c : g.board.cells) {
+            ASSERT_TRUE(c.content >= 0 && c.content <= 8);
+            ASSERT_TRUE(c.removedContent >= 0 && c.removedContent <= 8);
+            ASSERT_TRUE(c.removalTimer >= 0 && c.removalTimer <= 100);
+        }
+        for (int i = 0; i <= DispenserCount; ++i) {
+            const Shape& s = i < DispenserCount ? g.dispensers[i] : g.held;
+            if (!s.present) {
+                ASSERT_EQ(-1, s.fits) << i;
+                continue;
+            }
+            int boxes = 0, bombs = 0;
+            for (int8_t c : s.cells) {
+                ASSERT_TRUE(c == 0 || c == 1 || c == CellBomb);
+                boxes += c != 0;
+                bombs += c == CellBomb;
+            }
+            ASSERT_EQ(ShapePatternBoxes[s.pattern], boxes) << i;
+            ASSERT_LE(bombs, g.relaxing ? 0 : 1);
+            ASSERT_TRUE(s.colour >= 0 && s.colour <= 5);
+            ASSERT_TRUE(s.pattern >= 0 && s.pattern <= std::min(70, g.progress));
+            if (playing) {
+                ASSERT_EQ(CountFits(s) > 0 ? 1 : 0, s.fits) << i;  // the flags are true to the board
+            }
+        }
+        // A shape is dealt into one place, and leaves it only for the board.
+        const int shapes = g.shapesPlaced + CountShapesPresent();
+        ASSERT_TRUE(shapes == *shapesBefore || shapes == *shapesBefore + 1);
+        *shapesBefore = shapes;
+        ASSERT_GE(g.score, 0);
+        ASSERT_TRUE(g.level >= 1 && g.level <= 15);
+        ASSERT_EQ(Clamp(g.progress < 8 ? 0 : (g.progress - 8) / 4, 1, 15), g.level);
+        ASSERT_LE(g.progressEvents, 5);
+        ASSERT_GE(g.timeLeft, -1);
+        ASSERT_LE(CountShapesPresent(), g.relaxing ? 5 : 6);
+    }
+
+    struct Outcome {
+        ExampleFrameResult result;
+        int32_t score;
+        uint16_t placed, cleared;
+        std::vector<std::string> board;
+    };
+
+    Outcome PlayGame(int seed, int32_t difficulty, bool relaxing) {
+        Seed(seed);
+        StartMode(difficulty, relaxing);
+        StartExample(0);
+        DealShape();
+        int shapes = CountShapesPresent();
+        ExampleFrameResult result = ExampleFramePlaying;
+        for (int frame = 0; frame < 200000 && result == ExampleFramePlaying; ++frame) {
+            Advance(FrameMs);
+            result = ExamplePlayFrame();
+            CheckInvariants(&shapes);
+            if (HasFatalFailure()) return {};
+        }
+        EXPECT_NE(ExampleFramePlaying, result);
+        if (result == ExampleFrameEnough) {
+            EXPECT_EQ(ExamplePlacementLimit + 1, Game.shapesPlaced);
+        }
+
+        // The end of the game: the board dissolves and its points come in.
+        Outcome out{result, 0, Game.shapesPlaced, 0, BoardPicture()};
+        WipeBoard();
+        // Bombs caught in the wipe restart their neighbours' countdowns, so
+        // the wipe may outlast the two seconds of the closing message.
+        for (int step = 0; step < 200; ++step) {
+            StepBoardAnimations();
+            MovePendingPoints();
+            CheckInvariants(&shapes, false);
+        }
+        for (const BoardCell& c : Game.board.cells) EXPECT_EQ(0, c.content + c.removalTimer + c.removedContent);
+        out.score = Game.score + Game.pendingPoints;
+        out.cleared = Game.boxesCleared;
+        return out;
+    }
+};
+
+TEST_F(SimulationTest, ExampleGamesInEveryModeKeepTheRulesToTheirEnd) {
+    struct Mode {
+        int32_t difficulty;
+        bool relaxing;
+    } modes[] = {{1, false}, {2, false}, {3, false}, {3, true}, {4, false}};
+    int ended[3] = {};
+    for (int seed = 1; seed <= 50; ++seed) {
+        const Mode& m = modes[seed % 5];
+        const Outcome o = PlayGame(seed, m.difficulty, m.relaxing);
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "seed " << seed;
+            return;
+        }
+        ++ended[o.result];
+        EXPECT_GT(o.cleared, 0) << seed;
+    }
+    EXPECT_GT(ended[ExampleFrameEnough], 0);
+    EXPECT_GT(ended[ExampleFrameNoMove], 0);
+}
+
+TEST_F(SimulationTest, OneSeedPlaysOneGame) {
+    const Outcome a = PlayGame(77, DifficultyHard, false);
+    const Outcome b = PlayGame(77, DifficultyHard, false);
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.placed, b.placed);
+    EXPECT_EQ(a.cleared, b.cleared);
+    EXPECT_EQ(a.board, b.board);
+}
+
+}  // namespace

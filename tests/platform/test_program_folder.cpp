@@ -1,0 +1,27 @@
+#include "platform/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+TEST(ProgramFolder, LockNeedsADataFolderAndKeepsOutASecondTaker) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zk_lock_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    EXPECT_EQ(ProgramFolderLock(root.string()), ProgramLockNoDataFolder);
+    fs::create_directories(root / "data");
+    EXPECT_EQ(ProgramFolderLock(root.string()), ProgramLockTaken);
+    // A lock is held per open file, so even this process cannot take it twice.
+    EXPECT_EQ(ProgramFolderLock(root.string()), ProgramLockHeldElsewhere);
+    fs::remove_all(root);
+}
+
+TEST(ProgramFolder, ExecutableFolderHasNoTrailingSeparator) {
+    const std::string folder = ProgramFolderOfExecutable();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(folder == "/" || folder.back() != '/');
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" ));
+}
