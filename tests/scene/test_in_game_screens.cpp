@@ -229,6 +229,20 @@ TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
     EXPECT_EQ(info.st_size, 1000);
 }
 
+TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
+    StartEasyGame();
+    std::string command = "rm -rf '" + folder + "/data'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    Input.pointerX = 120;
+    Input.pointerY = 144;
+    Pointer(InputRelease, 0, 120, 144, 100);
+    InGameMenuRun();
+    EXPECT_FALSE(Game.ended);
+    EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu) << "the menu stays open";
+    EXPECT_NE(Buttons.button[2].flags & ButtonLabel, 0) << "and Save is dimmed";
+}
+
 TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     StartEasyGame();
     SwitchScreen(ScreenInGameMenu, 0, true);

@@ -457,10 +457,14 @@ void InGameMenuRun() {
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        if (!SaveGame()) {
+            // Nothing was written: the game goes on rather than end as saved.
+            SetButtonFlags(MenuSave, 1 | ButtonLabel);
+            break;
+        }
         PauseEnd();
         ClearButtons();
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        SaveGame();
         EndGame("Game Saved", true);
         break;
     case MenuOptions:
