@@ -156,6 +156,40 @@ TEST_F(InGameScreensTest, ScoreBarOpensTheMenuOnlyWithNothingHeld) {
     EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu);
 }
 
+TEST_F(InGameScreensTest, ArrowKeysTurnTheCarriedShape) {
+    struct Case {
+        int key;
+        int8_t steps;
+    };
+    const Case cases[] = {{19, 3}, {22, 3}, {20, 1}, {21, 1}};  // Left, Down, Up, Right
+    for (const Case& c : cases) {
+        HoldSingleBox();
+        Game.held.turnSteps = c.steps == 1 ? 3 : 1;
+        KeyRelease(c.key);
+        HandleGameKeys();
+        EXPECT_EQ(Game.held.turnSteps, c.steps) << "key " << c.key;
+        EXPECT_EQ(Game.held.turnProgress, 0) << "key " << c.key;
+    }
+}
+
+TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
+    Game.glowLevel = 0;
+    Game.glowRising = true;
+    Game.sparkleX = 3;
+    Game.sparkleFrame = 0;
+    const int glow[] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, 1};
+    for (int i = 0; i < 15; ++i) {
+        GameStep();
+        EXPECT_EQ(Game.glowLevel, glow[i]) << "step " << i;
+        EXPECT_EQ(Game.animPhase, (i + 1) % 3) << "step " << i;
+        EXPECT_EQ(Game.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
+    }
+    EXPECT_EQ(Game.playTicks, 15) << "play time counts on the In Game screen";
+    Screens.currentScreen = ScreenPaused;
+    GameStep();
+    EXPECT_EQ(Game.playTicks, 15);
+}
+
 TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {
     StartEasyGame();
     const uint32_t start = Game.timerStart;
