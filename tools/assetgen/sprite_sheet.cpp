@@ -240,8 +240,9 @@ void PaintSmallBoxes(AssetSheet& sheet) {
         AssetCanvas cv = CanvasNew(8, 8);
         cairo_t* cr = cv.cr;
         if (i < 6) {
-            AssetColour base = BoxColour(i);
-            PaintColour(cr, ColourScale(base, 0.45));
+            // The dark box is lifted a little so it still reads in the dark dispenser wells.
+            AssetColour base = i == 5 ? AssetColour{92, 94, 108} : BoxColour(i);
+            PaintColour(cr, i == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
             cairo_paint(cr);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 8, 8);
             PaintStop(g, 0.0, ColourMix(base, kWhite, 0.45));
