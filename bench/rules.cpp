@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/clock.h"
-#include "core/platform_services.h"
+#include "platform/headless/headless_host.h"
 #include "game/board.h"
 #include "game/dealer.h"
 #include "game/example_player.h"
@@ -11,14 +11,6 @@
 #include "shell/random.h"
 
 namespace {
-
-// A clock that moves only when told, so games run as fast as the CPU allows.
-class BenchClock : public DesktopPlatformServices {
-public:
-    uint32_t now = 100000;
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
-};
 
 // A board about half full of boxes and blockers, the same every run.
 void BusyBoard() {
@@ -70,12 +62,13 @@ void BM_FindBestPlacement(benchmark::State& state) {
 }
 BENCHMARK(BM_FindBestPlacement);
 
-// Whole example games (to no move left or 61 placements) on 23 ms frames; the
+// Whole example games (to no move left or 61 placements) on 23 ms frames of a
+// virtual clock; the
 // items processed are games, so items_per_second is games per second.
 void BM_ExampleGame(benchmark::State& state) {
-    BenchClock clock;
-    PlatformInstall(&clock);
-    ClockSetTickBase(0);
+    HeadlessHost host;  // its clock moves only when the program sleeps
+    HostSetCurrent(&host);
+    ClockTakeTickBase();
     int seed = 1;
     int64_t placements = 0;
     for (auto _ : state) {
@@ -86,7 +79,7 @@ void BM_ExampleGame(benchmark::State& state) {
         StartExample(0);
         DealShape();
         for (int frame = 0; frame < 200000; ++frame) {
-            clock.now += 23;
+            SleepMs(23);
             if (ExamplePlayFrame() != ExampleFramePlaying) break;
         }
         placements += Game.shapesPlaced;
@@ -94,7 +87,7 @@ void BM_ExampleGame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["placements_per_game"] =
         benchmark::Counter(static_cast<double>(placements) / static_cast<double>(state.iterations()));
-    PlatformInstall(nullptr);
+    HostSetCurrent(nullptr);
 }
 BENCHMARK(BM_ExampleGame)->Unit(benchmark::kMillisecond);
 
