@@ -15,19 +15,12 @@
 #include "game/fits.h"
 #include "game/move_rules.h"
 #include "game/saved_game.h"
+#include "platform/headless/headless_host.h"
 #include "shell/random.h"
 
 namespace {
 
-// Files on disk, a clock the target moves.
-class FuzzServices : public DesktopPlatformServices {
-public:
-    uint32_t now = 1000;
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
-};
-
-FuzzServices services;
+HeadlessHost host;  // a clock that moves only when the target sleeps
 std::string folder;
 
 bool Prepare() {
@@ -36,7 +29,7 @@ bool Prepare() {
     folder = pattern;
     atexit([] { (void)!system(("rm -rf " + folder).c_str()); });
     if (system(("mkdir -p " + folder + "/data").c_str()) != 0) return false;
-    PlatformInstall(&services);
+    HostSetCurrent(&host);
     return ModuleDirectorySet(folder.c_str()) && FileSetUserFolder("data/");
 }
 
@@ -63,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UpdateFitFlags();
     DealShape();
     for (int frame = 0; frame < 300; ++frame) {
-        services.now += 23;
+        SleepMs(23);
         if (ExamplePlayFrame() != ExampleFramePlaying) break;
     }
     WipeBoard();

@@ -20,6 +20,11 @@ struct Job {
     int posX, posY;
 };
 
+// Positions and sizes far beyond any slot are pulled in, so that the clipping sums cannot
+// overflow; a slot side is at most 65535.
+constexpr int PositionLimit = 1 << 20;
+inline int Bound(int v) { return v < -PositionLimit ? -PositionLimit : v > PositionLimit ? PositionLimit : v; }
+
 ImageSlot* Target() {
     ImageSlot* t = ImageSlotAt(GetRenderTarget());
     if (!t || !t->pixels || t->bytesPerPixel != 2) return nullptr;
@@ -157,7 +162,7 @@ void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16
     ImageSlot* dst = Target();
     if (!dst) return;
     const ImageSlot& s = *ImageSlotAt(index);
-    Job j{&s, dst, 0, 0, s.width, s.height, x - s.originX, y - s.originY};
+    Job j{&s, dst, 0, 0, s.width, s.height, Bound(x) - s.originX, Bound(y) - s.originY};
     if (j.posX + j.right > dst->width) j.right = dst->width - j.posX;
     if (j.posY + j.bottom > dst->height) j.bottom = dst->height - j.posY;
     if (j.right <= 0 || j.bottom <= 0) return;
@@ -187,6 +192,12 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
     ImageSlot* dst = Target();
     if (!dst) return;
     const ImageSlot& s = *ImageSlotAt(index);
+    sx = Bound(sx);
+    sy = Bound(sy);
+    w = Bound(w);
+    h = Bound(h);
+    tx = Bound(tx);
+    ty = Bound(ty);
     // A rectangle starting left of or above the slot loses the part outside it.
     if (sx < 0) {
         tx -= sx;

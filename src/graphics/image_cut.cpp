@@ -264,17 +264,24 @@ void ImageResize(uint32_t src, uint32_t dst, int nw, int nh, uint8_t flags) {
         ImageCopy(src, dst, 0);
         return;
     }
+    // Sides are 16-bit, so a size beyond that (given or implied by the aspect) draws nothing.
+    constexpr float MaxSide = 65535.0f;
+    if (nw > 65535 || nh > 65535) return;
     float sx, sy;
     if (nw >= 1 && nh >= 1) {
         sx = static_cast<float>(s.width) / static_cast<float>(nw);
         sy = static_cast<float>(s.height) / static_cast<float>(nh);
     } else if (nw == 0) {
         sy = static_cast<float>(s.height) / static_cast<float>(nh);
-        nw = static_cast<int>(static_cast<float>(s.width) / sy);
+        const float w = static_cast<float>(s.width) / sy;
+        if (!(w <= MaxSide)) return;
+        nw = static_cast<int>(w);
         sx = sy;
     } else {
         sx = static_cast<float>(s.width) / static_cast<float>(nw);
-        nh = static_cast<int>(static_cast<float>(s.height) / sx);
+        const float h = static_cast<float>(s.height) / sx;
+        if (!(h <= MaxSide)) return;
+        nh = static_cast<int>(h);
         sy = sx;
     }
     if (ImageIsValid(dst)) {

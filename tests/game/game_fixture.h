@@ -16,15 +16,8 @@
 #include "game/board.h"
 #include "game/game_hooks.h"
 #include "game/info_tips.h"
+#include "platform/headless/headless_host.h"
 #include "shell/random.h"
-
-// Desktop files, but a tick count the test sets.
-class ManualClockServices : public DesktopPlatformServices {
-public:
-    uint32_t now = 0;
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
-};
 
 inline std::vector<int>& PlayedSounds() {
     static std::vector<int> played;
@@ -33,12 +26,12 @@ inline std::vector<int>& PlayedSounds() {
 
 class GameTest : public ::testing::Test {
 protected:
-    ManualClockServices services;
+    // The headless host's clock moves only when the program sleeps.
+    HeadlessHost host;
 
     void SetUp() override {
-        PlatformInstall(&services);
-        ClockSetTickBase(0);
-        services.now = 100000;
+        HostSetCurrent(&host);
+        SetNow(100000);
         char pattern[] = "/tmp/zk_game_XXXXXX";
         folder = mkdtemp(pattern);
         ASSERT_EQ(0, system(("mkdir -p " + folder + "/data").c_str()));
@@ -56,11 +49,13 @@ protected:
 
     void TearDown() override {
         ModuleDirectorySet("");
-        PlatformInstall(nullptr);
+        HostSetCurrent(nullptr);
         ASSERT_EQ(0, system(("rm -rf " + folder).c_str()));
     }
 
-    void Advance(uint32_t ms) { services.now += ms; }
+    // Sets NowMs, or moves it on.
+    void SetNow(uint32_t ms) { ClockSetTickBase(host.TickCount() - ms); }
+    void Advance(uint32_t ms) { SleepMs(ms); }
 
     // Starts a new game of a mode.
     void StartMode(int32_t difficulty, bool relaxing = false) {

@@ -123,7 +123,7 @@ TEST_F(BoardTest, ContinuingWithoutASavedGameStartsANewGameOfTheModeSet) {
     EXPECT_EQ(16, Game.progress);
     EXPECT_FALSE(Game.ended);
     EXPECT_EQ(-1, Game.preferredDispenser);
-    EXPECT_EQ(services.now, Game.timerStart);
+    EXPECT_EQ(NowMs(), Game.timerStart);
 }
 
 TEST_F(BoardTest, CountShapesPresentIncludesTheHeldShape) {

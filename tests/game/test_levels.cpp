@@ -74,7 +74,7 @@ TEST_F(LevelsTest, EachTimeoutShortensTheNextLimitDownTo10Milliseconds) {
     EXPECT_EQ(10, Game.baseTimeLimit);
     RestartTimeLimit();
     EXPECT_EQ(10, Game.baseTimeLimit);
-    EXPECT_EQ(services.now, Game.timerStart);
+    EXPECT_EQ(NowMs(), Game.timerStart);
 }
 
 TEST_F(LevelsTest, ABlockerNeverLandsOnAnOccupiedCell) {
@@ -137,7 +137,7 @@ TEST_F(LevelsTest, ADueShapeIsDealtOrCostsABlocker) {
     for (const BoardCell& c : Game.board.cells) blockers += c.content == CellBlocker;
     EXPECT_EQ(1, blockers);
     EXPECT_EQ(base - 10, Game.baseTimeLimit);  // the limit restarted, 10 ms shorter
-    EXPECT_EQ(services.now, Game.timerStart);
+    EXPECT_EQ(NowMs(), Game.timerStart);
 }
 
 TEST_F(LevelsTest, WithNothingFittingAndNoFreeDispenserTheGameIsOver) {

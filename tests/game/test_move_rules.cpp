@@ -285,7 +285,7 @@ TEST_F(MoveRulesTest, PlacingAShapeSetsItsBoxesAndEarnsPointsPerBoxByMode) {
         EXPECT_EQ((std::vector<int>{GameSoundPlace}), PlayedSounds());
         EXPECT_EQ(5, BoardAt(3, 5).content);
         EXPECT_EQ(CellBomb, BoardAt(4, 6).content);
-        EXPECT_EQ(services.now, Game.lastPlacementTime);  // the undo snapshot was taken
+        EXPECT_EQ(NowMs(), Game.lastPlacementTime);  // the undo snapshot was taken
     }
 }
 
@@ -312,10 +312,10 @@ TEST_F(MoveRulesTest, PlacingGivesBackUpToTwoSecondsOfTheTimeLimit) {
     for (const Case& c : cases) {
         DrawBoard(EmptyRows);
         Game.relaxing = c.relaxing;
-        Game.timerStart = services.now + static_cast<uint32_t>(c.startOffset);
+        Game.timerStart = NowMs() + static_cast<uint32_t>(c.startOffset);
         Game.held = MakeShape(0);
         ASSERT_TRUE(PlaceHeldShape(0, 0));
-        EXPECT_EQ(c.expected, static_cast<int32_t>(Game.timerStart - services.now)) << c.startOffset;
+        EXPECT_EQ(c.expected, static_cast<int32_t>(Game.timerStart - NowMs())) << c.startOffset;
     }
 }
 

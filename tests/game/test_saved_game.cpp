@@ -173,7 +173,7 @@ TEST_F(SavedGameTest, AnUndoTooLateDoesNothingAndForgetsTheMove) {
 TEST_F(SavedGameTest, UndosComeAtMostOnceEvery32Seconds) {
     // Also early in a run, when the clock is still below 32 seconds.
     for (uint32_t start : {100000u, 3000u}) {
-        services.now = start;
+        SetNow(start);
         Game.undoTimeValid = false;
         Game.restoreCount = 0;
         PlaceSomething();
@@ -223,7 +223,7 @@ TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
     EXPECT_EQ(saved, Summarize());
     EXPECT_EQ(1, Game.restoreCount);
     EXPECT_FALSE(Game.ended);
-    EXPECT_EQ(services.now, Game.timerStart);  // the time limit starts afresh
+    EXPECT_EQ(NowMs(), Game.timerStart);  // the time limit starts afresh
     EXPECT_TRUE(Game.pickedUpOnce);            // no tutorial tips in a continued game
 
     // The file was emptied at once: quitting now leaves nothing to continue.

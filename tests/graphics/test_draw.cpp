@@ -1,4 +1,6 @@
 // Drawing: clipping on every edge, keyed and opaque copies, each mode's percent rules, alpha, rectangles.
+#include <climits>
+
 #include "graphics_fixture.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST_F(DrawTest, ClipsOnAllFourEdges) {
         {5, 15, 5, 15, 4},   // bottom
         {16, 5, -1, -1, 0},  // at the target width: nothing
         {-4, 5, -1, -1, 0},  // at -width: nothing
-        {5, 16, -1, -1, 0}, {5, -4, -1, -1, 0},
+        {5, 16, -1, -1, 0}, {5, -4, -1, -1, 0}, {INT_MAX, INT_MIN, -1, -1, 0},
     };
     for (const Case& c : cases) {
         ImageFill(0, ColourBlue, 0);

@@ -146,6 +146,8 @@ TEST_F(CutTest, ResizeKeepsAspectWithAZeroSide) {
     EXPECT_EQ(ImageOriginY(4), -3);
     EXPECT_EQ(PixelOf(4, 1, 1), 2 * 24 + 2);
     EXPECT_EQ(ScaleColumns.lastStep, 2.0f);
+    ImageResize(3, 7, 0, 2000000000, 9);  // a side beyond 16 bits: nothing
+    EXPECT_FALSE(ImageIsValid(7));
     ImageResize(3, 5, 6, 0, 9);
     EXPECT_EQ(ImageHeight(5), 6);
     EXPECT_EQ(PixelOf(5, 5, 5), 20 * 24 + 20);

@@ -156,7 +156,6 @@ void GameScene(Screen& s, const AssetSheet& spr, const AssetSheet& tex, const As
         }
     // A bomb glows; a sparkle and a removal in progress.
     Alpha(s, spr, 179, 92, 35, 36, cellX(5) - 4, cellY(5) - 5, true, {195, 185, 175}, 100);
-    Copy(s, spr, 24 * 5, 24, 24, 24, cellX(5), cellY(5), false);
     Alpha(s, spr, 192 + 16 * 1, 15, 16, 15, cellX(2) - 3, cellY(3) - 3, true, {255, 255, 255}, 100);
     // A row being removed, one overlay frame per cell so the whole animation shows.
     for (int x = 0; x < 9; ++x) Alpha(s, spr, 32 * (x + 1), 151, 32, 32, cellX(x) - 4, cellY(0) - 8, true, {255, 255, 255}, 100);

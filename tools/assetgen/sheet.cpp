@@ -281,7 +281,7 @@ void PaintBomb(cairo_t* cr, double x, double y, double s, int frame, bool withCe
         cairo_rectangle(cr, x + 0.5 * k, y + 0.5 * k, s - 1 * k, s - 1 * k);
         cairo_stroke(cr);
     }
-    const double cx = x + 11.5 * k, cy = y + 14 * k, r = 7.6 * k;
+    const double cx = x + 11.5 * k, cy = y + 14.3 * k, r = 8.3 * k;
     // Body: a deep blue-black sphere with a bright rim light.
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - 2.6 * k, cy - 2.8 * k, 0.5 * k, cx, cy, r);
     PaintStop(body, 0.0, {150, 160, 190});

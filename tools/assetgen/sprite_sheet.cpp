@@ -240,8 +240,9 @@ void PaintSmallBoxes(AssetSheet& sheet) {
         AssetCanvas cv = CanvasNew(8, 8);
         cairo_t* cr = cv.cr;
         if (i < 6) {
-            AssetColour base = BoxColour(i);
-            PaintColour(cr, ColourScale(base, 0.45));
+            // The dark box is lifted a little so it still reads in the dark dispenser wells.
+            AssetColour base = i == 5 ? AssetColour{92, 94, 108} : BoxColour(i);
+            PaintColour(cr, i == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
             cairo_paint(cr);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 8, 8);
             PaintStop(g, 0.0, ColourMix(base, kWhite, 0.45));
@@ -275,7 +276,11 @@ void PaintSmallBoxes(AssetSheet& sheet) {
     }
 }
 
-// Image 50: a soft rounded shadow a little larger than a cell, falling to the lower right.
+// Image 50 serves twice: drawn in black under every box (only what lies
+// outside the opaque box shows) and drawn in a warm colour over every bomb as
+// its glow. So it is a halo: a soft shadow falling to the lower right around
+// the cell, and only a faint veil over the cell itself, which the bomb shows
+// through. The cell lies at (4, 5) to (28, 29) of the 35 by 36 mask.
 void PaintShadowMask(AssetSheet& sheet) {
     AssetCanvas cv = CanvasNew(35, 36);
     cairo_surface_flush(cv.surface);
@@ -283,19 +288,26 @@ void PaintShadowMask(AssetSheet& sheet) {
     int stride = cairo_image_surface_get_stride(cv.surface);
     for (int j = 0; j < 36; ++j) {
         for (int i = 0; i < 35; ++i) {
-            // Distance outside a rounded square of 22 centred on the cell, slightly lowered.
-            double dx = std::max(std::fabs(i + 0.5 - 17.0) - 8.0, 0.0);
-            double dy = std::max(std::fabs(j + 0.5 - 18.5) - 8.0, 0.0);
-            double d = std::sqrt(dx * dx + dy * dy) - 3.0;
-            double a = d <= 0 ? 1.0 : std::exp(-(d * d) / 14.0);
-            a *= 0.95;
+            const double px = i + 0.5, py = j + 0.5;
+            double a;
+            if (px > 4 && px < 28 && py > 5 && py < 29) {
+                // Over the cell: a veil that brightens toward the cell's edge.
+                double edge = std::min(std::min(px - 4, 28 - px), std::min(py - 5, 29 - py));
+                a = 0.16 + 0.5 * std::max(0.0, 1.0 - edge / 5.0);
+            } else {
+                // Outside: a rounded shadow of the cell moved 2 pixels down and right.
+                double dx = std::max(std::fabs(px - 18.0) - 9.0, 0.0);
+                double dy = std::max(std::fabs(py - 19.0) - 9.0, 0.0);
+                double d = std::max(std::sqrt(dx * dx + dy * dy) - 3.0, 0.0);
+                a = 0.85 * std::exp(-(d * d) / 10.0);
+            }
             if (i == 0 || j == 0 || i == 34 || j == 35) a = 0;
             uint32_t v = static_cast<uint32_t>(std::lround(a * 255)) << 24;
             reinterpret_cast<uint32_t*>(data + static_cast<size_t>(j) * stride)[i] = v;
         }
     }
     cairo_surface_mark_dirty(cv.surface);
-    SheetPlace(sheet, "soft shadow", 179, 92, cv, AssetCutMask);
+    SheetPlace(sheet, "shadow and glow", 179, 92, cv, AssetCutMask);
     CanvasFree(cv);
 }
 
