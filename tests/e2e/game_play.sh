@@ -2,8 +2,9 @@
 # A new Easy game played with the stylus and keys on the headless host: take
 # the first shape from its dispenser on the touch, turn it with the quick
 # release, place it with a long touch on the board and watch the score rise;
-# undo it within 9 seconds; pause with P and resume with a tap; open the menu
-# with Escape and leave it with Continue.
+# undo it within 9 seconds; turn it with the wheel and the right button;
+# pause with P and resume with a tap; open the menu with Escape and leave it
+# with Continue.
 set -euo pipefail
 : "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
 
@@ -34,7 +35,13 @@ cat > "$work/play.txt" << EOF
 7200 shot $work/placed.png
 8000 key U
 8300 dump $work/undone.json
-9000 key P
+8400 down 150 150 6
+8400 up 150 150 6
+8700 dump $work/wheel.json
+8800 down 150 150 1
+8850 up 150 150 1
+9000 dump $work/right.json
+9100 key P
 9300 dump $work/paused.json
 9300 shot $work/paused.png
 11000 tap 100 100
@@ -122,6 +129,9 @@ undone = load("undone")
 check(undone["shapesPlaced"] == 0 and undone["held"]["present"] == 1, "U undid the placement")
 check(all(row == "000000000" for row in undone["board"]), "the board is as before the move")
 check(undone["score"] == 0 and undone["restoreCount"] == 1 and undone["undoUsed"], "undo costs 30 points, never below 0")
+
+check(load("wheel")["held"]["turnSteps"] == 3, "the wheel turned it counter-clockwise")
+check(load("right")["held"]["turnSteps"] == 1, "the right button turned it clockwise")
 
 paused = load("paused")
 check(paused["screen"] == 1 and not paused["dispensersShown"], "P paused the game")
