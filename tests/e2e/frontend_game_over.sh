@@ -28,16 +28,10 @@ play="$E2E_WORK/play.txt"
     done
 } > "$play"
 
-# First run: find when the game-over screen appears.
-probe="$(fill_folder probe)"
-mkdir -p "$E2E_WORK/dumps"
-{ cat "$play"; for s in $(seq 20 5 1000); do echo "${s}000 dump $E2E_WORK/dumps/$s.json"; done; echo "1000100 close"; } > "$E2E_WORK/probe.txt"
-run_game "$probe" "$E2E_WORK/probe.txt"
-over="$(checks first-screen 8 "$E2E_WORK"/dumps/*.json)"
-
-# Second run, the same game: type "Ann Leex", delete the x with '=', and "OK"; then "End".
+# The game ends after about seven and a half minutes of play (the clock is virtual, so
+# the same game comes every time); the name is typed well after that.
 dir="$(fill_folder game)"
-start=$((over + 1000))
+start=620000
 script="$E2E_WORK/game.txt"
 {
     cat "$play"
@@ -82,4 +76,4 @@ white = sum(1 for y in range(230, 306) for x in range(240) if min(rows[y][x]) > 
 if white < 100:
     c.fail("no key labels in the keyboard rows (%d white pixels)" % white)
 PY
-echo "frontend_game_over: ok (game over at ${over} ms, score $score)"
+echo "frontend_game_over: ok (score $score)"
