@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/example_player.h"
+#include "shell/app_shell.h"
 #include "game/scene/state_dump.h"
 #include "scene_fixture.h"
 
@@ -226,6 +227,27 @@ TEST_F(InGameScreensTest, PauseAndMenuKeysToggleAndTapResumes) {
     PausedRun();
     EXPECT_EQ(Screens.currentScreen, ScreenInGame);
     EXPECT_GE(Count(GameSoundClick), 4);
+}
+
+TEST_F(InGameScreensTest, LosingTheWindowFocusPausesThePlayersGame) {
+    StartEasyGame();
+    InGameRun();
+    Shell.focus = false;
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenPaused);
+    Pointer(InputRelease, 0, 100, 100, 80);
+    PausedRun();
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame) << "resumed without the focus, the game plays on";
+    Shell.focus = true;
+    InGameRun();
+
+    Game.playerControlled = false;  // the example plays on
+    SwitchScreen(ScreenInGame, 0, false);
+    Shell.focus = false;
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    Shell.focus = true;
 }
 
 TEST_F(InGameScreensTest, SaveIsALabelInTheExampleAndAfterTheThirdRestore) {

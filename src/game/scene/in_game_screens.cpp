@@ -10,6 +10,7 @@
 namespace {
 
 InGameFrontEnd FrontEnd = {};
+bool WindowHadFocus = true;  // the focus as the last play frame saw it
 
 void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
 int HookCurrentScreen() { return SceneCurrentScreen(); }
@@ -371,6 +372,13 @@ bool InGameEnter(uint8_t argument) {
 void InGameRun() {
     GameSession& g = Game;
     HandleGameKeys();
+    // A window that loses the focus pauses the player's game, so the time
+    // limit does not run on while the player is elsewhere. Only the moment of
+    // the loss counts: a game resumed without the focus plays on.
+    bool focusLost = WindowHadFocus && !Shell.focus;
+    WindowHadFocus = Shell.focus;
+    if (focusLost && g.playerControlled && !g.ended && SceneCurrentScreen() == ScreenInGame)
+        SwitchScreen(ScreenPaused, 0, true);
     if (SceneCurrentScreen() != ScreenInGame) {
         // Paused or opened the menu: this frame shows the covered board already.
         return;
