@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "assetgen/assetgen.h"
 #include "core/files.h"
