@@ -6,6 +6,7 @@
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
 #include "game/board.h"
+#include "game/fits.h"
 #include "game/game_hooks.h"
 #include "game/move_rules.h"
 
@@ -227,6 +228,9 @@ bool UndoLastMove() {
         return false;
     }
     if (!RestoreSnapshot()) return false;
+    // The flags are not in the image: work them out for the board brought
+    // back, so no shape glows as fitting nowhere when it fits again.
+    UpdateFitFlags();
     GamePlayEffect(GameSoundOops, GameSoundNormal);
     AddPendingPoints(-UndoCost);
     g.lastUndoTime = now;

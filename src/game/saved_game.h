@@ -22,8 +22,9 @@ bool SnapshotUsable();
 // on the board end: the board is exactly the one of the image.
 bool RestoreSnapshot();
 // The undo key: within 9 s of the last placement and not within 32 s of the
-// last undo, brings back the game of before that placement for 30 points.
-// A late attempt discards the snapshot. True when it undid the move.
+// last undo, brings back the game of before that placement for 30 points and
+// works out the fits flags for it. A late attempt discards the snapshot.
+// True when it undid the move.
 bool UndoLastMove();
 // Writes the game to "zentback.dat" in the user folder and seals it. False
 // when the game has ended or the file cannot be written.

@@ -23,7 +23,8 @@ void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16
 
 // Draws the rectangle (sx, sy, w, h) of the slot with its top-left corner at (tx, ty); the
 // origin and hasKey are not used (keyed unless DrawOpaque). A rectangle reaching left of or
-// above the slot is cut to the slot, and the target moves with it.
+// above the slot is cut to the slot, and the target moves with it. DrawAlpha on a slot without
+// an alpha plane falls back to the remaining flags, as in DrawImage.
 void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags,
                    Colour colour, int16_t percent);
 

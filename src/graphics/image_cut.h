@@ -31,14 +31,15 @@ struct ImageRect {
 // Makes slot dst from the rectangle (x, y, w, h) of slot src: trimmed to its non-key content
 // unless CutNoTrim (the origin keeps the untrimmed position), optionally with an alpha plane.
 // False for an invalid source, dst out of range, a trimmed rectangle outside the source, a size
-// mismatch when only adding alpha, or a failed allocation. The render target is restored.
+// mismatch when only adding alpha, or a failed allocation; also when dst is src and pixels are
+// to be copied (the cut would destroy its own source). The render target is restored.
 bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h,
               uint8_t flags, int radius, Colour colour);
 
 // Shrinks rect to the non-key content of the render target's pixels (call with the slot selected).
 // True with rect unchanged for an invalid slot or a depth other than 8 or 16; false when rect
-// lies outside the slot. Never shrinks below the top-left pixel; a single content row or column
-// keeps one extra row or column.
+// lies outside the slot. An all-key rectangle ends as a single pixel; a single content row or
+// column keeps one extra row or column (the bottom and right steps never remove row or column 1).
 bool TrimToContent(uint32_t slot, ImageRect* rect);
 
 // Copies the first rows (0: all) of src into dst: straight when dst has the width and enough

@@ -32,31 +32,36 @@ void Unpack555Swapped(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) { Unpack555(
 
 // The packed layouts the span templates work on. The generic family goes through the
 // installed routines, so byte-swapped layouts get the same arithmetic.
+// Channel arithmetic of the packed layouts is done in 16-bit lanes: every weighted sum stays
+// below 65536, so the compiler can work on eight pixels per vector.
 struct Layout565 {
+    using Chan = uint16_t;
     static constexpr bool halving = true;
-    static void Unpack(Colour p, int& r, int& g, int& b) {
-        r = (p >> 8) & 0xF8;
-        g = (p >> 3) & 0xFC;
-        b = (p << 3) & 0xF8;
+    static void Unpack(Colour p, Chan& r, Chan& g, Chan& b) {
+        r = static_cast<Chan>((p >> 8) & 0xF8);
+        g = static_cast<Chan>((p >> 3) & 0xFC);
+        b = static_cast<Chan>((p << 3) & 0xF8);
     }
     static Colour Pack(int r, int g, int b) {
         return static_cast<Colour>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3));
     }
 };
 struct Layout555 {
+    using Chan = uint16_t;
     static constexpr bool halving = true;
-    static void Unpack(Colour p, int& r, int& g, int& b) {
-        r = (p >> 7) & 0xF8;
-        g = (p >> 2) & 0xF8;
-        b = (p << 3) & 0xF8;
+    static void Unpack(Colour p, Chan& r, Chan& g, Chan& b) {
+        r = static_cast<Chan>((p >> 7) & 0xF8);
+        g = static_cast<Chan>((p >> 2) & 0xF8);
+        b = static_cast<Chan>((p << 3) & 0xF8);
     }
     static Colour Pack(int r, int g, int b) {
         return static_cast<Colour>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | ((b & 0xFF) >> 3));
     }
 };
 struct LayoutGeneric {
+    using Chan = int;
     static constexpr bool halving = false;
-    static void Unpack(Colour p, int& r, int& g, int& b) {
+    static void Unpack(Colour p, Chan& r, Chan& g, Chan& b) {
         uint8_t r8, g8, b8;
         CurrentPixelFormat.UnpackRGB(p, &r8, &g8, &b8);
         r = r8;
@@ -74,29 +79,36 @@ struct LayoutGeneric {
 // a time. Every weighted sum has weights adding up to 255 over 8-bit channels, so it stays
 // below 65536.
 
+// (x * y + z * w) >> 8 for weights adding up to at most 255 over 8-bit channels.
+template <class L>
+inline typename L::Chan Weigh(int x, int y, int z, int w) {
+    using C = typename L::Chan;
+    return static_cast<C>(static_cast<C>(x * y + z * w) >> 8);
+}
+
 template <class L>
 inline Colour Mix(Colour s, Colour d, int give, int keep) {
-    int sr, sg, sb, dr, dg, db;
+    typename L::Chan sr, sg, sb, dr, dg, db;
     L::Unpack(s, sr, sg, sb);
     L::Unpack(d, dr, dg, db);
-    return L::Pack(((give * sr + keep * dr) >> 8) & 0xFF, ((give * sg + keep * dg) >> 8) & 0xFF,
-                   ((give * sb + keep * db) >> 8) & 0xFF);
+    return L::Pack(Weigh<L>(give, sr, keep, dr) & 0xFF, Weigh<L>(give, sg, keep, dg) & 0xFF,
+                   Weigh<L>(give, sb, keep, db) & 0xFF);
 }
 
 template <class L>
 inline Colour Tint(Colour d, int keep, int preR, int preG, int preB) {
-    int dr, dg, db;
+    typename L::Chan dr, dg, db;
     L::Unpack(d, dr, dg, db);
-    return L::Pack(((keep * dr + preR) >> 8) & 0xFF, ((keep * dg + preG) >> 8) & 0xFF, ((keep * db + preB) >> 8) & 0xFF);
+    return L::Pack(Weigh<L>(keep, dr, preR, 1) & 0xFF, Weigh<L>(keep, dg, preG, 1) & 0xFF,
+                   Weigh<L>(keep, db, preB, 1) & 0xFF);
 }
 
 template <class L>
 inline Colour MixAlpha(int sr, int sg, int sb, Colour d, int a) {
-    int dr, dg, db;
+    typename L::Chan dr, dg, db;
     L::Unpack(d, dr, dg, db);
     const int na = 255 - a;
-    return L::Pack(((dr * na + sr * a) >> 8) & 0xFF, ((dg * na + sg * a) >> 8) & 0xFF,
-                   ((db * na + sb * a) >> 8) & 0xFF);
+    return L::Pack(Weigh<L>(dr, na, sr, a) & 0xFF, Weigh<L>(dg, na, sg, a) & 0xFF, Weigh<L>(db, na, sb, a) & 0xFF);
 }
 
 inline Colour Halve(Colour s, Colour d, uint16_t mask) {
@@ -194,7 +206,7 @@ void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int c
         const Colour s = src[i], d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
         const int w = a < 0 ? 0 : a > 255 ? 255 : a;
-        int sr, sg, sb;
+        typename L::Chan sr, sg, sb;
         L::Unpack(s, sr, sg, sb);
         const Colour m = MixAlpha<L>(sr, sg, sb, d, w);
         dst[i] = (s == d || a <= 3) ? d : (a > 251 ? s : m);

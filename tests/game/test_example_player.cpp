@@ -79,6 +79,19 @@ TEST_F(ExamplePlayerTest, ItChoosesTheOnlyFilledDispenserWithinTenSteps) {
     EXPECT_EQ(0, Game.thinkState);
 }
 
+TEST_F(ExamplePlayerTest, AHeldShapeThatFitsNowhereKeepsBeingTurned) {
+    // The board filled up while the pointer travelled: the example can only turn.
+    DrawBoard(std::vector<std::string>(9, "123412341"));
+    Game.held = MakeShape(2);
+    Game.thinkState = 2;
+    for (int step = 0; step < 6; ++step) {
+        ExampleThink();
+        EXPECT_EQ(ActionTurnClockwise, Game.pendingAction);
+        EXPECT_EQ(2, Game.thinkState);
+        CarryOutPendingAction();
+    }
+}
+
 TEST_F(ExamplePlayerTest, ThinkingSpeedsUpBy8MillisecondsDownTo20) {
     Advance(1100);
     EXPECT_FALSE(ExampleThinkWhenDue());

@@ -155,6 +155,31 @@ TEST(PixelFormat, SpecialisedFamiliesMatchGeneric) {
     }
 }
 
+// A byte-swapped layout gives the swapped results of its plain layout (at every percent, since
+// the generic family never halves).
+TEST(PixelFormat, SwappedLayoutMatchesPlainLayout) {
+    std::mt19937 rng(11);
+    auto swap = [](Colour c) { return static_cast<Colour>((c >> 8) | (c << 8)); };
+    std::vector<Colour> src(64), dst(64), plain(64), swapped(64), swappedSrc(64);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = static_cast<Colour>(rng());
+        dst[i] = static_cast<Colour>(rng());
+        swappedSrc[i] = swap(src[i]);
+    }
+    for (int percent : {20, 50, 80}) {
+        PixelFormatSet(5);
+        plain = dst;
+        BlendSetup(0, static_cast<int16_t>(percent));
+        CurrentBlend.halvingOn = false;  // compare the exact mix
+        BlendSpan(plain.data(), src.data(), 64);
+        PixelFormatSet(7);
+        for (size_t i = 0; i < dst.size(); ++i) swapped[i] = swap(dst[i]);
+        BlendSetup(0, static_cast<int16_t>(percent));
+        BlendSpan(swapped.data(), swappedSrc.data(), 64);
+        for (size_t i = 0; i < dst.size(); ++i) ASSERT_EQ(swap(swapped[i]), plain[i]) << percent << " at " << i;
+    }
+}
+
 TEST(PixelFormat, AlphaSpansThresholdsAndOffset) {
     PixelFormatSet(5);
     const AlphaBlendSpanFn blend = CurrentAlphaBlendSpan();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 #include "assetgen/assetgen.h"
 #include "core/files.h"
@@ -265,6 +264,42 @@ TEST_F(ShippedPackages, FontGivesNinetyFourGlyphsThatFitTheGamesTexts) {
         {"Effects: Reduced", 12 * 16},         {"Watch Example", 10 * 16},
     };
     for (const Fit& fit : fits) EXPECT_LE(TextWidth(fit.text, 0), fit.width) << fit.text;
+}
+
+// The package writer through the game's loader: exact colours, the key kept
+// exact, a near-key colour kept opaque, and noise that zlib cannot shrink
+// stored plainly.
+TEST_F(ShippedPackages, WrittenPackagesLoadBackExactly) {
+    AssetSheet sheet = SheetNew("tiny.kvp", 3, 2);
+    SheetSet(sheet, 0, 0, {255, 255, 255});
+    SheetSet(sheet, 1, 0, {0, 0, 0});
+    SheetSet(sheet, 2, 0, {130, 2, 170});  // would pack onto the key
+    SheetSet(sheet, 0, 1, {248, 0, 0});
+    std::vector<uint8_t> bytes = PackageBytes(sheet);
+    EXPECT_EQ(BE16(&bytes[6]), 3u);
+    EXPECT_EQ(BE16(&bytes[8]), 2u);
+    ASSERT_TRUE(PackageLoadFromMemory(10, bytes.data(), bytes.size(), 16));
+    const Colour* px = ImagePixels16(10);
+    EXPECT_EQ(px[0], ColourFromRGB(255, 255, 255));
+    EXPECT_EQ(px[1], ColourFromRGB(0, 0, 0));
+    EXPECT_NE(px[2], ColourKey);
+    EXPECT_EQ(px[3], ColourFromRGB(248, 0, 0));
+    EXPECT_EQ(px[4], ColourKey);
+    EXPECT_EQ(px[5], ColourKey);
+
+    AssetSheet noise = SheetNew("noise.kvp", 16, 16);
+    AssetRandom rng{7};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t v = RandomNext(rng);
+            SheetSet(noise, x, y, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
+        }
+    bytes = PackageBytes(noise);
+    EXPECT_EQ(bytes[11], 0) << "stored when zlib does not help";
+    EXPECT_EQ(bytes.size(), 16u + 16 * 16 * 3);
+    ASSERT_TRUE(PackageLoadFromMemory(10, bytes.data(), bytes.size(), 16));
+    AssetColour c = SheetGet(noise, 0, 0);
+    EXPECT_EQ(ImagePixels16(10)[0], ColourFromRGB(c.r, c.g, c.b));
 }
 
 // The build's data/ is what the generator paints now, byte for byte, and

@@ -8,10 +8,10 @@
 
 #include "assetgen/assetgen.h"
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/memory_pool.h"
 #include "core/option_values.h"
 #include "core/platform_services.h"
-#include "core/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "sound/sound.h"

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,20 @@ void PaintColour(cairo_t* cr, AssetColour c, double alpha = 1.0);
 
 // Adds a colour stop to a cairo gradient.
 void PaintStop(cairo_pattern_t* gradient, double at, AssetColour c, double alpha = 1.0);
+
+// One stop of a gradient: position 0..1, colour and opacity.
+struct PaintGradientStop {
+    double at;
+    AssetColour colour;
+    double alpha = 1.0;
+};
+
+// What PaintLinear fills: the current path (kept or consumed) or everything.
+enum PaintFillMode : uint8_t { PaintFillPath, PaintFillPreserve, PaintFillAll };
+
+// Fills with a linear gradient from (x0, y0) to (x1, y1) through the stops.
+void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                 std::initializer_list<PaintGradientStop> stops, PaintFillMode mode = PaintFillPath);
 
 // Strokes a bevel inside the square (x, y, s): light along the top and left
 // edges, shade along the bottom and right, each inset by the given amount.

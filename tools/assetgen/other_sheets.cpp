@@ -95,25 +95,13 @@ void PaintLogoColour(cairo_t* cr) {
         cairo_set_line_width(cr, 2.4);
         PaintColour(cr, outline);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* face = cairo_pattern_create_linear(0, l.baseline - 34, 0, l.baseline);
-        PaintStop(face, 0.0, ColourMix(base, kWhite, 0.65));
-        PaintStop(face, 0.45, ColourMix(base, kWhite, 0.15));
-        PaintStop(face, 0.55, base);
-        PaintStop(face, 1.0, ColourScale(base, 0.72));
-        cairo_set_source(cr, face);
-        cairo_fill(cr);
-        cairo_pattern_destroy(face);
+        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline, {{0.0, ColourMix(base, kWhite, 0.65)}, {0.45, ColourMix(base, kWhite, 0.15)}, {0.55, base}, {1.0, ColourScale(base, 0.72)}});
         // Gloss over the upper part of the letter.
         cairo_save(cr);
         LogoLetterPath(cr, l, i, 0, 0);
         cairo_clip(cr);
-        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, l.baseline - 34, 0, l.baseline - 16);
-        PaintStop(gloss, 0.0, kWhite, 0.55);
-        PaintStop(gloss, 1.0, kWhite, 0.0);
-        cairo_set_source(cr, gloss);
         cairo_rectangle(cr, 0, 0, 200, l.baseline - 16);
-        cairo_fill(cr);
-        cairo_pattern_destroy(gloss);
+        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline - 16, {{0.0, kWhite, 0.55}, {1.0, kWhite, 0.0}});
         cairo_restore(cr);
     }
 }
@@ -222,12 +210,7 @@ namespace {
 
 void PaintWell(cairo_t* cr, double x, double y, double w, double h, double r) {
     PathRoundRect(cr, x, y, w, h, r);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    PaintStop(g, 0.0, {4, 6, 16});
-    PaintStop(g, 1.0, {18, 26, 52});
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    PaintLinear(cr, 0, y, 0, y + h, {{0.0, {4, 6, 16}}, {1.0, {18, 26, 52}}});
     cairo_set_line_width(cr, 1.0);
     PathRoundRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
     PaintColour(cr, {0, 0, 0}, 0.8);
@@ -240,13 +223,7 @@ void PaintWell(cairo_t* cr, double x, double y, double w, double h, double r) {
 
 void PaintGameFrame(cairo_t* cr) {
     // Brushed dark-blue metal everywhere.
-    cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 240, 320);
-    PaintStop(bg, 0.0, {58, 84, 140});
-    PaintStop(bg, 0.5, {30, 46, 92});
-    PaintStop(bg, 1.0, {20, 30, 66});
-    cairo_set_source(cr, bg);
-    cairo_paint(cr);
-    cairo_pattern_destroy(bg);
+    PaintLinear(cr, 0, 0, 240, 320, {{0.0, {58, 84, 140}}, {0.5, {30, 46, 92}}, {1.0, {20, 30, 66}}}, PaintFillAll);
     AssetRandom rng{0x5EEDF00Du};
     cairo_set_line_width(cr, 1.0);
     for (int y = 0; y < 320; ++y) {
@@ -257,14 +234,8 @@ void PaintGameFrame(cairo_t* cr) {
         cairo_stroke(cr);
     }
     // Top bar: a glossy band with the two score wells.
-    cairo_pattern_t* bar = cairo_pattern_create_linear(0, 0, 0, 51);
-    PaintStop(bar, 0.0, {255, 255, 255}, 0.22);
-    PaintStop(bar, 0.45, {255, 255, 255}, 0.05);
-    PaintStop(bar, 1.0, {0, 0, 0}, 0.15);
-    cairo_set_source(cr, bar);
     cairo_rectangle(cr, 0, 0, 240, 51);
-    cairo_fill(cr);
-    cairo_pattern_destroy(bar);
+    PaintLinear(cr, 0, 0, 0, 51, {{0.0, {255, 255, 255}, 0.22}, {0.45, {255, 255, 255}, 0.05}, {1.0, {0, 0, 0}, 0.15}});
     PaintColour(cr, {170, 230, 255}, 0.7);
     cairo_move_to(cr, 0, 1.5);
     cairo_line_to(cr, 240, 1.5);
@@ -326,13 +297,8 @@ void PaintGameFrame(cairo_t* cr) {
         cairo_stroke(cr);
     }
     // Dispenser strip: five wells under the board.
-    cairo_pattern_t* strip = cairo_pattern_create_linear(0, 268, 0, 320);
-    PaintStop(strip, 0.0, {0, 0, 0}, 0.25);
-    PaintStop(strip, 1.0, {255, 255, 255}, 0.06);
-    cairo_set_source(cr, strip);
     cairo_rectangle(cr, 0, 270, 240, 50);
-    cairo_fill(cr);
-    cairo_pattern_destroy(strip);
+    PaintLinear(cr, 0, 268, 0, 320, {{0.0, {0, 0, 0}, 0.25}, {1.0, {255, 255, 255}, 0.06}});
     for (int i = 0; i < 5; ++i) {
         double cx = 37 + 41 * i;
         PaintWell(cr, cx - 19, 273, 38, 40, 7);

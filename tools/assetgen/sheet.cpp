@@ -135,6 +135,20 @@ void PaintStop(cairo_pattern_t* p, double at, AssetColour c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }
 
+void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                 std::initializer_list<PaintGradientStop> stops, PaintFillMode mode) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const PaintGradientStop& s : stops) PaintStop(g, s.at, s.colour, s.alpha);
+    cairo_set_source(cr, g);
+    if (mode == PaintFillAll)
+        cairo_paint(cr);
+    else if (mode == PaintFillPreserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double width, double light,
                 double shade) {
     // The lines stop short of the far corners so light and shade meet cleanly.
@@ -167,14 +181,8 @@ void PaintGlossyBox(cairo_t* cr, double x, double y, double s, AssetColour base)
     PaintColour(cr, ColourScale(base, 0.38));
     cairo_rectangle(cr, x, y, s, s);
     cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_linear(x, y, x + s, y + s);
-    PaintStop(body, 0.0, ColourMix(base, {255, 255, 255}, 0.35));
-    PaintStop(body, 0.5, base);
-    PaintStop(body, 1.0, ColourScale(base, 0.62));
-    cairo_set_source(cr, body);
     PathRoundRect(cr, x + 1 * k, y + 1 * k, s - 2 * k, s - 2 * k, 2.5 * k);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    PaintLinear(cr, x, y, x + s, y + s, {{0.0, ColourMix(base, {255, 255, 255}, 0.35)}, {0.5, base}, {1.0, ColourScale(base, 0.62)}});
     PaintBevel(cr, x, y, s, 2.2 * k, 1.6 * k, 0.55, 0.30);
     // Soft inner shade towards the lower right.
     cairo_pattern_t* shade = cairo_pattern_create_radial(x + s * 0.38, y + s * 0.36, s * 0.1,
@@ -186,17 +194,12 @@ void PaintGlossyBox(cairo_t* cr, double x, double y, double s, AssetColour base)
     cairo_fill(cr);
     cairo_pattern_destroy(shade);
     // Gloss: a bright lens across the upper half.
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(x, y + 3 * k, x, y + s * 0.55);
-    PaintStop(gloss, 0.0, {255, 255, 255}, 0.75);
-    PaintStop(gloss, 1.0, {255, 255, 255}, 0.05);
-    cairo_set_source(cr, gloss);
     cairo_save(cr);
     cairo_translate(cr, x + s * 0.5, y + s * 0.3);
     cairo_scale(cr, s * 0.36, s * 0.2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
+    PaintLinear(cr, x, y + 3 * k, x, y + s * 0.55, {{0.0, {255, 255, 255}, 0.75}, {1.0, {255, 255, 255}, 0.05}});
     // A small specular point near the top-left corner.
     PaintColour(cr, {255, 255, 255}, 0.9);
     cairo_arc(cr, x + 5.5 * k, y + 5.5 * k, 1.3 * k, 0, 2 * M_PI);
@@ -210,15 +213,8 @@ void PaintBlocker(cairo_t* cr, double x, double y, double s) {
     PaintColour(cr, {28, 30, 36});
     cairo_rectangle(cr, x, y, s, s);
     cairo_fill(cr);
-    cairo_pattern_t* plate = cairo_pattern_create_linear(x, y, x + s, y + s);
-    PaintStop(plate, 0.0, {186, 192, 204});
-    PaintStop(plate, 0.45, {120, 126, 138});
-    PaintStop(plate, 0.55, {140, 146, 158});
-    PaintStop(plate, 1.0, {70, 74, 84});
-    cairo_set_source(cr, plate);
     cairo_rectangle(cr, x + 1 * k, y + 1 * k, s - 2 * k, s - 2 * k);
-    cairo_fill(cr);
-    cairo_pattern_destroy(plate);
+    PaintLinear(cr, x, y, x + s, y + s, {{0.0, {186, 192, 204}}, {0.45, {120, 126, 138}}, {0.55, {140, 146, 158}}, {1.0, {70, 74, 84}}});
     // Brushed streaks.
     cairo_set_line_width(cr, 0.6 * k);
     for (int i = 0; i < 7; ++i) {
@@ -356,12 +352,7 @@ void PaintLevelTile(cairo_t* cr, double x, double y, double s, int level, int wh
     cairo_save(cr);
     cairo_rectangle(cr, x, y, s, s);
     cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + s, y + s);
-    PaintStop(g, 0.0, ColourScale(base, 1.12));
-    PaintStop(g, 1.0, ColourScale(base, 0.88));
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    PaintLinear(cr, x, y, x + s, y + s, {{0.0, ColourScale(base, 1.12)}, {1.0, ColourScale(base, 0.88)}}, PaintFillAll);
     const double cx = x + s / 2, cy = y + s / 2;
     cairo_set_line_width(cr, 1.0 * k);
     switch ((level - 1) % 8) {

@@ -51,14 +51,8 @@ void PaintSeams(AssetSheet& sheet) {
         const double turn[4] = {0, M_PI, -M_PI / 2, M_PI / 2};
         cairo_rotate(cr, turn[s]);
         cairo_translate(cr, -12, -12);
-        cairo_pattern_t* band = cairo_pattern_create_linear(24, 0, 17, 0);
-        PaintStop(band, 0.0, kWhite, 1.0);
-        PaintStop(band, 0.45, kWhite, 0.85);
-        PaintStop(band, 1.0, kWhite, 0.0);
-        cairo_set_source(cr, band);
         cairo_rectangle(cr, 17, 2, 7, 20);
-        cairo_fill(cr);
-        cairo_pattern_destroy(band);
+        PaintLinear(cr, 24, 0, 17, 0, {{0.0, kWhite, 1.0}, {0.45, kWhite, 0.85}, {1.0, kWhite, 0.0}});
         cairo_restore(cr);
         SheetPlace(sheet, names[s], 24 * s, 24, cv, AssetCutLight);
         CanvasFree(cv);
@@ -123,13 +117,8 @@ void PaintButtonStrip(cairo_t* cr, bool key, bool maskOnly) {
         cairo_stroke(cr);
     } else {
         // Gloss on the upper half and a bright upper rim.
-        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 1, 0, 10);
-        PaintStop(gloss, 0.0, kWhite, 0.55);
-        PaintStop(gloss, 1.0, kWhite, 0.08);
-        cairo_set_source(cr, gloss);
         PathRoundRect(cr, 2.5, 1.8, 43, 8.5, 4.5);
-        cairo_fill(cr);
-        cairo_pattern_destroy(gloss);
+        PaintLinear(cr, 0, 1, 0, 10, {{0.0, kWhite, 0.55}, {1.0, kWhite, 0.08}});
         PaintColour(cr, {200, 240, 255}, 0.5);
         cairo_move_to(cr, r, 17.5);
         cairo_line_to(cr, 48 - r, 17.5);
@@ -214,14 +203,8 @@ void PaintKeyCaps(AssetSheet& sheet) {
         PathRoundRect(cr, 0, 0, 39, 18, 3.5);
         PaintColour(cr, lip);
         cairo_fill(cr);
-        cairo_pattern_t* top = cairo_pattern_create_linear(0, 0, 0, 15);
-        PaintStop(top, 0.0, {150, 172, 214});
-        PaintStop(top, 0.35, {92, 112, 160});
-        PaintStop(top, 1.0, {70, 88, 134});
-        cairo_set_source(cr, top);
         PathRoundRect(cr, 1, 1, 37, 14, 2.5);
-        cairo_fill(cr);
-        cairo_pattern_destroy(top);
+        PaintLinear(cr, 0, 0, 0, 15, {{0.0, {150, 172, 214}}, {0.35, {92, 112, 160}}, {1.0, {70, 88, 134}}});
         PaintColour(cr, kWhite, 0.45);
         cairo_set_line_width(cr, 1.0);
         cairo_move_to(cr, 3, 1.5);
@@ -244,14 +227,8 @@ void PaintSmallBoxes(AssetSheet& sheet) {
             AssetColour base = i == 5 ? AssetColour{92, 94, 108} : BoxColour(i);
             PaintColour(cr, i == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
             cairo_paint(cr);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 8, 8);
-            PaintStop(g, 0.0, ColourMix(base, kWhite, 0.45));
-            PaintStop(g, 0.6, base);
-            PaintStop(g, 1.0, ColourScale(base, 0.7));
-            cairo_set_source(cr, g);
             cairo_rectangle(cr, 1, 1, 6, 6);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
+            PaintLinear(cr, 0, 0, 8, 8, {{0.0, ColourMix(base, kWhite, 0.45)}, {0.6, base}, {1.0, ColourScale(base, 0.7)}});
             PaintColour(cr, kWhite, 0.8);
             cairo_rectangle(cr, 2, 2, 2, 1);
             cairo_fill(cr);
@@ -420,12 +397,7 @@ void PaintHand(AssetSheet& sheet) {
     cairo_set_line_width(cr, 3.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* glove = cairo_pattern_create_linear(-4, 0, 16, 30);
-    PaintStop(glove, 0.0, {255, 255, 255});
-    PaintStop(glove, 1.0, {206, 214, 232});
-    cairo_set_source(cr, glove);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glove);
+    PaintLinear(cr, -4, 0, 16, 30, {{0.0, {255, 255, 255}}, {1.0, {206, 214, 232}}});
     // Knuckle creases and a cuff.
     cairo_set_line_width(cr, 1.0);
     PaintColour(cr, {120, 120, 150});
@@ -490,12 +462,7 @@ void PaintVersionGlyphs(AssetSheet& sheet) {
 // ----- Instruction pictures (72 by 70, opaque) -----
 
 void PictureBackground(cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 70);
-    PaintStop(g, 0.0, {30, 48, 92});
-    PaintStop(g, 1.0, {14, 22, 48});
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    PaintLinear(cr, 0, 0, 0, 70, {{0.0, {30, 48, 92}}, {1.0, {14, 22, 48}}}, PaintFillAll);
     cairo_set_line_width(cr, 1.0);
     PaintColour(cr, {170, 230, 255}, 0.9);
     cairo_rectangle(cr, 0.5, 0.5, 71, 69);
@@ -641,14 +608,8 @@ void PaintPictureClear(cairo_t* cr) {
     grid[2 * 6 + 5] = 5;
     PictureGrid(cr, 6, 6, 6, 5, 10, grid);
     // The removed row glows.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 46, 0, 56);
-    PaintStop(g, 0.0, {255, 255, 255}, 0.2);
-    PaintStop(g, 0.5, {255, 250, 210}, 0.95);
-    PaintStop(g, 1.0, {255, 255, 255}, 0.2);
-    cairo_set_source(cr, g);
     cairo_rectangle(cr, 6, 46, 60, 10);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    PaintLinear(cr, 0, 46, 0, 56, {{0.0, {255, 255, 255}, 0.2}, {0.5, {255, 250, 210}, 0.95}, {1.0, {255, 255, 255}, 0.2}});
     for (int i = 0; i < 5; ++i) PaintStar(cr, 12 + 12 * i, 44 - 3 * (i % 2), 4.5, 0.3 * i, 1.0);
     TextUse(cr, "DejaVuSans-Bold.ttf", 12);
     const char* pts = "+90";
