@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A second copy of the game started on the folder of a running one stops at once and
+# leaves the first one's settings and scores alone.
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+dir="$(new_program_dir shared)"
+write_config "$dir" Plays=7 LastNameEntry=Kim
+
+# The first copy starts (writing its files) and then idles for a long while.
+cat > "$E2E_WORK/first.txt" <<SCRIPT
+500 dump $E2E_WORK/started.json
+3600000 close
+SCRIPT
+"$ZENTILE" --headless --program-dir "$dir" --script "$E2E_WORK/first.txt" &
+first=$!
+for _ in $(seq 1 600); do
+    [ -s "$E2E_WORK/started.json" ] && break
+    sleep 0.05
+done
+[ -s "$E2E_WORK/started.json" ] || { echo "FAIL: the first copy did not start" >&2; kill "$first"; exit 1; }
+before="$(cat "$dir/data/config.xml" "$dir/data/scores.khs" | md5sum)"
+
+set +e
+"$ZENTILE" --headless --program-dir "$dir" --max-frames 5 2> "$E2E_WORK/second.err"
+status=$?
+set -e
+after="$(cat "$dir/data/config.xml" "$dir/data/scores.khs" | md5sum)"
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+
+[ "$status" -ne 0 ] || { echo "FAIL: the second copy ran" >&2; exit 1; }
+[ -s "$E2E_WORK/second.err" ] || { echo "FAIL: the second copy said nothing" >&2; exit 1; }
+expect "the first copy's files" "$after" "$before"
+expect "Plays written by the first copy" "$(checks config "$dir/data/config.xml" Plays)" 8
+echo "frontend_second_copy: ok ($(head -c 100 "$E2E_WORK/second.err"))"
