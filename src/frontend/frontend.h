@@ -139,7 +139,3 @@ bool HiScoresEnter(uint8_t argument);
 void HiScoresRun();
 bool GameOverEnter(uint8_t argument);
 void GameOverRun();
-
-// Formats the five option texts ("Sound: Normal", ...) from the current option values.
-// index is the option; the text stays valid until the next call for the same option.
-const char* OptionText(int option);

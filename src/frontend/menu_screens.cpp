@@ -343,11 +343,6 @@ void RefreshOptions() {
 
 }  // namespace
 
-const char* OptionText(int option) {
-    FormatOptionTexts();
-    return option >= 0 && option < 5 ? optionTexts[option] : "";
-}
-
 bool OptionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     SetMenuButton(0, W / 2, H - 40 * S, 4, "Back", 1);
