@@ -1,10 +1,17 @@
 // One frame of the in-game screen with a busy board: the scene and the carried shape (goal: at most 0.5 ms).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
+#include "core/files.h"
 #include "core/option_values.h"
+#include "core/platform_services.h"
+#include "frontend/frontend.h"
 #include "game/board.h"
 #include "game/scene/game_scene.h"
 #include "graphics/draw.h"
+#include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
 #include "shell/random.h"
@@ -115,18 +122,23 @@ void SetUpBusyGame() {
     Screens.currentScreen = ScreenInGame;
 }
 
-void BM_InGameFrame(benchmark::State& state) {
-    SetUpImages();
-    SetUpBusyGame();
+// The timed frames: the scene and the carried shape, swung over the strip so
+// that the scratch box is rescaled every frame, turning every other frame.
+void RunInGameFrames(benchmark::State& state) {
     int y = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(DrawGameScene());
-        // Swing the carried shape over the strip: a rescale every frame.
         DrawCarriedShape(120, 262 + (y++ % 24));
         Game.held.turnProgress = static_cast<int8_t>(y % 2 ? 0 : 100);
         Game.animPhase = static_cast<int8_t>(y % 3);
         Game.sparkleX = -1;
     }
+}
+
+void BM_InGameFrame(benchmark::State& state) {
+    SetUpImages();
+    SetUpBusyGame();
+    RunInGameFrames(state);
     ImageTableDestroy();
 }
 BENCHMARK(BM_InGameFrame)->Unit(benchmark::kMicrosecond);
@@ -143,5 +155,37 @@ void BM_PausedFrame(benchmark::State& state) {
     ImageTableDestroy();
 }
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the shipped art: start-up loading cuts every picture
+// from the packages of the build's data/ folder (copied, so the settings and
+// scores it writes stay out of the build).
+void BM_InGameFrameShippedArt(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path() / "zk_bench_scene";
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    fs::copy(ZK_DATA_DIR, folder / "data", fs::copy_options::recursive, error);
+    ModuleDirectorySet((folder.string() + "/").c_str());
+    FileSetUserFolder("data/");
+    ImageTableSetCapacity(1200);
+    FontTableSetCount(3);
+    ImageTableCreate();
+    FontTableCreate();
+    PixelFormatSet(5);
+    InitNamedColours();
+    ImageCreate(0, 240, 320, 16);
+    SetRenderTarget(0);
+    if (error || !StartUpLoading()) {
+        state.SkipWithError("the shipped data could not be loaded");
+    } else {
+        SetUpBusyGame();
+        RunInGameFrames(state);
+    }
+    FontTableDestroy();
+    ImageTableDestroy();
+    fs::remove_all(folder, error);
+}
+BENCHMARK(BM_InGameFrameShippedArt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

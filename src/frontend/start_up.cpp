@@ -69,27 +69,16 @@ void CutMainSheet() {
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
 }
 
-void HookPlayEffect(int slot, int flags) { PlayEffect(slot, uint32_t(flags)); }
-int HookCurrentScreen() { return Screens.currentScreen; }
-int32_t HookBestScore() { return HighScoreValue(0, 0); }
-
-void InstallGameHooks() {
-    GameHooksInstalled.playEffect = HookPlayEffect;
-    GameHooksInstalled.requestFade = RequestFade;
-    GameHooksInstalled.currentScreen = HookCurrentScreen;
-    GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
-    GameHooksInstalled.bestScore = HookBestScore;
-}
+int32_t BestScore() { return HighScoreValue(0, 0); }
+// The end of an example game takes the example offer off the title.
+void ExampleEnded() { FirstRun = false; }
 
 }  // namespace
 
 void RegisterGameScreens() {
-    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
+    InGameScreensRegister();
     RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, ChooseLevelRun);
     RegisterScreen(ScreenTitle, TitleEnter, TitleRun);
-    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
     RegisterScreen(ScreenHiScores, HiScoresEnter, HiScoresRun);
     RegisterScreen(ScreenGameOver, GameOverEnter, GameOverRun);
     RegisterScreen(ScreenInstructions, InstructionsEnter, InstructionsRun);
@@ -102,7 +91,7 @@ bool StartUpLoading() {
     RegisterGameTips();
     LoadTipCounts();
     Seed(int32_t(NowMs()));
-    InstallGameHooks();
+    InGameScreensInstall({BestScore, ExampleEnded});
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);

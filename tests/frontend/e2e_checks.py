@@ -5,7 +5,6 @@ the state dumps, shots, and where the keys of the name-entry keyboard lie.
 Run as `python3 e2e_checks.py COMMAND ARGS...`; every command exits non-zero with a
 message when its check fails.
 """
-import glob
 import hashlib
 import json
 import os
@@ -261,14 +260,22 @@ def main(argv):
         lines, end = type_name(args[0], int(args[1]), int(args[2]), args[3])
         print("\n".join(lines))
         print(end, file=sys.stderr)
-    elif cmd == "first-screen":  # SCREEN DUMP... : the first dump (in time order) showing the screen
-        want = int(args[0])
-        dumps = sorted((read_dump(p)["time"], p) for p in args[1:])
-        for t, p in dumps:
-            if read_dump(p)["screen"] == want:
-                print(t)
-                return
-        fail("no dump shows screen %d" % want)
+    elif cmd == "config":  # PATH KEY: the value, or nothing when absent
+        print(read_config(args[0]).get(args[1], ""))
+    elif cmd == "check-invented":  # PATH: 30 invented entries, multiples of 10 from 250 to 600, best first
+        entries = read_scores(args[0])
+        if len(entries) != 30:
+            fail("%d entries, wanted 30" % len(entries))
+        scores = [e["values"][0] for e in entries]
+        if scores != sorted(scores, reverse=True):
+            fail("not sorted: %s" % scores)
+        for e in entries:
+            s0 = e["values"][0]
+            if s0 % 10 or not 250 <= s0 <= 600 or e["id"] != 0 or not e["texts"][0] or e["values"][1:] != [UNSET] * 4:
+                fail("not an invented entry: %s" % e)
+    elif cmd == "entry":  # PATH INDEX: id, name and the five values, separated by '|'
+        e = read_scores(args[0])[int(args[1])]
+        print("|".join([str(e["id"]), e["texts"][0]] + [str(v) for v in e["values"]]))
     else:
         fail("unknown command " + cmd)
 

@@ -61,10 +61,7 @@ protected:
         ScreenManagerReset();
         SetScreenGeometry(240, 320, 16, 1);
         SetScreenOptionFlags(ScreenOptionKeyImages);
-        RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-        RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-        RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
-        RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+        InGameScreensRegister();
         GameHooksReset();
         InGameScreensInstall(InGameFrontEnd{});
         OptionValuesReset();

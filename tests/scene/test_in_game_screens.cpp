@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/example_player.h"
+#include "shell/app_shell.h"
 #include "game/scene/state_dump.h"
 #include "scene_fixture.h"
 
@@ -156,6 +157,40 @@ TEST_F(InGameScreensTest, ScoreBarOpensTheMenuOnlyWithNothingHeld) {
     EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu);
 }
 
+TEST_F(InGameScreensTest, ArrowKeysTurnTheCarriedShape) {
+    struct Case {
+        int key;
+        int8_t steps;
+    };
+    const Case cases[] = {{19, 3}, {22, 3}, {20, 1}, {21, 1}};  // Left, Down, Up, Right
+    for (const Case& c : cases) {
+        HoldSingleBox();
+        Game.held.turnSteps = c.steps == 1 ? 3 : 1;
+        KeyRelease(c.key);
+        HandleGameKeys();
+        EXPECT_EQ(Game.held.turnSteps, c.steps) << "key " << c.key;
+        EXPECT_EQ(Game.held.turnProgress, 0) << "key " << c.key;
+    }
+}
+
+TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
+    Game.glowLevel = 0;
+    Game.glowRising = true;
+    Game.sparkleX = 3;
+    Game.sparkleFrame = 0;
+    const int glow[] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, 1};
+    for (int i = 0; i < 15; ++i) {
+        GameStep();
+        EXPECT_EQ(Game.glowLevel, glow[i]) << "step " << i;
+        EXPECT_EQ(Game.animPhase, (i + 1) % 3) << "step " << i;
+        EXPECT_EQ(Game.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
+    }
+    EXPECT_EQ(Game.playTicks, 15) << "play time counts on the In Game screen";
+    Screens.currentScreen = ScreenPaused;
+    GameStep();
+    EXPECT_EQ(Game.playTicks, 15);
+}
+
 TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {
     StartEasyGame();
     const uint32_t start = Game.timerStart;
@@ -194,6 +229,27 @@ TEST_F(InGameScreensTest, PauseAndMenuKeysToggleAndTapResumes) {
     EXPECT_GE(Count(GameSoundClick), 4);
 }
 
+TEST_F(InGameScreensTest, LosingTheWindowFocusPausesThePlayersGame) {
+    StartEasyGame();
+    InGameRun();
+    Shell.focus = false;
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenPaused);
+    Pointer(InputRelease, 0, 100, 100, 80);
+    PausedRun();
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame) << "resumed without the focus, the game plays on";
+    Shell.focus = true;
+    InGameRun();
+
+    Game.playerControlled = false;  // the example plays on
+    SwitchScreen(ScreenInGame, 0, false);
+    Shell.focus = false;
+    InGameRun();
+    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    Shell.focus = true;
+}
+
 TEST_F(InGameScreensTest, SaveIsALabelInTheExampleAndAfterTheThirdRestore) {
     struct Case {
         bool player;
@@ -229,6 +285,20 @@ TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
     EXPECT_EQ(info.st_size, 1000);
 }
 
+TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
+    StartEasyGame();
+    std::string command = "rm -rf '" + folder + "/data'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    Input.pointerX = 120;
+    Input.pointerY = 144;
+    Pointer(InputRelease, 0, 120, 144, 100);
+    InGameMenuRun();
+    EXPECT_FALSE(Game.ended);
+    EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu) << "the menu stays open";
+    EXPECT_NE(Buttons.button[2].flags & ButtonLabel, 0) << "and Save is dimmed";
+}
+
 TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     StartEasyGame();
     SwitchScreen(ScreenInGameMenu, 0, true);
@@ -240,6 +310,30 @@ TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     EXPECT_FALSE(Game.endedBySave);
     EXPECT_STREQ(Game.endMessage, "Quit Game");
     EXPECT_EQ(Count(GameSoundBad), 1);
+}
+
+TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
+    for (bool example : {false, true}) {
+        Game.playerControlled = !example;
+        Game.difficulty = example ? DifficultyExample : DifficultyMedium;
+        SwitchScreen(ScreenInGame, 0, false);
+        BoardAt(0, 0).content = 3;
+        Game.score = 77;
+        Game.examplePlacements = 40;
+        Game.pendingAction = ActionPlace;
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        Input.pointerX = 120;
+        Input.pointerY = 182 + 10;  // over "Restart"
+        Pointer(InputRelease, 0, 120, 192, 100);
+        InGameMenuRun();
+        EXPECT_EQ(Screens.currentScreen, ScreenGameIntro);
+        EXPECT_EQ(Game.score, 0);
+        EXPECT_EQ(BoardAt(0, 0).content, CellEmpty);
+        EXPECT_EQ(BoardAt(4, 4).content, example ? CellEmpty : CellBlocker) << "Medium's blocker";
+        EXPECT_EQ(Game.pendingAction, ActionNone);
+        EXPECT_EQ(Game.playerControlled, !example);
+        EXPECT_EQ(Game.examplePlacements, example ? 0 : 40);
+    }
 }
 
 TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {

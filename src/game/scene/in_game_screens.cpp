@@ -10,6 +10,7 @@
 namespace {
 
 InGameFrontEnd FrontEnd = {};
+bool WindowHadFocus = true;  // the focus as the last play frame saw it
 
 void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
 int HookCurrentScreen() { return SceneCurrentScreen(); }
@@ -22,6 +23,15 @@ enum : int {
     MenuSave = 2,
     MenuOptions = 3,
     MenuRestart = 4,
+};
+
+// Key numbers of the handheld's application buttons, and the letter keys used.
+enum : int32_t {
+    KeyAppButton2 = 4,
+    KeyAppButton3 = 11,
+    KeyAppButton4 = 26,
+    KeyLetterP = KeyLetterA + ('P' - 'A'),
+    KeyLetterU = KeyLetterA + ('U' - 'A'),
 };
 
 constexpr uint32_t kStepMs = 80;
@@ -49,6 +59,9 @@ void DrawEndMessage(const GameSession& g) {
 
 bool SaveAllowed(const GameSession& g) { return g.playerControlled && g.restoreCount <= 2; }
 
+// The undo key, for the player's own game while it runs: once the game has
+// ended its board is being wiped, and bringing the old board back under the
+// closing message would make no sense.
 void Undo() {
     GameSession& g = Game;
     if (!g.playerControlled || g.ended) return;
@@ -202,29 +215,30 @@ void HandleGameKeys() {
         if (event.type == InputNone) break;
         if (event.type != InputRelease) continue;
         switch (event.code) {
-        case 4:
-        case 57:  // application button 2, U
+        case KeyAppButton2:
+        case KeyLetterU:
             Undo();
             break;
-        case 11:
-        case 52:  // application button 3, P
+        case KeyAppButton3:
+        case KeyLetterP:
+            // During the closing message there is no game left to pause.
             if (g.ended) break;
             g.pauseKeyUsed = true;
             SwitchScreen(ScreenPaused, 0, true);
             break;
-        case 13:
-        case 26:
-        case 82:  // Escape, application button 4, F1
+        case KeyEscape:
+        case KeyAppButton4:
+        case KeyF1:
             if (g.ended) break;
             g.menuKeyUsed = true;
             SwitchScreen(ScreenInGameMenu, 0, true);
             break;
-        case 19:
-        case 22:  // Left, Down
+        case KeyLeft:
+        case KeyDown:
             if (g.playerControlled && !g.ended) RotateHeldCounterClockwise();
             break;
-        case 20:
-        case 21:  // Up, Right
+        case KeyUp:
+        case KeyRight:
             if (g.playerControlled && !g.ended) RotateHeldClockwise();
             break;
         default: break;
@@ -250,8 +264,10 @@ void HandleStylus() {
         return;
     }
 
+    // A quick tap turns the carried shape; a longer touch places or exchanges.
     bool stylus = button == 0 || button == 2;
-    if (!fromPress && stylus && (Screens.optionFlags & ScreenOptionKeyImages) && g.held.present && event.duration < kQuickTapMs) {
+    bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
+    if (!fromPress && stylus && quickTaps && g.held.present && event.duration < kQuickTapMs) {
         g.pendingAction = ActionTurnClockwise;
         return;
     }
@@ -288,6 +304,10 @@ void HandleStylus() {
 bool GameIntroEnter(uint8_t) {
     GameSession& g = Game;
     g.introCountdown = 4;
+    // A move left pending by the last game does not carry into this one, and a
+    // restarted example begins with a fresh example player.
+    g.pendingAction = ActionNone;
+    if (!g.playerControlled) StartExample(g.returnScreen);
     StartGame(false);
     g.introCountdown = 4;
     return true;
@@ -352,6 +372,13 @@ bool InGameEnter(uint8_t argument) {
 void InGameRun() {
     GameSession& g = Game;
     HandleGameKeys();
+    // A window that loses the focus pauses the player's game, so the time
+    // limit does not run on while the player is elsewhere. Only the moment of
+    // the loss counts: a game resumed without the focus plays on.
+    bool focusLost = WindowHadFocus && !Shell.focus;
+    WindowHadFocus = Shell.focus;
+    if (focusLost && g.playerControlled && !g.ended && SceneCurrentScreen() == ScreenInGame)
+        SwitchScreen(ScreenPaused, 0, true);
     if (SceneCurrentScreen() != ScreenInGame) {
         // Paused or opened the menu: this frame shows the covered board already.
         return;
@@ -453,10 +480,14 @@ void InGameMenuRun() {
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        if (!SaveGame()) {
+            // Nothing was written: the game goes on rather than end as saved.
+            SetButtonFlags(MenuSave, 1 | ButtonLabel);
+            break;
+        }
         PauseEnd();
         ClearButtons();
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        SaveGame();
         EndGame("Game Saved", true);
         break;
     case MenuOptions:

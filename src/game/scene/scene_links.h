@@ -17,6 +17,7 @@
 #include "graphics/font.h"
 #include "graphics/image_cut.h"
 #include "graphics/pixel_format.h"
+#include "shell/app_shell.h"
 #include "shell/input.h"
 #include "shell/random.h"
 #include "sound/sound.h"

@@ -94,9 +94,11 @@ size_t GameStateFormat(char* out, size_t capacity) {
     AddShape(json, g.held);
     json.Add(", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
              "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
-             "\"pointer\": [%d, %d]}",
+             "\"pointer\": [%d, %d], ",
              removing, g.pendingAction, g.introCountdown, Bool(g.dispensersShown), Bool(g.newShapeRequested),
              g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
+    json.Add("\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s}",
+             Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed));
     if (json.overflow) {
         out[0] = '\0';
         return 0;

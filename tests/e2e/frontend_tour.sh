@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Shots of every screen, for looking at: frontend_tour.sh [FOLDER] writes them into FOLDER
+# (default: frontend_tour/ in the build folder) and prints where they are. With
+# ZK_TOUR_DOCS=DIR it also writes the README's title.png and game.png there, twice the size.
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+out="${1:-${ZK_BUILD_DIR:-$E2E_WORK}/frontend_tour}"
+rm -rf "$out"
+mkdir -p "$out"
+
+# One long visit on a first start: the offer, the menu screens, a game with its pause,
+# menu and options, a save, the level choice with "Continue Last Game", a game quit
+# to the game-over screen, and the example game.
+dir="$(new_program_dir tour)"
+cat > "$E2E_WORK/tour.txt" <<SCRIPT
+1000 shot $out/01_title_offer.png
+1100 tap 120 185
+1800 shot $out/02_title.png
+1900 tap 120 150
+2600 shot $out/03_hi_scores.png
+2700 tap 165 295
+3300 shot $out/04_hi_scores_reset.png
+3400 tap 165 165
+3500 tap 70 295
+4200 tap 120 215
+4900 shot $out/05_instructions_1.png
+5000 tap 210 25
+5700 shot $out/06_instructions_2.png
+5800 tap 210 25
+6500 shot $out/07_instructions_3.png
+6600 tap 210 25
+7300 shot $out/08_instructions_4.png
+7400 tap 202 285
+8100 tap 120 185
+8800 shot $out/09_options.png
+8900 tap 120 286
+9600 tap 120 125
+10300 shot $out/10_choose_level.png
+10400 tap 120 58
+11000 shot $out/11_game_intro.png
+14000 tap 38 293
+14400 down 120 159
+14700 up 120 159
+15000 tap 79 293
+15400 down 60 220
+15700 up 60 220
+16000 tap 120 293
+16400 down 180 100
+16700 up 180 100
+17500 move 150 200
+18000 shot $out/12_in_game.png
+18100 key P
+18600 shot $out/13_paused.png
+18700 key P
+19200 key Escape
+19800 shot $out/14_in_game_menu.png
+19900 tap 120 164
+20600 shot $out/15_options_in_game.png
+20700 tap 120 286
+21400 tap 120 140
+24000 shot $out/16_after_save.png
+24100 tap 120 125
+24800 shot $out/17_choose_level_continue.png
+24900 tap 120 48
+26000 shot $out/18_continued.png
+26100 key Escape
+26700 tap 120 212
+29500 shot $out/19_game_over.png
+29600 tap 170 290
+30300 tap 120 125
+31000 tap 120 150
+33000 shot $out/20_example_intro.png
+38000 shot $out/21_example.png
+38100 close
+SCRIPT
+run_game "$dir" "$E2E_WORK/tour.txt"
+
+# The name entry: a table whose entries are all below zero, so that a quit game enters it.
+dir="$(new_program_dir name)"
+write_config "$dir" Plays=9 LastNameEntry=Pat
+checks make-scores "$dir/data/scores.khs" $(for i in $(seq 1 15); do echo "$i:Low$i:-$((10 * i))"; done)
+cat > "$E2E_WORK/name.txt" <<SCRIPT
+1000 tap 120 125
+1800 tap 120 58
+6000 key Escape
+6600 tap 120 212
+9400 shot $out/22_name_entry.png
+9500 type ty
+10200 shot $out/23_name_typed.png
+10300 close
+SCRIPT
+run_game "$dir" "$E2E_WORK/name.txt"
+
+# The example game well under way, on a level choice opened from the menu.
+dir="$(new_program_dir example)"
+write_config "$dir" Plays=7
+cat > "$E2E_WORK/example.txt" <<SCRIPT
+1000 tap 120 125
+2000 tap 120 150
+110000 shot $out/24_example_later.png
+110100 close
+SCRIPT
+run_game "$dir" "$E2E_WORK/example.txt"
+
+python3 - "$out" <<'PY'
+import os, sys
+sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
+import e2e_checks as c
+folder = sys.argv[1]
+shots = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
+if len(shots) != 24:
+    c.fail("%d shots, wanted 24: %s" % (len(shots), shots))
+seen = {}
+for name in shots:
+    w, h, rows = c.read_png_rgb(os.path.join(folder, name))
+    if (w, h) != (240, 320):
+        c.fail("%s is %dx%d" % (name, w, h))
+    if len(set(p for row in rows[::8] for p in row[::8])) < 8:
+        c.fail("%s is nearly blank" % name)
+    key = bytes(v for row in rows for p in row for v in p)
+    if key in seen:
+        c.fail("%s is the same picture as %s" % (name, seen[key]))
+    seen[key] = name
+PY
+if [ -n "${ZK_TOUR_DOCS:-}" ]; then
+    mkdir -p "$ZK_TOUR_DOCS"
+    convert "$out/02_title.png" -scale 200% "$ZK_TOUR_DOCS/title.png"
+    convert "$out/24_example_later.png" -scale 200% "$ZK_TOUR_DOCS/game.png"
+fi
+echo "frontend_tour: shots in $out"

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Saving and continuing on the headless host: the menu's Save ends the game
+# and writes zentback.dat; "Continue Last Game" brings the board back and
+# empties the file; closing the window during the player's game saves it,
+# closing during the example game does not.
+set -euo pipefail
+: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/game"
+cp -r "$ZK_DATA_DIR" "$work/game/data"
+rm -f "$work/game/data/config.xml" "$work/game/data/scores.khs" "$work/game/data/zentback.dat"
+saved="$work/game/data/zentback.dat"
+
+run() {
+    "$ZENTILE" --headless --nosound --program-dir "$work/game" --script "$1" 2> "$work/err.txt" ||
+        fail "$1 failed: $(cat "$work/err.txt")"
+}
+
+# The first byte of the saved image: 1 while it holds a game.
+holds_game() { [ "$(head -c 1 "$saved" | od -An -tu1 | tr -d ' ')" = "1" ]; }
+
+# 1. A new Easy game ("Skip Example", "Play Game", "New Easy Game"); place
+# the first shape on cell (4, 4), then Escape and "Save".
+cat > "$work/save.txt" << EOF
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 62
+5100 move 120 293
+5100 down 120 293
+5400 up 120 293
+5600 move 120 159
+5600 down 120 159
+5900 up 120 159
+7000 dump $work/before.json
+7200 key Escape
+7600 tap 120 144
+7700 dump $work/saving.json
+10500 dump $work/title.json
+11000 close
+EOF
+run "$work/save.txt"
+[ "$(stat -c %s "$saved")" -eq 1000 ] || fail "the saved game is 1000 bytes"
+holds_game || fail "Save wrote a game"
+
+# 2. "Continue Last Game" (now first on the level choice) restores it.
+cat > "$work/continue.txt" << EOF
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 52
+3000 dump $work/continued.json
+3500 close
+EOF
+cp "$saved" "$work/after_save.dat"
+run "$work/continue.txt"
+# Closing on the In Game screen saved the continued game again.
+holds_game || fail "closing during the player's game saved it"
+
+# 3. Continue the game saved on close, pause it and close: continuing emptied
+# the file, and closing from the pause screen does not save.
+cat > "$work/check_empty.txt" << EOF
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 52
+3000 dump $work/again.json
+3200 key P
+3500 close
+EOF
+run "$work/check_empty.txt"
+holds_game && fail "closing from the pause screen must not save"
+
+# 4. The example game (this fifth start no longer offers it on the title:
+# "Play Game", then "Watch Example Game"): closing during it saves nothing.
+cat > "$work/example.txt" << EOF
+800 tap 120 124
+1600 tap 120 154
+6000 dump $work/example.json
+6500 close
+EOF
+run "$work/example.txt"
+holds_game && fail "closing during the example saved it"
+
+python3 - "$work" << 'EOF'
+import json, sys
+work = sys.argv[1]
+def load(name):
+    with open(f"{work}/{name}.json") as f:
+        return json.load(f)
+def check(ok, what):
+    if not ok:
+        sys.exit(f"FAIL: {what}")
+
+before, saving, title = load("before"), load("saving"), load("title")
+check(before["shapesPlaced"] == 1, "a shape was placed before saving")
+check(saving["ended"] and saving["endedBySave"] and saving["endMessage"] == "Game Saved", "Save ended the game")
+check(title["screen"] == 4, "a saved game passes the game-over screen by, to the title")
+
+image = open(f"{work}/after_save.dat", "rb").read()
+check(image[1] == 7, "the saved image is version 7")
+rows = ["".join(str(image[4 + 9 * y + x]) for x in range(9)) for y in range(9)]
+check(rows == before["board"], "the saved board is the board on screen")
+
+continued = load("continued")
+check(continued["screen"] == 0 and not continued["ended"], "the continued game is on the In Game screen")
+check(continued["board"] == before["board"], "Continue restored the board")
+check(continued["score"] == before["score"] and continued["shapesPlaced"] == 1, "and the score and counters")
+check(continued["restoreCount"] == 1, "continuing counts as a restore")
+check([d["cells"] for d in continued["dispensers"]] == [d["cells"] for d in before["dispensers"]], "and the dispensers")
+
+again = load("again")
+check(again["board"] == before["board"] and again["restoreCount"] == 2, "the game saved on close continues too")
+
+example = load("example")
+check(not example["playerControlled"] and example["screen"] == 0, "the example game was running")
+EOF
+echo "game save: ok"

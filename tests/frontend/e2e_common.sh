@@ -1,0 +1,43 @@
+# Shared set-up of the front end's end-to-end scripts (sourced, not run).
+# Needs ZENTILE (the program), ZK_DATA_DIR (the built data/) and ZK_SOURCE_DIR.
+set -euo pipefail
+: "${ZENTILE:?the program to run}" "${ZK_DATA_DIR:?the built data folder}" "${ZK_SOURCE_DIR:?the source tree}"
+
+E2E_WORK="$(mktemp -d /tmp/zk_frontend_e2e.XXXXXX)"
+trap 'rm -rf "$E2E_WORK"' EXIT
+
+checks() { python3 "$ZK_SOURCE_DIR/tests/frontend/e2e_checks.py" "$@"; }
+
+# new_program_dir NAME: a program folder with only the shipped data (none of the player's files).
+new_program_dir() {
+    local dir="$E2E_WORK/$1"
+    mkdir -p "$dir/data"
+    cp "$ZK_DATA_DIR"/*.kvp "$ZK_DATA_DIR"/sounds.kar "$dir/data/"
+    echo "$dir"
+}
+
+# write_config DIR LINES...: a settings file holding the given "Key=Value" pairs.
+write_config() {
+    local dir="$1"; shift
+    {
+        printf '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n'
+        for kv in "$@"; do printf '\t<%s>%s</%s>\n' "${kv%%=*}" "${kv#*=}" "${kv%%=*}"; done
+        printf '</KorvexXML>\n'
+    } > "$dir/data/config.xml"
+}
+
+# run_game DIR SCRIPT: runs the program headless on DIR with the script; fails on a non-zero exit.
+run_game() {
+    "$ZENTILE" --headless --program-dir "$1" --script "$2"
+}
+
+# json FILE KEY: one top-level value of a dump.
+json() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$1" "$2"; }
+
+# expect WHAT ACTUAL WANTED
+expect() {
+    if [ "$2" != "$3" ]; then
+        echo "FAIL: $1: got '$2', wanted '$3'" >&2
+        exit 1
+    fi
+}

@@ -1,0 +1,135 @@
+// Front-end test fixture: the real start-up loading on the built data, a back buffer, a settable clock, and helpers that tap and run frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "core/clock.h"
+#include "core/files.h"
+#include "core/option_values.h"
+#include "core/platform_services.h"
+#include "core/settings_store.h"
+#include "frontend/frontend.h"
+#include "game/board.h"
+#include "game/game_hooks.h"
+#include "graphics/font.h"
+#include "graphics/image_table.h"
+#include "graphics/pixel_format.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "ui/menu_buttons.h"
+#include "ui/screen_manager.h"
+
+// A platform whose clock moves only when the program sleeps or a test says so.
+class FrontEndTestPlatform : public DesktopPlatformServices {
+public:
+    uint32_t now = 5000;
+    uint32_t TickCount() override { return now; }
+    void Sleep(uint32_t ms) override { now += ms; }
+};
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    FrontEndTestPlatform platform;
+    std::string folder;
+
+    // Extra settings written before start-up, as "<Key>Value</Key>" lines.
+    virtual std::string StartSettings() const { return "\t<Plays>7</Plays>\n"; }
+
+    void SetUp() override {
+        PlatformInstall(&platform);
+        ClockSetTickBase(0);
+        char pattern[] = "/tmp/zk_frontend_ui_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        // The shipped files are linked in; the player's files are made here.
+        const std::string data = folder + "/data";
+        mkdir(data.c_str(), 0755);
+        for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
+                                 "desktop-pda.kvp", "sounds.kar"}) {
+            const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = data + "/" + name;
+            ASSERT_EQ(symlink(from.c_str(), to.c_str()), 0) << to;
+        }
+        WriteFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n" + StartSettings() +
+                                    "</KorvexXML>\n");
+        ModuleDirectorySet((folder + "/").c_str());
+        FileSetUserFolder("data/");
+
+        ImageTableSetCapacity(1200);
+        FontTableSetCount(3);
+        ASSERT_TRUE(ImageTableCreate());
+        ASSERT_TRUE(FontTableCreate());
+        PixelFormatSet(5);
+        InitNamedColours();
+        ImageCreate(0, 240, 320, 16);
+        SetRenderTarget(0);
+        // Pointer positions are kept inside the video size.
+        DisplayReset();
+        SetVideoMode(240, 320, 16, DisplayModeWindowed);
+        InputReset();
+        TouchRegionsSetSize(120);
+        TouchRegionsAllocate();
+        ScreenManagerReset();
+        SetScreenGeometry(240, 320, 16, 1);
+        SetScreenOptionFlags(ScreenOptionKeyImages);
+        GameHooksReset();
+        OptionValuesReset();
+        Game = GameSession{};
+        PlayerName[0] = 0;
+        ASSERT_TRUE(StartUpLoading());
+        Frames(16);  // past the first fade
+    }
+
+    void TearDown() override {
+        FileCloseAll();
+        TouchRegionsFree();
+        FontTableDestroy();
+        ImageTableDestroy();
+        SettingsClear();
+        ModuleDirectorySet("");
+        DisplayReset();
+        PlatformInstall(nullptr);
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+
+    void WriteFile(const char* name, const std::string& text) const {
+        FILE* f = fopen((folder + "/data/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+
+    std::string ReadFile(const char* name) const {
+        std::string text;
+        if (FILE* f = fopen((folder + "/data/" + name).c_str(), "rb")) {
+            int c;
+            while ((c = fgetc(f)) != EOF) text += char(c);
+            fclose(f);
+        }
+        return text;
+    }
+
+    // Runs frames, 23 ms apart on the clock.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RunScreenFrame();
+            platform.now += 23;
+        }
+    }
+
+    // Moves the stylus to (x, y), presses and lifts it, one frame each.
+    void Tap(int x, int y) {
+        OnPointerMove(x, y, false, false);
+        OnPointerDown(0);
+        Frames(1);
+        OnPointerUp(0);
+        Frames(2);
+    }
+
+    static int Current() { return Screens.currentScreen; }
+    static const MenuButton& Button(int i) { return Buttons.button[i]; }
+};

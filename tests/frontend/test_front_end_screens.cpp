@@ -1,0 +1,327 @@
+// The front-end screens driven frame by frame on the real art: layouts, buttons, options, scores reset, name entry, exit.
+#include <cstring>
+#include <string>
+
+#include "frontend/front_end_fixture.h"
+#include "game/example_player.h"
+#include "game/saved_game.h"
+
+namespace {
+
+using FrontEndScreens = FrontEndTest;
+
+class FirstStart : public FrontEndTest {
+    std::string StartSettings() const override { return ""; }
+};
+
+}  // namespace
+
+TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
+    ASSERT_EQ(Current(), ScreenTitle);
+    EXPECT_FALSE(FirstRun);
+    const int rows[5] = {114, 146, 178, 210, 242};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Button(i).active);
+        EXPECT_EQ(Button(i).y, rows[i]);
+        EXPECT_EQ(Button(i).x, 120);
+    }
+    EXPECT_STREQ(Button(4).text, "Exit");
+    EXPECT_FALSE(Button(6).active);
+}
+
+TEST_F(FirstStart, OfferUntilSkipped) {
+    EXPECT_EQ(StartCounter, 2);
+    ASSERT_TRUE(FirstRun);
+    EXPECT_TRUE(Button(6).active);
+    EXPECT_EQ(Button(6).y, 140);
+    EXPECT_EQ(Button(7).y, 175);
+    EXPECT_FALSE(Button(0).active);
+    Tap(120, 185);
+    EXPECT_FALSE(FirstRun);
+    EXPECT_EQ(Current(), ScreenTitle);
+    EXPECT_TRUE(Button(0).active);
+    EXPECT_FALSE(Button(6).active);
+}
+
+TEST_F(FrontEndScreens, ReleaseOverAnotherButtonActsOnThatOne) {
+    OnPointerMove(120, 120, false, false);  // "Play Game"
+    OnPointerDown(0);
+    Frames(1);
+    OnPointerMove(120, 150, false, false);  // "High Scores"
+    OnPointerUp(0);
+    Frames(2);
+    EXPECT_EQ(Current(), ScreenHiScores);
+}
+
+TEST_F(FrontEndScreens, ChooseLevelStartsEachMode) {
+    struct {
+        int y;
+        int difficulty;
+        bool relaxing;
+    } const modes[] = {{58, 1, false}, {79, 2, false}, {100, 3, false}, {121, 3, true}, {150, 4, false}};
+    for (const auto& m : modes) {
+        SwitchScreen(ScreenChooseLevel, 0, false);
+        EXPECT_FALSE(Button(4).active);  // no saved game
+        EXPECT_EQ(Button(0).y, 52);
+        Game.relaxing = !m.relaxing;
+        Tap(120, m.y);
+        EXPECT_EQ(Current(), ScreenGameIntro) << m.y;
+        EXPECT_EQ(Game.difficulty, m.difficulty) << m.y;
+        EXPECT_EQ(Game.relaxing, m.relaxing) << m.y;
+        EXPECT_EQ(Game.playerControlled, m.difficulty != 4) << m.y;
+    }
+}
+
+TEST_F(FrontEndScreens, ContinueLastGameOnlyWithASavedGame) {
+    Game.difficulty = 1;
+    SwitchScreen(ScreenInGame, 0, false);
+    Frames(5);
+    ASSERT_TRUE(SaveGame());
+    SwitchScreen(ScreenChooseLevel, 0, false);
+    ASSERT_TRUE(Button(4).active);
+    EXPECT_STREQ(Button(4).text, "Continue Last Game");
+    EXPECT_EQ(Button(4).y, 42);
+    EXPECT_EQ(Button(0).y, 68);
+    EXPECT_EQ(Button(5).y, 160);
+    Tap(120, 48);
+    EXPECT_EQ(Current(), ScreenInGame);
+}
+
+TEST_F(FrontEndScreens, InstructionsPagesStopAtBothEnds) {
+    SwitchScreen(ScreenInstructions, 0, false);
+    EXPECT_EQ(Button(0).flags, 3);  // "<" is a label on the first page
+    EXPECT_EQ(Button(2).flags, 1);
+    Tap(30, 25);  // "<" on the first page does nothing
+    EXPECT_EQ(Button(0).flags, 3);
+    for (int i = 0; i < 4; ++i) Tap(210, 25);  // ">" three times, then once more on the last page
+    EXPECT_EQ(Current(), ScreenInstructions);
+    EXPECT_EQ(Button(2).flags, 3);
+    EXPECT_EQ(Button(0).flags, 1);
+    Tap(30, 25);
+    EXPECT_EQ(Button(2).flags, 1);
+    Tap(202, 285);  // "Menu"
+    EXPECT_EQ(Current(), ScreenTitle);
+    SwitchScreen(ScreenInstructions, 0, false);  // back on the first page
+    EXPECT_EQ(Button(0).flags, 3);
+    EXPECT_EQ(Button(2).flags, 1);
+}
+
+TEST_F(FrontEndScreens, OptionButtonsStepTheirValuesAndBackSaves) {
+    Tap(120, 185);
+    ASSERT_EQ(Current(), ScreenOptions);
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");
+    EXPECT_STREQ(Button(3).text, "Effects: Full");
+    EXPECT_STREQ(Button(4).text, "Bad Shapes Glow: Easy");
+    EXPECT_FALSE(Button(1).active);  // Display and Game Hints have no button here
+    EXPECT_FALSE(Button(5).active);
+
+    Tap(120, 62);
+    EXPECT_STREQ(Button(2).text, "Sound: Off");
+    Tap(120, 62);
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");
+    OptionValues[OptionSound] = 0;  // Loud becomes Normal too
+    Tap(120, 62);
+    EXPECT_EQ(OptionValues[OptionSound], 1);
+    for (int i = 0; i < 2; ++i) Tap(120, 86);
+    EXPECT_EQ(OptionValues[OptionEffects], 0);
+    Tap(120, 86);
+    EXPECT_STREQ(Button(3).text, "Effects: Reduced");
+    Tap(120, 110);
+    Tap(120, 110);
+    EXPECT_STREQ(Button(4).text, "Bad Shapes Glow: Yes");
+
+    Tap(120, 286);
+    EXPECT_EQ(Current(), ScreenTitle);
+    const std::string config = ReadFile("config.xml");
+    EXPECT_NE(config.find("<EffectsLevel>Reduced</EffectsLevel>"), std::string::npos);
+    EXPECT_NE(config.find("<BadShapeGlow>Yes</BadShapeGlow>"), std::string::npos);
+    // Leaving applies the Game Hints option: "Reset Hints" turns into "Auto Hints".
+    EXPECT_EQ(OptionValues[OptionGameHints], 1);
+}
+
+TEST_F(FrontEndScreens, ResetScoresAsksFirst) {
+    Tap(120, 150);
+    ASSERT_EQ(Current(), ScreenHiScores);
+    const std::string before = ReadFile("scores.khs");
+    EXPECT_EQ(Button(3).flags, ButtonHidden);
+
+    Tap(165, 295);  // "Reset Scores"
+    EXPECT_EQ(Button(0).flags, 3);
+    EXPECT_EQ(Button(2).flags, 3);
+    EXPECT_EQ(Button(3).flags, 1);
+    Tap(70, 295);  // "Menu" is only a label now
+    EXPECT_EQ(Current(), ScreenHiScores);
+    Tap(165, 165);  // "No!"
+    EXPECT_EQ(Button(3).flags, ButtonHidden);
+    EXPECT_EQ(ReadFile("scores.khs"), before);
+
+    HighScores.entries[0].values[0] = 99999;  // so that a reset shows
+    Tap(165, 295);
+    Tap(75, 165);  // "Yes"
+    EXPECT_EQ(Button(3).flags, ButtonHidden);
+    EXPECT_LE(HighScoreValue(0, 0), 600);
+    EXPECT_NE(ReadFile("scores.khs"), before);
+    Tap(70, 295);
+    EXPECT_EQ(Current(), ScreenTitle);
+}
+
+// --- Game over and name entry -------------------------------------------------
+
+namespace {
+
+class NameEntry : public FrontEndTest {
+protected:
+    // Where the game draws the key for layout character c, for the present shift state.
+    static void KeyCentre(char c, int* cx, int* cy) {
+        static const char layout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
+        const bool capitals = Screens.keyboardState[0] && Screens.keyboardState[1];
+        for (int r = 0; r < 4; ++r) {
+            int widths[14], total = 0;
+            for (int i = 0; i < 14; ++i) {
+                const char k = layout[14 * r + i];
+                if (k == '~') continue;
+                char label[4] = {k, 0};
+                if (k == '<') strcpy(label, "<<");
+                if (k == '@') strcpy(label, "OK");
+                if (k == '_') strcpy(label, "Sh");
+                if (k >= 'a' && k <= 'z' && capitals) label[0] = char(k - 32);
+                widths[i] = k == ' ' ? 39 : std::min(39, std::max(15, TextWidth(label, 0) + 6));
+                total += widths[i] + 1;
+            }
+            int x = (240 - total) / 2;
+            for (int i = 0; i < 14; ++i) {
+                const char k = layout[14 * r + i];
+                if (k == '~') continue;
+                if (k == c) {
+                    *cx = x + widths[i] / 2;
+                    *cy = 230 + 19 * r + 8;
+                    return;
+                }
+                x += widths[i] + 1;
+            }
+        }
+        FAIL() << "no key " << c;
+    }
+
+    void Press(char c) {
+        int x = 0, y = 0;
+        KeyCentre(c, &x, &y);
+        Tap(x, y);
+    }
+
+    void EndWithScore(int32_t score) {
+        Game.score = score;
+        Game.level = 4;
+        Game.boxesCleared = 33;
+        Game.shapesPlaced = 21;
+        Game.playTicks = 1400;
+        Game.ended = true;
+        Game.endedBySave = false;
+        SwitchScreen(ScreenGameOver, 0, false);
+        Frames(2);
+    }
+
+    static bool AskingName() { return Buttons.button[1].active && !Buttons.button[0].active; }
+};
+
+}  // namespace
+
+TEST_F(NameEntry, OnlyAScoreAboveTheFifteenthAsksForAName) {
+    const int32_t fifteenth = HighScoreValue(14, 0);
+    EndWithScore(fifteenth);
+    EXPECT_FALSE(AskingName());
+    EXPECT_STREQ(Button(2).text, "Restart");
+    EXPECT_STREQ(Button(0).text, "End");
+    Tap(170, 290);
+    EXPECT_EQ(Current(), ScreenTitle);
+
+    EndWithScore(fifteenth + 1);
+    EXPECT_TRUE(AskingName());
+}
+
+TEST_F(NameEntry, KeyboardShiftDeleteAndOk) {
+    EndWithScore(5000);
+    ASSERT_TRUE(AskingName());
+    for (char c : std::string("ab=x")) Press(c);  // shift starts on: "A", then "b", '=' deletes it
+    EXPECT_STREQ(PlayerName, "Ax");
+    Press('<');
+    Press('_');
+    Press('q');  // "Sh" turned shift on again
+    Press(' ');
+    Press('r');  // a space turns it on too
+    Press('2');
+    EXPECT_STREQ(PlayerName, "AQ R2");
+    OnChar('<');  // typed characters no key has are dropped
+    OnChar('z');
+    Frames(1);
+    EXPECT_STREQ(PlayerName, "AQ R2z");
+    Press('@');
+    EXPECT_FALSE(AskingName());
+    EXPECT_STREQ(HighScoreText(0, 0), "AQ R2z");
+    EXPECT_EQ(HighScoreValue(0, 0), 5000);
+    EXPECT_EQ(HighScoreValue(0, 1), 4);
+    EXPECT_EQ(HighScoreValue(0, 4), 1400 / 650);
+    EXPECT_TRUE(Screens.keyboardState[0]);  // "OK" leaves shift on for the next game
+
+    // The next game's name entry starts with this name.
+    EndWithScore(5001);
+    EXPECT_STREQ(PlayerName, "AQ R2z");
+}
+
+TEST_F(NameEntry, FullNameShowsNoCaretAndEmptyNameIsStored) {
+    EndWithScore(7000);
+    for (int i = 0; i < 22; ++i) {
+        OnChar('m');  // the character queue holds ten
+        if (i % 8 == 7) Frames(1);
+    }
+    Frames(1);
+    EXPECT_EQ(strlen(PlayerName), 20u);
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        EXPECT_EQ(std::string(Button(1).text), "{" + std::string(PlayerName) + " }");
+    }
+    for (int i = 0; i < 20; ++i) {
+        OnChar(8);
+        if (i % 8 == 7) Frames(1);
+    }
+    OnChar(13);
+    Frames(2);
+    EXPECT_FALSE(AskingName());
+    EXPECT_STREQ(HighScoreText(0, 0), "");
+    EXPECT_EQ(HighScoreValue(0, 0), 7000);
+}
+
+TEST_F(NameEntry, SavedGamePassesStraightToTheTitle) {
+    Game.ended = true;
+    Game.endedBySave = true;
+    Game.score = 100000;
+    SwitchScreen(ScreenGameOver, 0, false);
+    Frames(1);
+    EXPECT_EQ(Current(), ScreenTitle);
+}
+
+// --- Exit ---------------------------------------------------------------------
+
+TEST_F(FrontEndScreens, ExitSavesOnlyThePlayersGameInPlay) {
+    struct {
+        bool example;
+        int screen;
+        bool saved;
+    } const cases[] = {{false, ScreenInGame, true}, {true, ScreenInGame, false}, {false, ScreenPaused, false}};
+    for (const auto& c : cases) {
+        SwitchScreen(ScreenTitle, 0, false);
+        EraseSavedGame();
+        Game.difficulty = c.example ? 4 : 2;
+        Game.relaxing = false;
+        SwitchScreen(ScreenGameIntro, 0, false);
+        if (c.example) StartExample(0);
+        SwitchScreen(ScreenInGame, 0, false);
+        Frames(3);
+        if (c.screen == ScreenPaused) SwitchScreen(ScreenPaused, 0, true);
+        ASSERT_EQ(Current(), c.screen);
+        EXPECT_TRUE(ExitHandler());
+        EXPECT_EQ(SavedGameAvailable(), c.saved) << c.example << " " << c.screen;
+        Game.playerControlled = true;
+    }
+    EXPECT_NE(ReadFile("config.xml").find("<Plays>8</Plays>"), std::string::npos);
+}
