@@ -1,7 +1,13 @@
 // Game-rules benchmarks: fit flags of six shapes, the example player's placement search, and whole example games.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "core/clock.h"
+#include "core/files.h"
+#include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
 #include "game/board.h"
 #include "game/dealer.h"
@@ -69,6 +75,10 @@ void BM_ExampleGame(benchmark::State& state) {
     HeadlessHost host;  // its clock moves only when the program sleeps
     HostSetCurrent(&host);
     ClockTakeTickBase();
+    // Every start erases the saved game: keep that file in a folder of our own.
+    char pattern[] = "/tmp/zk_bench_rules_XXXXXX";
+    const std::string folder = mkdtemp(pattern) ? pattern : "";
+    ModuleDirectorySet(folder.c_str());
     int seed = 1;
     int64_t placements = 0;
     for (auto _ : state) {
@@ -88,6 +98,8 @@ void BM_ExampleGame(benchmark::State& state) {
     state.counters["placements_per_game"] =
         benchmark::Counter(static_cast<double>(placements) / static_cast<double>(state.iterations()));
     HostSetCurrent(nullptr);
+    ModuleDirectorySet("");
+    if (!folder.empty()) (void)!system(("rm -rf " + folder).c_str());
 }
 BENCHMARK(BM_ExampleGame)->Unit(benchmark::kMillisecond);
 

@@ -177,7 +177,8 @@ struct SoundArchive {
 // the file is parsed. A damaged file (more than 200 entries, a name of 64
 // characters or more, a directory running past the end) leaves the archive
 // empty. Entries whose bytes are not all in the file stay listed, but
-// loading them fails. False when the archive is empty afterwards.
+// loading them fails. True when the archive holds a directory afterwards
+// (this file's, or the earlier one when the file cannot be read).
 bool SoundArchiveOpen(SoundArchive* archive, const char* fileName);
 // The same over an archive image in memory; the archive takes over the pool
 // block (freeing it if refused).

@@ -68,7 +68,7 @@ bool SoundArchiveTake(SoundArchive* archive, uint8_t* block, uint32_t length) {
 bool SoundArchiveOpen(SoundArchive* archive, const char* fileName) {
     if (archive == nullptr) return false;
     uint8_t* block = static_cast<uint8_t*>(FileLoad(fileName, nullptr, FileReadData));
-    if (block == nullptr) return archive->count > 0;
+    if (block == nullptr) return archive->file != nullptr;
     return SoundArchiveTake(archive, block, PoolBlockSize(block));
 }
 

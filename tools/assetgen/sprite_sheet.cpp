@@ -268,14 +268,15 @@ void PaintShadowMask(AssetSheet& sheet) {
             const double px = i + 0.5, py = j + 0.5;
             double a;
             if (px > 4 && px < 28 && py > 5 && py < 29) {
-                // Over the cell: a veil that brightens toward the cell's edge.
-                double edge = std::min(std::min(px - 4, 28 - px), std::min(py - 5, 29 - py));
-                a = 0.16 + 0.5 * std::max(0.0, 1.0 - edge / 5.0);
+                // Over the cell: a round veil that brightens away from its centre.
+                double r = std::hypot(px - 16.0, py - 17.0);
+                double t = std::clamp((r - 6.0) / 9.0, 0.0, 1.0);
+                a = 0.14 + 0.5 * t * t * (3 - 2 * t);
             } else {
                 // Outside: a rounded shadow of the cell moved 2 pixels down and right.
-                double dx = std::max(std::fabs(px - 18.0) - 9.0, 0.0);
-                double dy = std::max(std::fabs(py - 19.0) - 9.0, 0.0);
-                double d = std::max(std::sqrt(dx * dx + dy * dy) - 3.0, 0.0);
+                double dx = std::max(std::fabs(px - 18.0) - 8.0, 0.0);
+                double dy = std::max(std::fabs(py - 19.0) - 8.0, 0.0);
+                double d = std::max(std::sqrt(dx * dx + dy * dy) - 4.0, 0.0);
                 a = 0.85 * std::exp(-(d * d) / 10.0);
             }
             if (i == 0 || j == 0 || i == 34 || j == 35) a = 0;
