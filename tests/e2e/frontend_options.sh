@@ -19,12 +19,9 @@ cat > "$E2E_WORK/title.txt" <<SCRIPT
 4000 dump $E2E_WORK/back.json
 3600000 close
 SCRIPT
-"$ZENTILE" --headless --program-dir "$dir" --script "$E2E_WORK/title.txt" &
-pid=$!
-for _ in $(seq 1 600); do
-    [ -s "$E2E_WORK/back.json" ] && break
-    sleep 0.05
-done
+start_game "$dir" "$E2E_WORK/title.txt"
+pid=$E2E_PID
+wait_for "$E2E_WORK/back.json" || { echo "FAIL: no dump after Back" >&2; exit 1; }
 sleep 0.2
 config="$dir/data/config.xml"
 sound="$(checks config "$config" SoundVolume)"

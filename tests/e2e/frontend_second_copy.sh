@@ -10,13 +10,9 @@ cat > "$E2E_WORK/first.txt" <<SCRIPT
 500 dump $E2E_WORK/started.json
 3600000 close
 SCRIPT
-"$ZENTILE" --headless --program-dir "$dir" --script "$E2E_WORK/first.txt" &
-first=$!
-for _ in $(seq 1 600); do
-    [ -s "$E2E_WORK/started.json" ] && break
-    sleep 0.05
-done
-[ -s "$E2E_WORK/started.json" ] || { echo "FAIL: the first copy did not start" >&2; kill "$first"; exit 1; }
+start_game "$dir" "$E2E_WORK/first.txt"
+first=$E2E_PID
+wait_for "$E2E_WORK/started.json" || { echo "FAIL: the first copy did not start" >&2; exit 1; }
 before="$(cat "$dir/data/config.xml" "$dir/data/scores.khs" | md5sum)"
 
 set +e

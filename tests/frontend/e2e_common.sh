@@ -4,7 +4,16 @@ set -euo pipefail
 : "${ZENTILE:?the program to run}" "${ZK_DATA_DIR:?the built data folder}" "${ZK_SOURCE_DIR:?the source tree}"
 
 E2E_WORK="$(mktemp -d /tmp/zk_frontend_e2e.XXXXXX)"
-trap 'rm -rf "$E2E_WORK"' EXIT
+E2E_BACKGROUND=()
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_BACKGROUND[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
 
 checks() { python3 "$ZK_SOURCE_DIR/tests/frontend/e2e_checks.py" "$@"; }
 
@@ -29,6 +38,24 @@ write_config() {
 # run_game DIR SCRIPT: runs the program headless on DIR with the script; fails on a non-zero exit.
 run_game() {
     "$ZENTILE" --headless --program-dir "$1" --script "$2"
+}
+
+# start_game DIR SCRIPT: runs the program in the background (stopped at exit at the
+# latest); its process id is in E2E_PID.
+start_game() {
+    "$ZENTILE" --headless --program-dir "$1" --script "$2" &
+    E2E_PID=$!
+    E2E_BACKGROUND+=("$E2E_PID")
+}
+
+# wait_for FILE: waits up to 30 seconds for a file to appear; false if it does not.
+wait_for() {
+    local i
+    for i in $(seq 1 600); do
+        [ -s "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # json FILE KEY: one top-level value of a dump.
