@@ -102,8 +102,9 @@ void HighScoresInsert();
 // Fills the empty end of the table with invented entries whose scores are multiples
 // of 10 from low to high.
 void HighScoresFillDefaults(int32_t low, int32_t high);
-// Loads the table from a sealed file in the user folder. False (and the table left
-// empty) when the file is missing, damaged, foreign or does not hold what it says.
+// Loads the table from a sealed file in the user folder, inserting every stored entry.
+// False when the file is missing, fails its digest check, is foreign, or does not hold
+// what it says (the table is then emptied); the caller fills in defaults.
 bool HighScoresLoad(const char* name);
 // Saves the table to a file in the user folder and seals it; on failure the old file stays.
 void HighScoresSave(const char* name);

@@ -361,6 +361,8 @@ void OptionsRun() {
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
     int32_t* v = OptionValues;
+    // The next value of an option, back to its first after its last.
+    auto step = [v](int option) { v[option] = v[option] + 1 >= OptionValueCount[option] ? 0 : v[option] + 1; };
     switch (hot) {
     case 0:
         RequestFade();
@@ -370,19 +372,19 @@ void OptionsRun() {
         ApplyHintsOption();
         break;
     case 2:
-        v[OptionSound] = v[OptionSound] == 1 ? 4 : 1;
+        v[OptionSound] = v[OptionSound] == 1 ? 4 : 1;  // Normal and Off
         RefreshOptions();
         break;
     case 3:
-        v[OptionEffects] = v[OptionEffects] >= 1 ? 0 : v[OptionEffects] + 1;
+        step(OptionEffects);
         RefreshOptions();
         break;
     case 4:
-        v[OptionBadShapesGlow] = v[OptionBadShapesGlow] >= 2 ? 0 : v[OptionBadShapesGlow] + 1;
+        step(OptionBadShapesGlow);
         RefreshOptions();
         break;
     case 5:
-        v[OptionGameHints] = v[OptionGameHints] >= 3 ? 0 : v[OptionGameHints] + 1;
+        step(OptionGameHints);
         RefreshOptions();
         break;
     default:
