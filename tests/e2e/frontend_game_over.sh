@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # A Hard game left to the time limits until nothing fits: the game-over screen takes a new
 # high score's name from the on-screen keyboard, and the entry reaches the table, the
-# scores file and the settings.
+# scores file and the settings. The sound is off, yet the keys click.
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
 
 # Fifteen entries below zero, so that whatever the game scores is a new high score.
 fill_folder() {
     local dir
     dir="$(new_program_dir "$1")"
-    write_config "$dir" Plays=7
+    write_config "$dir" Plays=7 SoundVolume=Off
     checks make-scores "$dir/data/scores.khs" $(for i in $(seq 1 15); do echo "$i:Low$i:-$((10 * i))"; done)
     echo "$dir"
 }
@@ -46,7 +46,7 @@ $((end + 600)) tap 170 290
 $((end + 1500)) dump $E2E_WORK/title.json
 $((end + 1600)) close
 SCRIPT
-run_game "$dir" "$script"
+run_game "$dir" "$script" --audio-log "$E2E_WORK/audio.txt"
 
 expect "screen when the name is asked" "$(json "$E2E_WORK/over.json" screen)" 8
 expect "game ended" "$(json "$E2E_WORK/over.json" ended)" True
@@ -75,5 +75,20 @@ if (w, h) != (240, 320):
 white = sum(1 for y in range(230, 306) for x in range(240) if min(rows[y][x]) > 230)
 if white < 100:
     c.fail("no key labels in the keyboard rows (%d white pixels)" % white)
+PY
+# Every sound played is a key click at full volume, one for each key tapped.
+python3 - "$E2E_WORK/audio.txt" "$start" "$end" "$(grep -c ' tap ' "$script")" <<'PY'
+import sys
+lines = [l.split() for l in open(sys.argv[1])]
+start, end, taps = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+writes = [l for l in lines if l[1] == "write"]
+volumes = [l[2] for l in lines if l[1] == "volume"]
+if any(not start <= int(l[0]) <= end for l in writes):
+    sys.exit("check failed: a sound played outside the name entry with the sound off")
+keys = taps - 8  # two menu taps, five dispensers and "End" are not keys
+if len(writes) != keys - 1:  # "OK" is silent
+    sys.exit("check failed: %d clicks for %d keys" % (len(writes), keys))
+if set(volumes) != {"0xFFDCFFDC"}:
+    sys.exit("check failed: clicks not at full volume: %s" % set(volumes))
 PY
 echo "frontend_game_over: ok (score $score)"

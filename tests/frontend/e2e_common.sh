@@ -35,9 +35,10 @@ write_config() {
     } > "$dir/data/config.xml"
 }
 
-# run_game DIR SCRIPT: runs the program headless on DIR with the script; fails on a non-zero exit.
+# run_game DIR SCRIPT [OPTION...]: runs the program headless on DIR with the script (and
+# any further options); fails on a non-zero exit.
 run_game() {
-    "$ZENTILE" --headless --program-dir "$1" --script "$2"
+    "$ZENTILE" --headless --program-dir "$1" --script "$2" "${@:3}"
 }
 
 # start_game DIR SCRIPT: runs the program in the background (stopped at exit at the
