@@ -1,6 +1,8 @@
 // Start-up loading (settings, hints, screens, art, font, sounds, scores) and the exit handler.
 #include "frontend/frontend.h"
 
+#include <cstdint>
+
 #include "frontend/frontend_internal.h"
 #include "game/game_hooks.h"
 #include "game/scene/in_game_screens.h"
@@ -131,7 +133,7 @@ bool StartUpLoading() {
     if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
     HighScoresSave(kScoresFile);
 
-    ++StartCounter;
+    if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     SaveSettings();
     FirstRun = StartCounter < 5;
 

@@ -14,6 +14,10 @@ class FirstStart : public FrontEndTest {
     std::string StartSettings() const override { return ""; }
 };
 
+class CountAtTheTop : public FrontEndTest {
+    std::string StartSettings() const override { return "\t<Plays>2147483647</Plays>\n"; }
+};
+
 }  // namespace
 
 TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
@@ -41,6 +45,12 @@ TEST_F(FirstStart, OfferUntilSkipped) {
     EXPECT_EQ(Current(), ScreenTitle);
     EXPECT_TRUE(Button(0).active);
     EXPECT_FALSE(Button(6).active);
+}
+
+TEST_F(CountAtTheTop, StartCounterStopsAtItsLargestValue) {
+    EXPECT_EQ(StartCounter, INT32_MAX);
+    EXPECT_FALSE(FirstRun);
+    EXPECT_NE(ReadFile("config.xml").find("<Plays>2147483647</Plays>"), std::string::npos);
 }
 
 TEST_F(FrontEndScreens, ReleaseOverAnotherButtonActsOnThatOne) {
