@@ -26,7 +26,7 @@ int8_t PriorityOf(uint32_t flags) {
 
 // Both channels at volume × 655, clamped to the device's 16-bit range.
 bool ApplyVolume(int volume) {
-    int32_t v = volume * 655;
+    int64_t v = int64_t{volume} * 655;  // wide, so any volume clamps instead of overflowing
     if (v < 0) v = 0;
     if (v > 65535) v = 65535;
     const uint32_t channel = static_cast<uint32_t>(v);

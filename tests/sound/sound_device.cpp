@@ -101,10 +101,14 @@ TEST_F(SoundDeviceTest, VolumeIsClampedAndNeedsVolumeControl) {
     LoadSound(0, 100);
     EXPECT_TRUE(SoundSetVolume(0, 150));
     EXPECT_TRUE(SoundSetVolume(0, -5));
+    EXPECT_TRUE(SoundSetVolume(0, 2000000000));  // far past the top: clamps, no overflow
+    EXPECT_TRUE(SoundSetVolume(0, -2000000000));
     const auto volumes = host.Calls(AudioCall::Volume);
-    ASSERT_EQ(volumes.size(), 2u);
+    ASSERT_EQ(volumes.size(), 4u);
     EXPECT_EQ(volumes[0].volume, 0xFFFFFFFFu);
     EXPECT_EQ(volumes[1].volume, 0u);
+    EXPECT_EQ(volumes[2].volume, 0xFFFFFFFFu);
+    EXPECT_EQ(volumes[3].volume, 0u);
 
     SoundState.volumeControl = false;
     host.calls.clear();

@@ -81,6 +81,8 @@ TEST_F(WavLoadTest, DamagedFilesAreRefusedAndLeaveTheSlotEmpty) {
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"format tag 3", with([](Bytes& b) { b[20] = 3; })},
         {"format tag 0", with([](Bytes& b) { b[20] = 0; })},
+        // The format is read at 20..35 whatever stands there: a chunk before "fmt " is read as one.
+        {"format chunk not first", WavBuilder().Chunk("LIST", Bytes(16, 'x')).Chunk("fmt ", PcmFormatBody()).Chunk("data", Bytes(8, 1)).Build()},
         {"data chunk at 4096", at4096},
         {"no data chunk", WavBuilder().Chunk("fmt ", PcmFormatBody()).Chunk("junk", Bytes(40, 0)).Build()},
         {"data longer than the file", with([](Bytes& b) { b[40] = 65; })},
