@@ -131,10 +131,12 @@ TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
         std::vector<int16_t> samples = SlotSamples(sound);
         double seconds = samples.size() / 22050.0;
         EXPECT_GT(seconds, 0.02);
-        // Effects heard during play never hold the device for long.
+        // Effects heard during play never hold the device for long, and none
+        // lasts a whole second, so none holds off the sound that follows it.
         bool quick = sound == SfxRemove || sound == SfxPlace || sound == SfxPick;
         bool mayBeLong = sound == SfxExplode || sound == SfxBlockClear;
-        EXPECT_LT(seconds, quick ? 0.6 : mayBeLong ? 1.5 : 0.8);
+        EXPECT_LT(seconds, quick ? 0.6 : mayBeLong ? 1.0 : 0.8);
+        EXPECT_EQ(slot.duration, 0u) << "blocks the next sound";
         double rms = LoudestRms(samples);
         quietest = std::min(quietest, rms);
         loudest = std::max(loudest, rms);

@@ -176,10 +176,12 @@ Buffer Drop() {
 }
 
 // A bomb blast: a deep boom under a noise burst that darkens as it fades.
+// Kept under one second: the device counts whole seconds, and a sound of a
+// full second would hold off every sound for that second after a blast.
 Buffer Explode() {
-    Buffer b = Silence(1.0);
-    AddGlide(b, 0.0, 1.0, 90, 38, 0.9, 0.004, 0.25, 0.05);
-    AddNoise(b, 0.0, 1.0, 5000, 250, 1.3, 0.003, 0.22, 61);
+    Buffer b = Silence(0.95);
+    AddGlide(b, 0.0, 0.95, 90, 38, 0.9, 0.004, 0.25, 0.05);
+    AddNoise(b, 0.0, 0.95, 5000, 250, 1.3, 0.003, 0.22, 61);
     AddNoise(b, 0.0, 0.3, 9000, 2000, 0.3, 0.001, 0.05, 62);
     return b;
 }
