@@ -95,7 +95,7 @@ TEST_F(InGameScreensTest, StylusTurnsOnAQuickTapAndPlacesOnALongTouch) {
     EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the touched cell";
 }
 
-TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
+TEST_F(InGameScreensTest, OtherButtonsTurnOnTheirRelease) {
     struct Case {
         int button;
         int16_t type;
@@ -106,7 +106,8 @@ TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
         {1, InputRelease, true, ActionTurnClockwise},         // right button
         {5, InputRelease, true, ActionTurnClockwise},         // wheel up, even though its click is short
         {6, InputRelease, true, ActionTurnCounterClockwise},  // wheel down
-        {1, InputPress, false, ActionNone},                   // a right press does not pick up
+        {1, InputPress, false, ActionDispenser},              // any press with nothing held picks up
+        {6, InputPress, true, ActionNone},                    // a press while holding waits for its release
         {2, InputPress, false, ActionDispenser},              // the middle button stands in for the stylus
     };
     for (const Case& c : cases) {
@@ -333,6 +334,17 @@ TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
         EXPECT_EQ(Game.pendingAction, ActionNone);
         EXPECT_EQ(Game.playerControlled, !example);
         EXPECT_EQ(Game.examplePlacements, example ? 0 : 40);
+    }
+}
+
+TEST_F(InGameScreensTest, AGameEnteredDirectlyDropsAMoveLeftPendingByTheLastOne) {
+    for (uint8_t argument : {0, 1}) {
+        Game.pendingAction = ActionDispenser;  // the last game ended before carrying it out
+        Game.actionDispenser = 2;              // where the new game's first shape is dealt
+        SwitchScreen(ScreenInGame, argument, false);
+        EXPECT_EQ(Game.pendingAction, ActionNone) << "argument " << int(argument);
+        Frame();
+        EXPECT_FALSE(Game.held.present) << "the new first shape stays in its dispenser, argument " << int(argument);
     }
 }
 

@@ -255,9 +255,9 @@ void HandleStylus() {
     bool fromPress = false;
     int button = event.code;
     if (event.type == InputPress) {
-        // Touching with nothing carried acts at once, so a shape is picked up
-        // on touch. Only the stylus (and the middle button standing in for it) does this.
-        if (g.held.present || (button != 0 && button != 2)) return;
+        // Touching with nothing carried acts at once, whichever button, so a
+        // shape is picked up on touch (and a turning button's release then turns it).
+        if (g.held.present) return;
         fromPress = true;
         button = 0;
     } else if (event.type != InputRelease) {
@@ -265,6 +265,9 @@ void HandleStylus() {
     }
 
     // A quick tap turns the carried shape; a longer touch places or exchanges.
+    // Only the stylus (and the middle button standing in for it) is timed: the
+    // wheel's clicks are always quick, and timing them would turn wheel-down
+    // clockwise instead of counter-clockwise.
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
     if (!fromPress && stylus && quickTaps && g.held.present && event.duration < kQuickTapMs) {
@@ -358,6 +361,8 @@ void GameIntroRun() {
 
 bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
+    // A move left pending when the last game ended does not carry into this one.
+    g.pendingAction = ActionNone;
     if (argument == 1) {
         StartGame(true);
     } else {
