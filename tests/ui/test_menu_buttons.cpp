@@ -145,6 +145,36 @@ TEST_F(ButtonTest, KeyButtonsHaveADeeperShadowAndIgnoreTheSelection) {
     EXPECT_EQ(Frame(50, 25), 0);
 }
 
+TEST_F(ButtonTest, CaptionSitsCentredAndSinksWithTheFace) {
+    // Two fonts of solid 4-pixel glyphs "A".."e": font 0 seven rows high, font 1 fifteen.
+    for (uint32_t font : {0u, 1u}) {
+        const int cellHeight = font == 0 ? 7 : 15;
+        ASSERT_TRUE(ImageCreate(100, 37 * 4, cellHeight, 16));
+        ImageFill(100, ColourWhite, 0);
+        FontSelect(font);
+        FontBuild(100, 0, 0, 4, cellHeight, 37, 'A', 'e', 0, 10, ColourBlack);
+    }
+    FontSelect(0);
+    // "A" is 5 wide, so the pen starts at 50 - 2; the line sits (12 - 7) / 2 = 2 below the top.
+    ASSERT_TRUE(SetMenuButton(0, 50, 20, 2, "A", 1));
+    Frame(0, 0);
+    EXPECT_EQ(At(48, 22), ColourWhite);
+    EXPECT_NE(At(47, 22), ColourWhite);
+    EXPECT_NE(At(48, 21), ColourWhite);
+    Frame(50, 25);  // pressed: one pixel down and right
+    EXPECT_EQ(At(49, 23), ColourWhite);
+    EXPECT_NE(At(48, 22), ColourWhite);
+    // A key button uses its own font: (12 - 15) / 2 rounds toward zero, so one pixel above
+    // the top. The current font is given back.
+    ClearButton(0);
+    ASSERT_TRUE(SetKeyButton(1, 50, 40, 1, "A", 1));
+    SetButtonFont(1, 1);
+    Frame(0, 0);
+    EXPECT_EQ(At(48, 39), ColourWhite);
+    EXPECT_NE(At(48, 38), ColourWhite);
+    EXPECT_EQ(FontCurrent(), 0u);
+}
+
 TEST_F(ButtonTest, KeyboardSelection) {
     style.keyboardSelect = true;
     SetMenuButton(0, 20, 0, 1, "", 1);
@@ -160,6 +190,9 @@ TEST_F(ButtonTest, KeyboardSelection) {
     ButtonSelectionKey(style, KeyDown, false);  // releases do nothing
     EXPECT_EQ(Buttons.selected, 1);
     EXPECT_EQ(Frame(0, 0), 1);  // the selection is hot
+    // The selected face gets a white glow through its alpha at 30 percent: a = 255 - 178.
+    EXPECT_EQ(At(17, 15), ColourFromRGB(208, 209, 208));
+    EXPECT_EQ(At(16, 0), face[0]);  // the others are plain
     // Return (either index) clicks pointer button 0 at (0, 0).
     for (int key : {int(KeyReturn), int(KeyReturnAlt)}) {
         ClearPointerEvents();
