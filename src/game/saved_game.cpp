@@ -131,7 +131,8 @@ bool ReadSavedFile() {
     return count == static_cast<int32_t>(SnapshotSize);
 }
 
-// Writes the buffer to the saved-game file and seals it.
+// Writes the buffer to the saved-game file and seals it. A short write is
+// left unsealed, so a cut-off file is never offered as a saved game.
 bool WriteSavedFile() {
     FileHandle file = FileOpen(SavedGameFile, FileWriteUser);
     if (!file) return false;
@@ -222,6 +223,8 @@ bool RestoreSnapshot() {
 bool UndoLastMove() {
     GameSession& g = Game;
     const uint32_t now = NowMs();
+    // Measured from a real undo: "now - 32000" would wrap round in the first
+    // 32 s of a run and let a second undo through at once.
     const bool undoTooSoon = g.undoTimeValid && now - g.lastUndoTime < UndoRepeatMs;
     if (undoTooSoon || now - g.lastPlacementTime > UndoWindowMs) {
         DiscardSnapshot();  // that move can no longer be undone

@@ -143,6 +143,44 @@ TEST_F(DealerTest, BombsComeOnlyOutsideRelaxingAndFromAScoreOf600AtOneIn150) {
     EXPECT_NEAR(boxes / 150.0, bombs, 0.2 * boxes / 150.0);
 }
 
+TEST_F(DealerTest, AShapeTakesItsDrawsInAFixedOrder) {
+    // Replayed by hand: colour, the check that makes colours 3..5 rarer,
+    // pattern, a bomb draw for each box row by row until one is made (a second
+    // draw below a score of 600), then the number of turns.
+    int bombs = 0;
+    for (int32_t score : {300, 600}) {
+        Game.score = score;
+        for (int seed = 1; seed <= 300; ++seed) {
+            Seed(seed);
+            int colour = RandomRange(0, 4);
+            if (colour > 2 && RandomRange(0, 2) == 0) colour -= 3;
+            Shape expected = MakeShape(RandomRange(0, 20), colour);
+            bool bomb = false;
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    int8_t& cell = expected.cells[ShapeIndex(x, y)];
+                    if (!cell || bomb || RandomBelow(150) != 1) continue;
+                    if (score < 600 && RandomBelow(uint32_t(600 - score) / 2) >= 2) continue;
+                    cell = CellBomb;
+                    bomb = true;
+                }
+            }
+            bombs += bomb;
+            for (int turns = RandomRange(0, 3); turns > 0; --turns) ShapeRotateClockwise(&expected);
+            const float next = NextUniform();
+
+            Seed(seed);
+            Shape s;
+            GenerateShape(&s, 20, false);
+            ASSERT_EQ(expected.pattern, s.pattern) << seed;
+            ASSERT_EQ(expected.colour, s.colour) << seed;
+            ASSERT_EQ(ShapePicture(expected), ShapePicture(s)) << seed;
+            ASSERT_EQ(next, NextUniform()) << seed;  // no draw more or less
+        }
+    }
+    EXPECT_GT(bombs, 0);
+}
+
 TEST_F(DealerTest, OneSeedDealsOneGame) {
     auto deal = [&] {
         Seed(99);
