@@ -153,20 +153,27 @@ void Present() {
                         Display.pixelFormatCode);
         } else {
             // A narrower frame buffer: row by row from the back buffer's own stride.
+            const int32_t yPitch = UsedPitch(Display.properties.cbyPitch, Display.pixelFormatCode);
             for (int y = 0; y < copyHeight; ++y)
-                PresentCopy(src + static_cast<size_t>(y) * width, copyWidth, 1,
-                            dst + static_cast<intptr_t>(y) * (Display.properties.cbyPitch & ~1),
+                PresentCopy(src + static_cast<size_t>(y) * width, copyWidth, 1, dst + static_cast<intptr_t>(y) * yPitch,
                             Display.properties.cbxPitch, Display.properties.cbyPitch, Display.pixelFormatCode);
         }
     }
     host->DisplayEndDraw();
 }
 
+int32_t UsedPitch(int32_t pitch, int formatCode) {
+    // 16-bit pixels sit on even addresses, so the low bit of their pitches is
+    // dropped; 8-8-8 pixels are 3 or 4 bytes apart and their pitches are exact
+    // (a 24-bit pitch is odd).
+    return formatCode == 9 || formatCode == 11 ? pitch : pitch & ~1;
+}
+
 void PresentCopy(const uint16_t* src, int width, int height, uint8_t* dst, int32_t xPitch, int32_t yPitch,
                  int formatCode) {
     if (!src || !dst || width <= 0 || height <= 0) return;
-    xPitch &= ~1;
-    yPitch &= ~1;
+    xPitch = UsedPitch(xPitch, formatCode);
+    yPitch = UsedPitch(yPitch, formatCode);
     const size_t rowBytes = static_cast<size_t>(width) * 2;
     if (formatCode == 9 || formatCode == 11) {
         const int bytes = formatCode == 9 ? 3 : 4;

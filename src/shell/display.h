@@ -48,9 +48,12 @@ bool IsDisplayActive();
 // 8-8-8), 11 (32-bit 8-8-8), or 0 when none fits.
 int DisplayFormatCode(const HostDisplayProperties& properties);
 
+// The pitch a copy uses for a frame buffer of formatCode: the lowest bit
+// cleared for the 16-bit formats, exact for 9 and 11 (8-8-8).
+int32_t UsedPitch(int32_t pitch, int formatCode);
 // Copies a width x height plane of 16-bit pixels into a frame buffer whose
-// first pixel is at dst, with the given pitches (lowest bit ignored, may be
-// negative). One block copy when laid out alike, one copy per row when only
+// first pixel is at dst, with the given pitches (as UsedPitch makes them; may
+// be negative). One block copy when laid out alike, one copy per row when only
 // the row pitch differs, pixel by pixel otherwise. formatCode 9 and 11 widen
 // each 5-6-5 pixel to 3 or 4 bytes of 8-8-8.
 void PresentCopy(const uint16_t* src, int width, int height, uint8_t* dst, int32_t xPitch, int32_t yPitch,

@@ -43,11 +43,17 @@ TEST(DisplayCopy, EveryPathPutsEachPixelWhereThePitchesSay) {
 }
 
 TEST(DisplayCopy, WideFormatsGetEightBitChannels) {
-    const uint16_t src[2] = {0xF800, 0x07FF};
-    uint8_t out[8] = {};
+    const uint16_t src[4] = {0xF800, 0x07FF, 0x001F, 0xFFFF};
+    uint8_t out[16] = {};
     PresentCopy(src, 2, 1, out, 4, 8, 11);
     const uint8_t expected[8] = {0, 0, 255, 0, 255, 255, 0, 0};
     EXPECT_EQ(std::memcmp(out, expected, 8), 0);
+    // 24-bit pixels are 3 bytes apart and a row of them may have an odd pitch:
+    // neither pitch loses its low bit.
+    std::memset(out, 0xEE, sizeof out);
+    PresentCopy(src, 2, 2, out, 3, 7, 9);
+    const uint8_t expected24[14] = {0, 0, 255, 255, 255, 0, 0xEE, 255, 0, 0, 255, 255, 255, 0xEE};
+    EXPECT_EQ(std::memcmp(out, expected24, 14), 0);
 }
 
 class DisplayTest : public ShellTest {
