@@ -91,6 +91,9 @@ int32_t RandomRange(int32_t low, int32_t high) {
     float scaled = NextUniform() * span;
     float value = scaled + static_cast<float>(low);
     if (value > static_cast<float>(high)) return high;
+    // float(high) rounds up to 2^31 for a high within 64 of the largest int,
+    // and 2^31 itself does not convert: it can only stand for high.
+    if (value >= 2147483648.0f) return high;
     return static_cast<int32_t>(value);
 }
 

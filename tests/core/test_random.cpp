@@ -124,6 +124,12 @@ TEST(Random, RangesStayInsideTheirBounds) {
         ASSERT_LT(RandomBelow(7), 7u);
         ASSERT_LT(RandomBelow(0xFFFFFFFFu), 0xFFFFFFFFu);
     }
+    // Ranges at the ends of the integers stay inside them.
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_GE(RandomRange(INT32_MAX - 10, INT32_MAX), INT32_MAX - 10);
+        ASSERT_LE(RandomRange(INT32_MIN, INT32_MIN + 10), INT32_MIN + 10);
+        ASSERT_GE(RandomRange(INT32_MIN, INT32_MAX), INT32_MIN);
+    }
     // Every value of a small range turns up.
     bool seen[8] = {};
     for (int i = 0; i < 500; ++i) seen[RandomRange(2, 9) - 2] = true;
