@@ -158,6 +158,8 @@ int32_t FileWrite(FileHandle handle, const void* data, int32_t length) {
     if (!data || length <= 0) return 0;
     FileStream* stream = FindStream(handle);
     if (!stream || stream->flags == FileReadData) return 0;
+    // The count the platform really wrote, not the length asked for: a full
+    // disk must not look like a saved file to the caller.
     int32_t count = Platform().Write(handle, data, length);
     if (count <= 0) return 0;
     stream->position += count;

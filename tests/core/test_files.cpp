@@ -186,6 +186,17 @@ TEST_F(FilesTest, WritesNeedAWritableFile) {
     EXPECT_EQ(FilePrintf(longLine, "%s", std::string(6000, 'x').c_str()), 1);
     FileClose(longLine);
     EXPECT_EQ(ReadUserFile("long.txt").size(), 4999u);
+
+    // On a full disk a write reports what really went, and a save fails.
+    std::filesystem::create_symlink("/dev/full", UserPath("full"));
+    FileHandle full = FileOpen("full", FileWriteUser);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(FileWrite(full, "abc", 3), 0);
+    EXPECT_EQ(FilePosition(full), 0);
+    FileClose(full);
+    auto* block = static_cast<char*>(PoolAlloc(8, PoolZeroFill));
+    EXPECT_FALSE(FileSave("full", block, 0, FileWriteUser));
+    PoolFree(block);
 }
 
 TEST_F(FilesTest, LoadAndSaveWholeFiles) {
