@@ -17,25 +17,45 @@
 #include "ui/screen_manager.h"
 
 #ifndef ZENTILE_VERSION
-#define ZENTILE_VERSION "0.1.0"
+#define ZENTILE_VERSION "1.4.3"  // the version the title screen shows
 #endif
 
 namespace {
 
 const char usage[] =
+    "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
+    "full rows, full columns and solid one-colour squares are cleared for points.\n"
+    "\n"
     "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
     "\n"
-    "  --nosound, -s       play no sound\n"
-    "  --scale N           show the 240 by 320 screen N times enlarged (default: the largest that fits)\n"
-    "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
-    "  --headless          run without a window or sound card, on a virtual clock\n"
-    "  --program-dir DIR   read and write DIR/data/ instead of the folder beside the program\n"
-    "  --script FILE       feed timed input from FILE (headless)\n"
-    "  --max-frames N      close after frame N\n"
-    "  --frame-log FILE    write the time of every frame to FILE\n"
-    "  --audio-log FILE    write every call to the audio output to FILE (headless)\n";
+    "  --nosound, -s      play without sound\n"
+    "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
+    "                     (default: the largest that fits the desktop)\n"
+    "  --fullscreen       start in full screen (F11 or Alt+Enter switches back)\n"
+    "  --program-dir DIR  use DIR/data/ for the art, the sounds, the settings, the\n"
+    "                     scores and the saved game, instead of the data/ folder\n"
+    "                     beside the program\n"
+    "  --headless         run without a window or sound card, on a virtual clock\n"
+    "                     that moves only when the game waits\n"
+    "  --script FILE      feed timed input from FILE (needs --headless)\n"
+    "  --max-frames N     close after N frames\n"
+    "  --frame-log FILE   write the time of every frame to FILE\n"
+    "  --audio-log FILE   write every call to the audio output to FILE\n"
+    "                     (needs --headless)\n"
+    "  --help, -h         show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "A script has one command a line, TIME COMMAND [ARGUMENTS], TIME in\n"
+    "milliseconds since start-up, X and Y in screen pixels; '#' starts a comment:\n"
+    "  move X Y, tap X Y, down X Y [BUTTON], up X Y [BUTTON]   (BUTTON 0 to 6)\n"
+    "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...)\n"
+    "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
+    "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "\n"
+    "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
+    "command line or script, 3 when a log, shot or dump cannot be written.\n";
 
 struct Options {
     bool headless = false;
@@ -211,8 +231,13 @@ int main(int argc, char** argv) {
     ShellSetAfterFrame(AfterFrame);
 
     int status = AppShellMain();
-    if (status != 0 && Shell.failure)
+    if (status != 0 && Shell.loadingBegun) {
+        // The start-up loading fails only when a picture package cannot be read.
+        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s/data are missing or damaged\n",
+                     folder.c_str());
+    } else if (status != 0 && Shell.failure) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
+    }
 
     if (!options.frameLog.empty() && !WriteFrameLog(options.frameLog)) {
         std::fprintf(stderr, "zentile: cannot write %s\n", options.frameLog.c_str());

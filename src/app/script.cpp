@@ -1,3 +1,4 @@
+// The headless runner's scripts: timed input, shots and dumps read from a text file and scheduled on the host.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -129,18 +130,20 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
             *error = std::string(name) + " line " + std::to_string(number) + ": " + why + ": " + line;
             return false;
         };
-        std::istringstream words(line);
+        // A '#' starts a comment wherever it stands, except in the text of `type`.
+        std::istringstream words(line.substr(0, line.find('#')));
         std::string timeWord, command;
-        if (!(words >> timeWord) || timeWord[0] == '#') continue;
+        if (!(words >> timeWord)) continue;
         long at;
         if (!ParseNumber(timeWord, 0, 0x7FFFFFFF, &at)) return bad("expected a time in milliseconds");
         if (!(words >> command)) return bad("expected a command after the time");
         const uint32_t t = static_cast<uint32_t>(at);
 
         if (command == "type") {
-            // The rest of the line after one space is the text, '#' included.
+            // The rest of the line after one space or tab is the text, '#' included.
             const size_t start = line.find("type") + 4;
-            std::string typed = start < line.size() ? line.substr(start + 1) : "";
+            std::string typed;
+            if (start < line.size() && (line[start] == ' ' || line[start] == '\t')) typed = line.substr(start + 1);
             typed = Unescape(typed);
             if (typed.empty()) return bad("type needs a text");
             for (unsigned char c : typed) host->ScheduleMessage(t, {HostMsgChar, c, 0});
@@ -148,10 +151,7 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         }
 
         std::vector<std::string> args;
-        for (std::string w; words >> w;) {
-            if (w[0] == '#') break;
-            args.push_back(w);
-        }
+        for (std::string w; words >> w;) args.push_back(w);
         auto point = [&](size_t first, int32_t* packed) {
             long x, y;
             if (args.size() < first + 2 || !ParseNumber(args[first], -32768, 32767, &x) ||

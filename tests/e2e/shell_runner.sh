@@ -83,6 +83,14 @@ for bad in '10 jump 3 4' 'soon close' '10 tap 5' '10 key NoSuchKey' '10 down 1 2
     grep -q 'line 2' "$work/err.txt" || fail "the message for '$bad' does not name line 2: $(cat "$work/err.txt")"
 done
 
+# A '#' starts a comment anywhere but in the text of `type`.
+printf '10 move 5 6#here\n  20 tap 7 8 # there\n30 close#now\n' > "$work/comments.txt"
+"$ZENTILE" --headless --program-dir "$work/prog" --script "$work/comments.txt" 2> "$work/err.txt" \
+    || fail "comments after the arguments were refused: $(cat "$work/err.txt")"
+printf '0 move 1 1\n10 type#x\n' > "$work/bad.txt"
+! "$ZENTILE" --headless --program-dir "$work/prog" --script "$work/bad.txt" 2> /dev/null \
+    || fail "type with nothing after it but a comment was accepted"
+
 # 6. Bad command lines.
 for args in "--scale 0" "--max-frames" "--bogus" "--script x.txt"; do
     status=0

@@ -30,14 +30,10 @@ mkdir -p "$work/file"
 touch "$work/file/data"
 expect_one_line_failure "data is a file" "$ZENTILE" --headless --program-dir "$work/file" --max-frames 3
 
-# A data/ folder without the packages either starts (nothing needs them yet)
-# or fails the same way.
+# A data/ folder without the picture packages cannot start, and says why.
 mkdir -p "$work/nopackages/data"
-status=0
-"$ZENTILE" --headless --program-dir "$work/nopackages" --max-frames 3 > /dev/null 2> "$work/err.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-    [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "missing packages: standard error is not one line"
-fi
+expect_one_line_failure "missing packages" "$ZENTILE" --headless --program-dir "$work/nopackages" --max-frames 3
+grep -q 'picture packages' "$work/err.txt" || fail "missing packages: $(cat "$work/err.txt")"
 
 # A second copy on a locked folder.
 mkdir -p "$work/prog"
