@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/sdl/surface_blit.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -76,13 +78,24 @@ struct SdlHostState {
     HostOptions options;
     std::string modulePath;
     SDL_Window* window = nullptr;
+    // Drivers without a window surface (no shared-memory images) fall back to
+    // SDL's renderer with a streaming texture; X11 never needs it.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     bool videoStarted = false;
     bool fullscreen = false;
     bool displayOpen = false;
     bool suspended = false;
+    // What the shell draws into between DisplayBeginDraw and DisplayEndDraw,
+    // and what the window shows now: only the rows that differ are converted
+    // and sent to the X server.
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    SDL_Surface* surface = nullptr;  // the window surface last drawn into
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    BlitLayout layout;
+    BlitPlacement placement;
     std::deque<HostMessage> pending;
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
@@ -95,18 +108,88 @@ struct SdlHostState {
     uint32_t volume = 0xFFFFFFFF;
     std::vector<uint8_t> scaled;
 
-    void Show() {
-        if (!renderer || !texture) return;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+    // The window's surface, and whether it is a new one (first use, or
+    // replaced after a resize or a change of full screen) whose every pixel
+    // must be drawn. Null when the window has none.
+    SDL_Surface* Surface(bool* fresh) {
+        SDL_Surface* now = SDL_GetWindowSurface(window);
+        *fresh = false;
+        if (!now) return nullptr;
+        if (now != surface || now->w != surfaceWidth || now->h != surfaceHeight) {
+            surface = now;
+            surfaceWidth = now->w;
+            surfaceHeight = now->h;
+            const SDL_PixelFormat* f = now->format;
+            layout.bytesPerPixel = f->BytesPerPixel;
+            layout.rShift = f->Rshift, layout.gShift = f->Gshift, layout.bShift = f->Bshift;
+            layout.rLoss = f->Rloss, layout.gLoss = f->Gloss, layout.bLoss = f->Bloss;
+            layout.alphaMask = f->Amask;
+            placement = BlitPlace(now->w, now->h, BackWidth, BackHeight);
+            *fresh = true;
+        }
+        return now;
+    }
+
+    // Shows back-buffer rows [row0, row1) of `shown`; everything (bars
+    // included) when `all` is set or the surface is new.
+    void Paint(int row0, int row1, bool all) {
+        if (!window) return;
+        if (renderer) {
+            if (!texture || (!all && row0 >= row1)) return;
+            SDL_UpdateTexture(texture, nullptr, shown.data(), BackWidth * 2);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+            return;
+        }
+        bool fresh = false;
+        SDL_Surface* target = Surface(&fresh);
+        if (!target) return;
+        if (fresh) all = true;
+        if (all) row0 = 0, row1 = BackHeight;
+        if (row0 >= row1) return;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        auto* pixels = static_cast<uint8_t*>(target->pixels);
+        if (all) BlitClear(pixels, target->pitch, target->w, target->h, layout);
+        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
+                 placement);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (all) {
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        // Only the band of surface rows that changed goes to the screen.
+        SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
+        if (band.y < 0) band.h += band.y, band.y = 0;
+        if (band.y + band.h > target->h) band.h = target->h - band.y;
+        if (band.h > 0) SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
+
+    // Takes the frame the shell just drew: the rows that differ from what is
+    // shown are copied over and painted. A frame equal to the last one costs
+    // one comparison and no drawing at all.
+    void PresentFrame() {
+        int first = 0, last = BackHeight;
+        const size_t rowBytes = BackWidth * sizeof(uint16_t);
+        while (first < BackHeight &&
+               std::memcmp(&frame[static_cast<size_t>(first) * BackWidth], &shown[static_cast<size_t>(first) * BackWidth],
+                           rowBytes) == 0)
+            ++first;
+        while (last > first && std::memcmp(&frame[static_cast<size_t>(last - 1) * BackWidth],
+                                           &shown[static_cast<size_t>(last - 1) * BackWidth], rowBytes) == 0)
+            --last;
+        if (first < last)
+            std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
+                        rowBytes * static_cast<size_t>(last - first));
+        // A new surface (after a resize) is drawn whole even when the frame did not change.
+        Paint(first, last, false);
     }
 
     void SetFullscreen(bool on) {
         if (!window) return;
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
-        Show();
+        Paint(0, BackHeight, true);
     }
 
     // The largest whole factor whose window fits the desktop's usable area.
@@ -119,9 +202,22 @@ struct SdlHostState {
         return scale;
     }
 
+    // Window coordinates to back-buffer pixels. The renderer maps them itself;
+    // on the surface they are surface pixels (scaled when the window's size
+    // in points differs from its size in pixels) placed like the picture.
     void PointerFromEvent(int x, int y) {
-        pointerX = x;
-        pointerY = y;
+        if (renderer) {
+            pointerX = x;
+            pointerY = y;
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0 && surfaceWidth > 0 && (w != surfaceWidth || h != surfaceHeight)) {
+            x = static_cast<int>(static_cast<int64_t>(x) * surfaceWidth / w);
+            y = static_cast<int>(static_cast<int64_t>(y) * surfaceHeight / h);
+        }
+        BlitPointToBack(x, y, placement, &pointerX, &pointerY);
     }
 
     bool Translate(const SDL_Event& e) {
@@ -135,7 +231,9 @@ struct SdlHostState {
                     case SDL_WINDOWEVENT_CLOSE: pending.push_back({HostMsgClose, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: pending.push_back({HostMsgSetFocus, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_LOST: pending.push_back({HostMsgKillFocus, 0, 0}); return true;
-                    case SDL_WINDOWEVENT_EXPOSED: Show(); return false;
+                    // The surface keeps the picture, but a resize replaces it.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(0, BackHeight, true); return false;
                     default: return false;
                 }
             case SDL_KEYDOWN: {
@@ -243,28 +341,35 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
         height = BackHeight;
     }
     const int scale = s.options.scale > 0 ? s.options.scale : s.FittingScale();
+    // The window surface must be the X server's own image, never one that SDL
+    // emulates with a renderer texture: that would bring back a GL context
+    // (a software one, with its thread pool, on machines without a GPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     s.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, BackWidth * scale,
-                                BackHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI);
+                                BackHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!s.window) return false;
-    // The shell paces frames itself, so presenting does not wait for the vertical blank.
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer) {
-        SDL_DestroyWindow(s.window);
-        s.window = nullptr;
-        return false;
-    }
-    // Whole-factor scaling, letter-boxed in full screen; mouse positions come back in back-buffer pixels.
-    SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
-    SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
-    if (!s.texture) {
-        SDL_DestroyRenderer(s.renderer);
-        SDL_DestroyWindow(s.window);
-        s.renderer = nullptr;
-        s.window = nullptr;
-        return false;
+    SDL_SetWindowMinimumSize(s.window, BackWidth, BackHeight);
+    bool fresh = false;
+    if (!s.Surface(&fresh)) {
+        // No window surface on this video driver: SDL's renderer scales a
+        // texture instead, by whole factors and letter-boxed the same way;
+        // the mouse positions it reports are then back-buffer pixels already.
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        if (s.renderer) {
+            SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
+            SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+            s.texture =
+                SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
+        }
+        if (!s.texture) {
+            if (s.renderer) SDL_DestroyRenderer(s.renderer);
+            SDL_DestroyWindow(s.window);
+            s.renderer = nullptr;
+            s.window = nullptr;
+            return false;
+        }
     }
     SDL_StartTextInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
@@ -275,12 +380,14 @@ void SdlHost::WindowDestroy() {
     SdlHostState& s = *state_;
     if (!s.window) return;
     SDL_StopTextInput();
-    SDL_DestroyTexture(s.texture);
-    SDL_DestroyRenderer(s.renderer);
-    SDL_DestroyWindow(s.window);
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);  // frees the window surface too
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
+    s.surface = nullptr;
+    s.surfaceWidth = s.surfaceHeight = 0;
     s.displayOpen = false;
     s.pending.push_back({HostMsgDestroy, 0, 0});
 }
@@ -330,9 +437,8 @@ uint8_t* SdlHost::DisplayBeginDraw() {
 
 void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
-    if (!s.displayOpen || s.suspended || !s.texture) return;
-    SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), BackWidth * 2);
-    s.Show();
+    if (!s.displayOpen || s.suspended || !s.window) return;
+    s.PresentFrame();
     ++s.presented;
 }
 

@@ -1,8 +1,11 @@
 // SDL desktop host: the Host of host.h on an SDL2 window, keyboard, mouse and audio queue.
 //
 // The 240 by 320 back buffer is shown scaled by a whole factor (the largest
-// that fits the desktop, or the one asked for); F11 and Alt+Enter toggle a
-// letter-boxed full screen. The left mouse button is the stylus, the right
+// that fits the desktop, or the one asked for), drawn by the processor
+// straight into the window's surface (a shared-memory image on X11; no GL),
+// and only the rows that changed since the last frame are sent. F11 and
+// Alt+Enter toggle a letter-boxed full screen; a resized window letter-boxes
+// the same way. The left mouse button is the stylus, the right
 // button pointer button 1, the middle 2, the wheel 5 (up) and 6 (down). Keys
 // arrive as the virtual-key codes of the shell's key map and typed text as
 // character messages. Sound goes through SDL's audio queue with a small device

@@ -1,0 +1,280 @@
+// Surface blit: the 5-6-5 back buffer scaled by a whole factor into a window surface's own pixel layout.
+//
+// The desktop host draws the game straight into the window's surface (shared
+// memory with the X server), so there is no GPU, GL context or texture in the
+// way: every back-buffer pixel becomes a square of scale by scale surface
+// pixels, converted once per pixel to the surface's layout with the high bits
+// of each 5- or 6-bit channel copied into its low bits (31 becomes 255, 0
+// stays 0). Nothing here includes SDL, so the arithmetic is tested on plain
+// buffers.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// How a surface packs one pixel: its size in bytes (2, 3 or 4), and for each
+// channel the shift of its field and the bits the field lacks against 8 (the
+// same meaning as SDL_PixelFormat's Rshift and Rloss). alphaMask is or-ed
+// into every pixel so that a surface with alpha shows the game opaque.
+struct BlitLayout {
+    int bytesPerPixel = 4;
+    uint8_t rShift = 16, gShift = 8, bShift = 0;
+    uint8_t rLoss = 0, gLoss = 0, bLoss = 0;
+    uint32_t alphaMask = 0;
+};
+
+// Where the picture sits in a surface: each back-buffer pixel is scale by
+// scale surface pixels, and the picture's top-left corner is at (originX,
+// originY), which is negative when the surface is smaller than the picture.
+struct BlitPlacement {
+    int scale = 1;
+    int originX = 0;
+    int originY = 0;
+};
+
+// The largest whole factor at which a backWidth by backHeight picture fits a
+// surfaceWidth by surfaceHeight surface (at least 1), centred: a full-screen
+// surface gets black bars around the picture, never a stretched one.
+inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidth, int backHeight) {
+    BlitPlacement p;
+    if (backWidth <= 0 || backHeight <= 0) return p;
+    const int sx = surfaceWidth / backWidth, sy = surfaceHeight / backHeight;
+    p.scale = sx < sy ? sx : sy;
+    if (p.scale < 1) p.scale = 1;
+    // Halves of a negative difference round towards zero on both sides alike.
+    p.originX = (surfaceWidth - backWidth * p.scale) / 2;
+    p.originY = (surfaceHeight - backHeight * p.scale) / 2;
+    return p;
+}
+
+// One 5-6-5 pixel in the surface's layout.
+inline uint32_t BlitPixel(uint16_t pixel, const BlitLayout& layout) {
+    const uint32_t r5 = (pixel >> 11) & 0x1F, g6 = (pixel >> 5) & 0x3F, b5 = pixel & 0x1F;
+    const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+    return ((r >> layout.rLoss) << layout.rShift) | ((g >> layout.gLoss) << layout.gShift) |
+           ((b >> layout.bLoss) << layout.bShift) | layout.alphaMask;
+}
+
+// A surface position in back-buffer pixels, rounded down, so that the bars
+// around the picture give positions just outside it (-1, or the width).
+inline void BlitPointToBack(int x, int y, const BlitPlacement& p, int* backX, int* backY) {
+    const int s = p.scale > 0 ? p.scale : 1;
+    const int dx = x - p.originX, dy = y - p.originY;
+    *backX = dx >= 0 ? dx / s : -((-dx + s - 1) / s);
+    *backY = dy >= 0 ? dy / s : -((-dy + s - 1) / s);
+}
+
+namespace blit_detail {
+
+// The surface value of every red, green and blue field, so that converting a
+// pixel is three table reads; the alpha mask rides on the red entries.
+struct Converter {
+    uint32_t red[32];
+    uint32_t green[64];
+    uint32_t blue[32];
+    uint32_t operator()(uint16_t p) const { return red[p >> 11] | green[(p >> 5) & 0x3F] | blue[p & 0x1F]; }
+};
+
+inline void ConverterMake(const BlitLayout& layout, Converter* c) {
+    const BlitLayout noAlpha{layout.bytesPerPixel, layout.rShift, layout.gShift, layout.bShift,
+                             layout.rLoss,         layout.gLoss,  layout.bLoss,  0};
+    for (uint32_t i = 0; i < 32; ++i) {
+        c->red[i] = BlitPixel(static_cast<uint16_t>(i << 11), layout);
+        c->blue[i] = BlitPixel(static_cast<uint16_t>(i), noAlpha);
+    }
+    for (uint32_t i = 0; i < 64; ++i) c->green[i] = BlitPixel(static_cast<uint16_t>(i << 5), noAlpha);
+}
+
+template <int Bytes>
+inline void StorePixel(uint8_t* d, uint32_t v) {
+    if constexpr (Bytes == 4) {
+        std::memcpy(d, &v, 4);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t h = static_cast<uint16_t>(v);
+        std::memcpy(d, &h, 2);
+    } else {
+        // Three-byte surfaces keep the byte order of the host's 32-bit value.
+        uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            d[0] = b[0], d[1] = b[1], d[2] = b[2];
+        } else {
+            d[0] = b[1], d[1] = b[2], d[2] = b[3];
+        }
+    }
+}
+
+// Back-buffer columns [x0, x1), each a whole block of Scale surface pixels,
+// into a surface row starting at d. Scale is a constant so the repeat unrolls.
+template <int Bytes, int Scale>
+inline void Blocks(const uint16_t* src, int x0, int x1, uint8_t* d, const Converter& c) {
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t v = c(src[x]);
+        for (int k = 0; k < Scale; ++k, d += Bytes) StorePixel<Bytes>(d, v);
+    }
+}
+
+#if defined(__GNUC__)
+// Four-byte surfaces, the usual kind, convert four pixels at a time with the
+// compiler's portable vector types (SSE2 on x86-64, NEON on ARM): the same
+// arithmetic as BlitPixel, lane by lane, then each lane repeated Scale times.
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+
+template <int Scale>
+inline void Blocks4(const uint16_t* src, int x0, int x1, uint8_t* d, const BlitLayout& l, const Converter& c) {
+    const uint32_t rLoss = l.rLoss, gLoss = l.gLoss, bLoss = l.bLoss;
+    const uint32_t rShift = l.rShift, gShift = l.gShift, bShift = l.bShift, alpha = l.alphaMask;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4, d += 16 * Scale) {
+        const Lanes p = {src[x], src[x + 1], src[x + 2], src[x + 3]};
+        const Lanes r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+        const Lanes r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        const Lanes v = ((r >> rLoss) << rShift) | ((g >> gLoss) << gShift) | ((b >> bLoss) << bShift) | alpha;
+        if constexpr (Scale == 1) {
+            std::memcpy(d, &v, 16);
+        } else if constexpr (Scale == 2) {
+            const Lanes a = __builtin_shufflevector(v, v, 0, 0, 1, 1), b2 = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+            std::memcpy(d, &a, 16);
+            std::memcpy(d + 16, &b2, 16);
+        } else if constexpr (Scale == 3) {
+            const Lanes a = __builtin_shufflevector(v, v, 0, 0, 0, 1), b2 = __builtin_shufflevector(v, v, 1, 1, 2, 2),
+                        c2 = __builtin_shufflevector(v, v, 2, 3, 3, 3);
+            std::memcpy(d, &a, 16);
+            std::memcpy(d + 16, &b2, 16);
+            std::memcpy(d + 32, &c2, 16);
+        } else {
+            static_assert(Scale == 4);
+            for (int k = 0; k < 4; ++k) {
+                const Lanes a = {v[k], v[k], v[k], v[k]};
+                std::memcpy(d + 16 * k, &a, 16);
+            }
+        }
+    }
+    for (; x < x1; ++x) {
+        const uint32_t v = c(src[x]);
+        for (int k = 0; k < Scale; ++k, d += 4) StorePixel<4>(d, v);
+    }
+}
+#endif
+
+template <int Bytes>
+inline void BlocksAnyScale(const uint16_t* src, int x0, int x1, uint8_t* d, int scale, const BlitLayout& layout,
+                           const Converter& c) {
+#if defined(__GNUC__)
+    if constexpr (Bytes == 4) {
+        switch (scale) {
+            case 1: Blocks4<1>(src, x0, x1, d, layout, c); return;
+            case 2: Blocks4<2>(src, x0, x1, d, layout, c); return;
+            case 3: Blocks4<3>(src, x0, x1, d, layout, c); return;
+            case 4: Blocks4<4>(src, x0, x1, d, layout, c); return;
+            default: break;
+        }
+    }
+#else
+    (void)layout;
+#endif
+    switch (scale) {
+        case 1: Blocks<Bytes, 1>(src, x0, x1, d, c); return;
+        case 2: Blocks<Bytes, 2>(src, x0, x1, d, c); return;
+        case 3: Blocks<Bytes, 3>(src, x0, x1, d, c); return;
+        case 4: Blocks<Bytes, 4>(src, x0, x1, d, c); return;
+        default:
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t v = c(src[x]);
+                for (int k = 0; k < scale; ++k, d += Bytes) StorePixel<Bytes>(d, v);
+            }
+    }
+}
+
+// Surface pixels [from, to) of one row, all of the colour v.
+template <int Bytes>
+inline void Run(uint8_t* row, int from, int to, uint32_t v) {
+    for (uint8_t* d = row + static_cast<intptr_t>(from) * Bytes; from < to; ++from, d += Bytes) StorePixel<Bytes>(d, v);
+}
+
+// One back-buffer row into one surface row: the columns whose blocks lie
+// wholly inside [0, surfaceWidth) at full speed, the one or two cut by an
+// edge of the surface pixel by pixel.
+template <int Bytes>
+inline void ConvertRow(const uint16_t* src, int backWidth, uint8_t* row, const BlitPlacement& p, int surfaceWidth,
+                       const BlitLayout& layout, const Converter& c) {
+    const int s = p.scale, ox = p.originX;
+    const int inside0 = ox >= 0 ? 0 : (-ox + s - 1) / s;
+    int inside1 = (surfaceWidth - ox) >= 0 ? (surfaceWidth - ox) / s : 0;
+    if (inside1 > backWidth) inside1 = backWidth;
+    if (inside0 < inside1) BlocksAnyScale<Bytes>(src, inside0, inside1, row + static_cast<intptr_t>(ox + inside0 * s) * Bytes, s,
+                                                   layout, c);
+    // A column cut by the left edge, and one cut by the right edge.
+    const int cut[2] = {inside0 - 1, inside1 > inside0 ? inside1 : inside0};
+    for (int x : cut) {
+        if (x < 0 || x >= backWidth) continue;
+        int from = ox + x * s, to = from + s;
+        if (from < 0) from = 0;
+        if (to > surfaceWidth) to = surfaceWidth;
+        if (from < to) Run<Bytes>(row, from, to, c(src[x]));
+    }
+}
+
+}  // namespace blit_detail
+
+// Draws back-buffer rows [row0, row1) of a backWidth by backHeight 5-6-5
+// picture (rows packed, backWidth pixels each) into a surface of
+// surfaceWidth by surfaceHeight pixels at `pixels` with `pitch` bytes per
+// row, placed as `p` says. Every write is clipped to the surface; rows
+// outside the picture are ignored. The bars around the picture are not
+// touched (see BlitClear).
+inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int row0, int row1, uint8_t* pixels,
+                     int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout, const BlitPlacement& p) {
+    if (!back || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return;
+    const int bytes = layout.bytesPerPixel;
+    if (bytes != 2 && bytes != 3 && bytes != 4) return;
+    if (row0 < 0) row0 = 0;
+    if (row1 > backHeight) row1 = backHeight;
+    const int s = p.scale;
+    // The surface columns the picture covers.
+    int left = p.originX, right = p.originX + backWidth * s;
+    if (left < 0) left = 0;
+    if (right > surfaceWidth) right = surfaceWidth;
+    if (left >= right) return;
+    blit_detail::Converter c;
+    blit_detail::ConverterMake(layout, &c);
+    const size_t span = static_cast<size_t>(right - left) * static_cast<size_t>(bytes);
+    for (int y = row0; y < row1; ++y) {
+        int top = p.originY + y * s, bottom = top + s;
+        if (top < 0) top = 0;
+        if (bottom > surfaceHeight) bottom = surfaceHeight;
+        if (top >= bottom) continue;
+        uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch;
+        const uint16_t* src = back + static_cast<size_t>(y) * static_cast<size_t>(backWidth);
+        if (bytes == 4)
+            blit_detail::ConvertRow<4>(src, backWidth, row, p, surfaceWidth, layout, c);
+        else if (bytes == 2)
+            blit_detail::ConvertRow<2>(src, backWidth, row, p, surfaceWidth, layout, c);
+        else
+            blit_detail::ConvertRow<3>(src, backWidth, row, p, surfaceWidth, layout, c);
+        // The other surface rows of this back-buffer row are copies of the first.
+        const uint8_t* first = row + static_cast<intptr_t>(left) * bytes;
+        for (int t = top + 1; t < bottom; ++t)
+            std::memcpy(pixels + static_cast<intptr_t>(t) * pitch + static_cast<intptr_t>(left) * bytes, first, span);
+    }
+}
+
+// Fills a whole surface of surfaceWidth by surfaceHeight pixels with black
+// (alphaMask alone), the colour of the bars around a letter-boxed picture.
+inline void BlitClear(uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout) {
+    if (!pixels || surfaceWidth <= 0 || surfaceHeight <= 0) return;
+    const int bytes = layout.bytesPerPixel;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        uint8_t* row = pixels + static_cast<intptr_t>(y) * pitch;
+        if (layout.alphaMask == 0) {
+            std::memset(row, 0, static_cast<size_t>(surfaceWidth) * static_cast<size_t>(bytes));
+            continue;
+        }
+        for (int x = 0; x < surfaceWidth; ++x, row += bytes) {
+            if (bytes == 4) blit_detail::StorePixel<4>(row, layout.alphaMask);
+            else if (bytes == 2) blit_detail::StorePixel<2>(row, layout.alphaMask);
+            else blit_detail::StorePixel<3>(row, layout.alphaMask);
+        }
+    }
+}

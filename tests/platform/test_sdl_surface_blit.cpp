@@ -1,0 +1,156 @@
+// The desktop host's blit into the window surface: colour expansion, whole-factor
+// placement and letter-boxing, clipping, and pointer positions back to pixels.
+#include "platform/sdl/surface_blit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The layouts SDL hands out for X11 window surfaces and the usual others.
+const BlitLayout Xrgb8888{4, 16, 8, 0, 0, 0, 0, 0};
+const BlitLayout Abgr8888{4, 0, 8, 16, 0, 0, 0, 0xFF000000u};
+const BlitLayout Rgb565{2, 11, 5, 0, 3, 2, 3, 0};
+const BlitLayout Bgr24{3, 16, 8, 0, 0, 0, 0, 0};
+
+// Reads the pixel a surface holds at a byte address, in the layout's size.
+uint32_t Load(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, static_cast<size_t>(bytes));  // little-endian host, as the build machines are
+    return v;
+}
+
+uint32_t Truncate(uint32_t v, int bytes) { return bytes == 4 ? v : v & ((1u << (8 * bytes)) - 1); }
+
+}  // namespace
+
+TEST(SurfaceBlit, ExpandsFiveAndSixBitChannelsByCopyingTheirHighBits) {
+    struct Case {
+        uint16_t pixel;
+        uint32_t xrgb;
+    } cases[] = {
+        {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00},
+        {0x001F, 0x0000FF}, {0x8410, 0x848284}, {0x0821, 0x080408}, {0x7BEF, 0x7B7D7B},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BlitPixel(c.pixel, Xrgb8888), c.xrgb) << std::hex << c.pixel;
+        // The same colour with red and blue swapped and opaque alpha.
+        const uint32_t abgr = 0xFF000000u | ((c.xrgb & 0xFF) << 16) | (c.xrgb & 0xFF00) | ((c.xrgb >> 16) & 0xFF);
+        EXPECT_EQ(BlitPixel(c.pixel, Abgr8888), abgr) << std::hex << c.pixel;
+    }
+    // A 5-6-5 surface gets every back-buffer value unchanged.
+    for (uint32_t p = 0; p <= 0xFFFF; ++p) ASSERT_EQ(BlitPixel(static_cast<uint16_t>(p), Rgb565), p);
+}
+
+TEST(SurfaceBlit, PlacesThePictureAtTheLargestWholeFactorCentred) {
+    struct Case {
+        int w, h;
+        int scale, x, y;
+    } cases[] = {
+        {240, 320, 1, 0, 0},    {480, 640, 2, 0, 0},  {1024, 768, 2, 272, 64}, {1920, 1080, 3, 600, 60},
+        {3840, 2160, 6, 1200, 120}, {481, 700, 2, 0, 30}, {479, 2000, 1, 119, 840}, {200, 300, 1, -20, -10},
+        {0, 0, 1, -120, -160},
+    };
+    for (const Case& c : cases) {
+        const BlitPlacement p = BlitPlace(c.w, c.h, 240, 320);
+        EXPECT_EQ(p.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(p.originX, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(p.originY, c.y) << c.w << "x" << c.h;
+    }
+}
+
+// Every surface pixel the picture covers holds its back-buffer pixel, each
+// one a whole scale by scale square, and nothing outside the picture, past a
+// row's end (the pitch's padding) or past the surface is written.
+TEST(SurfaceBlit, ScalesWholePixelsAndNeverWritesOutsideThePicture) {
+    struct Case {
+        BlitLayout layout;
+        int scale;
+        int surfaceW, surfaceH, originX, originY;
+    } cases[] = {
+        {Xrgb8888, 1, 13, 5, 0, 0},   {Xrgb8888, 2, 30, 12, 2, 1},   {Xrgb8888, 3, 45, 20, 3, 2},
+        {Xrgb8888, 4, 60, 24, 4, 2},  {Xrgb8888, 5, 70, 30, 2, 2},   {Abgr8888, 2, 26, 10, 0, 0},
+        {Rgb565, 2, 31, 11, 1, 0},    {Rgb565, 3, 40, 15, 0, 0},     {Rgb565, 6, 80, 31, 1, 0},
+        {Bgr24, 1, 14, 6, 1, 1},      {Bgr24, 3, 40, 16, 0, 0},
+        // Surfaces smaller than the picture: cut on every side, through the middle of a square.
+        {Xrgb8888, 3, 25, 9, -7, -4}, {Xrgb8888, 2, 9, 3, -5, -3},   {Rgb565, 4, 21, 9, -6, -2},
+        {Bgr24, 2, 11, 5, -3, -1},    {Xrgb8888, 1, 6, 4, 9, 2},     {Xrgb8888, 2, 4, 4, -30, 0},
+    };
+    constexpr int BackW = 13, BackH = 5;  // not a multiple of four wide, so the last columns take the slow path
+    std::vector<uint16_t> back(BackW * BackH);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = static_cast<uint16_t>(0x1234 + i * 0x9E37);
+    constexpr uint8_t Untouched = 0xA5;
+    for (const Case& c : cases) {
+        const int bytes = c.layout.bytesPerPixel;
+        const int pitch = c.surfaceW * bytes + 7;
+        const int guard = 64;
+        std::vector<uint8_t> memory(static_cast<size_t>(pitch * c.surfaceH + 2 * guard), Untouched);
+        uint8_t* pixels = memory.data() + guard;
+        const BlitPlacement p{c.scale, c.originX, c.originY};
+        BlitRows(back.data(), BackW, BackH, 0, BackH, pixels, pitch, c.surfaceW, c.surfaceH, c.layout, p);
+        SCOPED_TRACE(testing::Message() << "bytes " << bytes << " scale " << c.scale << " surface " << c.surfaceW << "x"
+                                        << c.surfaceH << " origin " << c.originX << "," << c.originY);
+        for (int i = 0; i < guard; ++i) {
+            ASSERT_EQ(memory[static_cast<size_t>(i)], Untouched);
+            ASSERT_EQ(memory[memory.size() - 1 - static_cast<size_t>(i)], Untouched);
+        }
+        for (int y = 0; y < c.surfaceH; ++y) {
+            const uint8_t* row = pixels + y * pitch;
+            for (int b = c.surfaceW * bytes; b < pitch; ++b) ASSERT_EQ(row[b], Untouched) << "padding of row " << y;
+            for (int x = 0; x < c.surfaceW; ++x) {
+                const int dx = x - c.originX, dy = y - c.originY;
+                const bool inside = dx >= 0 && dy >= 0 && dx < BackW * c.scale && dy < BackH * c.scale;
+                const uint8_t* at = row + x * bytes;
+                if (!inside) {
+                    for (int k = 0; k < bytes; ++k) ASSERT_EQ(at[k], Untouched) << "outside at " << x << "," << y;
+                    continue;
+                }
+                const uint16_t source = back[static_cast<size_t>((dy / c.scale) * BackW + dx / c.scale)];
+                ASSERT_EQ(Load(at, bytes), Truncate(BlitPixel(source, c.layout), bytes)) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(SurfaceBlit, DrawsOnlyTheRowsAskedFor) {
+    constexpr int BackW = 6, BackH = 4, S = 2;
+    std::vector<uint16_t> back(BackW * BackH, 0xFFFF);
+    std::vector<uint32_t> surface(BackW * S * BackH * S, 0);
+    BlitRows(back.data(), BackW, BackH, 1, 3, reinterpret_cast<uint8_t*>(surface.data()), BackW * S * 4, BackW * S,
+             BackH * S, Xrgb8888, BlitPlacement{S, 0, 0});
+    for (int y = 0; y < BackH * S; ++y) {
+        const uint32_t expected = (y / S == 1 || y / S == 2) ? 0xFFFFFFu : 0u;
+        for (int x = 0; x < BackW * S; ++x) ASSERT_EQ(surface[static_cast<size_t>(y * BackW * S + x)], expected) << y;
+    }
+    // Rows outside the picture are ignored rather than read.
+    BlitRows(back.data(), BackW, BackH, -5, 99, reinterpret_cast<uint8_t*>(surface.data()), BackW * S * 4, BackW * S,
+             BackH * S, Xrgb8888, BlitPlacement{S, 0, 0});
+    for (uint32_t v : surface) ASSERT_EQ(v, 0xFFFFFFu);
+}
+
+TEST(SurfaceBlit, ClearsToOpaqueBlack) {
+    std::vector<uint32_t> surface(4 * 3, 0x12345678u);
+    BlitClear(reinterpret_cast<uint8_t*>(surface.data()), 16, 4, 3, Abgr8888);
+    for (uint32_t v : surface) EXPECT_EQ(v, 0xFF000000u);
+    BlitClear(reinterpret_cast<uint8_t*>(surface.data()), 16, 4, 3, Xrgb8888);
+    for (uint32_t v : surface) EXPECT_EQ(v, 0u);
+}
+
+TEST(SurfaceBlit, PointerPositionsRoundDownToBackBufferPixels) {
+    const BlitPlacement p{3, 272, 64};
+    struct Case {
+        int x, y, backX, backY;
+    } cases[] = {
+        {272, 64, 0, 0}, {274, 66, 0, 0}, {275, 67, 1, 1}, {272 + 719, 64 + 959, 239, 319}, {272 + 720, 64 + 960, 240, 320},
+        // The bars left of and above the picture are just outside it, not pixel 0.
+        {271, 63, -1, -1}, {269, 61, -1, -1}, {268, 60, -2, -2}, {0, 0, -91, -22},
+    };
+    for (const Case& c : cases) {
+        int x = 0, y = 0;
+        BlitPointToBack(c.x, c.y, p, &x, &y);
+        EXPECT_EQ(x, c.backX) << c.x;
+        EXPECT_EQ(y, c.backY) << c.y;
+    }
+}
