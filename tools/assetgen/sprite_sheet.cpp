@@ -539,7 +539,8 @@ void PaintPicturePick(cairo_t* cr) {
     PaintGlossyBox(cr, 48, 56, 6, BoxColour(0));
     PaintGlossyBox(cr, 54, 56, 6, BoxColour(0));
     PictureArrow(cr, 52, 44, 44, 22);
-    PictureHand(cr, 54, 55, 0.6);
+    // The fingertip on the shape's corner, the hand below it, so the shape stays in view.
+    PictureHand(cr, 59, 61, 0.6);
 }
 
 // Page 1, right: turn the carried shape.
@@ -585,10 +586,11 @@ void PaintPictureFill(cairo_t* cr) {
     PictureGrid(cr, 6, 6, 6, 5, 10, grid);
     // The carried shape above its gap, with its shadow.
     PaintColour(cr, {0, 0, 0}, 0.35);
-    cairo_rectangle(cr, 38 + 2, 26 + 2, 20, 10);
+    cairo_rectangle(cr, 38, 26, 18, 10);  // stops short of the pink column beside it
     cairo_fill(cr);
-    PaintGlossyBox(cr, 36, 24, 10, BoxColour(4));
-    PaintGlossyBox(cr, 46, 24, 10, BoxColour(4));
+    // Yellow, a colour found nowhere on the grid, so it never reads as part of the pink column.
+    PaintGlossyBox(cr, 36, 24, 10, BoxColour(3));
+    PaintGlossyBox(cr, 46, 24, 10, BoxColour(3));
     PictureArrow(cr, 46, 38, 46, 50);
     PaintColour(cr, {255, 255, 255}, 0.9);
     cairo_set_line_width(cr, 1.2);
