@@ -54,8 +54,9 @@ void RegisterGameScreens();
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).
 bool StartUpLoading();
-// The shell's exit callback: saves the player's game when the In Game screen is current,
-// the hint counts and the settings. Always true.
+// The shell's exit callback: saves the player's unfinished game when it is on screen (In
+// Game, Paused, In-Game Menu, or Options opened from that menu), enters a high score whose
+// name entry was left open, then saves the hint counts and the settings. Always true.
 bool ExitHandler();
 
 // ---------------------------------------------------------------------------
@@ -140,3 +141,7 @@ bool HiScoresEnter(uint8_t argument);
 void HiScoresRun();
 bool GameOverEnter(uint8_t argument);
 void GameOverRun();
+// When the GameOver screen is current and still waiting for a new high score's name,
+// enters the score under the name typed so far and saves the scores file (nothing to
+// hear: used at exit, when the sound device is already closed). Otherwise does nothing.
+void GameOverKeepPendingEntry();

@@ -135,9 +135,9 @@ void TrimName(char* name) {
     name[n - start] = 0;
 }
 
-void StoreEntry() {
+// Enters the game's score under the player's name and saves the table.
+void RecordEntry() {
     const GameSession& g = Game;
-    PlayEffect(9, 0);
     TrimName(PlayerName);
     HighScoresBeginEntry();
     const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
@@ -148,6 +148,11 @@ void StoreEntry() {
     HighScoresInsert();
     HighScoresSave(kScoresFile);
     entry.newHighScore = false;
+}
+
+void StoreEntry() {
+    PlayEffect(9, 0);
+    RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
 }
@@ -159,6 +164,11 @@ bool GameOverEnter(uint8_t) {
     SetKeyButton(1, 120, 185, 12, "", 1);
     ClearCharEvents();
     return true;
+}
+
+void GameOverKeepPendingEntry() {
+    if (Screens.currentScreen != ScreenGameOver || Game.endedBySave || !entry.newHighScore) return;
+    RecordEntry();
 }
 
 void GameOverRun() {

@@ -141,10 +141,33 @@ bool StartUpLoading() {
     return true;
 }
 
+namespace {
+
+// Whether the screen shown at exit belongs to a game still in play: the game itself,
+// its pause, its menu, and the options opened from that menu. Closing the window from
+// any of them keeps the game for "Continue Last Game", not only from the In Game
+// screen: a player who pauses and then closes the window expects the game kept.
+bool GameScreenShown() {
+    switch (Screens.currentScreen) {
+    case ScreenInGame:
+    case ScreenPaused:
+    case ScreenInGameMenu:
+        return true;
+    case ScreenOptions:
+        return Screens.previousScreen == ScreenInGameMenu;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 bool ExitHandler() {
     // Only a game the player is still playing is worth continuing later; an ended
     // one has already settled its saved game.
-    if (Game.playerControlled && !Game.ended && Screens.currentScreen == ScreenInGame) SaveGame();
+    if (Game.playerControlled && !Game.ended && GameScreenShown()) SaveGame();
+    // A new high score whose name was not finished is entered under the name so far.
+    GameOverKeepPendingEntry();
     SaveTipCounts();
     SaveSettings();
     return true;

@@ -59,8 +59,8 @@ run "$work/continue.txt"
 # Closing on the In Game screen saved the continued game again.
 holds_game || fail "closing during the player's game saved it"
 
-# 3. Continue the game saved on close, pause it and close: continuing emptied
-# the file, and closing from the pause screen does not save.
+# 3. Continue the game saved on close, pause it and close: closing from the
+# pause screen keeps the game too.
 cat > "$work/check_empty.txt" << EOF
 800 tap 120 185
 1600 tap 120 124
@@ -70,7 +70,8 @@ cat > "$work/check_empty.txt" << EOF
 3500 close
 EOF
 run "$work/check_empty.txt"
-holds_game && fail "closing from the pause screen must not save"
+holds_game || fail "closing from the pause screen saved the game"
+rm -f "$saved"
 
 # 4. The example game (this fifth start no longer offers it on the title:
 # "Play Game", then "Watch Example Game"): closing during it saves nothing.

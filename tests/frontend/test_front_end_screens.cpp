@@ -1,6 +1,7 @@
 // The front-end screens driven frame by frame on the real art: layouts, buttons, options, scores reset, name entry, exit.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frontend/front_end_fixture.h"
 #include "game/example_player.h"
@@ -301,6 +302,24 @@ TEST_F(NameEntry, FullNameShowsNoCaretAndEmptyNameIsStored) {
     EXPECT_EQ(HighScoreValue(0, 0), 7000);
 }
 
+TEST_F(NameEntry, ClosingDuringNameEntryKeepsTheScore) {
+    EndWithScore(8000);
+    for (char c : std::string("jo")) Press(c);
+    ASSERT_TRUE(AskingName());
+    EXPECT_TRUE(ExitHandler());
+    HighScoresClear();
+    ASSERT_TRUE(HighScoresLoad("scores.khs"));
+    EXPECT_STREQ(HighScoreText(0, 0), "Jo");
+    EXPECT_EQ(HighScoreValue(0, 0), 8000);
+    EXPECT_NE(ReadFile("config.xml").find("<LastNameEntry>Jo</LastNameEntry>"), std::string::npos);
+
+    // Once it is in, closing again enters nothing more.
+    ExitHandler();
+    HighScoresClear();
+    ASSERT_TRUE(HighScoresLoad("scores.khs"));
+    EXPECT_NE(HighScoreValue(1, 0), 8000) << "the score was entered twice";
+}
+
 TEST_F(NameEntry, SavedGamePassesStraightToTheTitle) {
     Game.ended = true;
     Game.endedBySave = true;
@@ -313,11 +332,20 @@ TEST_F(NameEntry, SavedGamePassesStraightToTheTitle) {
 // --- Exit ---------------------------------------------------------------------
 
 TEST_F(FrontEndScreens, ExitSavesOnlyThePlayersGameInPlay) {
+    // The screens the window is closed from, reached through the game's own switches.
     struct {
         bool example;
-        int screen;
+        std::vector<int> then;  // screens switched to after the In Game screen
         bool saved;
-    } const cases[] = {{false, ScreenInGame, true}, {true, ScreenInGame, false}, {false, ScreenPaused, false}};
+    } const cases[] = {
+        {false, {}, true},
+        {true, {}, false},
+        {false, {ScreenPaused}, true},
+        {true, {ScreenPaused}, false},
+        {false, {ScreenInGameMenu}, true},
+        {false, {ScreenInGameMenu, ScreenOptions}, true},
+        {false, {ScreenTitle, ScreenOptions}, false},
+    };
     for (const auto& c : cases) {
         SwitchScreen(ScreenTitle, 0, false);
         EraseSavedGame();
@@ -327,11 +355,17 @@ TEST_F(FrontEndScreens, ExitSavesOnlyThePlayersGameInPlay) {
         if (c.example) StartExample(0);
         SwitchScreen(ScreenInGame, 0, false);
         Frames(3);
-        if (c.screen == ScreenPaused) SwitchScreen(ScreenPaused, 0, true);
-        ASSERT_EQ(Current(), c.screen);
+        for (int screen : c.then) SwitchScreen(screen, 0, true);
+        ASSERT_EQ(Current(), c.then.empty() ? ScreenInGame : c.then.back());
         EXPECT_TRUE(ExitHandler());
-        EXPECT_EQ(SavedGameAvailable(), c.saved) << c.example << " " << c.screen;
+        EXPECT_EQ(SavedGameAvailable(), c.saved) << c.example << " " << Current();
         Game.playerControlled = true;
     }
+    // An ended game is never kept, whatever screen is up.
+    EraseSavedGame();
+    Game.ended = true;
+    SwitchScreen(ScreenPaused, 0, true);
+    ExitHandler();
+    EXPECT_FALSE(SavedGameAvailable());
     EXPECT_NE(ReadFile("config.xml").find("<Plays>8</Plays>"), std::string::npos);
 }
