@@ -73,12 +73,13 @@ long maxFrames = 0;
 long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
-std::vector<uint32_t> frameTimes;
+std::vector<uint32_t> frameTimes;  // kept only for --frame-log: a long game must not grow it
+bool logFrames = false;
 
 void RunFrameOfScreens() { RunScreenFrame(); }
 
 void AfterFrame() {
-    frameTimes.push_back(NowMs());
+    if (logFrames) frameTimes.push_back(NowMs());
     ++framesRun;
     if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
 }
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
     }
 
     maxFrames = options.maxFrames;
+    logFrames = !options.frameLog.empty();
     ShellSetArguments(argc, argv);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoading);
