@@ -9,7 +9,9 @@
 # second, ended cleanly by --max-frames. Builds nothing. Prints the processor
 # time of the whole process (user + system, all threads) in percent of one
 # core, over the whole run and over its steady part after start-up, the most
-# threads it ran at once and its peak resident size (VmHWM).
+# threads it ran at once and its peak resident size (VmHWM). Further program
+# options may be given in ZK_COST_EXTRA, for example "--nosound" or
+# "--fullscreen".
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -31,7 +33,9 @@ frames=$((seconds * 43))
 hz="$(getconf CLK_TCK)"
 
 # The game writes its pid before it becomes the program, so what is watched is
-# the game itself and not the X server or the wrapper.
+# the game itself and not the X server or the wrapper. ZK_COST_EXTRA is split
+# into words on purpose.
+# shellcheck disable=SC2016,SC2086
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
     bash -c 'echo $$ > "$1"; shift; exec "$@"' _ "$work/pid" \
     "$program" --program-dir "$work/prog" --scale 2 ${ZK_COST_EXTRA:-} --max-frames "$frames" --frame-log "$work/frames.txt" \

@@ -27,6 +27,7 @@ SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
     || { echo "FAIL: the full-screen SDL run exited with $?" >&2; exit 1; }
 
 # A screenshot of the X display while the game runs at --scale 2.
+# shellcheck disable=SC2016
 if command -v import > /dev/null && command -v convert > /dev/null; then
     SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         "$1" --program-dir "$2" --max-frames 2000 --scale 2 --nosound &
