@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/example_player.h"
+#include "game/info_tips.h"
 #include "shell/app_shell.h"
 #include "game/scene/state_dump.h"
 #include "scene_fixture.h"
@@ -428,6 +429,125 @@ TEST_F(InGameScreensTest, TakeTurnPlaceAndUndoWithBackspace) {
     Frame();
     EXPECT_EQ(Game.shapesPlaced, 0) << "undone";
     EXPECT_TRUE(Game.held.present) << "the shape is back in hand";
+}
+
+class HintTest : public InGameScreensTest {
+protected:
+    void SetUp() override {
+        InGameScreensTest::SetUp();
+        for (int n : {0, 3, 7, 9}) RegisterTip(n, "A hint", 3);
+        OptionValues[OptionGameHints] = 1;  // Auto Hints
+        Input.pointerY = 200;               // below the middle of the board: the upper panel
+        HintsReset();
+    }
+    void TearDown() override {
+        for (int n = 0; n < InfoTipCount; ++n) RegisterTip(n, nullptr, InfoTipDefaultLimit);
+        InGameScreensTest::TearDown();
+    }
+    // Frames of 23 ms until the tip on show is no longer `showing`; the ms that took.
+    uint32_t Until(int showing) {
+        uint32_t ms = 0;
+        while (HintsAdvance(NowMs()) == showing && ms < 20000) {
+            Advance(23);
+            ms += 23;
+        }
+        return ms;
+    }
+};
+
+TEST_F(HintTest, OneAtATimeLowestFirstEachCountedAsShownWhenItAppears) {
+    RequestTip(7);
+    RequestTip(3);
+    EXPECT_NEAR(Until(-1), HintGapMs, 23) << "a quiet start";
+    EXPECT_EQ(HintShowing(), 3);
+    EXPECT_EQ(InfoTips[3].shown, 1);
+    EXPECT_FALSE(InfoTips[3].pending);
+    RequestTip(3);
+    EXPECT_FALSE(InfoTips[3].pending) << "done for this game";
+    EXPECT_TRUE(InfoTips[7].pending) << "waits its turn";
+
+    EXPECT_NEAR(Until(3), HintShowMs, 23);
+    EXPECT_NEAR(Until(-1), HintGapMs, 23);
+    EXPECT_EQ(HintShowing(), 7);
+    EXPECT_EQ(InfoTips[7].shown, 1);
+
+    Advance(60000);  // a long pause: only a frame's worth of play counts
+    EXPECT_EQ(HintsAdvance(NowMs()), 7);
+    EXPECT_NEAR(Until(7), HintShowMs - 100, 23);
+}
+
+TEST_F(HintTest, HintsOffShowsNothingAndAHintAtItsLimitIsDropped) {
+    RequestTip(7);
+    Until(-1);
+    ASSERT_EQ(HintShowing(), 7);
+    OptionValues[OptionGameHints] = 3;
+    EXPECT_EQ(HintsAdvance(NowMs()), -1) << "turned off while on show";
+    RequestTip(3);
+    EXPECT_EQ(Until(-1), 20010u) << "nothing shows with hints off";
+    EXPECT_EQ(InfoTips[3].shown, 0);
+
+    OptionValues[OptionGameHints] = 1;
+    InfoTips[3].shown = InfoTips[3].limit;  // shown its limit after it was asked for
+    EXPECT_EQ(HintsAdvance(NowMs()), -1);
+    EXPECT_FALSE(InfoTips[3].pending);
+    EXPECT_EQ(InfoTips[3].shown, InfoTips[3].limit);
+}
+
+TEST_F(HintTest, OnlyThePlayersRunningGameShowsItsHintsInAPanel) {
+    StartEasyGame();
+    RequestTip(3);
+    Frames(90);
+    ASSERT_EQ(HintShowing(), 3);
+    EXPECT_NE(Pixel(120, 60), TileColour(120)) << "the panel darkens the top of the board";
+    EndGame("Game Over", false);
+    EXPECT_EQ(HintShowing(), -1) << "the closing message takes over";
+
+    Game.playerControlled = false;
+    Game.difficulty = DifficultyExample;
+    StartExample(0);
+    SwitchScreen(ScreenInGame, 0, false);
+    InfoTips[7].pending = true;
+    Frames(120);
+    EXPECT_TRUE(InfoTips[7].pending) << "never in the example game";
+    EXPECT_EQ(InfoTips[7].shown, 0);
+}
+
+TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
+    // Row 0 and column 0 full but for (0, 0): one box there clears 17 cells.
+    struct Case {
+        bool column;
+        bool great;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        StartEasyGame();
+        InfoTips[TipGreat].pending = false;
+        for (int i = 1; i < 9; ++i) {
+            BoardAt(i, 0).content = static_cast<int8_t>(1 + i % 3);
+            if (c.column) BoardAt(0, i).content = static_cast<int8_t>(1 + i % 3);
+        }
+        HoldSingleBox();
+        Game.pendingAction = ActionPlace;
+        Game.actionX = Game.actionY = 0;
+        Frame();
+        ASSERT_EQ(Game.shapesPlaced, 1);
+        EXPECT_EQ(InfoTips[TipGreat].pending, c.great) << "two lines: " << c.column;
+    }
+
+    static int32_t best = 100;
+    InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded});
+    struct ScoreCase {
+        int32_t atStart, later;
+        bool asked;
+    };
+    const ScoreCase cases[] = {{0, 50, false}, {0, 51, true}, {0, 101, false}, {60, 70, false}};
+    for (const ScoreCase& c : cases) {
+        InfoTips[TipGoodScore].pending = false;
+        Game.score = c.atStart;  // a continued game may start above the mark
+        HintsReset();
+        Game.score = c.later;
+        GameStep();
+        EXPECT_EQ(InfoTips[TipGoodScore].pending, c.asked) << c.atStart << " then " << c.later;
+    }
 }
 
 TEST_F(InGameScreensTest, StateDumpNamesTheFieldsAndListsTheBoardRowByRow) {

@@ -180,6 +180,9 @@ void DrawDispenser(const GameSession& g, int i) {
     }
 }
 
+// Space between a text panel's edge and its text.
+constexpr int kTextPanelMargin = 10;
+
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
     if (s == 24) ImageCopy(source, SceneImageScratch, 0);
@@ -279,16 +282,39 @@ void DrawExamplePointer(int x, int y) {
 void DrawMessagePanel(int columns, int rows, Colour colour, int rise) {
     int r = static_cast<int>(1.4f * static_cast<float>(rows));
     int e = static_cast<int>(1.4f * static_cast<float>(rise));
-    int left = 120 - 8 * columns;
-    int top = 160 - 8 * r - e;
-    for (int row = 0; row < r; ++row) {
-        int rowKind = row == 0 ? 0 : (row == r - 1 ? 2 : 1);
+    DrawPanelTiles(120 - 8 * columns, 160 - 8 * r - e, columns, r, colour);
+}
+
+void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
+    for (int row = 0; row < rows; ++row) {
+        int rowKind = row == 0 ? 0 : (row == rows - 1 ? 2 : 1);
         for (int col = 0; col < columns; ++col) {
             int colKind = col == 0 ? 0 : (col == columns - 1 ? 2 : 1);
             DrawImage(SceneImagePanel + 3 * rowKind + colKind, left + 16 * col, top + 16 * row, DrawAlphaSolid, colour,
                       50);
         }
     }
+}
+
+int TextPanelHeight(int columns, const char* text) {
+    if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
+    int textHeight = TextDrawWrapped(0, 0, static_cast<uint16_t>(16 * columns - 2 * kTextPanelMargin), text,
+                                     TextCentre | TextShadow | TextMeasureOnly, ColourWhite, -1);
+    int rows = (textHeight + 2 * kTextPanelMargin + 15) / 16;
+    return 16 * (rows < 2 ? 2 : rows);
+}
+
+int DrawTextPanel(int columns, int top, const char* text) {
+    int height = TextPanelHeight(columns, text);
+    if (height == 0) return 0;
+    int left = 120 - 8 * columns;
+    DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
+    int width = 16 * columns - 2 * kTextPanelMargin;
+    int textHeight = TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, TextCentre | TextShadow | TextMeasureOnly,
+                                     ColourWhite, -1);
+    TextDrawWrapped(static_cast<uint16_t>(left + kTextPanelMargin), static_cast<uint16_t>(top + (height - textHeight) / 2),
+                    static_cast<uint16_t>(width), text, TextCentre | TextShadow, ColourWhite, -1);
+    return height;
 }
 
 int DrawPausedBoard() {

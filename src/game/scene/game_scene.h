@@ -51,6 +51,20 @@ void DrawExamplePointer(int x, int y);
 // 1.4 * rows down, centred on the screen and raised by 1.4 * rise pixels.
 void DrawMessagePanel(int columns, int rows, Colour colour, int rise);
 
+// Draws the nine panel pieces as a grid of 16-pixel tiles, columns by rows,
+// from (left, top), translucent in the colour. Nothing for fewer than one tile.
+void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour);
+
+// The height in pixels of a text panel columns tiles wide holding the text
+// word-wrapped: whole tiles, at least two. 0 for an empty or null text or
+// fewer than two columns.
+int TextPanelHeight(int columns, const char* text);
+
+// Draws a translucent black panel columns tiles wide, centred across the
+// screen with its top edge at top, and the text word-wrapped and centred in
+// it, white with a shadow. Returns the panel's height (0: nothing drawn).
+int DrawTextPanel(int columns, int top, const char* text);
+
 // The paused board of Paused Mode and In-Game Menu: the scene with the pause
 // cover, one step of the board animations, and the shimmer over every cell.
 // Returns the scene's count of shapes present.

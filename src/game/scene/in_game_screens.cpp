@@ -38,6 +38,52 @@ constexpr uint32_t kStepMs = 80;
 constexpr uint32_t kEndMessageMs = 2000;
 constexpr int32_t kQuickTapMs = 150;
 
+// --- Hints ---------------------------------------------------------------------
+
+struct HintState {
+    int showing = -1;           // the tip on show, or -1
+    uint32_t shownFor = 0;      // ms of play it has shown
+    uint32_t quietFor = 0;      // ms of play since the last hint ended or the game began
+    uint32_t lastCall = 0;      // NowMs of the last HintsAdvance
+    bool lowPanel = false;      // on show over the bottom of the board
+    bool goodScoreNoted = false;
+};
+HintState Hints;
+
+constexpr uint32_t kHintFrameCapMs = 100;  // at most this much play time per frame
+constexpr int kHintColumns = 13;
+constexpr int kHintTopY = 55;              // the upper panel's top edge, just inside the board
+constexpr int kHintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
+constexpr int kGreatClearCells = 16;       // a square, two lines, or a blast of a full area
+
+// The hint on show, over the half of the board the stylus is not in.
+void DrawHint(int tip) {
+    if (tip < 0 || InfoTips[tip].text == nullptr) return;
+    const char* text = InfoTips[tip].text;
+    int top = Hints.lowPanel ? kHintBottomY - TextPanelHeight(kHintColumns, text) : kHintTopY;
+    DrawTextPanel(kHintColumns, top, text);
+}
+
+// The hints the in-game screens ask for, once a game step: the good score.
+void CheckScoreHints(const GameSession& g) {
+    int32_t best = GameBestScore();
+    if (Hints.goodScoreNoted || best <= 0 || g.score <= best / 2) return;
+    Hints.goodScoreNoted = true;
+    if (g.score <= best) RequestTip(TipGoodScore);
+}
+
+int FilledCells(const GameSession& g) {
+    int n = 0;
+    for (const BoardCell& cell : g.board.cells) n += cell.content != CellEmpty;
+    return n;
+}
+
+int ShapeBoxes(const Shape& shape) {
+    int n = 0;
+    for (int8_t cell : shape.cells) n += cell != 0;
+    return n;
+}
+
 // The screen an example game returns to, by its return code.
 int ExampleReturnScreen(int returnCode) {
     switch (returnCode) {
@@ -99,9 +145,16 @@ bool RunPendingAction(GameSession& g) {
         ExampleActionTarget(&tx, &ty);
         if (!MovePointerTowards(tx, ty)) return false;
     }
-    if (CarryOutPendingAction() && !g.playerControlled && g.examplePlacements > ExamplePlacementLimit) {
-        EraseSavedGame();
-        EndGame("Enough Example!", false);
+    // Boxes that would be on the board if the move cleared nothing.
+    const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
+    if (!CarryOutPendingAction()) return true;
+    if (!g.playerControlled) {
+        if (g.examplePlacements > ExamplePlacementLimit) {
+            EraseSavedGame();
+            EndGame("Enough Example!", false);
+        }
+    } else if (kept - FilledCells(g) >= kGreatClearCells) {
+        RequestTip(TipGreat);
     }
     return true;
 }
@@ -168,6 +221,7 @@ void EndGame(const char* message, bool bySave) {
     g.ended = true;
     g.endedBySave = bySave;
     g.endTime = NowMs();
+    Hints.showing = -1;  // the closing message takes the board
 }
 
 void PauseBegin() {
@@ -199,7 +253,10 @@ void GameStep() {
     g.lastStepTime = NowMs();
     if (SceneCurrentScreen() == ScreenInGame && !g.ended) {
         g.playTicks++;
-        if (g.playerControlled) CheckHints();
+        if (g.playerControlled) {
+            CheckHints();
+            CheckScoreHints(g);
+        }
     }
     g.animPhase++;
     if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
@@ -302,6 +359,47 @@ void HandleStylus() {
     }
 }
 
+// --- Hints -------------------------------------------------------------------
+
+void HintsReset() {
+    const GameSession& g = Game;
+    Hints = HintState{};
+    Hints.lastCall = NowMs();
+    int32_t best = GameBestScore();
+    Hints.goodScoreNoted = best > 0 && g.score > best / 2;
+}
+
+int HintsAdvance(uint32_t now) {
+    enum { HintsOff = 3 };
+    uint32_t elapsed = now - Hints.lastCall;
+    if (elapsed > kHintFrameCapMs) elapsed = kHintFrameCapMs;
+    Hints.lastCall = now;
+    if (Hints.showing >= 0) {
+        Hints.shownFor += elapsed;
+        if (Hints.shownFor < HintShowMs && OptionValues[OptionGameHints] != HintsOff) return Hints.showing;
+        Hints.showing = -1;
+        Hints.quietFor = 0;
+        return -1;
+    }
+    if (Hints.quietFor < HintGapMs) Hints.quietFor += elapsed;
+    if (Hints.quietFor < HintGapMs || OptionValues[OptionGameHints] == HintsOff) return -1;
+    for (int n = 0; n < InfoTipCount; ++n) {
+        InfoTip& tip = InfoTips[n];
+        if (!tip.pending) continue;
+        tip.pending = false;
+        if (tip.text == nullptr || tip.shown >= tip.limit) continue;
+        tip.shown++;
+        tip.doneThisGame = true;
+        Hints.showing = n;
+        Hints.shownFor = 0;
+        Hints.lowPanel = PointerY() < SceneCellTop(4) + 12;
+        return n;
+    }
+    return -1;
+}
+
+int HintShowing() { return Hints.showing; }
+
 // --- Game Intro ---------------------------------------------------------------
 
 bool GameIntroEnter(uint8_t) {
@@ -371,6 +469,7 @@ bool InGameEnter(uint8_t argument) {
         for (int i = 0; i < deals; ++i) DealShape();
     }
     g.dispensersShown = true;
+    HintsReset();
     return true;
 }
 
@@ -406,6 +505,7 @@ void InGameRun() {
     }
 
     if (g.playerControlled) {
+        DrawHint(HintsAdvance(NowMs()));
         DrawCarriedShape(PointerX(), PointerY());
     } else {
         DrawCarriedShape(g.pointerX, g.pointerY);

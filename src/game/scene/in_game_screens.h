@@ -86,6 +86,37 @@ void HandleStylus();
 // the five dispensers (100..104) and the score bar (110).
 void RegisterInGameTouchRegions();
 
+// --- Hints -------------------------------------------------------------------
+// The player's own game shows the hints it has asked for (pending records of
+// the InfoTip table) one at a time, in a small translucent panel over the
+// top or the bottom of the board, away from the stylus. The panel takes no
+// input. Only time on the In Game screen counts, so a pause does not use up
+// a hint's time. Hints are counted as shown when they appear.
+
+constexpr uint32_t HintShowMs = 4000;  // how long one hint shows
+constexpr uint32_t HintGapMs = 1500;   // quiet time before the next hint, and at the start of a game
+
+// Tip numbers the in-game screens ask for themselves (the rules ask for the others).
+enum : int {
+    TipGreat = 0,      // "Great!": one placement cleared two lines or more, or a square
+    TipGoodScore = 9,  // "This is a Good Score so far!": the score passed half the best score
+};
+
+// A new game: no hint on show, the gap starts now, and the good-score note
+// is taken as made when the score already passes half the best score.
+void HintsReset();
+
+// One play frame of the hints at time now: counts the time since the last
+// call (at most 100 ms of it), ends the hint on show after HintShowMs and,
+// once the gap has passed, puts the lowest-numbered pending hint on show. A
+// hint put on show counts as shown (shown + 1), is no longer pending and is
+// done for this game. With Game Hints "Off" nothing shows. Returns the tip
+// on show, or -1.
+int HintsAdvance(uint32_t now);
+
+// The tip on show, or -1.
+int HintShowing();
+
 // Touch-region numbers of the play screen.
 enum : int {
     InGameRegionDispenser = 100,  // + dispenser 0..4

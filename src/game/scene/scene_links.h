@@ -10,6 +10,7 @@
 #include "game/example_player.h"
 #include "game/fits.h"
 #include "game/game_hooks.h"
+#include "game/info_tips.h"
 #include "game/levels.h"
 #include "game/move_rules.h"
 #include "game/saved_game.h"

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/scene/in_game_screens.h"
 #include "game/scene/scene_links.h"
 
 namespace {
@@ -97,8 +98,11 @@ size_t GameStateFormat(char* out, size_t capacity) {
              "\"pointer\": [%d, %d], ",
              removing, g.pendingAction, g.introCountdown, Bool(g.dispensersShown), Bool(g.newShapeRequested),
              g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
-    json.Add("\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s}",
-             Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed));
+    json.Add("\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "
+             "\"tipsShown\": [",
+             Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed), HintShowing());
+    for (int i = 0; i < InfoTipCount; ++i) json.Add("%s%d", i ? ", " : "", InfoTips[i].shown);
+    json.Add("]}");
     if (json.overflow) {
         out[0] = '\0';
         return 0;
