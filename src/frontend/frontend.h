@@ -39,9 +39,10 @@ void LoadTipCounts();
 void SaveTipCounts();
 // Registers the eleven hint texts with their limits.
 void RegisterGameTips();
-// Keeps only the characters the on-screen keyboard can type (letters, digits and
-// - ( ) ' ; . / and space), so that a name typed on the hardware keyboard survives
-// the settings file; works in place.
+// Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
+// (which the settings file cannot keep in a value) and '=' and '\\' (which the line
+// editor treats as deletes), so that a name typed on the hardware keyboard survives
+// the settings file and shows in the font; works in place.
 void FilterPlayerName(char* name);
 
 // ---------------------------------------------------------------------------

@@ -91,6 +91,8 @@ namespace {
 
 // Starts a game in a mode through the Game Intro screen; an example game also tells
 // the example player which screen it goes back to (exampleReturn, or -1 for none).
+// relaxing is always set, by the title's and the instructions' example buttons too:
+// an example started after a Relaxing game must not play without blockers and bombs.
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;

@@ -46,10 +46,9 @@ const TipText kTips[11] = {
     {"The Glowing Shapes will not fit anywhere!", 3},
 };
 
-bool NameCharAllowed(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return c != 0 && strchr("-()';./ ", c) != nullptr;
-}
+// Printable ASCII, which the font can show, except the tag brackets, which would cut the
+// name short in the settings file, and the two deleting characters of the line editor.
+bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr("<>=\\", c); }
 
 void TipKey(char* key, int record) { snprintf(key, 16, "InfoTip%d", record + 1); }
 

@@ -48,6 +48,21 @@ TEST_F(FirstStart, OfferUntilSkipped) {
     EXPECT_FALSE(Button(6).active);
 }
 
+TEST_F(FirstStart, ExampleAfterARelaxingGameIsTheExampleMode) {
+    Game.relaxing = true;  // the game before was a Relaxing one
+    Tap(120, 150);         // "Watch Example"
+    EXPECT_EQ(Current(), ScreenGameIntro);
+    EXPECT_EQ(Game.difficulty, 4);
+    EXPECT_FALSE(Game.relaxing);
+    EXPECT_FALSE(Game.playerControlled);
+
+    SwitchScreen(ScreenInstructions, 0, false);
+    Game.relaxing = true;
+    Tap(88, 290);  // the instructions' "Watch Example"
+    EXPECT_EQ(Current(), ScreenGameIntro);
+    EXPECT_FALSE(Game.relaxing);
+}
+
 TEST_F(CountAtTheTop, StartCounterStopsAtItsLargestValue) {
     EXPECT_EQ(StartCounter, INT32_MAX);
     EXPECT_FALSE(FirstRun);

@@ -75,19 +75,19 @@ TEST_F(SettingsKeys, LastNameSurvivesTheRoundTrip) {
     EXPECT_STREQ(PlayerName, "Jo (2nd) o'Neil.");
     EXPECT_EQ(StartCounter, 9);
 
-    // A hand-edited file with characters no key can type keeps the rest of the name.
-    WriteConfig("\t<LastNameEntry>A<i>&b\xE9</LastNameEntry>\n");
+    // A hand-edited file with characters a name cannot hold keeps the rest of it.
+    WriteConfig("\t<LastNameEntry>A>b=&c!</LastNameEntry>\n");
     LoadSettings();
-    EXPECT_STREQ(PlayerName, "A");
+    EXPECT_STREQ(PlayerName, "Ab&c!");
     WriteConfig("\t<LastNameEntry>abcdefghijklmnopqrstuvwxyz</LastNameEntry>\n");
     LoadSettings();
     EXPECT_STREQ(PlayerName, "abcdefghijklmnopqrst");
 }
 
-TEST(PlayerNameFilter, KeepsOnlyCharactersTheKeyboardHas) {
-    char name[32] = "a<b>c&d\"e\x01\xE9 F-9();./'=";
+TEST(PlayerNameFilter, KeepsPrintableTextTheSettingsFileCanHold) {
+    char name[40] = "a<b>c&d\"e\x01\xE9 F-9();./'=\\!?@_~";
     FilterPlayerName(name);
-    EXPECT_STREQ(name, "abcde F-9();./'");
+    EXPECT_STREQ(name, "abc&d\"e F-9();./'!?@_~");
 }
 
 TEST_F(SettingsKeys, HintCountsReadTheirLowSixteenBits) {
