@@ -142,7 +142,8 @@ bool HiScoresEnter(uint8_t argument);
 void HiScoresRun();
 bool GameOverEnter(uint8_t argument);
 void GameOverRun();
-// When the GameOver screen is current and still waiting for a new high score's name,
-// enters the score under the name typed so far and saves the scores file (nothing to
-// hear: used at exit, when the sound device is already closed). Otherwise does nothing.
+// When the GameOver screen is current and still waiting for a new high score's name, or
+// the player's game has just ended with one and still shows its closing message, enters
+// the score under the name typed so far and saves the scores file (nothing to hear: used
+// at exit, when the sound device is already closed). Otherwise does nothing.
 void GameOverKeepPendingEntry();

@@ -167,8 +167,13 @@ bool GameOverEnter(uint8_t) {
 }
 
 void GameOverKeepPendingEntry() {
-    if (Screens.currentScreen != ScreenGameOver || Game.endedBySave || !entry.newHighScore) return;
-    RecordEntry();
+    const GameSession& g = Game;
+    const bool entryOpen = Screens.currentScreen == ScreenGameOver && !g.endedBySave && entry.newHighScore;
+    // A game that has just ended still shows its closing message on the In Game screen
+    // for a moment; the name entry it leads to has not opened yet.
+    const bool entryDue = Screens.currentScreen == ScreenInGame && g.ended && !g.endedBySave &&
+                          g.playerControlled && g.score > HighScoreValue(14, 0);
+    if (entryOpen || entryDue) RecordEntry();
 }
 
 void GameOverRun() {

@@ -333,6 +333,17 @@ TEST_F(NameEntry, ClosingDuringNameEntryKeepsTheScore) {
     HighScoresClear();
     ASSERT_TRUE(HighScoresLoad("scores.khs"));
     EXPECT_NE(HighScoreValue(1, 0), 8000) << "the score was entered twice";
+
+    // Closed during the closing message of a game that ended with a high score.
+    Game.score = 9000;
+    Game.ended = true;
+    Game.playerControlled = true;
+    SetCurrentScreen(ScreenInGame);
+    ExitHandler();
+    HighScoresClear();
+    ASSERT_TRUE(HighScoresLoad("scores.khs"));
+    EXPECT_EQ(HighScoreValue(0, 0), 9000);
+    EXPECT_STREQ(HighScoreText(0, 0), "Jo");
 }
 
 TEST_F(NameEntry, SavedGamePassesStraightToTheTitle) {
