@@ -451,7 +451,8 @@ void PaintVersionGlyphs(AssetSheet& sheet) {
         AssetCanvas cv = CanvasNew(7, 11);
         cairo_t* cr = cv.cr;
         char text[2] = {glyphs[i], 0};
-        TextUse(cr, "DejaVuSansCondensed-Bold.ttf", 10);
+        // Digits 5 pixels wide, so that at the title's 6-pixel advance they do not touch.
+        TextUse(cr, "DejaVuSansCondensed-Bold.ttf", 9);
         PaintColour(cr, kWhite);
         TextPath(cr, 0, 9, text);
         cairo_fill(cr);
