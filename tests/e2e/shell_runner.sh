@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The headless runner end to end: scripted taps and keys, frames 23 virtual ms
 # apart, shots at known times, the three ways to close (close, message 1023,
-# --max-frames) each running the exit handler with status 0, and a bad script
-# line stopping the run with a message that names the line.
+# --max-frames) each running the exit handler with status 0, comments after a
+# line's arguments, and a bad script line stopping the run with a message that
+# names the line.
 set -euo pipefail
 : "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
 

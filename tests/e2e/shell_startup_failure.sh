@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up that cannot go on ends with a non-zero status and one line on
-# standard error: no data/ folder, a data/ that is not a folder, and a second
-# copy started on a folder whose lock another process holds (which must leave
-# that folder's files alone).
+# standard error: no data/ folder, a data/ that is not a folder, a data/
+# without the picture packages, and a second copy started on a folder whose
+# lock another process holds (which must leave that folder's files alone).
 set -euo pipefail
 : "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
 
