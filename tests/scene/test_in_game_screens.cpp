@@ -96,7 +96,7 @@ TEST_F(InGameScreensTest, StylusTurnsOnAQuickTapAndPlacesOnALongTouch) {
     EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the touched cell";
 }
 
-TEST_F(InGameScreensTest, OtherButtonsTurnOnTheirRelease) {
+TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
     struct Case {
         int button;
         int16_t type;
@@ -107,7 +107,8 @@ TEST_F(InGameScreensTest, OtherButtonsTurnOnTheirRelease) {
         {1, InputRelease, true, ActionTurnClockwise},         // right button
         {5, InputRelease, true, ActionTurnClockwise},         // wheel up, even though its click is short
         {6, InputRelease, true, ActionTurnCounterClockwise},  // wheel down
-        {1, InputPress, false, ActionDispenser},              // any press with nothing held picks up
+        {1, InputPress, false, ActionNone},                   // a right press does not pick up
+        {5, InputPress, false, ActionNone},                   // nor does the wheel
         {6, InputPress, true, ActionNone},                    // a press while holding waits for its release
         {2, InputPress, false, ActionDispenser},              // the middle button stands in for the stylus
     };

@@ -312,9 +312,12 @@ void HandleStylus() {
     bool fromPress = false;
     int button = event.code;
     if (event.type == InputPress) {
-        // Touching with nothing carried acts at once, whichever button, so a
-        // shape is picked up on touch (and a turning button's release then turns it).
-        if (g.held.present) return;
+        // Touching with nothing carried acts at once, so a shape is picked up
+        // on touch. Only the stylus (and the middle button standing in for it)
+        // does this: the right button and the wheel are the turning buttons,
+        // and a wheel click over the score bar or a dispenser would otherwise
+        // open the menu or take a shape.
+        if (g.held.present || (button != 0 && button != 2)) return;
         fromPress = true;
         button = 0;
     } else if (event.type != InputRelease) {
