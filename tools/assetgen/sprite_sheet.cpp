@@ -359,14 +359,16 @@ void PaintRemoval(AssetSheet& sheet) {
             PaintColour(cr, {255, 244, 200}, 0.9 * (1 - rt) + 0.1);
             cairo_stroke(cr);
         }
-        // Sparks rising in a fan, smaller and fainter as they climb.
+        // Three sparks flung up and out at different speeds, so that they never
+        // line up into a row; smaller and fainter as they fly.
         if (f >= 2) {
             double st = (f - 2) / 9.0;
-            for (int s = 0; s < 5; ++s) {
-                double ang = (-90 + (s - 2) * 32) * M_PI / 180.0;
-                double dist = 5 + 13 * st + (s % 2) * 2.5;
-                double sx = cx + std::cos(ang) * dist, sy = cy - 2 + std::sin(ang) * dist - 4 * st;
-                PaintStar(cr, sx, sy, 3.4 - 1.8 * st, s * 0.4 + st, std::max(0.15, 1.0 - st * 0.85));
+            const double angles[3] = {-122, -86, -52}, speeds[3] = {15, 21, 12}, sizes[3] = {3.0, 3.6, 2.6};
+            for (int s = 0; s < 3; ++s) {
+                double ang = angles[s] * M_PI / 180.0;
+                double dist = 6 + speeds[s] * st;
+                double sx = cx + std::cos(ang) * dist, sy = cy + std::sin(ang) * dist - 3 * st;
+                PaintStar(cr, sx, sy, sizes[s] * (1 - 0.55 * st), s * 0.5 + st, std::max(0.1, 1.0 - st * 0.9));
             }
         }
         SheetPlace(sheet, Numbered("removal", f), 32 * f, 151, cv, AssetCutLight);
