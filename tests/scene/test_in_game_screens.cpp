@@ -551,6 +551,31 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
     }
 }
 
+TEST_F(InGameScreensTest, TheUndoKeyWorksWhilePausedAndInTheMenu) {
+    struct Case {
+        int openKey;
+        int screen;
+    };
+    for (const Case& c : {Case{52, ScreenPaused}, Case{82, ScreenInGameMenu}}) {  // P, F1
+        Advance(40000);  // well clear of the last undo
+        StartEasyGame();
+        HoldSingleBox();
+        Game.pendingAction = ActionPlace;
+        Game.actionX = Game.actionY = 4;
+        Frame();
+        ASSERT_EQ(Game.shapesPlaced, 1);
+        KeyRelease(c.openKey);
+        Frame();
+        ASSERT_EQ(Screens.currentScreen, c.screen);
+        Advance(1000);
+        KeyRelease(57);  // U
+        Frame();
+        EXPECT_EQ(Game.shapesPlaced, 0) << "screen " << c.screen;
+        EXPECT_EQ(BoardAt(4, 4).content, CellEmpty) << "screen " << c.screen;
+        EXPECT_EQ(Screens.currentScreen, c.screen) << "the game stays paused";
+    }
+}
+
 TEST_F(InGameScreensTest, StateDumpNamesTheFieldsAndListsTheBoardRowByRow) {
     Game.score = 42;
     BoardAt(2, 0).content = 5;
