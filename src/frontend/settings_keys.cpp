@@ -50,7 +50,9 @@ const TipText kTips[11] = {
 // name short in the settings file, and the two deleting characters of the line editor.
 bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr("<>=\\", c); }
 
-void TipKey(char* key, int record) { snprintf(key, 16, "InfoTip%d", record + 1); }
+// "InfoTip" and any int fit.
+constexpr size_t kTipKeyLength = 24;
+void TipKey(char (&key)[kTipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
 
 }  // namespace
 
@@ -104,7 +106,7 @@ void RegisterGameTips() {
 }
 
 void LoadTipCounts() {
-    char key[16];
+    char key[kTipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);
@@ -114,7 +116,7 @@ void LoadTipCounts() {
 }
 
 void SaveTipCounts() {
-    char key[16];
+    char key[kTipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);
