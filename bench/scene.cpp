@@ -122,12 +122,14 @@ void SetUpBusyGame() {
     Screens.currentScreen = ScreenInGame;
 }
 
-// The timed frames: the scene and the carried shape, swung over the strip so
-// that the scratch box is rescaled every frame, turning every other frame.
-void RunInGameFrames(benchmark::State& state) {
+// The timed frames: the scene (with a hint panel when a hint is given) and
+// the carried shape, swung over the strip so that the scratch box is
+// rescaled every frame, turning every other frame.
+void RunInGameFrames(benchmark::State& state, const char* hint = nullptr) {
     int y = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(DrawGameScene());
+        if (hint) DrawTextPanel(13, 55, hint);
         DrawCarriedShape(120, 262 + (y++ % 24));
         Game.held.turnProgress = static_cast<int8_t>(y % 2 ? 0 : 100);
         Game.animPhase = static_cast<int8_t>(y % 3);
@@ -158,7 +160,8 @@ BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the shipped art: start-up loading cuts every picture
 // from the packages of the build's data/ folder (copied, so the settings and
-// scores it writes stay out of the build).
+// scores it writes stay out of the build). Argument 1 adds the longest hint
+// in its panel.
 void BM_InGameFrameShippedArt(benchmark::State& state) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -180,12 +183,12 @@ void BM_InGameFrameShippedArt(benchmark::State& state) {
         state.SkipWithError("the shipped data could not be loaded");
     } else {
         SetUpBusyGame();
-        RunInGameFrames(state);
+        RunInGameFrames(state, state.range(0) ? "Place the shape in the game grid with the Left Mouse Button." : nullptr);
     }
     FontTableDestroy();
     ImageTableDestroy();
     fs::remove_all(folder, error);
 }
-BENCHMARK(BM_InGameFrameShippedArt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameFrameShippedArt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
