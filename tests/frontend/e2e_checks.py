@@ -252,8 +252,8 @@ def main(argv):
     cmd, args = argv[1], argv[2:]
     if cmd == "make-scores":  # PATH [ID:NAME:SCORE ...]
         entries = []
-        for spec in args[1:]:
-            ident, name, score = spec.split(":")
+        for item in args[1:]:
+            ident, name, score = item.split(":")
             entries.append((int(ident), name, int(score)))
         open(args[0], "wb").write(make_scores(entries))
     elif cmd == "type-name":  # DATA_DIR START STEP TEXT: script lines, then the end time on stderr
