@@ -49,7 +49,7 @@ if d["hint"] != 3:
 if d["tipsShown"][3] != 1:
     sys.exit(f"FAIL: the hint counts as shown once, not {d['tipsShown'][3]}")
 EOF
-[ "$(brightness "$work/hint.png" 30 215)" -lt "$(brightness "$work/before.png" 30 215)" ] ||
+[ "$(brightness "$work/hint.png" 120 202)" -lt "$(brightness "$work/before.png" 120 202)" ] ||
     fail "the hint's panel darkens the bottom of the board"
 [ "$(tip_count InfoTip4)" = "1" ] || fail "InfoTip4 is saved as 1, not '$(tip_count InfoTip4)'"
 [ "$(tip_count InfoTip1)" = "0" ] || fail "tip 0 was not shown"

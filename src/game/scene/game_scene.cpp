@@ -2,6 +2,7 @@
 #include "game/scene/game_scene.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/scene/scene_links.h"
 #include "graphics/image_table.h"
@@ -180,8 +181,44 @@ void DrawDispenser(const GameSession& g, int i) {
     }
 }
 
-// Space between a text panel's edge and its text.
+// Space between a text panel's edge and its text, and how its text is drawn.
 constexpr int kTextPanelMargin = 10;
+constexpr uint8_t kPanelTextFlags = TextCentre | TextShadow;
+
+// The height of the text wrapped into lines at most width wide.
+int WrappedHeight(const char* text, int width) {
+    return TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, kPanelTextFlags | TextMeasureOnly, ColourWhite,
+                           -1);
+}
+
+// The width of the text's widest word (words measured up to 63 characters).
+int WidestWord(const char* text) {
+    int widest = 0;
+    for (const char* p = text; *p;) {
+        while (*p == ' ') ++p;
+        size_t n = 0;
+        while (p[n] != '\0' && p[n] != ' ') ++n;
+        char word[64];
+        size_t length = n < sizeof word - 1 ? n : sizeof word - 1;
+        std::memcpy(word, p, length);
+        word[length] = '\0';
+        int w = TextWidth(word, kPanelTextFlags);
+        if (w > widest) widest = w;
+        p += n;
+    }
+    return widest;
+}
+
+// The narrowest width, down to the widest word, that wraps the text into no
+// more lines than width does: the lines come out about even, rather than a
+// full line and a last word.
+int BalancedWrapWidth(const char* text, int width) {
+    const int height = WrappedHeight(text, width);
+    const int floor = WidestWord(text);
+    int fit = width;
+    while (fit - 4 >= floor && WrappedHeight(text, fit - 4) <= height) fit -= 4;
+    return fit;
+}
 
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
@@ -296,10 +333,17 @@ void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
     }
 }
 
+int TextPanelColumns(const char* text, int maxColumns) {
+    if (text == nullptr || text[0] == '\0') return 0;
+    int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * kTextPanelMargin);
+    int columns = (width + 2 * kTextPanelMargin + 15) / 16;
+    if (columns < 3) columns = 3;
+    return columns < maxColumns ? columns : maxColumns;
+}
+
 int TextPanelHeight(int columns, const char* text) {
     if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
-    int textHeight = TextDrawWrapped(0, 0, static_cast<uint16_t>(16 * columns - 2 * kTextPanelMargin), text,
-                                     TextCentre | TextShadow | TextMeasureOnly, ColourWhite, -1);
+    int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * kTextPanelMargin));
     int rows = (textHeight + 2 * kTextPanelMargin + 15) / 16;
     return 16 * (rows < 2 ? 2 : rows);
 }
@@ -309,11 +353,10 @@ int DrawTextPanel(int columns, int top, const char* text) {
     if (height == 0) return 0;
     int left = 120 - 8 * columns;
     DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
-    int width = 16 * columns - 2 * kTextPanelMargin;
-    int textHeight = TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, TextCentre | TextShadow | TextMeasureOnly,
-                                     ColourWhite, -1);
-    TextDrawWrapped(static_cast<uint16_t>(left + kTextPanelMargin), static_cast<uint16_t>(top + (height - textHeight) / 2),
-                    static_cast<uint16_t>(width), text, TextCentre | TextShadow, ColourWhite, -1);
+    int width = BalancedWrapWidth(text, 16 * columns - 2 * kTextPanelMargin);
+    int textHeight = WrappedHeight(text, width);
+    TextDrawWrapped(static_cast<uint16_t>(120 - width / 2), static_cast<uint16_t>(top + (height - textHeight) / 2),
+                    static_cast<uint16_t>(width), text, kPanelTextFlags, ColourWhite, -1);
     return height;
 }
 

@@ -55,6 +55,11 @@ void DrawMessagePanel(int columns, int rows, Colour colour, int rise);
 // from (left, top), translucent in the colour. Nothing for fewer than one tile.
 void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour);
 
+// The columns of a text panel that holds the text on one line, at least
+// three and at most maxColumns (a longer text is wrapped). 0 for an empty
+// or null text.
+int TextPanelColumns(const char* text, int maxColumns);
+
 // The height in pixels of a text panel columns tiles wide holding the text
 // word-wrapped: whole tiles, at least two. 0 for an empty or null text or
 // fewer than two columns.

@@ -51,7 +51,7 @@ struct HintState {
 HintState Hints;
 
 constexpr uint32_t kHintFrameCapMs = 100;  // at most this much play time per frame
-constexpr int kHintColumns = 13;
+constexpr int kHintColumns = 13;            // the widest hint panel, inside the board
 constexpr int kHintTopY = 55;              // the upper panel's top edge, just inside the board
 constexpr int kHintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
 constexpr int kGreatClearCells = 16;       // a square, two lines, or a blast of a full area
@@ -60,8 +60,9 @@ constexpr int kGreatClearCells = 16;       // a square, two lines, or a blast of
 void DrawHint(int tip) {
     if (tip < 0 || InfoTips[tip].text == nullptr) return;
     const char* text = InfoTips[tip].text;
-    int top = Hints.lowPanel ? kHintBottomY - TextPanelHeight(kHintColumns, text) : kHintTopY;
-    DrawTextPanel(kHintColumns, top, text);
+    int columns = TextPanelColumns(text, kHintColumns);
+    int top = Hints.lowPanel ? kHintBottomY - TextPanelHeight(columns, text) : kHintTopY;
+    DrawTextPanel(columns, top, text);
 }
 
 // The hints the in-game screens ask for, once a game step: the good score.
