@@ -7,39 +7,19 @@
 
 #include "core/platform_services.h"
 #include "platform/host.h"
+#include "support/quiet_host.h"
 
 namespace {
 
-// A host whose clock moves only when the program sleeps.
-class FakeClockHost : public Host {
+// A host whose clock moves only when the program sleeps; it counts the sleeps and keeps the caption.
+class FakeClockHost : public QuietHost {
 public:
-    bool WindowCreate(const char*, int, int) override { return true; }
-    void WindowDestroy() override {}
     void WindowSetCaption(const char* text) override { caption = text; }
-    void ScreenSize(int* w, int* h) override { *w = 240, *h = 320; }
-    bool MessagePeek(HostMessage*) override { return false; }
-    void MessagePost(const HostMessage&) override {}
-    const char* ModulePath() override { return ""; }
-    bool DisplayOpen() override { return true; }
-    void DisplayClose() override {}
-    HostDisplayProperties DisplayProperties() override { return {}; }
-    uint8_t* DisplayBeginDraw() override { return nullptr; }
-    void DisplayEndDraw() override {}
-    void DisplaySuspend() override {}
-    void DisplayResume() override {}
-    uint32_t TickCount() override { return ticks; }
     void Sleep(uint32_t ms) override {
-        ticks += ms;
+        now += ms;
         ++sleeps;
     }
-    uint32_t AudioDeviceCount() override { return 0; }
-    bool AudioOpen(int, const HostAudioFormat&) override { return false; }
-    uint32_t AudioSupport() override { return 0; }
-    bool AudioSetVolume(uint32_t) override { return false; }
-    bool AudioWrite(const void*, uint32_t) override { return false; }
-    void AudioReset() override {}
 
-    uint32_t ticks = 0;
     int sleeps = 0;
     std::string caption;
 };
@@ -62,22 +42,22 @@ protected:
 };
 
 TEST_F(ClockTest, NowCountsFromTheTickBaseAcrossTheWrap) {
-    host.ticks = 0xFFFFFF00u;
+    host.now = 0xFFFFFF00u;
     ClockTakeTickBase();
     EXPECT_EQ(ClockTickBase(), 0xFFFFFF00u);
     EXPECT_EQ(NowMs(), 0u);
     SleepMs(1500);  // the host's clock wraps past 2^32
-    EXPECT_EQ(host.ticks, 1500u - 0x100u);
+    EXPECT_EQ(host.now, 1500u - 0x100u);
     EXPECT_EQ(NowMs(), 1500u);
     EXPECT_EQ(NowSeconds(), 1u);
 }
 
 TEST_F(ClockTest, SleepIgnoresRequestsOfFiveMinutesOrMore) {
     SleepMs(299999);
-    EXPECT_EQ(host.ticks, 299999u);
+    EXPECT_EQ(host.now, 299999u);
     SleepMs(300000);
     SleepMs(0xFFFFFFFFu);
-    EXPECT_EQ(host.ticks, 299999u);
+    EXPECT_EQ(host.now, 299999u);
 }
 
 TEST_F(ClockTest, WaitSleepsOnlyForPositiveCountsAndAlwaysIdles) {
@@ -87,7 +67,7 @@ TEST_F(ClockTest, WaitSleepsOnlyForPositiveCountsAndAlwaysIdles) {
     Wait(-5, "test");
     EXPECT_EQ(host.sleeps, 0);
     Wait(3, "test");
-    EXPECT_EQ(host.ticks, 3u);
+    EXPECT_EQ(host.now, 3u);
     EXPECT_EQ(services.idles, 3);
 }
 

@@ -13,6 +13,7 @@
 #include "core/option_values.h"
 #include "platform/host.h"
 #include "sound/sound.h"
+#include "support/quiet_host.h"
 
 // One call the sound layer made to the audio output.
 struct AudioCall {
@@ -24,9 +25,9 @@ struct AudioCall {
 };
 
 // A Host with nothing but a clock and an audio output that records.
-class FakeAudioHost final : public Host {
+class FakeAudioHost final : public QuietHost {
 public:
-    uint32_t now = 10000;            // tick count; the fixture takes 0 as the tick base
+    FakeAudioHost() { now = 10000; }  // tick count; the fixture takes 0 as the tick base
     uint32_t devices = 1;            // AudioDeviceCount
     int openableFrom = HostAudioMapper;  // devices below this number refuse to open
     uint32_t support = HostAudioVolume;
@@ -42,23 +43,6 @@ public:
         }
         return out;
     }
-
-    bool WindowCreate(const char*, int, int) override { return false; }
-    void WindowDestroy() override {}
-    void WindowSetCaption(const char*) override {}
-    void ScreenSize(int* w, int* h) override { *w = 240; *h = 320; }
-    bool MessagePeek(HostMessage*) override { return false; }
-    void MessagePost(const HostMessage&) override {}
-    const char* ModulePath() override { return ""; }
-    bool DisplayOpen() override { return false; }
-    void DisplayClose() override {}
-    HostDisplayProperties DisplayProperties() override { return {}; }
-    uint8_t* DisplayBeginDraw() override { return nullptr; }
-    void DisplayEndDraw() override {}
-    void DisplaySuspend() override {}
-    void DisplayResume() override {}
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
 
     uint32_t AudioDeviceCount() override { return devices; }
     bool AudioOpen(int device, const HostAudioFormat& format) override {
