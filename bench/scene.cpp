@@ -1,7 +1,6 @@
 // One frame of the in-game screen with a busy board: the scene and the carried shape (goal: at most 0.5 ms).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "core/files.h"
@@ -16,6 +15,10 @@
 #include "graphics/pixel_format.h"
 #include "shell/random.h"
 #include "ui/screen_manager.h"
+
+// Shared with the tests (bench programs do not have tests/ on their include path).
+#include "../tests/support/game_tables.h"
+#include "../tests/support/temp_program_folder.h"
 
 namespace {
 
@@ -53,12 +56,7 @@ void Image(int slot, int w, int h, Colour colour, MaskFn mask) {
 }
 
 void SetUpImages() {
-    ImageTableSetCapacity(1200);
-    ImageTableCreate();
-    PixelFormatSet(5);
-    InitNamedColours();
-    ImageCreate(0, 240, 320, 16);
-    SetRenderTarget(0);
+    GameTablesCreate(/*fonts=*/false);
     Image(4, 288, 108, ColourFromRGB(20, 40, 90), nullptr);
     Image(5, 41, 39, ColourFromRGB(250, 210, 160), nullptr);
     Image(6, 24, 24, ColourBlack, nullptr);
@@ -159,27 +157,15 @@ void BM_PausedFrame(benchmark::State& state) {
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the shipped art: start-up loading cuts every picture
-// from the packages of the build's data/ folder (copied, so the settings and
-// scores it writes stay out of the build). Argument 1 adds the longest hint
-// in its panel.
+// from the packages of the build's data/ folder (linked into a folder of its
+// own, so the settings and scores it writes stay out of the build). Argument
+// 1 adds the longest hint in its panel.
 void BM_InGameFrameShippedArt(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path folder = fs::temp_directory_path() / "zk_bench_scene";
-    fs::remove_all(folder, error);
-    fs::create_directories(folder, error);
-    fs::copy(ZK_DATA_DIR, folder / "data", fs::copy_options::recursive, error);
-    ModuleDirectorySet((folder.string() + "/").c_str());
+    const std::string folder = TempProgramFolderMake("zk_bench_scene");
+    const bool linked = !folder.empty() && ShippedDataLink(folder);
+    ModuleDirectorySet((folder + "/").c_str());
     FileSetUserFolder("data/");
-    ImageTableSetCapacity(1200);
-    FontTableSetCount(3);
-    ImageTableCreate();
-    FontTableCreate();
-    PixelFormatSet(5);
-    InitNamedColours();
-    ImageCreate(0, 240, 320, 16);
-    SetRenderTarget(0);
-    if (error || !StartUpLoading()) {
+    if (!GameTablesCreate() || !linked || !StartUpLoading()) {
         state.SkipWithError("the shipped data could not be loaded");
     } else {
         SetUpBusyGame();
@@ -187,7 +173,8 @@ void BM_InGameFrameShippedArt(benchmark::State& state) {
     }
     FontTableDestroy();
     ImageTableDestroy();
-    fs::remove_all(folder, error);
+    ModuleDirectorySet("");
+    TempFolderRemove(folder);
 }
 BENCHMARK(BM_InGameFrameShippedArt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -24,26 +24,22 @@
 #include "shell/input.h"
 #include "ui/screen_manager.h"
 
+// Shared with the tests (bench programs do not have tests/ on their include path).
+#include "../tests/support/game_tables.h"
+#include "../tests/support/temp_program_folder.h"
+
 extern char** environ;
 
 namespace {
 
-// A program folder whose data/ links the built packages and sound archive.
+// A program folder whose data/ links the built packages and sound archive; "" when it cannot be made.
 std::string MakeProgramFolder() {
-    char pattern[] = "/tmp/zk_bench_startup_XXXXXX";
-    if (!mkdtemp(pattern)) return "";
-    const std::string folder = pattern, data = folder + "/data";
-    mkdir(data.c_str(), 0755);
-    for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
-                             "desktop-pda.kvp", "sounds.kar"}) {
-        const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = data + "/" + name;
-        if (symlink(from.c_str(), to.c_str()) != 0) return "";
+    std::string folder = TempProgramFolderMake("zk_bench_startup");
+    if (!folder.empty() && !ShippedDataLink(folder)) {
+        TempFolderRemove(folder);
+        folder.clear();
     }
     return folder;
-}
-
-void RemoveFolder(const std::string& folder) {
-    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // The whole program: process start, configuration, display, start-up loading, the first
@@ -71,7 +67,7 @@ void BM_ProgramToFirstFrame(benchmark::State& state) {
             break;
         }
     }
-    RemoveFolder(folder);
+    TempFolderRemove(folder);
 }
 BENCHMARK(BM_ProgramToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,14 +84,7 @@ void BM_StartUpLoading(benchmark::State& state) {
     SetVideoMode(240, 320, 16, DisplayModeWindowed);
     for (auto _ : state) {
         state.PauseTiming();
-        ImageTableSetCapacity(1200);
-        FontTableSetCount(3);
-        ImageTableCreate();
-        FontTableCreate();
-        PixelFormatSet(5);
-        InitNamedColours();
-        ImageCreate(0, 240, 320, 16);
-        SetRenderTarget(0);
+        GameTablesCreate();
         InputReset();
         ScreenManagerReset();
         SetScreenGeometry(240, 320, 16, 1);
@@ -115,7 +104,7 @@ void BM_StartUpLoading(benchmark::State& state) {
         state.ResumeTiming();
     }
     ModuleDirectorySet("");
-    RemoveFolder(folder);
+    TempFolderRemove(folder);
 }
 BENCHMARK(BM_StartUpLoading)->Unit(benchmark::kMillisecond)->UseRealTime();
 

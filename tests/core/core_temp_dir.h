@@ -11,14 +11,13 @@
 
 #include "core/files.h"
 #include "core/platform_services.h"
+#include "support/temp_program_folder.h"
 
 class TempProgramDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zk_core_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        std::filesystem::create_directory(root + "/data");
+        root = TempProgramFolderMake("zk_core");
+        ASSERT_FALSE(root.empty());
         ASSERT_TRUE(ModuleDirectorySet(root.c_str()));
         ASSERT_TRUE(FileSetUserFolder("data/"));
     }
@@ -26,7 +25,7 @@ protected:
         FileCloseAll();
         ModuleDirectorySet("");
         FileResetPrefixes();
-        std::filesystem::remove_all(root);
+        TempFolderRemove(root);
     }
     // Path of a file in the user folder.
     std::string UserPath(const std::string& name) const { return root + "/data/" + name; }

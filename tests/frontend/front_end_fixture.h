@@ -22,19 +22,14 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "ui/menu_buttons.h"
+#include "support/game_tables.h"
+#include "support/settable_clock.h"
+#include "support/temp_program_folder.h"
 #include "ui/screen_manager.h"
-
-// A platform whose clock moves only when the program sleeps or a test says so.
-class FrontEndTestPlatform : public DesktopPlatformServices {
-public:
-    uint32_t now = 5000;
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
-};
 
 class FrontEndTest : public ::testing::Test {
 protected:
-    FrontEndTestPlatform platform;
+    SettableClockPlatform platform;  // its clock moves only when the program sleeps or a test says so
     std::string folder;
 
     // Extra settings written before start-up, as "<Key>Value</Key>" lines.
@@ -43,30 +38,16 @@ protected:
     void SetUp() override {
         PlatformInstall(&platform);
         ClockSetTickBase(0);
-        char pattern[] = "/tmp/zk_frontend_ui_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = TempProgramFolderMake("zk_frontend_ui");
+        ASSERT_FALSE(folder.empty());
         // The shipped files are linked in; the player's files are made here.
-        const std::string data = folder + "/data";
-        mkdir(data.c_str(), 0755);
-        for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
-                                 "desktop-pda.kvp", "sounds.kar"}) {
-            const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = data + "/" + name;
-            ASSERT_EQ(symlink(from.c_str(), to.c_str()), 0) << to;
-        }
+        ASSERT_TRUE(ShippedDataLink(folder)) << folder;
         WriteFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n" + StartSettings() +
                                     "</KorvexXML>\n");
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 
-        ImageTableSetCapacity(1200);
-        FontTableSetCount(3);
-        ASSERT_TRUE(ImageTableCreate());
-        ASSERT_TRUE(FontTableCreate());
-        PixelFormatSet(5);
-        InitNamedColours();
-        ImageCreate(0, 240, 320, 16);
-        SetRenderTarget(0);
+        ASSERT_TRUE(GameTablesCreate());
         // Pointer positions are kept inside the video size.
         DisplayReset();
         SetVideoMode(240, 320, 16, DisplayModeWindowed);
@@ -93,7 +74,7 @@ protected:
         ModuleDirectorySet("");
         DisplayReset();
         PlatformInstall(nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
+        TempFolderRemove(folder);
     }
 
     void WriteFile(const char* name, const std::string& text) const {

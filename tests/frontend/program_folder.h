@@ -10,21 +10,20 @@
 
 #include "core/files.h"
 #include "core/platform_services.h"
+#include "support/temp_program_folder.h"
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zk_frontend_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        ASSERT_EQ(system(("mkdir -p " + root_ + "/data").c_str()), 0);
+        root_ = TempProgramFolderMake("zk_frontend");
+        ASSERT_FALSE(root_.empty());
         ASSERT_TRUE(ModuleDirectorySet(root_.c_str()));
         ASSERT_TRUE(FileSetUserFolder("data/"));
     }
     void TearDown() override {
         FileCloseAll();
         ModuleDirectorySet("");
-        if (!root_.empty()) system(("rm -rf " + root_).c_str());
+        TempFolderRemove(root_);
     }
 
     std::string DataPath(const char* name) const { return root_ + "/data/" + name; }

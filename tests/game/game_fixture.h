@@ -18,6 +18,7 @@
 #include "game/info_tips.h"
 #include "platform/headless/headless_host.h"
 #include "shell/random.h"
+#include "support/temp_program_folder.h"
 
 inline std::vector<int>& PlayedSounds() {
     static std::vector<int> played;
@@ -32,9 +33,8 @@ protected:
     void SetUp() override {
         HostSetCurrent(&host);
         SetNow(100000);
-        char pattern[] = "/tmp/zk_game_XXXXXX";
-        folder = mkdtemp(pattern);
-        ASSERT_EQ(0, system(("mkdir -p " + folder + "/data").c_str()));
+        folder = TempProgramFolderMake("zk_game");
+        ASSERT_FALSE(folder.empty());
         ModuleDirectorySet(folder.c_str());
         FileSetUserFolder("data/");
 
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         ModuleDirectorySet("");
         HostSetCurrent(nullptr);
-        ASSERT_EQ(0, system(("rm -rf " + folder).c_str()));
+        ASSERT_TRUE(TempFolderRemove(folder));
     }
 
     // Sets NowMs, or moves it on.

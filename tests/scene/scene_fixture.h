@@ -22,37 +22,25 @@
 #include "shell/input.h"
 #include "shell/random.h"
 #include "ui/menu_buttons.h"
+#include "support/game_tables.h"
+#include "support/settable_clock.h"
+#include "support/temp_program_folder.h"
 #include "ui/screen_manager.h"
-
-// A platform whose clock moves only when a test says so.
-class SceneTestPlatform : public DesktopPlatformServices {
-public:
-    uint32_t now = 5000;
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
-};
 
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTestPlatform platform;
+    SettableClockPlatform platform;  // its clock moves only when the program sleeps or a test says so
     std::string folder;
 
     void SetUp() override {
         PlatformInstall(&platform);
         ClockSetTickBase(0);
-        char pattern[] = "/tmp/zk_scene_XXXXXX";
-        folder = mkdtemp(pattern);
-        std::string data = folder + "/data";
-        mkdir(data.c_str(), 0755);
+        folder = TempProgramFolderMake("zk_scene");
+        ASSERT_FALSE(folder.empty());
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 
-        ImageTableSetCapacity(1200);
-        ImageTableCreate();
-        PixelFormatSet(5);
-        InitNamedColours();
-        ImageCreate(0, 240, 320, 16);
-        SetRenderTarget(0);
+        ASSERT_TRUE(GameTablesCreate(/*fonts=*/false));
         MakeImages();
 
         InputReset();
@@ -73,8 +61,7 @@ protected:
         TouchRegionsFree();
         ImageTableDestroy();
         PlatformInstall(nullptr);
-        std::string command = "rm -rf '" + folder + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << folder;
+        if (!TempFolderRemove(folder)) ADD_FAILURE() << "could not remove " << folder;
     }
 
     // A solid image of one colour; with alpha, a fully opaque alpha plane.

@@ -1,0 +1,43 @@
+// Test support: temporary program folders, with an empty data/ or with the build's shipped files linked into it.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+// Makes a fresh folder /tmp/PREFIX_XXXXXX holding an empty data/; its path, or "" when it cannot be made.
+inline std::string TempProgramFolderMake(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    if (mkdir((pattern + "/data").c_str(), 0755) != 0) {
+        std::error_code error;
+        std::filesystem::remove_all(pattern, error);
+        return "";
+    }
+    return pattern;
+}
+
+// Links the shipped packages and sound archive of the build's data/ (ZK_DATA_DIR) into FOLDER/data,
+// so start-up loading finds them while the player's files are written in FOLDER alone; false when a
+// link cannot be made.
+inline bool ShippedDataLink(const std::string& folder) {
+    for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
+                             "desktop-pda.kvp", "sounds.kar"}) {
+        const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = folder + "/data/" + name;
+        if (symlink(from.c_str(), to.c_str()) != 0) return false;
+    }
+    return true;
+}
+
+// Removes FOLDER and everything in it (links, not what they point at); "" is left alone. False when
+// something could not be removed.
+inline bool TempFolderRemove(const std::string& folder) {
+    if (folder.empty()) return true;
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return !error;
+}
