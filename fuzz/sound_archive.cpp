@@ -4,24 +4,15 @@
 #include <cstring>
 
 #include "core/memory_pool.h"
-#include "platform/headless/headless_host.h"
 #include "sound/sound.h"
+
+// Shared by the sound loaders' fuzz targets (which do not have tests/ on their include path).
+#include "../tests/support/headless_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 1u << 20) return 0;
-    static bool ready = PoolOpen();
-    (void)ready;
+    HeadlessSoundStart();
     static SoundArchive archive;
-    // One host for many runs; a fresh one once its record of audio calls grows long.
-    static HeadlessHost* host = new HeadlessHost;
-    if (host->AudioEvents().size() > 100000) {
-        delete host;
-        host = new HeadlessHost;
-    }
-    HostSetCurrent(host);
-    SoundState = SoundDevice{};
-    SoundConfigure(2, 16, 22050);
-    SoundStart();
 
     uint8_t* block = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(size), 0));
     if (block != nullptr) {
@@ -34,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         SoundArchiveClose(&archive);
     }
-    SoundShutdown();
-    HostSetCurrent(nullptr);
+    HeadlessSoundStop();
     return 0;
 }
