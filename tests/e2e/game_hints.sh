@@ -3,16 +3,8 @@
 # shape shows the pick-up hint in a panel after about eleven seconds of
 # play; closing the program saves its count as "InfoTip4", and the next
 # start loads it, so the count goes on from there.
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/game"
-cp -r "$ZK_DATA_DIR" "$work/game/data"
-rm -f "$work/game/data/config.xml" "$work/game/data/scores.khs" "$work/game/data/zentback.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+program_folder "$work/game"
 config="$work/game/data/config.xml"
 
 # The title's "Skip Example" (first starts), "Play Game", "New Easy Game";

@@ -5,16 +5,8 @@
 # undo it within 9 seconds; turn it with the wheel and the right button;
 # pause with P and resume with a tap; open the menu with Escape and leave it
 # with Continue.
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/game"
-cp -r "$ZK_DATA_DIR" "$work/game/data"
-rm -f "$work/game/data/config.xml" "$work/game/data/scores.khs" "$work/game/data/zentback.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+program_folder "$work/game"
 
 # Screen positions: the title's "Skip Example" (first starts), "Play Game",
 # "New Easy Game", dispenser 2, the centre of board cell (4, 4).
@@ -57,51 +49,21 @@ EOF
     fail "the run failed: $(cat "$work/err.txt")"
 
 python3 - "$work" << 'EOF'
-import json, struct, sys, zlib
+import os, sys
+sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
+import e2e_checks as c
 
 work = sys.argv[1]
 def load(name):
-    with open(f"{work}/{name}.json") as f:
-        return json.load(f)
+    return c.read_dump(f"{work}/{name}.json")
 
 def check(ok, what):
     if not ok:
         sys.exit(f"FAIL: {what}")
 
 def pixel(name, x, y):
-    """The RGB of pixel (x, y) of a shot: 8-bit RGB or RGBA PNG, any filter."""
-    data = open(f"{work}/{name}.png", "rb").read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            check(depth == 8 and colour in (2, 6), "shots are 8-bit RGB")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for r in range(height):
-        f = raw[r * (stride + 1)]
-        line = bytearray(raw[r * (stride + 1) + 1:(r + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return tuple(rows[y][x * channels:x * channels + 3])
+    """The RGB of pixel (x, y) of a shot."""
+    return c.read_png_rgb(f"{work}/{name}.png")[2][y][x]
 
 start = load("start")
 check(start["screen"] == 0, f"the game runs on the In Game screen, not {start['screen']}")

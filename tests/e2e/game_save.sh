@@ -3,16 +3,8 @@
 # and writes zentback.dat; "Continue Last Game" brings the board back and
 # empties the file; closing the window during the player's game saves it,
 # closing during the example game does not.
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/game"
-cp -r "$ZK_DATA_DIR" "$work/game/data"
-rm -f "$work/game/data/config.xml" "$work/game/data/scores.khs" "$work/game/data/zentback.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+program_folder "$work/game"
 saved="$work/game/data/zentback.dat"
 
 run() {
@@ -85,11 +77,12 @@ run "$work/example.txt"
 holds_game && fail "closing during the example saved it"
 
 python3 - "$work" << 'EOF'
-import json, sys
+import os, sys
+sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
+import e2e_checks as c
 work = sys.argv[1]
 def load(name):
-    with open(f"{work}/{name}.json") as f:
-        return json.load(f)
+    return c.read_dump(f"{work}/{name}.json")
 def check(ok, what):
     if not ok:
         sys.exit(f"FAIL: {what}")

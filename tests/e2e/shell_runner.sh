@@ -4,14 +4,8 @@
 # --max-frames) each running the exit handler with status 0, comments after a
 # line's arguments, and a bad script line stopping the run with a message that
 # names the line.
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prog"
-cp -r "$ZK_DATA_DIR" "$work/prog/data"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+program_folder "$work/prog"
 
 # Frames in a frame log must follow each other by exactly 23 ms.
 check_pacing() {

@@ -3,20 +3,16 @@
 # presented, and --max-frames closes it through the normal path with status 0;
 # the window shows the back buffer as whole 2 by 2 squares in 5-6-5 colours
 # widened with their high bits copied into the low ones.
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
 if ! command -v xvfb-run > /dev/null; then
     echo "xvfb-run not installed; skipping"
     exit 0
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/prog"
 # The X, D-Bus and GL libraries under SDL keep allocations to the end of the
 # process; under AddressSanitizer those are not ours to report. Leaks of our
 # own code are covered by the headless runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-cp -r "$ZK_DATA_DIR" "$work/prog/data"
+program_folder "$work/prog"
 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$ZENTILE" --program-dir "$work/prog" --max-frames 40 --scale 2 --frame-log "$work/frames.txt" \
     || { echo "FAIL: the SDL run exited with $?" >&2; exit 1; }

@@ -3,17 +3,13 @@
 # standard error: no data/ folder, a data/ that is not a folder, a data/
 # without the picture packages, and a second copy started on a folder whose
 # lock another process holds (which must leave that folder's files alone).
-set -euo pipefail
-: "${ZENTILE:?}" "${ZK_DATA_DIR:?}"
-
-work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
 holder=""
 cleanup() {
     [ -n "$holder" ] && kill "$holder" 2> /dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expect_one_line_failure() {
     local what="$1"; shift
@@ -36,8 +32,7 @@ expect_one_line_failure "missing packages" "$ZENTILE" --headless --program-dir "
 grep -q 'picture packages' "$work/err.txt" || fail "missing packages: $(cat "$work/err.txt")"
 
 # A second copy on a locked folder.
-mkdir -p "$work/prog"
-cp -r "$ZK_DATA_DIR" "$work/prog/data"
+program_folder "$work/prog"
 python3 -c '
 import fcntl, sys, time
 f = open(sys.argv[1], "a")

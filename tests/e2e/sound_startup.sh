@@ -2,13 +2,8 @@
 # Start-up opens the audio output and loads the game's sounds from data/sounds.kar;
 # menu taps then reach the output as the exact samples of menu.wav and click.wav,
 # at the Sound option's volume, and "--nosound" never opens the output.
-set -euo pipefail
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program"
-cp -r "$ZK_DATA_DIR" "$work/program/data"
-rm -f "$work/program/data/config.xml" "$work/program/data/scores.khs" "$work/program/data/zentback.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+program_folder "$work/program"
 
 # First run: the Title offers "Skip Example" (menu.wav). Then "Options" on the
 # menu (menu.wav), the Sound button twice: Normal -> Off (silent click), Off ->

@@ -1,9 +1,10 @@
-# Shared set-up of the front end's end-to-end scripts (sourced, not run).
-# Needs ZENTILE (the program), ZK_DATA_DIR (the built data/) and ZK_SOURCE_DIR.
-set -euo pipefail
-: "${ZENTILE:?the program to run}" "${ZK_DATA_DIR:?the built data folder}" "${ZK_SOURCE_DIR:?the source tree}"
+# Shared set-up of the front end's end-to-end scripts (sourced, not run), on top of the one
+# of all end-to-end scripts. Needs ZENTILE (the program), ZK_DATA_DIR (the built data/) and
+# ZK_SOURCE_DIR.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+: "${ZK_SOURCE_DIR:?the source tree}"
 
-E2E_WORK="$(mktemp -d /tmp/zk_frontend_e2e.XXXXXX)"
+E2E_WORK="$work"
 E2E_BACKGROUND=()
 e2e_cleanup() {
     local pid
@@ -19,10 +20,8 @@ checks() { python3 "$ZK_SOURCE_DIR/tests/frontend/e2e_checks.py" "$@"; }
 
 # new_program_dir NAME: a program folder with only the shipped data (none of the player's files).
 new_program_dir() {
-    local dir="$E2E_WORK/$1"
-    mkdir -p "$dir/data"
-    cp "$ZK_DATA_DIR"/*.kvp "$ZK_DATA_DIR"/sounds.kar "$dir/data/"
-    echo "$dir"
+    program_folder "$E2E_WORK/$1"
+    echo "$E2E_WORK/$1"
 }
 
 # write_config DIR LINES...: a settings file holding the given "Key=Value" pairs.
@@ -64,8 +63,5 @@ json() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.arg
 
 # expect WHAT ACTUAL WANTED
 expect() {
-    if [ "$2" != "$3" ]; then
-        echo "FAIL: $1: got '$2', wanted '$3'" >&2
-        exit 1
-    fi
+    [ "$2" = "$3" ] || fail "$1: got '$2', wanted '$3'"
 }

@@ -1,0 +1,18 @@
+# Shared opening of the end-to-end scripts (sourced, not run): strict mode, the program and the
+# built data/ from the environment, a work folder removed at exit, fail and a fresh program folder.
+set -euo pipefail
+: "${ZENTILE:?the program to run}" "${ZK_DATA_DIR:?the built data folder}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# fail MESSAGE...: stops the script with the message on standard error.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# program_folder DIR: makes DIR a program folder whose data/ is a copy of the built one without any
+# of the player's files.
+program_folder() {
+    mkdir -p "$1"
+    cp -r "$ZK_DATA_DIR" "$1/data"
+    rm -f "$1/data/config.xml" "$1/data/scores.khs" "$1/data/zentback.dat"
+}
