@@ -51,19 +51,14 @@ EOF
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
-import e2e_checks as c
+from e2e_checks import check, dump_loader, read_png_rgb
 
 work = sys.argv[1]
-def load(name):
-    return c.read_dump(f"{work}/{name}.json")
-
-def check(ok, what):
-    if not ok:
-        sys.exit(f"FAIL: {what}")
+load = dump_loader(work)
 
 def pixel(name, x, y):
     """The RGB of pixel (x, y) of a shot."""
-    return c.read_png_rgb(f"{work}/{name}.png")[2][y][x]
+    return read_png_rgb(f"{work}/{name}.png")[2][y][x]
 
 start = load("start")
 check(start["screen"] == 0, f"the game runs on the In Game screen, not {start['screen']}")

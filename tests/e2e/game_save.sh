@@ -79,13 +79,9 @@ holds_game && fail "closing during the example saved it"
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
-import e2e_checks as c
+from e2e_checks import check, dump_loader
 work = sys.argv[1]
-def load(name):
-    return c.read_dump(f"{work}/{name}.json")
-def check(ok, what):
-    if not ok:
-        sys.exit(f"FAIL: {what}")
+load = dump_loader(work)
 
 before, saving, title = load("before"), load("saving"), load("title")
 check(before["shapesPlaced"] == 1, "a shape was placed before saving")

@@ -120,6 +120,17 @@ def read_dump(path):
         return json.load(f)
 
 
+def dump_loader(folder):
+    """A function that reads the dump NAME.json of a folder by its NAME."""
+    return lambda name: read_dump(f"{folder}/{name}.json")
+
+
+def check(ok, what):
+    """Stops the script with "FAIL: WHAT" unless ok holds."""
+    if not ok:
+        sys.exit(f"FAIL: {what}")
+
+
 def read_png_rgb(path):
     """Width, height and rows of RGB tuples of an 8-bit RGB PNG as the runner writes it."""
     data = open(path, "rb").read()

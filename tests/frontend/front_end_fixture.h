@@ -22,6 +22,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "ui/menu_buttons.h"
+#include "support/game_screens.h"
 #include "support/game_tables.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
@@ -51,12 +52,7 @@ protected:
         // Pointer positions are kept inside the video size.
         DisplayReset();
         SetVideoMode(240, 320, 16, DisplayModeWindowed);
-        InputReset();
-        TouchRegionsSetSize(120);
-        TouchRegionsAllocate();
-        ScreenManagerReset();
-        SetScreenGeometry(240, 320, 16, 1);
-        SetScreenOptionFlags(ScreenOptionKeyImages);
+        GameScreensReset();
         GameHooksReset();
         OptionValuesReset();
         Game = GameSession{};

@@ -39,13 +39,16 @@ protected:
 
 const std::vector<std::string> EmptyRows = Rows({});
 
+// A board, the points its clears are worth and the cells they remove.
+struct ClearCase {
+    const char* name;
+    std::vector<std::string> board;
+    int32_t points;
+    int removed;
+};
+
 TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> board;
-        int32_t points;
-        int removed;
-    } cases[] = {
+    const ClearCase cases[] = {
         {"one mixed row",
          Rows({{8, "123412341"}}),
          9, 9},
@@ -71,7 +74,7 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
         {"a bomb completes it", Rows({{8, "1234B1234"}}),
          9, 9},
     };
-    for (const Case& c : cases) {
+    for (const ClearCase& c : cases) {
         DrawBoard(c.board);
         Game.pendingPoints = 0;
         ResolveClears();
@@ -117,12 +120,7 @@ TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
 }
 
 TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> board;
-        int32_t points;
-        int removed;
-    } cases[] = {
+    const ClearCase cases[] = {
         {"a 4 by 4 square",
          Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3333..."}, {4, "..3333..."}}),
          16 * 20, 16},
@@ -140,7 +138,7 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
          Rows({{5, "1111....."}, {6, "1111....."}, {7, "1111....."}, {8, "111123412"}}),
          16 * 20, 16},
     };
-    for (const Case& c : cases) {
+    for (const ClearCase& c : cases) {
         DrawBoard(c.board);
         Game.pendingPoints = 0;
         PlayedSounds().clear();

@@ -22,6 +22,7 @@
 #include "shell/input.h"
 #include "shell/random.h"
 #include "ui/menu_buttons.h"
+#include "support/game_screens.h"
 #include "support/game_tables.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
@@ -43,12 +44,7 @@ protected:
         ASSERT_TRUE(GameTablesCreate(/*fonts=*/false));
         MakeImages();
 
-        InputReset();
-        TouchRegionsSetSize(120);
-        TouchRegionsAllocate();
-        ScreenManagerReset();
-        SetScreenGeometry(240, 320, 16, 1);
-        SetScreenOptionFlags(ScreenOptionKeyImages);
+        GameScreensReset();
         InGameScreensRegister();
         GameHooksReset();
         InGameScreensInstall(InGameFrontEnd{});
