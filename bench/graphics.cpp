@@ -11,6 +11,9 @@
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
 
+// Shared with the tests (bench programs do not have tests/ on their include path).
+#include "../tests/support/game_tables.h"
+
 namespace {
 
 enum : uint32_t {
@@ -60,15 +63,8 @@ void BuildFont() {
 
 struct Engine {
     Engine() {
-        PixelFormatSet(5);
-        InitNamedColours();
+        GameTablesCreate();
         SetColourKey(128, 0, 168);
-        ImageTableSetCapacity(1200);
-        ImageTableCreate();
-        FontTableSetCount(3);
-        FontTableCreate();
-        ImageCreate(0, 240, 320, 16);
-        SetRenderTarget(0);
         Paint(Background, 240, 320, false, 1);
         Paint(Box, 24, 24, true, 2);
         Paint(Tile, 24, 24, false, 3);

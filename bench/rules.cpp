@@ -16,6 +16,9 @@
 #include "game/move_rules.h"
 #include "shell/random.h"
 
+// Shared with the tests (bench programs do not have tests/ on their include path).
+#include "../tests/support/temp_program_folder.h"
+
 namespace {
 
 // A board about half full of boxes and blockers, the same every run.
@@ -76,8 +79,7 @@ void BM_ExampleGame(benchmark::State& state) {
     HostSetCurrent(&host);
     ClockTakeTickBase();
     // Every start erases the saved game: keep that file in a folder of our own.
-    char pattern[] = "/tmp/zk_bench_rules_XXXXXX";
-    const std::string folder = mkdtemp(pattern) ? pattern : "";
+    const std::string folder = TempProgramFolderMake("zk_bench_rules");
     ModuleDirectorySet(folder.c_str());
     int seed = 1;
     int64_t placements = 0;
@@ -99,7 +101,7 @@ void BM_ExampleGame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(placements) / static_cast<double>(state.iterations()));
     HostSetCurrent(nullptr);
     ModuleDirectorySet("");
-    if (!folder.empty()) (void)!system(("rm -rf " + folder).c_str());
+    TempFolderRemove(folder);
 }
 BENCHMARK(BM_ExampleGame)->Unit(benchmark::kMillisecond);
 

@@ -9,17 +9,16 @@
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
 
+// Set-up shared by the fuzz targets, which do not have tests/ on their include path.
+#include "../tests/support/fuzz_program_folder.h"
+
 namespace {
 
 std::string folder;
 
 bool Prepare() {
-    char pattern[] = "/tmp/zk_fuzz_scores_XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    folder = pattern;
-    atexit([] { (void)!system(("rm -rf " + folder).c_str()); });
-    if (system(("mkdir -p " + folder + "/data").c_str()) != 0) return false;
-    return ModuleDirectorySet(folder.c_str()) && FileSetUserFolder("data/");
+    folder = FuzzProgramFolderInstall("zk_fuzz_scores");
+    return !folder.empty();
 }
 
 }  // namespace

@@ -18,19 +18,18 @@
 #include "platform/headless/headless_host.h"
 #include "shell/random.h"
 
+// Set-up shared by the fuzz targets, which do not have tests/ on their include path.
+#include "../tests/support/fuzz_program_folder.h"
+
 namespace {
 
 HeadlessHost host;  // a clock that moves only when the target sleeps
 std::string folder;
 
 bool Prepare() {
-    char pattern[] = "/tmp/zk_fuzz_saved_game_XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    folder = pattern;
-    atexit([] { (void)!system(("rm -rf " + folder).c_str()); });
-    if (system(("mkdir -p " + folder + "/data").c_str()) != 0) return false;
     HostSetCurrent(&host);
-    return ModuleDirectorySet(folder.c_str()) && FileSetUserFolder("data/");
+    folder = FuzzProgramFolderInstall("zk_fuzz_saved_game");
+    return !folder.empty();
 }
 
 }  // namespace

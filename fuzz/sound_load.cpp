@@ -4,7 +4,7 @@
 
 #include "sound/sound.h"
 
-// Shared by the sound loaders' fuzz targets (which do not have tests/ on their include path).
+// Set-up shared by the fuzz targets, which do not have tests/ on their include path.
 #include "../tests/support/headless_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -21,9 +21,10 @@ inline std::string TempProgramFolderMake(const char* prefix) {
     return pattern;
 }
 
+#ifdef ZK_DATA_DIR
 // Links the shipped packages and sound archive of the build's data/ (ZK_DATA_DIR) into FOLDER/data,
 // so start-up loading finds them while the player's files are written in FOLDER alone; false when a
-// link cannot be made.
+// link cannot be made. Only where the build gives ZK_DATA_DIR (tests and benches).
 inline bool ShippedDataLink(const std::string& folder) {
     for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
                              "desktop-pda.kvp", "sounds.kar"}) {
@@ -32,6 +33,7 @@ inline bool ShippedDataLink(const std::string& folder) {
     }
     return true;
 }
+#endif
 
 // Removes FOLDER and everything in it (links, not what they point at); "" is left alone. False when
 // something could not be removed.
