@@ -250,20 +250,56 @@ TEST_F(ShippedPackages, FontGivesNinetyFourGlyphsThatFitTheGamesTexts) {
     EXPECT_EQ(e / 8 + 1, 2) << "two shadow steps; advance of e " << e;
     EXPECT_LT(f.advances['i' - 33], f.advances['m' - 33]);
     EXPECT_EQ(TextLineHeight(), 16);
-    // The game's longest fixed texts fit the screen and their buttons.
+    // The game's longest fixed texts keep clear of the frame's edge and of
+    // their buttons' round ends: a button caption leaves at least 16 pixels
+    // on either side, a line across the screen 16 pixels.
     struct Fit {
         const char* text;
-        int width;
+        int room;
     };
+    const int screen = 240 - 2 * 16, button = 2 * 16;
     const Fit fits[] = {
-        {"Well done! A new High Score!", 236}, {"Type in your name...", 236},
-        {"Reset All High Scores", 236},        {"Instructions (4/4)", 236},
-        {"High Scores", 7 * 16},               {"Instructions", 7 * 16},
-        {"New Relaxing Game", 10 * 16},        {"Continue Last Game", 10 * 16},
-        {"Watch Example Game", 11 * 16},       {"Bad Shapes Glow: Never", 12 * 16},
-        {"Effects: Reduced", 12 * 16},         {"Watch Example", 10 * 16},
+        {"Well done! A new High Score!", screen},   {"Type in your name...", screen},
+        {"Reset All High Scores", screen},          {"Instructions (4/4)", screen},
+        {"High Scores", 7 * 16 - button},           {"Instructions", 7 * 16 - button},
+        {"New Relaxing Game", 10 * 16 - button},    {"Continue Last Game", 10 * 16 - button},
+        {"Watch Example Game", 11 * 16 - button},   {"Bad Shapes Glow: Never", 12 * 16 - button},
+        {"Effects: Reduced", 12 * 16 - button},     {"Watch Example", 10 * 16 - button},
     };
-    for (const Fit& fit : fits) EXPECT_LE(TextWidth(fit.text, 0), fit.width) << fit.text;
+    for (const Fit& fit : fits) EXPECT_LE(TextWidth(fit.text, 0), fit.room) << fit.text;
+}
+
+// Glyph shapes that make the font read well at its size: straight stems sit
+// on whole pixels (white across, no grey half-column beside them), and the
+// capital I carries serifs so that it never passes for l, 1 or |.
+TEST_F(ShippedPackages, FontHasWholePixelStemsAndASerifCapitalI) {
+    Load("font-pda.kvp");
+    FontSelect(0);
+    FontBuild(10, 0, 0, 14, 16, 18, 33, 126, 0, 10, ColourBlack);
+    ASSERT_TRUE(Fonts.fonts[0].built);
+    // Brightness of each pixel of a glyph's row, -1 for the key.
+    auto row = [](char ch, int y) {
+        const uint32_t slot = 944 + (ch - 33);
+        std::vector<int> out;
+        for (int x = 0; x < ImageWidth(slot); ++x) {
+            Colour c = ImagePixels16(slot)[y * ImageWidth(slot) + x];
+            uint8_t r, g, b;
+            ColourToRGB(c, &r, &g, &b);
+            out.push_back(c == ColourKey ? -1 : (r + g + b) / 3);
+        }
+        return out;
+    };
+    auto inked = [](const std::vector<int>& r) { return std::count_if(r.begin(), r.end(), [](int v) { return v >= 0; }); };
+    for (char ch : {'l', 'I', 'H', 'i', 'n', 'u', 'L'}) {
+        const uint32_t slot = 944 + (ch - 33);
+        std::vector<int> mid = row(ch, ImageHeight(slot) - 3);
+        for (int v : mid) EXPECT_TRUE(v < 0 || v >= 200) << ch << " has a grey stem edge: " << v;
+    }
+    const uint32_t capitalI = 944 + ('I' - 33);
+    const int h = ImageHeight(capitalI);
+    EXPECT_GT(inked(row('I', 0)), inked(row('I', h / 2))) << "no serif on top";
+    EXPECT_GT(inked(row('I', h - 1)), inked(row('I', h / 2))) << "no serif at the foot";
+    EXPECT_NE(ImageWidth(capitalI), ImageWidth(944 + ('l' - 33)));
 }
 
 // The package writer through the game's loader: exact colours, the key kept

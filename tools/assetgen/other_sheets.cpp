@@ -3,10 +3,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -149,39 +152,114 @@ AssetSheet PaintLogoSheet() {
 }
 
 // ---------------------------------------------------------------------------
-// Font: DejaVu Sans Bold through FreeType, white with dark anti-aliased edges,
-// thresholded so that every pixel is either the key or a glyph colour.
+// Font: DejaVu Sans Condensed Bold through FreeType, white with dark
+// anti-aliased edges, thresholded so that every pixel is either the key or a
+// glyph colour. The condensed face keeps the game's longer captions inside
+// their buttons; the classic TrueType interpreter runs the face's own hinting
+// in both directions, so stems sit on whole pixels and stay sharp at 12 px.
+// The capital I comes from DejaVu Serif Bold, as in the logo, so that it
+// never reads as l or 1.
+
+namespace {
+
+const char* const kGlyphFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// Opens a face at 12 pixels; null when the file is missing or unreadable.
+FT_Face FontFaceOpen(FT_Library lib, const char* file) {
+    FT_Face face = nullptr;
+    std::string path = std::string(kGlyphFontDir) + file;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    FT_Set_Pixel_Sizes(face, 0, 12);
+    return face;
+}
+
+// Coverage of one character in a cell, 0 to 1, with a column left free on
+// each side for the cell's trim.
+void FontCoverage(FT_Face face, int ch, int baseline, float (&fill)[16][14]) {
+    const int cellW = 14, cellH = 16;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
+    FT_Bitmap& bm = face->glyph->bitmap;
+    int left = std::max(face->glyph->bitmap_left, 0) + 1;
+    if (left + static_cast<int>(bm.width) > cellW - 1) left = std::max(1, cellW - 1 - static_cast<int>(bm.width));
+    int top = baseline - face->glyph->bitmap_top;
+    for (unsigned j = 0; j < bm.rows; ++j)
+        for (unsigned i = 0; i < bm.width; ++i) {
+            int x = left + static_cast<int>(i), y = top + static_cast<int>(j);
+            if (x < 0 || y < 0 || x >= cellW || y >= cellH) continue;
+            fill[y][x] = bm.buffer[j * bm.pitch + i] / 255.0f;
+        }
+}
+
+// Drops the outermost inked column on either side when it holds only a smear:
+// nothing in it more than faintly covered, or less than one pixel's worth of
+// ink in all (the tip of an x or a v). Such a column shows as a dark fringe
+// that widens the glyph's trimmed box, and so its gap to the next letter.
+// A glyph one column wide keeps it.
+void FontDropFaintEdges(float (&fill)[16][14], float ink, float faint) {
+    auto smear = [&](int x) {
+        float strongest = 0, total = 0;
+        for (int y = 0; y < 16; ++y) {
+            strongest = std::max(strongest, fill[y][x]);
+            if (fill[y][x] >= ink) total += fill[y][x];
+        }
+        return strongest < faint || total < 1.0f;
+    };
+    auto inked = [&](int x) {
+        for (int y = 0; y < 16; ++y)
+            if (fill[y][x] >= ink) return true;
+        return false;
+    };
+    int a = 0, b = 13;
+    while (a < 14 && !inked(a)) ++a;
+    while (b >= 0 && !inked(b)) --b;
+    if (b <= a) return;
+    const bool dropA = smear(a), dropB = smear(b);
+    for (int y = 0; y < 16; ++y) {
+        if (dropA) fill[y][a] = 0;
+        if (dropB) fill[y][b] = 0;
+    }
+}
+
+}  // namespace
 
 AssetSheet PaintFontSheet() {
     const int cellW = 14, cellH = 16, perRow = 18, first = 33, last = 126;
     const int rows = (last - first + perRow) / perRow;
+    const int baseline = 12;
+    const float ink = 0.3f, faint = 0.45f;
+    const AssetColour rim{22, 24, 44};
     AssetSheet sheet = SheetNew("font-pda.kvp", cellW * perRow, cellH * rows);
     FT_Library lib = nullptr;
-    FT_Face face = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return AssetSheet{};
-    if (FT_New_Face(lib, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &face) != 0) {
+    // Version 35 is the interpreter that applies horizontal hints too; it is
+    // set before the faces open so that their sizes are hinted with it.
+    FT_UInt interpreter = 35;
+    if (FT_Property_Set(lib, "truetype", "interpreter-version", &interpreter) != 0) {
         FT_Done_FreeType(lib);
         return AssetSheet{};
     }
-    FT_Set_Pixel_Sizes(face, 0, 12);
-    const int baseline = 12;
-    const AssetColour rim{22, 24, 44};
+    FT_Face face = FontFaceOpen(lib, "DejaVuSansCondensed-Bold.ttf");
+    FT_Face serif = FontFaceOpen(lib, "DejaVuSerif-Bold.ttf");
+    if (!face || !serif) {
+        if (face) FT_Done_Face(face);
+        if (serif) FT_Done_Face(serif);
+        FT_Done_FreeType(lib);
+        return AssetSheet{};
+    }
     for (int ch = first; ch <= last; ++ch) {
         int k = ch - first, cx = (k % perRow) * cellW, cy = (k / perRow) * cellH;
-        // Coverage of the glyph inside the cell, with room for the rim.
         float fill[16][14] = {};
-        if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
-            FT_Bitmap& bm = face->glyph->bitmap;
-            int left = std::max(face->glyph->bitmap_left, 0) + 1;
-            if (left + static_cast<int>(bm.width) > cellW - 1) left = std::max(1, cellW - 1 - static_cast<int>(bm.width));
-            int top = baseline - face->glyph->bitmap_top;
-            for (unsigned j = 0; j < bm.rows; ++j)
-                for (unsigned i = 0; i < bm.width; ++i) {
-                    int x = left + static_cast<int>(i), y = top + static_cast<int>(j);
-                    if (x < 0 || y < 0 || x >= cellW || y >= cellH) continue;
-                    fill[y][x] = bm.buffer[j * bm.pitch + i] / 255.0f;
-                }
-        }
+        FontCoverage(ch == 'I' ? serif : face, ch, baseline, fill);
+        FontDropFaintEdges(fill, ink, faint);
+        // A stroke thinner than a pixel, such as the bar of |, is hinted to
+        // one grey column; lift it to full strength so that every glyph is
+        // as light as the rest.
+        float strongest = 0;
+        for (auto& row : fill)
+            for (float f : row) strongest = std::max(strongest, f);
+        if (strongest > 0 && strongest < 1)
+            for (auto& row : fill)
+                for (float& f : row) f /= strongest;
         for (int y = 0; y < cellH; ++y) {
             for (int x = 0; x < cellW; ++x) {
                 // Covered pixels are white shading to the rim colour at the
@@ -189,7 +267,7 @@ AssetSheet PaintFontSheet() {
                 // pixel is a blend with it and no rim widens the glyph.
                 float f = fill[y][x];
                 AssetColour out = AssetKey;
-                if (f >= 0.3f) out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.25) / 0.5));
+                if (f >= ink) out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.25) / 0.5));
                 SheetSet(sheet, cx + x, cy + y, out);
             }
         }
@@ -197,6 +275,7 @@ AssetSheet PaintFontSheet() {
         std::snprintf(name, sizeof name, "'%c'", ch);
         SheetAddCut(sheet, name, cx, cy, cellW, cellH, AssetCutKeyed);
     }
+    FT_Done_Face(serif);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return sheet;
