@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "support/temp_program_folder.h"
+#include "support/whole_file.h"
 
 class TempProgramDir : public ::testing::Test {
 protected:
@@ -30,11 +31,8 @@ protected:
     // Path of a file in the user folder.
     std::string UserPath(const std::string& name) const { return root + "/data/" + name; }
     void WriteUserFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(UserPath(name), std::ios::binary) << bytes;
+        WriteWholeFile(UserPath(name), bytes);
     }
-    std::string ReadUserFile(const std::string& name) const {
-        std::ifstream in(UserPath(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ReadUserFile(const std::string& name) const { return ReadWholeText(UserPath(name)); }
     std::string root;
 };

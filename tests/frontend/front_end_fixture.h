@@ -26,6 +26,7 @@
 #include "support/game_tables.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
+#include "support/whole_file.h"
 #include "ui/screen_manager.h"
 
 class FrontEndTest : public ::testing::Test {
@@ -74,21 +75,10 @@ protected:
     }
 
     void WriteFile(const char* name, const std::string& text) const {
-        FILE* f = fopen((folder + "/data/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteWholeFile(folder + "/data/" + name, text)) << name;
     }
 
-    std::string ReadFile(const char* name) const {
-        std::string text;
-        if (FILE* f = fopen((folder + "/data/" + name).c_str(), "rb")) {
-            int c;
-            while ((c = fgetc(f)) != EOF) text += char(c);
-            fclose(f);
-        }
-        return text;
-    }
+    std::string ReadFile(const char* name) const { return ReadWholeText(folder + "/data/" + name); }
 
     // Runs frames, 23 ms apart on the clock.
     void Frames(int n) {

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "support/temp_program_folder.h"
+#include "support/whole_file.h"
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
@@ -28,21 +29,10 @@ protected:
 
     std::string DataPath(const char* name) const { return root_ + "/data/" + name; }
 
-    std::vector<uint8_t> ReadData(const char* name) const {
-        std::vector<uint8_t> bytes;
-        if (FILE* f = fopen(DataPath(name).c_str(), "rb")) {
-            int c;
-            while ((c = fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
-            fclose(f);
-        }
-        return bytes;
-    }
+    std::vector<uint8_t> ReadData(const char* name) const { return ReadWholeFile(DataPath(name)); }
 
     void WriteData(const char* name, const std::vector<uint8_t>& bytes) const {
-        FILE* f = fopen(DataPath(name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteWholeFile(DataPath(name), bytes)) << name;
     }
 
     void WriteText(const char* name, const std::string& text) const {

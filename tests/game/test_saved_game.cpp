@@ -9,6 +9,7 @@
 #include "game/dealer.h"
 #include "game/move_rules.h"
 #include "game_fixture.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -32,15 +33,11 @@ protected:
         FAIL() << "nowhere to place";
     }
 
-    std::vector<uint8_t> ReadUserFile(const char* name) {
-        std::ifstream in(UserFile(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<uint8_t> ReadUserFile(const char* name) { return ReadWholeFile(UserFile(name)); }
 
     // Writes bytes as the saved game and seals it, as if the game had.
     void WriteSealed(const std::vector<uint8_t>& bytes) {
-        std::ofstream(UserFile(SavedGameFile), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WriteWholeFile(UserFile(SavedGameFile), bytes);
         ASSERT_TRUE(FileAppendDigest(SavedGameFile));
     }
 

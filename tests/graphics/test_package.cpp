@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "graphics_fixture.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -167,9 +168,7 @@ protected:
         PackageTest::TearDown();
     }
     void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        FILE* f = std::fopen((dir / name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(WriteWholeFile((dir / name).string(), bytes)) << name;
     }
     std::filesystem::path dir;
 };

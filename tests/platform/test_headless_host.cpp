@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/whole_file.h"
 
 TEST(HeadlessHost, ClockMovesOnlyWhenTheProgramSleeps) {
     HeadlessHost host;
@@ -97,8 +97,7 @@ TEST(HeadlessHost, ShotIsAReadablePng) {
     const uint16_t pixels[2 * 2] = {0xFFFF, 0x0000, 0xF800, 0x001F};
     const std::string path = (std::filesystem::temp_directory_path() / "zk_headless_shot.png").string();
     ASSERT_TRUE(HeadlessWritePng565(path.c_str(), pixels, 2, 2));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> file = ReadWholeFile(path);
     std::remove(path.c_str());
     ASSERT_GT(file.size(), 33u + 12u);
     EXPECT_EQ(std::memcmp(file.data() + 1, "PNG", 3), 0);
