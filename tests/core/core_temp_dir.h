@@ -11,28 +11,17 @@
 
 #include "core/files.h"
 #include "core/platform_services.h"
-#include "support/temp_program_folder.h"
+#include "support/program_folder_fixture.h"
 #include "support/whole_file.h"
 
-class TempProgramDir : public ::testing::Test {
+class TempProgramDir : public ProgramFolderFixture {
 protected:
-    void SetUp() override {
-        root = TempProgramFolderMake("zk_core");
-        ASSERT_FALSE(root.empty());
-        ASSERT_TRUE(ModuleDirectorySet(root.c_str()));
-        ASSERT_TRUE(FileSetUserFolder("data/"));
-    }
-    void TearDown() override {
-        FileCloseAll();
-        ModuleDirectorySet("");
-        FileResetPrefixes();
-        TempFolderRemove(root);
-    }
+    TempProgramDir() : ProgramFolderFixture("zk_core") {}
+
     // Path of a file in the user folder.
     std::string UserPath(const std::string& name) const { return root + "/data/" + name; }
     void WriteUserFile(const std::string& name, const std::string& bytes) const {
         WriteWholeFile(UserPath(name), bytes);
     }
     std::string ReadUserFile(const std::string& name) const { return ReadWholeText(UserPath(name)); }
-    std::string root;
 };

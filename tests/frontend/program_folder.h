@@ -10,24 +10,14 @@
 
 #include "core/files.h"
 #include "core/platform_services.h"
-#include "support/temp_program_folder.h"
+#include "support/program_folder_fixture.h"
 #include "support/whole_file.h"
 
-class ProgramFolderTest : public ::testing::Test {
+class ProgramFolderTest : public ProgramFolderFixture {
 protected:
-    void SetUp() override {
-        root_ = TempProgramFolderMake("zk_frontend");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_TRUE(ModuleDirectorySet(root_.c_str()));
-        ASSERT_TRUE(FileSetUserFolder("data/"));
-    }
-    void TearDown() override {
-        FileCloseAll();
-        ModuleDirectorySet("");
-        TempFolderRemove(root_);
-    }
+    ProgramFolderTest() : ProgramFolderFixture("zk_frontend") {}
 
-    std::string DataPath(const char* name) const { return root_ + "/data/" + name; }
+    std::string DataPath(const char* name) const { return root + "/data/" + name; }
 
     std::vector<uint8_t> ReadData(const char* name) const { return ReadWholeFile(DataPath(name)); }
 
@@ -38,6 +28,4 @@ protected:
     void WriteText(const char* name, const std::string& text) const {
         WriteData(name, std::vector<uint8_t>(text.begin(), text.end()));
     }
-
-    std::string root_;
 };
