@@ -114,17 +114,19 @@ protected:
         EventQueuePush(&Input.keys, event);
     }
 
-    // A one-box shape of colour 0 held (pivot on its box).
-    static void HoldSingleBox() {
-        Shape& held = Game.held;
-        held = Shape{};
-        held.present = 1;
-        held.cells[ShapeIndex(0, 0)] = 1;
-        held.width = 1;
-        held.height = 1;
-        held.fade = 100;
-        held.fits = 1;
+    // Makes a shape one box of colour 0 (pivot on its box), fully shown and fitting somewhere.
+    static void MakeSingleBox(Shape& shape) {
+        shape = Shape{};
+        shape.present = 1;
+        shape.cells[ShapeIndex(0, 0)] = 1;
+        shape.width = 1;
+        shape.height = 1;
+        shape.fade = 100;
+        shape.fits = 1;
     }
+
+    // A one-box shape of colour 0 held (pivot on its box).
+    static void HoldSingleBox() { MakeSingleBox(Game.held); }
 
     // Puts a new Easy game on the In Game screen.
     void StartEasyGame() {

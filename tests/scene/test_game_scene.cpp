@@ -100,11 +100,7 @@ TEST_F(GameSceneTest, PauseCoverHidesBoxesByCellState) {
 
 TEST_F(GameSceneTest, ShapesThatFitNowhereGlowUnlessTheOptionSaysNever) {
     Shape& d = Game.dispensers[0];
-    d.present = 1;
-    d.cells[ShapeIndex(0, 0)] = 1;
-    d.width = 1;
-    d.height = 1;
-    d.fade = 100;
+    MakeSingleBox(d);
     d.fits = 0;
     const int x = 37 - 4 + 3;  // inside the one 8-pixel box
     const int y = 291 - 3 + 3;

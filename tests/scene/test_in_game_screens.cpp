@@ -63,15 +63,15 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
 
-    static void PutInDispenser(int k) {
-        Shape& d = Game.dispensers[k];
-        d = Shape{};
-        d.present = 1;
-        d.cells[ShapeIndex(0, 0)] = 1;
-        d.width = d.height = 1;
-        d.fade = 100;
-        d.fits = 1;
+    // Lifts the stylus at (120, y) over the in-game menu and runs one menu frame.
+    static void ReleaseOnMenu(int y) {
+        Input.pointerX = 120;
+        Input.pointerY = y;
+        Pointer(InputRelease, 0, 120, y, 100);
+        InGameMenuRun();
     }
+
+    static void PutInDispenser(int k) { MakeSingleBox(Game.dispensers[k]); }
 
     static int CellX(int x) { return SceneCellLeft(x) + 12; }
     static int CellY(int y) { return SceneCellTop(y) + 12; }
@@ -275,10 +275,7 @@ TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
     StartEasyGame();
     Frames(3);
     SwitchScreen(ScreenInGameMenu, 0, true);
-    Input.pointerX = 120;
-    Input.pointerY = 134 + 10;  // over "Save"
-    Pointer(InputRelease, 0, 120, 144, 100);
-    InGameMenuRun();
+    ReleaseOnMenu(134 + 10);  // over "Save"
     EXPECT_EQ(Screens.currentScreen, ScreenInGame);
     EXPECT_TRUE(Game.ended);
     EXPECT_TRUE(Game.endedBySave);
@@ -293,10 +290,7 @@ TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
     std::string command = "rm -rf '" + folder + "/data'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     SwitchScreen(ScreenInGameMenu, 0, true);
-    Input.pointerX = 120;
-    Input.pointerY = 144;
-    Pointer(InputRelease, 0, 120, 144, 100);
-    InGameMenuRun();
+    ReleaseOnMenu(144);
     EXPECT_FALSE(Game.ended);
     EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu) << "the menu stays open";
     EXPECT_NE(Buttons.button[2].flags & ButtonLabel, 0) << "and Save is dimmed";
@@ -305,10 +299,7 @@ TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
 TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     StartEasyGame();
     SwitchScreen(ScreenInGameMenu, 0, true);
-    Input.pointerX = 120;
-    Input.pointerY = 206 + 10;  // over "Quit"
-    Pointer(InputRelease, 0, 120, 216, 100);
-    InGameMenuRun();
+    ReleaseOnMenu(206 + 10);  // over "Quit"
     EXPECT_TRUE(Game.ended);
     EXPECT_FALSE(Game.endedBySave);
     EXPECT_STREQ(Game.endMessage, "Quit Game");
@@ -325,10 +316,7 @@ TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
         Game.examplePlacements = 40;
         Game.pendingAction = ActionPlace;
         SwitchScreen(ScreenInGameMenu, 0, true);
-        Input.pointerX = 120;
-        Input.pointerY = 182 + 10;  // over "Restart"
-        Pointer(InputRelease, 0, 120, 192, 100);
-        InGameMenuRun();
+        ReleaseOnMenu(182 + 10);  // over "Restart"
         EXPECT_EQ(Screens.currentScreen, ScreenGameIntro);
         EXPECT_EQ(Game.score, 0);
         EXPECT_EQ(BoardAt(0, 0).content, CellEmpty);
