@@ -130,6 +130,12 @@ const char* HighScoreText(int entry, int field);
 // The animated background and frame drawn first by every front-end screen.
 void FrontEndBackground();
 
+// Fits text into width pixels of the current font, measured with the text flags: the text
+// itself when it fits, otherwise as much of its start as fits before "..", or with keepEnd
+// as much of its end as fits after "..". out holds size bytes and is always terminated;
+// nothing happens when size is 0.
+void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size);
+
 bool TitleEnter(uint8_t argument);
 void TitleRun();
 bool ChooseLevelEnter(uint8_t argument);

@@ -12,6 +12,8 @@ const char kLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~
 constexpr int kRowLength = 14;
 constexpr int kKeyHeight = 17;
 constexpr int kCapWidth = 13;
+constexpr int kNameFieldSegments = 12;  // the name field's width in key-button tiles
+constexpr int kNameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
 struct NameEntryState {
     bool newHighScore = false;
@@ -157,11 +159,24 @@ void StoreEntry() {
     ClearPointerEvents();
 }
 
+// The name field: the name in braces, followed by the caret or a blank. Twenty wide
+// letters do not fit in the field; then it shows the end of the name, where the typing
+// happens, after "..".
+void SetNameFieldText(bool caret) {
+    const char* edge = caret ? "{_}" : "{ }";
+    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * kNameFieldSegments - 2 * kNameFieldMargin;
+    char shown[PlayerNameMax + 3];
+    TextFit(PlayerName, inside - TextWidth(edge, 0), 0, true, shown, sizeof shown);
+    char text[PlayerNameMax + 8];
+    snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
+    SetButtonText(1, text);
+}
+
 }  // namespace
 
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
-    SetKeyButton(1, 120, 185, 12, "", 1);
+    SetKeyButton(1, 120, 185, kNameFieldSegments, "", 1);
     ClearCharEvents();
     return true;
 }
@@ -215,8 +230,7 @@ void GameOverRun() {
         TextDraw(120, 155, "Well done! A new High Score!", centred, ColourWhite, -1);
         TextDraw(120, 170, "Type in your name...", centred, ColourWhite, -1);
         const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
-        snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", PlayerName);
-        SetButtonText(1, text);
+        SetNameFieldText(caret);
         UpdateButtons();
         return;
     }

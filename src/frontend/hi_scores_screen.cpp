@@ -10,6 +10,11 @@ bool confirming = false;
 
 const char kScoresFile[] = "scores.khs";
 
+// The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
+constexpr int kNameX = 45;
+constexpr int kScoreX = 180;
+constexpr int kColumnGap = 6;
+
 }  // namespace
 
 bool HiScoresEnter(uint8_t) {
@@ -35,13 +40,16 @@ void HiScoresRun() {
     DrawMessagePanel(14, 12, panel, 7);
 
     char text[32];
+    char name[HighScoreTextLength];
     for (int i = 0; i < 15; ++i) {
         const int y = 35 + 15 * i;
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
-        TextDraw(45, y, HighScoreText(i, 0), TextShadow, ColourWhite, -1);
+        // A long name is cut short of the score column, so that the score stays readable.
+        TextFit(HighScoreText(i, 0), kScoreX - kNameX - kColumnGap, TextShadow, false, name, sizeof name);
+        TextDraw(kNameX, y, name, TextShadow, ColourWhite, -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
-        TextDraw(180, y, text, TextShadow, ColourWhite, -1);
+        TextDraw(kScoreX, y, text, TextShadow, ColourWhite, -1);
     }
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);

@@ -2,6 +2,7 @@
 #include "frontend/frontend.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/frontend_internal.h"
 
@@ -83,6 +84,25 @@ void FrontEndBackground() {
     DrawImage(112, W - 24, 0, frameMode, rim, -1);
     DrawImage(116, 0, H - 20, frameMode, rim, -1);
     DrawImage(118, W - 24, H - 20, frameMode, rim, -1);
+}
+
+void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size) {
+    if (size == 0) return;
+    if (!text) text = "";
+    const size_t n = strlen(text);
+    snprintf(out, size, "%s", text);
+    if (n < size && TextWidth(out, flags) <= width) return;
+    // Drop one character at a time, from the end or from the start, until the rest and
+    // the dots fit; out may be too small for the whole text, so start from what it holds.
+    size_t keep = size < 3 ? 0 : size - 3;
+    if (keep > n) keep = n;
+    for (;; --keep) {
+        if (keepEnd)
+            snprintf(out, size, "..%s", text + (n - keep));
+        else
+            snprintf(out, size, "%.*s..", static_cast<int>(keep), text);
+        if (keep == 0 || TextWidth(out, flags) <= width) return;
+    }
 }
 
 // --- Title -------------------------------------------------------------------

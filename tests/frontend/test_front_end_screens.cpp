@@ -297,7 +297,7 @@ TEST_F(NameEntry, KeyboardShiftDeleteAndOk) {
 TEST_F(NameEntry, FullNameShowsNoCaretAndEmptyNameIsStored) {
     EndWithScore(7000);
     for (int i = 0; i < 22; ++i) {
-        OnChar('m');  // the character queue holds ten
+        OnChar('i');  // narrow, so all twenty fit the field; the character queue holds ten
         if (i % 8 == 7) Frames(1);
     }
     Frames(1);
@@ -315,6 +315,57 @@ TEST_F(NameEntry, FullNameShowsNoCaretAndEmptyNameIsStored) {
     EXPECT_FALSE(AskingName());
     EXPECT_STREQ(HighScoreText(0, 0), "");
     EXPECT_EQ(HighScoreValue(0, 0), 7000);
+}
+
+TEST_F(NameEntry, WideNameStaysInsideTheFieldAndTheTable) {
+    EndWithScore(7000);
+    const char* typed = "WWWWWWWWWWMMMMMMMMMQ";
+    for (int i = 0; typed[i]; ++i) {
+        OnChar(uint8_t(typed[i]));
+        if (i % 8 == 7) Frames(1);
+    }
+    Frames(1);
+    ASSERT_STREQ(PlayerName, typed);
+    // The field shows the end of the name, where the typing goes on, inside its rounded ends.
+    const int field = ImageWidth(uint32_t(Screens.imageIds[ManagerImageKeys])) * Buttons.button[1].segments;
+    const std::string shown = Button(1).text;
+    EXPECT_EQ(shown.substr(0, 3), "{..") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "MQ }") << shown;
+    EXPECT_LE(TextWidth(shown.c_str(), 0), field - 12) << shown;
+
+    // In the table the name stops short of the score column.
+    OnChar(13);
+    Frames(2);
+    EXPECT_STREQ(HighScoreText(0, 0), typed);
+    char cut[64];
+    TextFit(typed, 180 - 45 - 6, TextShadow, false, cut, sizeof cut);
+    EXPECT_LE(TextWidth(cut, TextShadow), 180 - 45 - 6);
+}
+
+TEST_F(FrontEndScreens, TextFitKeepsTheStartOrTheEnd) {
+    const int wide = TextWidth("abcdefghij", 0);
+    const int dotsAndTwo = TextWidth("..ab", 0);
+    struct {
+        const char* text;
+        int width;
+        bool keepEnd;
+        size_t size;
+        const char* want;
+    } const cases[] = {
+        {"abcdefghij", wide, false, 32, "abcdefghij"},  // fits as it is
+        {"", 0, false, 32, ""},
+        {"abcdefghij", dotsAndTwo, false, 32, "ab.."},
+        {"abcdefghij", dotsAndTwo, true, 32, "..ij"},
+        {"abcdefghij", 0, false, 32, ".."},             // nothing of the text fits
+        {"abcdefghij", wide, false, 6, "abc.."},        // the buffer is the limit
+        {"abcdefghij", wide, true, 6, "..hij"},
+    };
+    for (const auto& c : cases) {
+        char out[32];
+        std::memset(out, 'x', sizeof out);
+        TextFit(c.text, c.width, 0, c.keepEnd, out, c.size);
+        EXPECT_STREQ(out, c.want) << c.text << " in " << c.width << " px, " << c.size << " bytes";
+    }
 }
 
 TEST_F(NameEntry, ClosingDuringNameEntryKeepsTheScore) {
