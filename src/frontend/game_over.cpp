@@ -163,10 +163,11 @@ void StoreEntry() {
 // letters do not fit in the field; then it shows the end of the name, where the typing
 // happens, after "..".
 void SetNameFieldText(bool caret) {
-    const char* edge = caret ? "{_}" : "{ }";
+    // Measured with the wider of caret and blank, so that the blinking does not shift the name.
+    const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
     const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * kNameFieldSegments - 2 * kNameFieldMargin;
     char shown[PlayerNameMax + 3];
-    TextFit(PlayerName, inside - TextWidth(edge, 0), 0, true, shown, sizeof shown);
+    TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameMax + 8];
     snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
     SetButtonText(1, text);
