@@ -207,8 +207,14 @@ int CountShapesPresent() {
 void StartGame(bool continueSaved) {
     GameSession& g = Game;
     const bool loaded = continueSaved && LoadSavedGame();
-    // Any start discards the saved game, so a save is continued once.
-    EraseSavedGame();
+    // Any start of the player's own game discards the saved game, so a save is
+    // continued once. The example game leaves the file alone: watching it must
+    // not cost the player a game saved for later. Its undo snapshot still starts
+    // empty.
+    if (g.playerControlled)
+        EraseSavedGame();
+    else
+        DiscardSnapshot();
 
     ApplyHintsOption();
     NewGameTips();

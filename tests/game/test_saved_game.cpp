@@ -7,6 +7,7 @@
 
 #include "core/text_bytes.h"
 #include "game/dealer.h"
+#include "game/example_player.h"
 #include "game/move_rules.h"
 #include "game_fixture.h"
 #include "support/whole_file.h"
@@ -238,6 +239,21 @@ TEST_F(SavedGameTest, StartingANewGameErasesTheSavedGame) {
     StartGame(false);
     EXPECT_FALSE(SavedGameAvailable());
     EXPECT_FALSE(LoadSavedGame());
+}
+
+TEST_F(SavedGameTest, WatchingTheExampleKeepsThePlayersSavedGame) {
+    PlaceSomething();
+    ASSERT_TRUE(SaveGame());
+    const std::vector<uint8_t> saved = ReadUserFile(SavedGameFile);
+    StartExample(1);
+    StartGame(false);
+    for (int i = 0; i < 3; ++i) PlaceSomething();
+    EXPECT_EQ(saved, ReadUserFile(SavedGameFile));
+
+    // Back in the player's hands, the save is still there to continue, once.
+    Game.playerControlled = true;
+    EXPECT_TRUE(SavedGameAvailable());
+    EXPECT_TRUE(LoadSavedGame());
 }
 
 TEST_F(SavedGameTest, AFinishedGameIsNotSaved) {

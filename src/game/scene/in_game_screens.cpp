@@ -133,7 +133,8 @@ void FinishEndedGame(GameSession& g) {
 // dispenser is free and nothing fits.
 void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
     if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
-    EraseSavedGame();
+    // The example game never touches the player's saved game.
+    if (g.playerControlled) EraseSavedGame();
     EndGame(g.playerControlled ? "Game Over" : "Example Over", false);
 }
 
@@ -151,7 +152,6 @@ bool RunPendingAction(GameSession& g) {
     if (!CarryOutPendingAction()) return true;
     if (!g.playerControlled) {
         if (g.examplePlacements > ExamplePlacementLimit) {
-            EraseSavedGame();
             EndGame("Enough Example!", false);
         }
     } else if (kept - FilledCells(g) >= kGreatClearCells) {
