@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/game_sounds.h"
+
 // ---------------------------------------------------------------------------
 // Device and slots
 // ---------------------------------------------------------------------------
@@ -190,27 +192,9 @@ void SoundArchiveClose(SoundArchive* archive);
 // there, or the load fails.
 bool SoundArchiveLoad(SoundArchive* archive, int slot, const char* name);
 
-// The game's sounds by slot.
-enum : int {
-    SfxRemove = 0,      // "remove.wav"
-    SfxAppear = 1,      // "appear.wav"
-    SfxRotate = 2,      // "rotate.wav"
-    SfxPlace = 3,       // "place.wav"
-    SfxBad = 4,         // "bad.wav"
-    SfxPick = 5,        // "pick.wav"
-    SfxSwap = 6,        // "swap.wav"
-    SfxDrop = 7,        // "drop.wav"
-    SfxExplode = 8,     // "explode.wav"
-    SfxBlockClear = 9,  // "blockclear.wav"
-    SfxMenu = 10,       // "menu.wav"
-    SfxClick = 11,      // "click.wav"
-    SfxOops = 12,       // "oops.wav"
-    SfxCount = 13,
-};
-
 // The archive the game's sounds come from, held for the whole run.
 extern SoundArchive GameSoundArchive;
-// The file name of a game sound (SfxRemove..SfxOops); null for any other slot.
+// The file name of a game sound (GameSoundRemove..GameSoundOops); null for any other slot.
 const char* GameSoundFile(int sound);
 // Start-up's sound loading: opens "data/sounds.kar" into GameSoundArchive and
 // loads the thirteen game sounds into slots 0 to 12. A sound that cannot be

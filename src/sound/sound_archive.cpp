@@ -85,20 +85,20 @@ bool SoundArchiveLoad(SoundArchive* archive, int slot, const char* name) {
 }
 
 const char* GameSoundFile(int sound) {
-    static const char* const files[SfxCount] = {
+    static const char* const files[GameSoundCount] = {
         "remove.wav", "appear.wav", "rotate.wav", "place.wav", "bad.wav",
         "pick.wav", "swap.wav", "drop.wav", "explode.wav", "blockclear.wav",
         "menu.wav", "click.wav", "oops.wav",
     };
-    if (sound < 0 || sound >= SfxCount) return nullptr;
+    if (sound < 0 || sound >= GameSoundCount) return nullptr;
     return files[sound];
 }
 
 int SoundLoadGameSounds() {
     // Slots 0 to 4, then 12, then 5 to 11: the order the game has always loaded them in.
-    static const int order[SfxCount] = {
-        SfxRemove, SfxAppear, SfxRotate, SfxPlace, SfxBad, SfxOops, SfxPick,
-        SfxSwap, SfxDrop, SfxExplode, SfxBlockClear, SfxMenu, SfxClick,
+    static const int order[GameSoundCount] = {
+        GameSoundRemove, GameSoundAppear, GameSoundRotate, GameSoundPlace, GameSoundBad, GameSoundOops, GameSoundPick,
+        GameSoundSwap, GameSoundDrop, GameSoundExplode, GameSoundBlockClear, GameSoundMenu, GameSoundClick,
     };
     SoundArchiveOpen(&GameSoundArchive, "data/sounds.kar");
     int loaded = 0;

@@ -102,25 +102,25 @@ protected:
 
 TEST_F(GameSoundsTest, LoadsTheThirteenSoundsIntoTheirSlots) {
     std::vector<std::pair<std::string, Bytes>> entries;
-    for (int sound = SfxCount - 1; sound >= 0; --sound) {  // in another order than the slots
+    for (int sound = GameSoundCount - 1; sound >= 0; --sound) {  // in another order than the slots
         entries.push_back({GameSoundFile(sound), PcmWav(10 + 2 * static_cast<uint32_t>(sound))});
     }
     WriteArchive(ArchiveImage(entries));
     EXPECT_EQ(SoundLoadGameSounds(), 13);
-    for (int sound = 0; sound < SfxCount; ++sound) {
+    for (int sound = 0; sound < GameSoundCount; ++sound) {
         ASSERT_TRUE(SoundIsLoaded(sound)) << sound;
         EXPECT_EQ(SoundSlots[sound].dataLength, 10u + 2 * sound) << GameSoundFile(sound);
     }
-    EXPECT_STREQ(GameSoundFile(SfxOops), "oops.wav");
-    EXPECT_STREQ(GameSoundFile(SfxBlockClear), "blockclear.wav");
-    EXPECT_EQ(GameSoundFile(SfxCount), nullptr);
+    EXPECT_STREQ(GameSoundFile(GameSoundOops), "oops.wav");
+    EXPECT_STREQ(GameSoundFile(GameSoundBlockClear), "blockclear.wav");
+    EXPECT_EQ(GameSoundFile(GameSoundCount), nullptr);
 }
 
 TEST_F(GameSoundsTest, MissingOrBrokenSoundsStaySilent) {
     WriteArchive(ArchiveImage({{"pick.wav", PcmWav(10)}, {"bad.wav", Bytes(30, 0)}}));
     EXPECT_EQ(SoundLoadGameSounds(), 1);
-    EXPECT_TRUE(SoundIsLoaded(SfxPick));
-    EXPECT_FALSE(SoundIsLoaded(SfxBad));
+    EXPECT_TRUE(SoundIsLoaded(GameSoundPick));
+    EXPECT_FALSE(SoundIsLoaded(GameSoundBad));
 
     // A missing file leaves the archive as it was.
     std::filesystem::remove(folder / "data" / "sounds.kar");
@@ -138,8 +138,8 @@ TEST_F(GameSoundsTest, TheShippedArchiveLoadsEveryGameSound) {
     const std::filesystem::path shipped = std::filesystem::path(ZK_DATA_DIR) / "sounds.kar";
     if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no built data/";
     std::filesystem::copy_file(shipped, folder / "data" / "sounds.kar");
-    EXPECT_EQ(SoundLoadGameSounds(), SfxCount);
-    for (int sound = 0; sound < SfxCount; ++sound) {
+    EXPECT_EQ(SoundLoadGameSounds(), GameSoundCount);
+    for (int sound = 0; sound < GameSoundCount; ++sound) {
         const SoundSlot& s = SoundSlots[sound];
         ASSERT_TRUE(SoundIsLoaded(sound)) << GameSoundFile(sound);
         EXPECT_EQ(s.bitsPerSample, 16) << GameSoundFile(sound);

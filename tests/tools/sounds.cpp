@@ -116,10 +116,10 @@ TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
     for (const Entry& e : entries) withExtraChunk += ChunkBeforeData(e.wav);
     EXPECT_GE(withExtraChunk, 1);
 
-    ASSERT_EQ(SoundLoadGameSounds(), SfxCount);
+    ASSERT_EQ(SoundLoadGameSounds(), GameSoundCount);
     int adpcm = 0, pcm = 0;
     double quietest = 1, loudest = 0;
-    for (int sound = 0; sound < SfxCount; ++sound) {
+    for (int sound = 0; sound < GameSoundCount; ++sound) {
         const char* name = GameSoundFile(sound);
         SCOPED_TRACE(name);
         const SoundSlot& slot = SoundSlots[sound];
@@ -133,8 +133,8 @@ TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
         EXPECT_GT(seconds, 0.02);
         // Effects heard during play never hold the device for long, and none
         // lasts a whole second, so none holds off the sound that follows it.
-        bool quick = sound == SfxRemove || sound == SfxPlace || sound == SfxPick;
-        bool mayBeLong = sound == SfxExplode || sound == SfxBlockClear;
+        bool quick = sound == GameSoundRemove || sound == GameSoundPlace || sound == GameSoundPick;
+        bool mayBeLong = sound == GameSoundExplode || sound == GameSoundBlockClear;
         EXPECT_LT(seconds, quick ? 0.6 : mayBeLong ? 1.0 : 0.8);
         EXPECT_EQ(slot.duration, 0u) << "blocks the next sound";
         double rms = LoudestRms(samples);
