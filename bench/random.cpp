@@ -1,7 +1,7 @@
 // The generator's step beside a loop that does almost nothing, to show what one draw costs.
 #include <benchmark/benchmark.h>
 
-#include "shell/random.h"
+#include "core/random.h"
 
 static void BM_NextUniform(benchmark::State& state) {
     Seed(1);

@@ -9,12 +9,12 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
-#include "game/board.h"
-#include "game/dealer.h"
-#include "game/example_player.h"
-#include "game/fits.h"
-#include "game/move_rules.h"
-#include "shell/random.h"
+#include "rules/board.h"
+#include "rules/dealer.h"
+#include "rules/example_player.h"
+#include "rules/fits.h"
+#include "rules/move_rules.h"
+#include "core/random.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
 #include "../tests/support/temp_program_folder.h"

@@ -7,13 +7,13 @@
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
-#include "game/board.h"
-#include "game/scene/game_scene.h"
+#include "rules/board.h"
+#include "scene/game_scene.h"
 #include "graphics/draw.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "ui/screen_manager.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).

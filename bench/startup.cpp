@@ -16,7 +16,7 @@
 #include "core/platform_services.h"
 #include "core/settings_store.h"
 #include "frontend/frontend.h"
-#include "game/game_hooks.h"
+#include "rules/game_hooks.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"

@@ -9,7 +9,7 @@
 
 #include "app/app.h"
 #include "core/clock.h"
-#include "game/scene/state_dump.h"
+#include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"

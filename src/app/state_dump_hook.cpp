@@ -3,7 +3,7 @@
 // the front end's StartUpLoading and ExitHandler (frontend/frontend.h) are the ones
 // the configuration step registers.
 #include "app/app.h"
-#include "game/scene/state_dump.h"
+#include "scene/state_dump.h"
 
 namespace {
 

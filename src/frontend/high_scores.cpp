@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/memory_pool.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 HighScoreTable HighScores;
 

@@ -8,7 +8,7 @@
 #include "core/settings_store.h"
 #include "core/text_bytes.h"
 #include "core/option_values.h"
-#include "game/info_tips.h"
+#include "rules/info_tips.h"
 
 const char OptionValueNames[5][OptionNameCount][OptionNameLength] = {
     {"Window Mode", "Fullscreen", "", "", ""},

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "frontend/frontend_internal.h"
-#include "game/game_hooks.h"
-#include "game/scene/in_game_screens.h"
+#include "rules/game_hooks.h"
+#include "scene/in_game_screens.h"
 #include "graphics/image_cut.h"
 #include "graphics/package.h"
 

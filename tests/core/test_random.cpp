@@ -1,5 +1,5 @@
 // The generator against an independent integer model, its seeding, ranges, save stack, and the math helpers.
-#include "shell/random.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "frontend/front_end_fixture.h"
-#include "game/example_player.h"
-#include "game/saved_game.h"
+#include "rules/example_player.h"
+#include "rules/saved_game.h"
 
 namespace {
 

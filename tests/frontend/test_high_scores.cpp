@@ -10,7 +10,7 @@
 #include "core/memory_pool.h"
 #include "frontend/frontend.h"
 #include "frontend/program_folder.h"
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 

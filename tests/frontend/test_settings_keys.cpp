@@ -8,7 +8,7 @@
 #include "core/settings_store.h"
 #include "frontend/frontend.h"
 #include "frontend/program_folder.h"
-#include "game/info_tips.h"
+#include "rules/info_tips.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/example_player.h"
-#include "game/info_tips.h"
+#include "rules/example_player.h"
+#include "rules/info_tips.h"
 #include "shell/app_shell.h"
-#include "game/scene/state_dump.h"
+#include "scene/state_dump.h"
 #include "scene_fixture.h"
 
 namespace {

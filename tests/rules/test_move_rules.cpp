@@ -1,5 +1,5 @@
 // Taking, turning and placing shapes; squares, bombs and full lines with their points and countdowns.
-#include "game/move_rules.h"
+#include "rules/move_rules.h"
 
 #include <algorithm>
 

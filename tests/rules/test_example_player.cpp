@@ -1,7 +1,7 @@
 // The example player: its heuristic, its choice of dispenser and turn, and its pointer.
-#include "game/example_player.h"
+#include "rules/example_player.h"
 
-#include "game/move_rules.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {

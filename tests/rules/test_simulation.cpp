@@ -1,11 +1,11 @@
 // Whole example games in memory on a virtual clock, every invariant checked after every frame.
-#include "game/example_player.h"
+#include "rules/example_player.h"
 
 #include <algorithm>
 
-#include "game/dealer.h"
-#include "game/fits.h"
-#include "game/move_rules.h"
+#include "rules/dealer.h"
+#include "rules/fits.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {

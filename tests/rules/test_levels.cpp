@@ -1,9 +1,9 @@
 // Progress and level, the time limit, dropped blockers.
-#include "game/levels.h"
+#include "rules/levels.h"
 
-#include "game/dealer.h"
-#include "game/fits.h"
-#include "game/move_rules.h"
+#include "rules/dealer.h"
+#include "rules/fits.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // In-game screens: intro count-down, the play frame, pause, the in-game menu and the game step.
-#include "game/scene/in_game_screens.h"
+#include "scene/in_game_screens.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/scene/game_scene.h"
-#include "game/scene/scene_links.h"
+#include "scene/game_scene.h"
+#include "scene/scene_links.h"
 
 namespace {
 

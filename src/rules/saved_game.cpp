@@ -1,14 +1,14 @@
 // Undo and saved game: the snapshot image, the undo rule and the sealed file "zentback.dat".
-#include "game/saved_game.h"
+#include "rules/saved_game.h"
 
 #include "core/clock.h"
 #include "core/files.h"
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
-#include "game/board.h"
-#include "game/fits.h"
-#include "game/game_hooks.h"
-#include "game/move_rules.h"
+#include "rules/board.h"
+#include "rules/fits.h"
+#include "rules/game_hooks.h"
+#include "rules/move_rules.h"
 
 namespace {
 

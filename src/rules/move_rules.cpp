@@ -1,15 +1,15 @@
 // Move rules: taking, turning and placing shapes; solid squares, bombs and full lines with their removal countdowns and points.
-#include "game/move_rules.h"
+#include "rules/move_rules.h"
 
 #include <cstdint>
 
 #include "core/clock.h"
-#include "game/example_player.h"
-#include "game/fits.h"
-#include "game/game_hooks.h"
-#include "game/levels.h"
-#include "game/saved_game.h"
-#include "shell/random.h"
+#include "rules/example_player.h"
+#include "rules/fits.h"
+#include "rules/game_hooks.h"
+#include "rules/levels.h"
+#include "rules/saved_game.h"
+#include "core/random.h"
 
 namespace {
 

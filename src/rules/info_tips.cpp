@@ -1,5 +1,5 @@
 // Info tips: the hint records and the Game Hints option.
-#include "game/info_tips.h"
+#include "rules/info_tips.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Board, shapes and the start of a game.
-#include "game/board.h"
+#include "rules/board.h"
 
-#include "game/fits.h"
+#include "rules/fits.h"
 #include "game_fixture.h"
 
 namespace {

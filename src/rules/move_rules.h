@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Takes, exchanges or puts back the shape of dispenser k (0..4) with the held
 // shape. Ignored within 700 ms of the last take or exchange while a shape is

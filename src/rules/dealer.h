@@ -1,7 +1,7 @@
 // Dealer: which dispenser is filled next and the shape it receives.
 #pragma once
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Fills target with a new shape: a pattern drawn from 0..min(70, cap), a
 // colour from a range that grows with the level, outside Relaxing sometimes a

@@ -1,9 +1,9 @@
 // Dealer: the choice of dispenser and the drawing of a new shape.
-#include "game/dealer.h"
+#include "rules/dealer.h"
 
-#include "game/fits.h"
-#include "game/levels.h"
-#include "shell/random.h"
+#include "rules/fits.h"
+#include "rules/levels.h"
+#include "core/random.h"
 
 namespace {
 

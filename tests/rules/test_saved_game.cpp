@@ -1,14 +1,14 @@
 // The snapshot image, the undo rule, and saving and continuing a game.
-#include "game/saved_game.h"
+#include "rules/saved_game.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "core/text_bytes.h"
-#include "game/dealer.h"
-#include "game/example_player.h"
-#include "game/move_rules.h"
+#include "rules/dealer.h"
+#include "rules/example_player.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 #include "support/whole_file.h"
 

@@ -1,12 +1,12 @@
 // Board, shapes and game session: the pattern table, the shape operations and the start of a game.
-#include "game/board.h"
+#include "rules/board.h"
 
 #include "core/clock.h"
-#include "game/fits.h"
-#include "game/game_hooks.h"
-#include "game/info_tips.h"
-#include "game/levels.h"
-#include "game/saved_game.h"
+#include "rules/fits.h"
+#include "rules/game_hooks.h"
+#include "rules/info_tips.h"
+#include "rules/levels.h"
+#include "rules/saved_game.h"
 
 GameSession Game;
 

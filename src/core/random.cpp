@@ -1,5 +1,5 @@
 // Random numbers: the Marsaglia-Zaman universal generator in single precision, its save stack, and the math helpers.
-#include "shell/random.h"
+#include "core/random.h"
 
 #include <cstdint>
 

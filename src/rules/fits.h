@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // The number of (turn, x0, y0) combinations, four turns and offsets 0..8, at
 // which the shape fits on the board. 0 for a shape that fits nowhere.

@@ -1,10 +1,10 @@
 // Fit detection and hints: counting where shapes fit, the glow rule and the hint schedule.
-#include "game/fits.h"
+#include "rules/fits.h"
 
 #include "core/option_values.h"
-#include "game/game_hooks.h"
-#include "game/info_tips.h"
-#include "shell/random.h"
+#include "rules/game_hooks.h"
+#include "rules/info_tips.h"
+#include "core/random.h"
 
 namespace {
 

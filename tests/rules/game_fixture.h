@@ -13,11 +13,11 @@
 #include "core/files.h"
 #include "core/option_values.h"
 #include "core/platform_services.h"
-#include "game/board.h"
-#include "game/game_hooks.h"
-#include "game/info_tips.h"
+#include "rules/board.h"
+#include "rules/game_hooks.h"
+#include "rules/info_tips.h"
 #include "platform/headless/headless_host.h"
-#include "shell/random.h"
+#include "core/random.h"
 #include "support/temp_program_folder.h"
 
 inline std::vector<int>& PlayedSounds() {

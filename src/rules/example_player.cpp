@@ -1,11 +1,11 @@
 // Example player: a simple placement heuristic and a pointer that glides to where the stylus would touch.
-#include "game/example_player.h"
+#include "rules/example_player.h"
 
 #include "core/clock.h"
-#include "game/fits.h"
-#include "game/levels.h"
-#include "game/move_rules.h"
-#include "shell/random.h"
+#include "rules/fits.h"
+#include "rules/levels.h"
+#include "rules/move_rules.h"
+#include "core/random.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board.h"
+#include "rules/board.h"
 
 // Hands the game to the example player: playerControlled false, returnScreen
 // (0 Title, 1 Choose Level, 2 Instructions), no placements yet, the first

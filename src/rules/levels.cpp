@@ -1,13 +1,13 @@
 // Levels and hazards: progress and level, the time limit, dropped blockers.
-#include "game/levels.h"
+#include "rules/levels.h"
 
 #include "core/clock.h"
-#include "game/board.h"
-#include "game/dealer.h"
-#include "game/fits.h"
-#include "game/game_hooks.h"
-#include "game/move_rules.h"
-#include "shell/random.h"
+#include "rules/board.h"
+#include "rules/dealer.h"
+#include "rules/fits.h"
+#include "rules/game_hooks.h"
+#include "rules/move_rules.h"
+#include "core/random.h"
 
 namespace {
 constexpr int32_t EventsPerStep = 5;       // progress rises when the count passes this

@@ -1,11 +1,11 @@
 // Game state dump as JSON.
-#include "game/scene/state_dump.h"
+#include "scene/state_dump.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/scene/in_game_screens.h"
-#include "game/scene/scene_links.h"
+#include "scene/in_game_screens.h"
+#include "scene/scene_links.h"
 
 namespace {
 

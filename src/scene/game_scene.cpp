@@ -1,10 +1,10 @@
 // Game scene drawing: board, frame, dispensers, carried shape, panels.
-#include "game/scene/game_scene.h"
+#include "scene/game_scene.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/scene/scene_links.h"
+#include "scene/scene_links.h"
 #include "graphics/image_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Fit detection, the glow rule, the hint schedule and the hint records.
-#include "game/fits.h"
+#include "rules/fits.h"
 
-#include "game/move_rules.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {

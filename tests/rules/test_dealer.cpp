@@ -1,10 +1,10 @@
 // Choosing a dispenser and drawing new shapes.
-#include "game/dealer.h"
+#include "rules/dealer.h"
 
 #include <set>
 
-#include "game/fits.h"
-#include "game/move_rules.h"
+#include "rules/fits.h"
+#include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Game hooks: the defaults that stand in until the screens install their own.
-#include "game/game_hooks.h"
+#include "rules/game_hooks.h"
 
 GameHooks GameHooksInstalled = {};
 
