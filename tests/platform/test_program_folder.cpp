@@ -19,9 +19,11 @@ TEST(ProgramFolder, LockNeedsADataFolderAndKeepsOutASecondTaker) {
     fs::remove_all(root);
 }
 
-TEST(ProgramFolder, ExecutableFolderHasNoTrailingSeparator) {
+TEST(ProgramFolder, ExecutableFolderIsTheFolderThisTestWasBuiltIn) {
     const std::string folder = ProgramFolderOfExecutable();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(folder == "/" || folder.back() != '/');
-    EXPECT_TRUE(std::filesystem::exists(folder + "/" ));
+    EXPECT_NE(folder.back(), '/');
+    // The build puts the test programs in the tests/ folder of the build tree.
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::canonical(folder, error), std::filesystem::canonical(ZK_TEST_BINARY_DIR)) << folder;
 }
