@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A second copy of the game started on the folder of a running one stops at once and
 # leaves the first one's settings and scores alone.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 dir="$(new_program_dir shared)"
 write_config "$dir" Plays=7 LastNameEntry=Kim
 

@@ -4,7 +4,7 @@
 # ZK_TOUR_DOCS=DIR it also writes the README's title.png and game.png there, twice the size.
 # As a test it checks every shot: its size, that it is a picture and differs from the others,
 # and, by a dump of the game state taken with it, that it shows the screen it is named after.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 out="${1:-${ZK_BUILD_DIR:-$E2E_WORK}/frontend_tour}"
 rm -rf "$out"
 mkdir -p "$out"

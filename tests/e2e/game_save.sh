@@ -3,7 +3,7 @@
 # and writes zentback.dat; "Continue Last Game" brings the board back and
 # empties the file (looked at while the continued game runs); closing the window during the player's game saves it,
 # closing during the example game does not.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 saved="$work/game/data/zentback.dat"
 

@@ -6,7 +6,7 @@
 # ones. The X server, the window query and the window dump come from the test
 # package list; a missing one fails the test, as a test that cannot look has
 # not seen the game work.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_SOURCE_DIR:?the source tree}"
 for tool in xvfb-run xwininfo xwd python3; do
     command -v "$tool" > /dev/null || fail "$tool is not installed: the test package list has it"
