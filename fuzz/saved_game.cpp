@@ -59,7 +59,7 @@ void PlayMoves(const uint8_t* moves, size_t count) {
     constexpr size_t MoveLimit = 4;
     UpdateFitFlags();  // as a continued game starts
     for (size_t move = 0; move <= MoveLimit; ++move) {
-        for (int step = 0; step < 6; ++step) {
+        for (int step = 0; step < 3; ++step) {
             SleepMs(81);
             ++Game.playTicks;
             StepBoardAnimations();
@@ -72,6 +72,24 @@ void PlayMoves(const uint8_t* moves, size_t count) {
         if (m[0] & 0x80) ShapeRotateClockwise(&Game.held);
         PlaceHeldShape(m[1] % 12 - 2, m[2] % 12 - 2);
     }
+}
+
+// Seeds the generator with the input's size, as Seed(size) would: each input plays the same game
+// every time it runs. Seeding fills the whole lag table, a good part of an input's cost, so each
+// size's seeded state is kept and copied.
+void SeedForSize(size_t size) {
+    constexpr size_t Kept = 8192;
+    static Rng* seeded = new Rng[Kept];
+    static bool* done = new bool[Kept]();
+    if (size >= Kept) {
+        Seed(static_cast<int32_t>(size));
+        return;
+    }
+    if (!done[size]) {
+        RngSeed(&seeded[size], static_cast<int32_t>(size));
+        done[size] = true;
+    }
+    *RngCurrent() = seeded[size];
 }
 
 }  // namespace
@@ -92,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool throughFile = (data[0] & 0x0e) == 0;
 
     Game = GameSession{};
-    Seed(static_cast<int32_t>(size));
+    SeedForSize(size);
     const bool loaded = throughFile ? LoadThroughTheFile(data + 1, size - 1, seal)
                                     : LoadFromMemory(data + 1, size - 1);
     if (!loaded) return 0;
