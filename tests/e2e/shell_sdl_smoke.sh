@@ -16,20 +16,22 @@ done
 # own code are covered by the headless runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
+# The game runs under its own time limit inside the X server's: a game that hangs is killed
+# (status 124, or 137 when it ignores the request to stop) and cannot outlive the test.
 status=0
-SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
+SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" timeout -k 5 60 \
     "$ZENTILE" --program-dir "$work/prog" --max-frames 40 --scale 2 --frame-log "$work/frames.txt" || status=$?
 [ "$status" = 0 ] || fail "the SDL run exited with $status"
 [ "$(grep -c '^frame ' "$work/frames.txt")" = 40 ] || fail "not 40 frames presented"
 grep -q '^exit-handler ' "$work/frames.txt" || fail "the exit handler did not run"
-SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
+SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" timeout -k 5 60 \
     "$ZENTILE" --program-dir "$work/prog" --max-frames 20 --fullscreen --nosound || status=$?
 [ "$status" = 0 ] || fail "the full-screen SDL run exited with $status"
 
 # A dump of the whole X screen while the game runs at --scale 2, and where its window lies.
 # shellcheck disable=SC2016
-SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" --program-dir "$2" --max-frames 2000 --scale 2 --nosound &
+SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    timeout -k 5 60 "$1" --program-dir "$2" --max-frames 2000 --scale 2 --nosound &
     game=$!
     shown=""
     for _ in $(seq 200); do
