@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/game_files.h"
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
 constexpr uint8_t kPackageFlags = 16;
 constexpr int kRadius = 10;
-const char kScoresFile[] = "scores.khs";
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
     return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
@@ -97,27 +97,27 @@ bool StartUpLoading() {
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);
-    if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(kSheet, GameFileName(GameFileMainSheet), kPackageFlags)) return false;
     SetRenderTarget(0);
     CutMainSheet();
     ImageRelease(kSheet);
 
-    if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(kSheet, GameFileName(GameFileTextures), kPackageFlags)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!PackageLoad(kSheet, "data/logo-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(kSheet, GameFileName(GameFileLogo), kPackageFlags)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!PackageLoad(kSheet, "data/font-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(kSheet, GameFileName(GameFileFont), kPackageFlags)) return false;
     FontSelect(0);
     FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
     ImageRelease(kSheet);
 
-    if (!PackageLoad(4, "data/desktop-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(4, GameFileName(GameFileDesktop), kPackageFlags)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);
@@ -130,8 +130,15 @@ bool StartUpLoading() {
 
     HighScoresSetSize(30);
     HighScoresClear();
-    if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
-    HighScoresSave(kScoresFile);
+    const char* scores = GameFileName(GameFileScores);
+    const FileResult loaded = HighScoresLoad(scores);
+    if (!loaded.ok) {
+        // A table that is there but does not load is kept for the player before the
+        // invented one takes its place; a missing one is simply a first start.
+        if (!loaded.missing) FileSetAside(scores, loaded.reason, "using an invented table");
+        HighScoresFillDefaults(250, 600);
+    }
+    HighScoresSave(scores);
 
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     SaveSettings();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,12 +129,12 @@ TEST_F(FilesTest, ReadsStopAtTheEnd) {
     EXPECT_EQ(FileRead(handle, nullptr, 10), 0);
     EXPECT_EQ(FileReadByte(handle), 0);
     ASSERT_TRUE(FileSeek(handle, 1));
-    EXPECT_EQ(FileReadU16BE(handle), 0x0203);
-    EXPECT_EQ(FileReadU32BE(handle), 0x04000000u);  // missing bytes read as 0
+    EXPECT_EQ(FileReadNumber(handle, 2, FileBigEndian), 0x0203);
+    EXPECT_EQ(FileReadNumber(handle, 4, FileBigEndian), 0x04000000u);  // missing bytes read as 0
     EXPECT_FALSE(FileSeek(handle, 5));
     EXPECT_FALSE(FileSeek(handle, -1));
     ASSERT_TRUE(FileSeek(handle, 0));
-    EXPECT_EQ(FileReadU32LE(handle), 0x04030201u);
+    EXPECT_EQ(FileReadNumber(handle, 4, FileLittleEndian), 0x04030201u);
     FileClose(handle);
 }
 
@@ -168,10 +169,10 @@ TEST_F(FilesTest, WritesNeedAWritableFile) {
     EXPECT_EQ(FileWrite(out, "ab", 2), 2);
     EXPECT_EQ(FileWrite(out, "ab", 0), 0);
     EXPECT_EQ(FileWrite(out, nullptr, 2), 0);
-    FileWriteByte(out, 0x143);
-    FileWriteU32LE(out, 0x04030201u);
-    FileWriteU32BE(out, 0x05060708u);
-    FileWriteU16LE(out, 0x0A09);
+    EXPECT_TRUE(FileWriteNumber(out, 0x143, 1, FileLittleEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x04030201u, 4, FileLittleEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x05060708u, 4, FileBigEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x0A09, 2, FileLittleEndian));
     EXPECT_EQ(FilePrintf(out, "<%s=%d>", "k", -5), 1);
     EXPECT_EQ(FilePosition(out), 2 + 1 + 4 + 4 + 2 + 6);
     FileClose(out);
@@ -187,15 +188,16 @@ TEST_F(FilesTest, WritesNeedAWritableFile) {
     FileClose(longLine);
     EXPECT_EQ(ReadUserFile("long.txt").size(), 4999u);
 
-    // On a full disk a write reports what really went, and a save fails.
+    // A device standing in a file's place is refused at once, and a save
+    // replaces the link itself instead of writing through it.
     std::filesystem::create_symlink("/dev/full", UserPath("full"));
-    FileHandle full = FileOpen("full", FileWriteUser);
-    ASSERT_NE(full, nullptr);
-    EXPECT_EQ(FileWrite(full, "abc", 3), 0);
-    EXPECT_EQ(FilePosition(full), 0);
-    FileClose(full);
+    errno = 0;
+    EXPECT_EQ(FileOpen("full", FileWriteUser), nullptr);
+    EXPECT_EQ(errno, PlatformErrorNotRegular);
     auto* block = static_cast<char*>(PoolAlloc(8, PoolZeroFill));
-    EXPECT_FALSE(FileSave("full", block, 0, FileWriteUser));
+    EXPECT_TRUE(FileSave("full", block, 0, FileWriteUser));
+    EXPECT_FALSE(std::filesystem::is_symlink(UserPath("full")));
+    EXPECT_EQ(ReadUserFile("full").size(), 8u);
     PoolFree(block);
 }
 

@@ -1,0 +1,45 @@
+// Game files: the one table of the game's file names, shipped data and the player's own, with the largest size each loader reads.
+#pragma once
+
+#include <cstdint>
+
+#include "core/files.h"
+#include "core/settings_store.h"
+
+// Every file the game reads or writes, by what it holds.
+enum GameFile : uint8_t {
+    GameFileMainSheet,  // the main sprite sheet
+    GameFileTextures,   // the board textures of the fifteen levels
+    GameFileLogo,       // the title logo
+    GameFileFont,       // the game font
+    GameFileDesktop,    // the frame picture around the game
+    GameFileSounds,     // the sound archive
+    GameFileSettings,   // the player's settings
+    GameFileScores,     // the player's high-score table
+    GameFileSavedGame,  // the player's saved game
+    GameFileCount,
+};
+
+struct GameFileEntry {
+    const char* name;    // as the file layer takes it: shipped files with their folder
+    uint8_t readFlags;   // FileReadData for shipped files, FileReadUser for the player's
+    uint32_t sizeLimit;  // a larger file is refused before a byte of it is read
+};
+
+// Shipped files are named with their folder; the player's files live in the
+// user folder. The limits sit far above anything the game or its asset
+// generator writes and far below what would hurt to read.
+inline constexpr GameFileEntry GameFiles[GameFileCount] = {
+    {"data/zentile-pda.kvp", FileReadData, 64u << 20},
+    {"data/textures-pda.kvp", FileReadData, 64u << 20},
+    {"data/logo-pda.kvp", FileReadData, 64u << 20},
+    {"data/font-pda.kvp", FileReadData, 64u << 20},
+    {"data/desktop-pda.kvp", FileReadData, 64u << 20},
+    {"data/sounds.kar", FileReadData, 64u << 20},
+    {"config.xml", FileReadUser, SettingsFileLimit},
+    {"scores.khs", FileReadUser, 1u << 20},
+    {"zentback.dat", FileReadUser, 64u << 10},
+};
+
+inline const char* GameFileName(GameFile file) { return GameFiles[file].name; }
+inline uint32_t GameFileLimit(GameFile file) { return GameFiles[file].sizeLimit; }
