@@ -13,6 +13,9 @@ void ConfigureApplication();
 
 // The game's start-up loading, run once the display is open; false ends start-up.
 bool StartUpLoading();
+// Why the start-up loading returned false: "FILE: REASON" of the picture package it
+// could not read; null when it did not fail.
+const char* StartUpFailure();
 // The game's exit handler, run by ShutDown once the start-up loading has begun.
 bool ExitHandler();
 

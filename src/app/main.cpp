@@ -235,8 +235,9 @@ int main(int argc, char** argv) {
     int status = AppShellMain();
     if (status != 0 && Shell.loadingBegun) {
         // The start-up loading fails only when a picture package cannot be read.
-        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s/data are missing or damaged\n",
-                     folder.c_str());
+        const char* why = StartUpFailure();
+        std::fprintf(stderr, "zentile: start-up failed: %s%sthe picture packages in %s/data are missing or damaged\n",
+                     why ? why : "", why ? "; " : "", folder.c_str());
     } else if (status != 0 && Shell.failure) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
     }

@@ -20,6 +20,10 @@ enum GameFile : uint8_t {
     GameFileCount,
 };
 
+// The largest package and sound archive read.
+constexpr uint32_t GameFilePackageLimit = 64u << 20;
+constexpr uint32_t GameFileArchiveLimit = 64u << 20;
+
 struct GameFileEntry {
     const char* name;    // as the file layer takes it: shipped files with their folder
     uint8_t readFlags;   // FileReadData for shipped files, FileReadUser for the player's
@@ -30,12 +34,12 @@ struct GameFileEntry {
 // user folder. The limits sit far above anything the game or its asset
 // generator writes and far below what would hurt to read.
 inline constexpr GameFileEntry GameFiles[GameFileCount] = {
-    {"data/zentile-pda.kvp", FileReadData, 64u << 20},
-    {"data/textures-pda.kvp", FileReadData, 64u << 20},
-    {"data/logo-pda.kvp", FileReadData, 64u << 20},
-    {"data/font-pda.kvp", FileReadData, 64u << 20},
-    {"data/desktop-pda.kvp", FileReadData, 64u << 20},
-    {"data/sounds.kar", FileReadData, 64u << 20},
+    {"data/zentile-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/textures-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/logo-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/font-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/desktop-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/sounds.kar", FileReadData, GameFileArchiveLimit},
     {"config.xml", FileReadUser, SettingsFileLimit},
     {"scores.khs", FileReadUser, 1u << 20},
     {"zentback.dat", FileReadUser, 64u << 10},

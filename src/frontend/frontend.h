@@ -57,6 +57,9 @@ void RegisterGameScreens();
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).
 bool StartUpLoading();
+// Why the start-up loading returned false: "FILE: REASON" of the picture package it
+// could not read; null when it did not fail.
+const char* StartUpFailure();
 // The shell's exit callback: saves the player's unfinished game when it is on screen (In
 // Game, Paused, In-Game Menu, or Options opened from that menu), enters a high score whose
 // name entry was left open, then saves the hint counts and the settings. Always true.

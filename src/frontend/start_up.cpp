@@ -2,6 +2,7 @@
 #include "frontend/frontend.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/game_files.h"
 #include "frontend/frontend_internal.h"
@@ -71,6 +72,16 @@ void CutMainSheet() {
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
 }
 
+// Why start-up stopped: "FILE: REASON" of the package that could not be read.
+char startUpFailure[320] = "";
+
+bool LoadPackage(uint32_t slot, GameFile file) {
+    if (PackageLoad(slot, GameFileName(file), kPackageFlags)) return true;
+    const char* why = PackageLoadProblem();
+    std::snprintf(startUpFailure, sizeof startUpFailure, "%s: %s", GameFileName(file), why ? why : "cannot be read");
+    return false;
+}
+
 int32_t BestScore() { return HighScoreValue(0, 0); }
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
@@ -87,6 +98,8 @@ void RegisterGameScreens() {
     RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
 }
 
+const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
+
 bool StartUpLoading() {
     LoadSettings();
     ResetTips();
@@ -97,27 +110,27 @@ bool StartUpLoading() {
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);
-    if (!PackageLoad(kSheet, GameFileName(GameFileMainSheet), kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileMainSheet)) return false;
     SetRenderTarget(0);
     CutMainSheet();
     ImageRelease(kSheet);
 
-    if (!PackageLoad(kSheet, GameFileName(GameFileTextures), kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileTextures)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!PackageLoad(kSheet, GameFileName(GameFileLogo), kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileLogo)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!PackageLoad(kSheet, GameFileName(GameFileFont), kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileFont)) return false;
     FontSelect(0);
     FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
     ImageRelease(kSheet);
 
-    if (!PackageLoad(4, GameFileName(GameFileDesktop), kPackageFlags)) return false;
+    if (!LoadPackage(4, GameFileDesktop)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);
