@@ -92,7 +92,8 @@ uint8_t* HeadlessHost::DisplayBeginDraw() {
 void HeadlessHost::DisplayEndDraw() {
     if (!displayOpen_) return;
     Capture();
-    presentTimes_.push_back(Elapsed());
+    ++presentCount_;
+    if (keepPresentTimes_) presentTimes_.push_back(Elapsed());
 }
 
 void HeadlessHost::DisplaySuspend() { suspended_ = true; }
