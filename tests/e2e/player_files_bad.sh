@@ -33,7 +33,8 @@ run() {
     [ "$status" -ne 124 ] || fail "$dir: the game hung"
 }
 
-# make_bad PATH KIND: puts a FIFO, a folder, a link to /dev/zero or a 3 GiB file at PATH.
+# make_bad PATH KIND: puts a FIFO, a folder, a link to /dev/zero, a 3 GiB file or the first
+# 500 bytes of the good file at PATH.
 make_bad() {
     rm -rf "$1"
     case "$2" in
@@ -41,6 +42,7 @@ make_bad() {
         folder) mkdir "$1" ;;
         zero) ln -s /dev/zero "$1" ;;
         huge) truncate -s 3G "$1" ;;
+        cut) cp "$good/data/${1##*/}" "$1.whole" && head -c 500 "$1.whole" > "$1" && rm "$1.whole" ;;
     esac
 }
 
@@ -60,7 +62,10 @@ same_player_files() {
 }
 
 for file in config.xml scores.khs zentback.dat; do
-    for kind in fifo folder zero huge; do
+    kinds="fifo folder zero huge"
+    # Half a settings file still gives what it holds; half a sealed file is damaged.
+    [ "$file" = config.xml ] || kinds="$kinds cut"
+    for kind in $kinds; do
         dir="$work/$file-$kind"
         rm -rf "$dir"
         cp -a "$good" "$dir"
