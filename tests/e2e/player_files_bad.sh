@@ -130,7 +130,8 @@ save_fails() {
     local dir="$1" reason="$2"; shift 2
     printf '1000 tap 120 185\n1400 tap 120 62\n1800 tap 120 286\n2500 close\n' > "$work/options.txt"
     status=0
-    timeout 20 strace -f -qq -o /dev/null "$@" \
+    # (The leak checker of a sanitizer build cannot run under ptrace.)
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 20 strace -f -qq -o /dev/null "$@" \
         "$ZENTILE" --headless --nosound --program-dir "$dir" --script "$work/options.txt" 2> "$work/err.txt" || status=$?
     [ "$status" -eq 0 ] || fail "$reason: the game did not go on: status $status: $(cat "$work/err.txt")"
     grep -q "^zentile: scores.khs: $reason" "$work/err.txt" || fail "$reason: no line for scores.khs: $(cat "$work/err.txt")"

@@ -162,11 +162,19 @@ def kill_at_random(zentile, game, command, kills, seed):
 SAVE_CALLS = ("write", "fsync", "rename", "unlink")
 
 
+def untraced_leak_checks():
+    # The leak checker of a sanitizer build cannot run under ptrace; everything else can.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
 def kill_in_each_call(zentile, game, command, work):
     # One whole run under strace counts the calls of each kind.
     log = os.path.join(work, "calls.txt")
+    env = untraced_leak_checks()
     subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(SAVE_CALLS)] + command,
-                   check=True, stderr=subprocess.DEVNULL)
+                   check=True, stderr=subprocess.DEVNULL, env=env)
     counts = {c: 0 for c in SAVE_CALLS}
     for line in open(log):
         words = line.split(None, 1)
@@ -180,7 +188,7 @@ def kill_in_each_call(zentile, game, command, work):
             before = game.state()
             subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=" + call,
                             "-e", "inject=%s:signal=KILL:when=%d" % (call, n)] + command,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
             kills += 1
             try:
                 game.check(zentile, before)
