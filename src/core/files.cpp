@@ -377,7 +377,7 @@ FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32
     // The whole image, trailer included, is made in memory and written with
     // one call: the file on disk is never a body waiting for its seal.
     const uint32_t total = length + (seal ? FileDigestLength : 0);
-    auto* image = static_cast<uint8_t*>(std::malloc(total ? total : 1));
+    auto* image = static_cast<uint8_t*>(PoolAlloc(total ? total : 1, 0));
     if (!image) return FileFailed("not enough memory to save it");
     if (length) std::memcpy(image, data, length);
     if (seal) {
@@ -386,7 +386,7 @@ FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32
         FileDigestTrailer(hex, image + length);
     }
     const int error = Platform().ReplaceWhole(path, image, total);
-    std::free(image);
+    PoolFree(image);
     return error == 0 ? FileSucceeded() : FileFailedWithError(error);
 }
 
