@@ -27,7 +27,8 @@ constexpr int FileDigestLength = 32;     // bytes of the digest trailer
 
 // Empties both folder prefixes; done at process start.
 void FileResetPrefixes();
-// Sets the user-folder prefix (the game uses "data/"). False, old prefix kept,
+// Sets the user-folder prefix (the game uses "data/" in a portable copy, the
+// player's absolute folder when installed). False, old prefix kept,
 // for a null text or one of 256 characters or more.
 bool FileSetUserFolder(const char* prefix);
 // Sets the program-data prefix (the game sets none: shipped files are named
