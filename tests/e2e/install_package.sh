@@ -14,7 +14,7 @@ version="${version#zentile }"
 deb="$work/zentile_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $deb: $(ls "$work")"
 
-lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
 ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian: $(cat "$work/lintian.txt")"
 grep -q '^W: ' "$work/lintian.txt" && echo "lintian warnings: $(grep '^W: ' "$work/lintian.txt")"
 
