@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
     } else {
+        options.host.desktopId = ZENTILE_APP_ID;
         desktop = std::make_unique<SdlHost>(options.host);
         desktop->SetModulePath(modulePath);
         HostSetCurrent(desktop.get());

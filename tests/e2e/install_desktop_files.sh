@@ -2,7 +2,8 @@
 # What `cmake --install` puts in place for the desktop passes the desktop's own checks: the
 # desktop entry (desktop-file-validate), the metainfo with its entry and icons (appstreamcli,
 # offline and pedantic), the man page (groff without warnings), and icons of every size that
-# really are that size. The installed --help and man page say where the files are.
+# really are that size. The installed --help and man page say where the files are, and the
+# game's window names the desktop entry (its X11 class), so the desktop shows its icon.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
 : "${ZK_BUILD_DIR:?the build folder}"
 
@@ -72,4 +73,15 @@ grep -qF "the player's files in $work/home/.local/share/zentile" "$work/help.txt
 [ ! -e "$work/home" ] || fail "--help made the player's folder"
 [ "$(sed -n 's/^Copyright (c) [0-9]* //p' "$tree/usr/share/doc/zentile/LICENSE")" = "The ZeNtIlE developers" ] ||
     fail "the MIT licence of the ZeNtIlE developers is installed"
+
+# The X, D-Bus and GL libraries under SDL keep allocations to the end of the process; under
+# AddressSanitizer those are not ours to report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# shellcheck disable=SC2016
+HOME="$work/home" SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a bash -c '
+    "$1" --nosound --max-frames 400 &
+    game=$!
+    for _ in $(seq 100); do xprop -name ZeNtIlE WM_CLASS > "$2" 2> /dev/null && break; sleep 0.1; done
+    wait $game' _ "$tree/usr/bin/zentile" "$work/class.txt" || fail "the installed game under X"
+grep -qF "= \"$app_id\", \"$app_id\"" "$work/class.txt" || fail "the window's class is $app_id: $(cat "$work/class.txt")"
 echo "install desktop files: ok ($app_id, $version)"

@@ -24,9 +24,13 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2> /dev/null; then ro_mounts=1; fi
 
 mkdir -p "$work/cwd"
 # play ENV... -- ARGS...: runs the installed game headless from an empty current folder with
-# exactly the given environment (plus PATH); its status in $status, standard error in err.txt.
+# exactly the given environment (plus PATH and the sanitizers' options); its status in $status,
+# standard error in err.txt.
 play() {
-    local env=(PATH="$PATH")
+    local env=(PATH="$PATH") name
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        [ -z "${!name:-}" ] || env+=("$name=${!name}")
+    done
     while [ "$1" != "--" ]; do env+=("$1"); shift; done
     shift
     local command=(env -i "${env[@]}" "$game" --headless --nosound "$@")
