@@ -167,6 +167,9 @@ void ProgramFoldersSet(const ProgramFolders& folders) { Current() = folders; }
 
 ProgramLockResult PlayerFolderLock(const std::string& playerFolder) {
     if (!IsFolder(playerFolder)) return ProgramLockNoDataFolder;
+    // A lock file left by an earlier run opens even in a folder that can no
+    // longer be written, where no save could succeed.
+    if (access(playerFolder.c_str(), W_OK | X_OK) != 0) return ProgramLockFailed;
     const std::string lockPath = playerFolder + "/.zentile.lock";
     // The descriptor stays open for the life of the process: closing it would drop the lock.
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);

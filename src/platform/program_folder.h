@@ -85,6 +85,6 @@ enum ProgramLockResult {
 // Takes an exclusive lock on FOLDER/.zentile.lock (an advisory flock held
 // until the process ends), before any of the player's files is read. Another
 // copy started on the same folder gets ProgramLockHeldElsewhere and must not
-// touch the folder's files. Making the lock file is also the check that the
-// folder can be written.
+// touch the folder's files. ProgramLockFailed also stands for a folder that
+// cannot be written.
 ProgramLockResult PlayerFolderLock(const std::string& playerFolder);

@@ -141,7 +141,9 @@ play HOME="$home2" XDG_DATA_HOME="$work/plainfile" -- --max-frames 40
     fail "a file in the way: $(cat "$work/err.txt")"
 [ ! -s "$work/plainfile" ] || fail "a file in the way is left alone"
 
+# Read-only, with the lock file of an earlier run still in it.
 mkdir -p "$work/locked/zentile"
+touch "$work/locked/zentile/.zentile.lock"
 chmod a-w "$work/locked/zentile"
 RO_DIRS="$prefix $work/locked/zentile"
 play HOME="$home2" XDG_DATA_HOME="$work/locked" -- --max-frames 40
@@ -150,7 +152,7 @@ if [ "$ro_mounts" -eq 1 ] || [ "$(id -u)" -ne 0 ]; then
     [ "$status" -eq 1 ] || fail "a read-only player's folder: status $status"
     [ "$(wc -l < "$work/err.txt")" -eq 1 ] && grep -q "cannot write" "$work/err.txt" ||
         fail "a read-only player's folder: $(cat "$work/err.txt")"
-    [ -z "$(ls -A "$work/locked/zentile")" ] || fail "a read-only player's folder got files"
+    [ "$(ls -A "$work/locked/zentile")" = .zentile.lock ] || fail "a read-only player's folder got files"
 fi
 
 # 7. Damaged player's files are handled as damaged files are: the game starts on its defaults.
