@@ -169,6 +169,16 @@ play_ok HOME="$home2" XDG_DATA_HOME="$work/damaged" -- --script "$work/title.txt
 [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["screen"])' "$work/damaged.json")" = 4 ] ||
     fail "with damaged player's files the game reaches the title"
 
+# 8. The whole tree moved to another prefix still finds its data, from the program's own folder.
+cp -a "$prefix" "$work/moved"
+moved_game="$work/moved/${game#"$prefix"/}"
+env -i PATH="$PATH" HOME="$home2" "$moved_game" --help | grep -qF "pictures and sounds in $work/moved/" ||
+    fail "the moved game's data is found in the moved tree"
+mv "$prefix" "$work/away"
+env -i PATH="$PATH" HOME="$home2" "$moved_game" --headless --nosound --max-frames 20 2> "$work/err.txt" ||
+    fail "the moved game runs with the old prefix gone: $(cat "$work/err.txt")"
+mv "$work/away" "$prefix"
+
 [ "$(listing "$prefix")" = "$prefix_before" ] || {
     diff <(echo "$prefix_before") <(listing "$prefix") >&2
     fail "the prefix changed"
