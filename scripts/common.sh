@@ -1,11 +1,11 @@
 # Shared steps of scripts/run and scripts/test: install what is missing, configure, build.
 ZENTILE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# zentile_install_packages LIST...: installs what the package lists (files in scripts/) name
-# and this machine lacks.
+# zentile_install_packages [LIST...]: installs what the package lists in scripts/ name
+# (packages.txt when none is named) and this machine lacks.
 zentile_install_packages() {
     local missing=() pkg list
-    for list in "$@"; do
+    for list in "${@:-packages.txt}"; do
         while read -r pkg; do
             pkg="${pkg%%#*}"
             pkg="${pkg//[[:space:]]/}"
