@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SdlHost> desktop;
     if (options.headless) {
         headless = std::make_unique<HeadlessHost>();
+        headless->KeepAudioEvents(!options.audioLog.empty());
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
     } else {

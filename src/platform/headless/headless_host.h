@@ -112,8 +112,11 @@ public:
     // The raw frame buffer memory (lowest address first) and its size.
     uint8_t* FrameMemory() { return memory_.data(); }
     size_t FrameMemorySize() const { return memory_.size(); }
-    // Every call to the audio output, in order.
+    // Every call to the audio output, in order, while KeepAudioEvents is on
+    // (the default; the program turns it off unless --audio-log asks for them,
+    // so a long game with sound does not grow the host's memory).
     const std::vector<HeadlessAudioEvent>& AudioEvents() const { return audio_; }
+    void KeepAudioEvents(bool keep) { keepAudioEvents_ = keep; }
     const std::string& Caption() const { return caption_; }
     bool WindowExists() const { return windowExists_; }
     bool DisplayIsOpen() const { return displayOpen_; }
@@ -145,6 +148,7 @@ private:
     std::vector<uint16_t> presented_;
     std::vector<uint32_t> presentTimes_;
     bool keepPresentTimes_ = false;
+    bool keepAudioEvents_ = true;
     uint64_t presentCount_ = 0;
     std::deque<HostMessage> posted_;
     std::vector<Scheduled> schedule_;  // kept sorted by (at, order)
