@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"
@@ -24,7 +25,9 @@ constexpr uint32_t ScratchKeepLimit = 65536;
 // What the last package load noticed: why it failed, or what of a picture it
 // could not read although it loaded. Null when nothing went wrong.
 const char* problem = nullptr;
-int zlibResult = Z_OK;  // of the last inflation
+int zlibResult = Z_OK;      // of the last inflation
+uint64_t pixelBytesHad = 0;  // bytes of the picture the last load could fill
+char problemText[200];
 
 // Where package bytes come from: an open file of the file layer, or a block of memory.
 struct PackageSource {
@@ -91,6 +94,7 @@ void InflateFromSource(PackageSource& src, uint8_t* dst, uint32_t size, uint32_t
     const uint32_t got = src.Read(block, stored);
     uLongf outLength = expanded;
     zlibResult = uncompress(dst, &outLength, block, got);
+    pixelBytesHad = outLength;
     PoolFree(block);
 }
 
@@ -99,12 +103,21 @@ bool Fail(const char* why) {
     return false;
 }
 
-// A picture that loads although part of it could not be read says so.
-void NoteDamage(const PackageSource& src) {
-    if (src.cutShort)
-        problem = "its pixel data is cut short: the picture is only partly read, the rest is black";
-    else if (zlibResult != Z_OK)
-        problem = "its compressed pixels are damaged: the picture is only partly read, the rest is black";
+// A picture that loads although part of it could not be read says which rows
+// of it stay black (or, with every row there, that its stream is damaged).
+void NoteDamage(const PackageSource& src, int width, int height, uint32_t rowBytes) {
+    if (!src.cutShort && zlibResult == Z_OK) return;
+    const char* what = zlibResult != Z_OK && !src.cutShort ? "its compressed pixels are damaged" : "it is cut short";
+    const uint64_t whole = uint64_t{rowBytes} * static_cast<uint64_t>(height);
+    if (rowBytes == 0 || pixelBytesHad >= whole) {
+        std::snprintf(problemText, sizeof problemText, "%s: its %d by %d picture may be wrong", what, width, height);
+    } else {
+        const uint64_t first = pixelBytesHad / rowBytes;
+        std::snprintf(problemText, sizeof problemText,
+                      "%s: rows %llu to %d of its %d by %d picture could not be read and stay black", what,
+                      static_cast<unsigned long long>(first), height - 1, width, height);
+    }
+    problem = problemText;
 }
 
 // Reads the package body into the slot; the layout is the magic, two reserved bytes, width,
@@ -121,6 +134,7 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
     const uint32_t size = src.U32BE();
     if (src.cutShort) return Fail("shorter than a package header");
     zlibResult = Z_OK;
+    pixelBytesHad = 0;
 
     int depth = Images.pixelDepth;
     if (flags & PackageForce16)
@@ -155,13 +169,14 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
             } else {
                 // A short file leaves the rest of the picture black, not repeats of the last row.
                 const uint32_t got = src.Read(buffer, rowBytes);
+                pixelBytesHad += got;
                 if (got < rowBytes) std::memset(buffer + got, 0, rowBytes - got);
             }
             uint8_t* out = s.pixels + static_cast<size_t>(y) * outRow;
             if (depth == 16 || depth == 24) DitherRow(out, row, width, depth);
         }
         PoolFree(buffer);
-        NoteDamage(src);
+        NoteDamage(src, width, height, rowBytes);
         return true;
     }
 
@@ -172,9 +187,9 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
         InflateFromSource(src, s.pixels, size, room);
     else {
         if (size < room) src.cutShort = true;
-        src.Read(s.pixels, size < room ? size : room);  // never more than the plane holds
+        pixelBytesHad = src.Read(s.pixels, size < room ? size : room);  // never more than the plane holds
     }
-    NoteDamage(src);
+    NoteDamage(src, width, height, static_cast<uint32_t>(width) * static_cast<uint32_t>(bits / 8));
     return true;
 }
 
@@ -209,7 +224,7 @@ bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
     FileClose(file);
     // A refused package ends the start-up, whose one line gives the reason; one
     // that loads in part is said here.
-    if (result && problem) FileReport(lower, problem, "the game starts with parts of its pictures missing");
+    if (result && problem) FileReport(lower, problem, "the game starts anyway");
     return result;
 }
 
@@ -272,6 +287,7 @@ void InflateInPlace(uint8_t* buffer, uint32_t stored, uint32_t expanded) {
     // A damaged stream is not refused: what zlib managed to write stays, and
     // the result is kept only for the load's message.
     zlibResult = uncompress(buffer, &outLength, scratch, stored);
+    pixelBytesHad = outLength;
     if (scratchSize > ScratchKeepLimit) PackageScratchRelease();
     LeaveShared(0);
 }
