@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/game_scene.h"
+#include "scene/mouse_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -310,6 +311,10 @@ void HandleGameKeys() {
 void HandleStylus() {
     GameSession& g = Game;
     InputEvent event = PopPointerEvent();
+    if (MousePlayTakes(event)) {
+        MousePlayEvent(event);
+        return;
+    }
     bool fromPress = false;
     int button = event.code;
     if (event.type == InputPress) {
@@ -474,6 +479,7 @@ bool InGameEnter(uint8_t argument) {
     }
     g.dispensersShown = true;
     HintsReset();
+    MousePlayReset();
     return true;
 }
 
