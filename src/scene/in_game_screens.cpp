@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/game_scene.h"
+#include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
 #include "scene/scene_links.h"
 
@@ -515,9 +516,11 @@ void InGameRun() {
     }
 
     if (g.playerControlled) {
+        DrawLandingPreview(PointerX(), PointerY());
         DrawHint(HintsAdvance(NowMs()));
         DrawCarriedShape(PointerX(), PointerY());
     } else {
+        DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);
         DrawExamplePointer(g.pointerX, g.pointerY);
     }
