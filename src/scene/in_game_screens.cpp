@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
 #include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
@@ -481,6 +482,7 @@ bool InGameEnter(uint8_t argument) {
     g.dispensersShown = true;
     HintsReset();
     MousePlayReset();
+    DealIndicatorReset();
     return true;
 }
 
@@ -515,6 +517,7 @@ void InGameRun() {
         return;
     }
 
+    DrawDealIndicator();
     if (g.playerControlled) {
         DrawLandingPreview(PointerX(), PointerY());
         DrawHint(HintsAdvance(NowMs()));
