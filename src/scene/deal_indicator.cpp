@@ -97,6 +97,10 @@ void DrawDealIndicator() {
             State.panelSince = NowMs();
         }
     }
-    if (State.panelShown && NowMs() - State.panelSince < kPanelMs)
-        DrawTextPanel(TextPanelColumns(kWarningText, 13), kPanelTop, kWarningText);
+    if (State.panelShown && NowMs() - State.panelSince < kPanelMs) {
+        // Over the half of the board the pointer is not in, as the hints are.
+        const int columns = TextPanelColumns(kWarningText, 13);
+        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, kWarningText) : kPanelTop;
+        DrawTextPanel(columns, top, kWarningText);
+    }
 }

@@ -8,6 +8,7 @@
 #include "scene/game_scene.h"
 #include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
+#include "scene/undo_feedback.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -26,6 +27,7 @@ enum : int {
     MenuSave = 2,
     MenuOptions = 3,
     MenuRestart = 4,
+    MenuUndo = 5,  // below the five, only while the last placement can be undone
 };
 
 // Key numbers of the handheld's application buttons, and the letter keys used.
@@ -115,7 +117,7 @@ bool SaveAllowed(const GameSession& g) { return g.playerControlled && g.restoreC
 void Undo() {
     GameSession& g = Game;
     if (!g.playerControlled || g.ended) return;
-    UndoLastMove();
+    UndoWithFeedback();
 }
 
 // The end of the closing message: the game-over screen, or back to where an
@@ -483,6 +485,7 @@ bool InGameEnter(uint8_t argument) {
     HintsReset();
     MousePlayReset();
     DealIndicatorReset();
+    UndoFeedbackReset();
     return true;
 }
 
@@ -518,6 +521,7 @@ void InGameRun() {
     }
 
     DrawDealIndicator();
+    DrawUndoFeedback();
     if (g.playerControlled) {
         DrawLandingPreview(PointerX(), PointerY());
         DrawHint(HintsAdvance(NowMs()));
@@ -574,6 +578,8 @@ bool InGameMenuEnter(uint8_t) {
         SetMenuButton(MenuRestart, 120, 182, 6, "Restart", 1);
         SetMenuButton(MenuQuit, 120, 206, 6, "Quit", 1);
         if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
+        if (g.playerControlled && !g.ended && UndoRefusalNow() == UndoAllowed)
+            SetMenuButton(MenuUndo, 120, 238, 6, "Undo", 1);
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
@@ -614,6 +620,11 @@ void InGameMenuRun() {
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);
         GamePlayEffect(GameSoundBad, GameSoundNormal);
+        break;
+    case MenuUndo:
+        // Back to the board, so the undone move is seen; a refusal says why there.
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        Undo();
         break;
     case MenuRestart:
         FillRect(0, 0, 239, 319, ColourWhite, DrawSolid, 50);
