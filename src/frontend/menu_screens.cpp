@@ -234,6 +234,9 @@ void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
+// The four pages of the game's rules and a fifth of the desktop's controls.
+constexpr int InstructionsPages = 5;
+
 bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
@@ -254,6 +257,32 @@ void DrawPicturePair(int p) {
     DrawImage(p + 1, W / 2 + 14 * S, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p, W / 2 - 10 * S - w, 150, DrawOpaque, ColourBlack, -1);
     DrawImage(p + 1, W / 2 + 10 * S, 150, DrawOpaque, ColourBlack, -1);
+}
+
+// The desktop's controls: the mouse, the keys and a gamepad, each under its
+// own heading, in the wrapped white text of the other pages.
+void DrawControlsPage() {
+    const int W = UiWidth(), S = UiScale();
+    const int flags = TextCentre | TextShadow;
+    const Colour heading = ColourFromRGB(170, 230, 255);
+    struct Block {
+        const char* title;
+        const char* text;
+    };
+    static const Block blocks[] = {
+        {"Mouse", "Click a shape to take it, click a cell to place it. Right button or wheel: turn."},
+        {"Keys", "Arrows move, 1-5 take, Z X turn, Space places. U undo, P pause, Escape menu, - + volume."},
+        {"Gamepad", "D-pad moves, A takes and places, X Y turn, B puts back. Start: menu, Back: pause."},
+    };
+    // A dark panel behind the text keeps it readable over the moving blocks.
+    DrawPanelTiles(8 * S, 42 * S, (W - 16 * S) / 16, 14 * S, ColourBlack);
+    int y = 50 * S;
+    for (const Block& b : blocks) {
+        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), b.title, flags | TextCopyTint, heading, 100);
+        y += 16 * S;
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), b.text, flags, ColourWhite, -1);
+        y += 10 * S;
+    }
 }
 
 void DrawInstructionsPage(int page) {
@@ -290,6 +319,9 @@ void DrawInstructionsPage(int page) {
         DrawImage(41 + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
+    case 4:
+        DrawControlsPage();
+        break;
     default:
         wrapped(50 * S, "Relaxing Mode!");
         wrapped(80 * S,
@@ -305,7 +337,7 @@ void InstructionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     char heading[48];
-    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, 4);
+    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, InstructionsPages);
     TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
@@ -322,9 +354,9 @@ void InstructionsRun() {
         PlayEffect(11, 0);
         break;
     case 2:
-        if (fe.instructionsPage == 3) break;
+        if (fe.instructionsPage == InstructionsPages - 1) break;
         RequestFade();
-        if (++fe.instructionsPage == 3) SetButtonFlags(2, 3);
+        if (++fe.instructionsPage == InstructionsPages - 1) SetButtonFlags(2, 3);
         SetButtonFlags(0, 1);
         PlayEffect(11, 0);
         break;
