@@ -388,14 +388,18 @@ void FormatOptionTexts() {
 }
 
 void RefreshOptions() {
-    FormatOptionTexts();
-    SetButtonText(2, optionTexts[OptionSound]);
-    SetButtonText(3, optionTexts[OptionEffects]);
-    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
+    OptionsRefreshTexts();
     PlayEffect(11, 0);
 }
 
 }  // namespace
+
+void OptionsRefreshTexts() {
+    FormatOptionTexts();
+    SetButtonText(2, optionTexts[OptionSound]);
+    SetButtonText(3, optionTexts[OptionEffects]);
+    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
+}
 
 bool OptionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -404,6 +408,7 @@ bool OptionsEnter(uint8_t) {
     SetMenuButton(2, W / 2, 56 * S, 12, optionTexts[OptionSound], 1);
     SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
     SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
+    MoreOptionsButton();
     return true;
 }
 
@@ -411,9 +416,11 @@ void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
+    OptionsVolumeKeys();
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
+    if (MoreOptionsAct(hot)) return;
     int32_t* v = OptionValues;
     // The next value of an option, back to its first after its last.
     auto step = [v](int option) { v[option] = v[option] + 1 >= OptionValueCount[option] ? 0 : v[option] + 1; };

@@ -77,6 +77,9 @@ void LoadSettings() {
     SettingsSetInt("Plays", 1);
     SettingsLoad(kSettingsFile, FileReadUser);
 
+    // The desktop's options start from their defaults (their first values):
+    // a missing, empty or unknown value leaves the default.
+    for (int option = OptionHandheldCount; option < OptionCount; ++option) OptionValues[option] = 0;
     for (int option = 0; option < OptionCount; ++option) {
         const char* value = SettingsGet(OptionKeys[option]);
         if (!value) continue;

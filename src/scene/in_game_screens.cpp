@@ -9,6 +9,7 @@
 #include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
 #include "scene/undo_feedback.h"
+#include "scene/volume_keys.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -304,7 +305,9 @@ void HandleGameKeys() {
         case KeyRight:
             if (g.playerControlled && !g.ended) RotateHeldClockwise();
             break;
-        default: break;
+        default:
+            VolumeKeyStep(event.code);
+            break;
         }
     }
     // Backspace has no key number; it arrives as a typed character.
