@@ -64,3 +64,16 @@ bool MoreOptionsAct(int hot);
 void OptionsVolumeKeys();
 // Formats the first page's option texts again and puts them on its buttons.
 void OptionsRefreshTexts();
+
+// --- Box Marks (box_marks.cpp) ------------------------------------------------
+
+// Slots of the Box Marks art: 16 marked images (six boxes, six dispenser
+// boxes, four instruction pictures) and 16 copies of the plain ones.
+constexpr uint32_t BoxMarksSlotMarked = 400;
+constexpr uint32_t BoxMarksSlotPlain = 420;
+constexpr int BoxMarksSlotCount = 16;
+
+// Copies the plain boxes, dispenser boxes and pictures aside (after they are cut).
+void BoxMarksKeepPlain();
+// Puts the marked or the plain art, as the Box Marks option says, where the game draws it.
+void ApplyBoxMarks();

@@ -85,7 +85,10 @@ bool MoreOptionsAct(int hot) {
         return true;
     case ButtonPlacing: Next(OptionMousePlacing); break;
     case ButtonPreview: Next(OptionPreview); break;
-    case ButtonBoxMarks: Next(OptionBoxMarks); break;
+    case ButtonBoxMarks:
+        Next(OptionBoxMarks);
+        ApplyBoxMarks();
+        break;
     case ButtonVolume: Next(OptionSound); break;
     default: return false;
     }

@@ -69,6 +69,11 @@ void CutMainSheet() {
     SetManagerImage(ManagerImageKeys, 95);
     for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+    // The Box Marks art, in the rows below: boxes, dispenser boxes, pictures.
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + c, 24 * c, 184, 24, 24);
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + 6 + c, 144 + 8 * c, 184, 8, 8);
+    for (int i = 0; i < 4; ++i) Cut(BoxMarksSlotMarked + 12 + i, 72 * i, 208, 72, 70);
+    BoxMarksKeepPlain();
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
@@ -100,6 +105,7 @@ bool StartUpLoading() {
     if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
     SetRenderTarget(0);
     CutMainSheet();
+    ApplyBoxMarks();
     ImageRelease(kSheet);
 
     if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
