@@ -48,16 +48,23 @@ void RemoveBlasts(int8_t (&cells)[BoardCells]) {
         }
 }
 
+// A frame round the rectangle: two solid white lines outside a light one, so it
+// reads on the glossy boxes as well as on the dark tiles.
 void DrawOutline(int left, int top, int right, int bottom) {
     const Colour white = ColourWhite;
-    const auto fill = [&](int x1, int y1, int x2, int y2) {
-        FillRect(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
-                 static_cast<int16_t>(y2), white, DrawTint, kOutlinePercent);
+    const auto frame = [&](int l, int t, int r, int b, uint8_t mode) {
+        const auto fill = [&](int x1, int y1, int x2, int y2) {
+            FillRect(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                     static_cast<int16_t>(y2), white, mode, kOutlinePercent);
+        };
+        fill(l, t, r, t);
+        fill(l, b, r, b);
+        fill(l, t + 1, l, b - 1);
+        fill(r, t + 1, r, b - 1);
     };
-    fill(left, top, right, top + 1);
-    fill(left, bottom - 1, right, bottom);
-    fill(left, top + 2, left + 1, bottom - 2);
-    fill(right - 1, top + 2, right, bottom - 2);
+    frame(left, top, right, bottom, DrawSolid);
+    frame(left + 1, top + 1, right - 1, bottom - 1, DrawSolid);
+    frame(left + 2, top + 2, right - 2, bottom - 2, DrawTint);
 }
 
 }  // namespace
