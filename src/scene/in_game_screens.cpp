@@ -565,7 +565,7 @@ void PausedRun() {
     if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
     DrawMessagePanel(9, 3, ColourBlack, 0);
     DrawCaption(120, 152, "Game Paused...");
-    DrawCaption(120, 170, "Click or press P to go on");
+    DrawCaption(120, 170, "Click or P to go on");
 }
 
 // --- In-Game Menu ---------------------------------------------------------------
