@@ -34,6 +34,21 @@ cat > "$work/undo.txt" << EOF
 EOF
 run_game "$work/game" "$work/undo.txt" --audio-log "$work/audio.txt"
 
+# The menu's Undo: it undoes and goes back to the board.
+program_folder "$work/menu"
+cat > "$work/menu.txt" << EOF
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 62
+5100 click 120 293
+5600 click 120 159
+5800 key Escape
+6100 tap 120 246
+6400 dump $work/menu-undone.json
+6500 close
+EOF
+run_game "$work/menu" "$work/menu.txt" --nosound
+
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
@@ -64,6 +79,10 @@ reddish = lambda p: p[0] > 200 and p[1] < 170 and p[2] < 150
 check(lit(shot("leaving"), 56, 86, 18, 34, reddish) > 5, "the score's change shows beside the score")
 check(lit(shot("after"), 56, 86, 18, 34, reddish) > 5, "for a while")
 check(lit(shot("start"), 56, 86, 18, 34, reddish) == 0, "and is not there in a plain game")
+
+menu_undone = load("menu-undone")
+check(menu_undone["screen"] == 0 and menu_undone["shapesPlaced"] == 0 and menu_undone["held"]["present"] == 1,
+      "the menu's Undo undid the placement and went back to the board")
 
 refused = load("refused")
 check(refused["restoreCount"] == 1 and refused["held"]["present"] == 1, "the second U changed nothing")
