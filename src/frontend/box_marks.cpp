@@ -45,4 +45,5 @@ void ApplyBoxMarks() {
         // Art that is missing or of another size (an older data folder) leaves the slot as it is.
         if (SameSize(from, s.shown)) ImageCopy(from, s.shown, 0);
     }
+    BuildFadedBlocks();
 }

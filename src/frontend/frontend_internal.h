@@ -75,5 +75,8 @@ constexpr int BoxMarksSlotCount = 16;
 
 // Copies the plain boxes, dispenser boxes and pictures aside (after they are cut).
 void BoxMarksKeepPlain();
-// Puts the marked or the plain art, as the Box Marks option says, where the game draws it.
+// Puts the marked or the plain art, as the Box Marks option says, where the
+// game draws it, and makes the menu background's faded blocks from it again.
 void ApplyBoxMarks();
+// Makes the fifteen faded copies of the seven blocks (slots 234..338) from the blocks 30..36.
+void BuildFadedBlocks();

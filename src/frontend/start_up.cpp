@@ -26,6 +26,22 @@ void CutLit(uint32_t dst, int x, int y, int w, int h) {
     CutAlpha(dst, x, y, w, h);
 }
 
+}  // namespace
+
+void BuildFadedBlocks() {
+    // Fifteen ever bluer copies of the seven blocks for the menu background.
+    const Colour haze = ColourFromRGB(48, 85, 168);
+    for (int j = 0; j < 15; ++j) {
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t slot = 234 + 7 * j + k;
+            ImageCopy(30 + k, slot, 0);
+            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
+        }
+    }
+}
+
+namespace {
+
 // The sprites of the main sheet, in the order they are needed to be cut.
 void CutMainSheet() {
     CutAlpha(50, 179, 92, 35, 36);
@@ -46,15 +62,7 @@ void CutMainSheet() {
             if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
         }
     }
-    // Fifteen ever bluer copies of the seven blocks for the menu background.
-    const Colour haze = ColourFromRGB(48, 85, 168);
-    for (int j = 0; j < 15; ++j) {
-        for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = 234 + 7 * j + k;
-            ImageCopy(30 + k, slot, 0);
-            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
-        }
-    }
+    BuildFadedBlocks();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) CutLit(11 + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
     for (int i = 0; i < 12; ++i) CutLit(203 + i, 32 * i, 151, 32, 32);
