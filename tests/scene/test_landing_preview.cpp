@@ -91,7 +91,9 @@ TEST_F(LandingPreviewTest, PreviewCellsAreTheCellsThePlacementFills) {
                 if (before[BoardIndex(x, y)].content == 0 && boxNow) filled.insert({x, y});
             }
         EXPECT_EQ(Filled(p), filled);
-        if (!placed) EXPECT_TRUE(filled.empty());
+        if (!placed) {
+            EXPECT_TRUE(filled.empty());
+        }
     }
 }
 
