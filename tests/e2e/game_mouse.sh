@@ -4,7 +4,8 @@
 # board cell places it there; a click where it does not fit and quick
 # repeated clicks never place twice or lose it; a drag from a dispenser
 # places where it is let go. With the handheld's rule chosen in config.xml
-# the mouse acts like the stylus again: the quick release turns.
+# the mouse acts like the stylus again: the quick release turns. A click
+# while the example plays ends it and places nothing of the player's.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
 
@@ -60,6 +61,17 @@ EOF
 } > "$work/tap.txt"
 run_game "$work/tap" "$work/tap.txt" --nosound
 
+# A click while the example plays ends it, as a tap does, and places nothing of the player's.
+program_folder "$work/example"
+cat > "$work/example.txt" << EOF
+800 tap 120 144
+9000 dump $work/example/before.json
+9000 click 120 159
+11000 dump $work/example/after.json
+11100 close
+EOF
+run_game "$work/example" "$work/example.txt" --nosound
+
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
@@ -106,6 +118,12 @@ check(all(0 <= x <= 8 and 0 <= y <= 8 for x, y in want) and len(want) == len(fil
 dragged = load("dragged")
 check(dragged["shapesPlaced"] == 2 and dragged["held"]["present"] == 0, "the drag placed the second shape")
 check(filled(dragged["board"]) == want, "with its pivot on the cell where it was let go")
+
+load = dump_loader(f"{work}/example")
+before, after = load("before"), load("after")
+check(not before["playerControlled"] and not before["ended"], "the example game plays")
+check(after["ended"] and after["endMessage"] == "Example Ended", f"a click ended it: {after['endMessage']!r}")
+check(after["shapesPlaced"] == before["shapesPlaced"], "and placed nothing")
 
 load = dump_loader(f"{work}/tap")
 tap_held = load("held")
