@@ -47,6 +47,8 @@ const char usage[] =
     "A script has one command a line, TIME COMMAND [ARGUMENTS], TIME in\n"
     "milliseconds since start-up, X and Y in screen pixels; '#' starts a comment:\n"
     "  move X Y, tap X Y, down X Y [BUTTON], up X Y [BUTTON]   (BUTTON 0 to 6)\n"
+    "                the stylus (a pen or finger: a quick tap turns the shape)\n"
+    "  click X Y, mdown X Y [BUTTON], mup X Y [BUTTON]   the same with a mouse\n"
     "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...)\n"
     "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"

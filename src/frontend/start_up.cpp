@@ -27,6 +27,22 @@ void CutLit(uint32_t dst, int x, int y, int w, int h) {
     CutAlpha(dst, x, y, w, h);
 }
 
+}  // namespace
+
+void BuildFadedBlocks() {
+    // Fifteen ever bluer copies of the seven blocks for the menu background.
+    const Colour haze = ColourFromRGB(48, 85, 168);
+    for (int j = 0; j < 15; ++j) {
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t slot = 234 + 7 * j + k;
+            ImageCopy(30 + k, slot, 0);
+            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
+        }
+    }
+}
+
+namespace {
+
 // The sprites of the main sheet, in the order they are needed to be cut.
 void CutMainSheet() {
     CutAlpha(50, 179, 92, 35, 36);
@@ -47,15 +63,7 @@ void CutMainSheet() {
             if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
         }
     }
-    // Fifteen ever bluer copies of the seven blocks for the menu background.
-    const Colour haze = ColourFromRGB(48, 85, 168);
-    for (int j = 0; j < 15; ++j) {
-        for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = 234 + 7 * j + k;
-            ImageCopy(30 + k, slot, 0);
-            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
-        }
-    }
+    BuildFadedBlocks();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) CutLit(11 + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
     for (int i = 0; i < 12; ++i) CutLit(203 + i, 32 * i, 151, 32, 32);
@@ -70,6 +78,11 @@ void CutMainSheet() {
     SetManagerImage(ManagerImageKeys, 95);
     for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+    // The Box Marks art, in the rows below: boxes, dispenser boxes, pictures.
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + c, 24 * c, 184, 24, 24);
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + 6 + c, 144 + 8 * c, 184, 8, 8);
+    for (int i = 0; i < 4; ++i) Cut(BoxMarksSlotMarked + 12 + i, 72 * i, 208, 72, 70);
+    BoxMarksKeepPlain();
 }
 
 // Why start-up stopped: "FILE: REASON" of the package that could not be read.
@@ -113,6 +126,7 @@ bool StartUpLoading() {
     if (!LoadPackage(kSheet, GameFileMainSheet)) return false;
     SetRenderTarget(0);
     CutMainSheet();
+    ApplyBoxMarks();
     ImageRelease(kSheet);
 
     if (!LoadPackage(kSheet, GameFileTextures)) return false;

@@ -253,6 +253,16 @@ bool UndoLastMove() {
     return true;
 }
 
+UndoRefusal UndoRefusalNow() {
+    const GameSession& g = Game;
+    const uint32_t now = NowMs();
+    if (g.undoTimeValid && now - g.lastUndoTime < UndoRepeatMs) return UndoTooSoon;
+    if (!buffer || buffer[OffValid] == 0) return UndoNoPlacement;
+    if (now - g.lastPlacementTime > UndoWindowMs) return UndoTooLate;
+    if (buffer[OffRestoreCount] + 1 > RestoreLimit) return UndoNoneLeft;
+    return UndoAllowed;
+}
+
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
     return WriteSavedFile();

@@ -25,6 +25,16 @@ bool RestoreSnapshot();
 // works out the fits flags for it. A late attempt discards the snapshot.
 // True when it undid the move.
 bool UndoLastMove();
+
+// Why the undo key would do nothing now, without changing anything.
+enum UndoRefusal {
+    UndoAllowed = 0,
+    UndoTooSoon,        // an undo succeeded less than 32 s ago
+    UndoNoPlacement,    // no placement to undo (none yet, or already undone or given up)
+    UndoTooLate,        // more than 9 s have passed since the placement
+    UndoNoneLeft,       // the game has been brought back as often as it may
+};
+UndoRefusal UndoRefusalNow();
 // Writes the game to "zentback.dat" in the user folder and seals it. False
 // when the game has ended or the file cannot be written (the old file is then
 // kept and one line on standard error says why).
