@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/platform_services.h"
 #include "rules/board.h"
 #include "rules/levels.h"
@@ -34,7 +35,7 @@ bool LoadThroughTheFile(const uint8_t* image, size_t size, bool seal) {
     if (!f) abort();
     if (size) fwrite(image, 1, size, f);
     fclose(f);
-    if (seal) FileAppendDigest(SavedGameFile);
+    if (seal) FileAppendDigest(GameFileName(GameFileSavedGame));
     const bool offered = SavedGameAvailable();
     if (LoadSavedGame() != offered) abort();  // the file did not change in between
     return offered;

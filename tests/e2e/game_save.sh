@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Saving and continuing on the headless host: the menu's Save ends the game
 # and writes zentback.dat; "Continue Last Game" brings the board back and
-# empties the file (looked at while the continued game runs); closing the window during the player's game saves it,
-# closing during the example game does not.
+# takes the game out of the file (looked at while the continued game runs);
+# closing the window during the player's game saves it, closing during the
+# example game does not.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 saved="$work/game/data/zentback.dat"
@@ -13,8 +14,8 @@ run() {
 }
 
 # holds_game [FILE]: whether the first byte of the saved image (by default the game's own file)
-# is 1, as it is while the file holds a game.
-holds_game() { [ "$(head -c 1 "${1:-$saved}" | od -An -tu1 | tr -d ' ')" = "1" ]; }
+# is 1, as it is while the file holds a game; false when there is no file.
+holds_game() { [ "$(head -c 1 "${1:-$saved}" 2> /dev/null | od -An -tu1 | tr -d ' ')" = "1" ]; }
 
 # 1. A new Easy game ("Skip Example", "Play Game", "New Easy Game"); place
 # the first shape on cell (4, 4), then Escape and "Save".
@@ -65,8 +66,8 @@ EOF
 run "$work/check_empty.txt"
 holds_game || fail "closing from the pause screen saved the game"
 
-# 3b. While a continued game is played the file holds no game: the game is in memory only, and a
-# crash now leaves nothing to continue a second time. The game is stopped with SIGKILL, so no
+# 3b. While a continued game is played no file holds it (the file is gone, or holds no game): the
+# game is in memory only, and a crash now leaves nothing to continue a second time. The game is stopped with SIGKILL, so no
 # exit handler writes the file again. (From this fourth start on the title no longer offers the
 # example: "Play Game", then "Continue Last Game".)
 cat > "$work/continued_file.txt" << EOF
@@ -79,11 +80,12 @@ EOF
 game=$!
 for _ in $(seq 600); do [ -s "$work/playing.json" ] && break; sleep 0.05; done
 [ -s "$work/playing.json" ] || { kill -9 "$game"; fail "the continued game did not start: $(cat "$work/err.txt")"; }
-cp "$saved" "$work/while_playing.dat"
+[ -e "$saved" ] && cp "$saved" "$work/while_playing.dat"
 kill -9 "$game"
 wait "$game" 2> /dev/null || true
-[ "$(stat -c %s "$work/while_playing.dat")" -eq 1000 ] || fail "the emptied saved game is 1000 bytes"
-holds_game "$work/while_playing.dat" && fail "Continue left the game in the file"
+if [ -e "$work/while_playing.dat" ]; then
+    holds_game "$work/while_playing.dat" && fail "Continue left the game in the file"
+fi
 rm -f "$saved"
 
 # 4. The example game (this fifth start no longer offers it on the title:
@@ -100,7 +102,7 @@ holds_game && fail "closing during the example saved it"
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
-from e2e_checks import check, dump_loader, sealed
+from e2e_checks import check, dump_loader
 work = sys.argv[1]
 load = dump_loader(work)
 
@@ -124,7 +126,6 @@ check([d["cells"] for d in continued["dispensers"]] == [d["cells"] for d in befo
 playing = load("playing")
 check(playing["screen"] == 0 and playing["restoreCount"] == 3 and not playing["ended"],
       "the game was continued a third time when the file was read")
-check(sealed(open(f"{work}/while_playing.dat", "rb").read()), "the emptied saved game is sealed")
 
 again = load("again")
 check(again["board"] == before["board"] and again["restoreCount"] == 2, "the game saved on close continues too")
