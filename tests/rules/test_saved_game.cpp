@@ -172,6 +172,8 @@ TEST_F(SavedGameTest, AnUndoTooLateDoesNothingAndForgetsTheMove) {
         PlaceSomething();
         const Summary after = Summarize();
         Advance(c.after);
+        // What the in-game menu asks before it offers Undo says the same.
+        EXPECT_EQ(c.undone ? UndoAllowed : UndoTooLate, UndoRefusalNow()) << c.after;
         EXPECT_EQ(c.undone, UndoLastMove()) << c.after;
         EXPECT_EQ(c.undone ? 1 : 0, Game.restoreCount) << c.after;
         if (!c.undone) {
