@@ -8,21 +8,21 @@
 namespace {
 
 // Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
-const char kLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
-constexpr int kRowLength = 14;
-constexpr int kKeyHeight = 17;
-constexpr int kCapWidth = 13;
-constexpr int kNameFieldSegments = 12;  // the name field's width in key-button tiles
-constexpr int kNameFieldMargin = 6;     // kept clear inside each rounded end of the field
+const char KeyboardLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
+constexpr int KeyboardRowLength = 14;
+constexpr int KeyboardKeyHeight = 17;
+constexpr int KeyboardCapWidth = 13;
+constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
+constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
 struct NameEntryState {
     bool newHighScore = false;
     int pressCountdown = 0;
-    int pressedKey = -1;  // index into kLayout
+    int pressedKey = -1;  // index into KeyboardLayout
 };
 NameEntryState entry;
 
-const char kScoresFile[] = "scores.khs";
+const char ScoresFileName[] = "scores.khs";
 
 // The label drawn on a key.
 void KeyLabel(char c, char* label) {
@@ -89,31 +89,31 @@ void PressKey(char c) {
 void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
     const int first = ManagerImage(0);
     DrawImage(first, x, y, flags, ColourBlack, -1);
-    if (width > 2 * kCapWidth) DrawImage(first + 1, x + kCapWidth, y, flags, ColourBlack, -1);
-    DrawImage(first + 2, x + width - kCapWidth, y, flags, ColourBlack, -1);
+    if (width > 2 * KeyboardCapWidth) DrawImage(first + 1, x + KeyboardCapWidth, y, flags, ColourBlack, -1);
+    DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
 }
 
 // Draws the keyboard and performs the key under a tap, if any.
 void RunKeyboard(bool tapped, int tapX, int tapY) {
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[kRowLength][4];
-    int widths[kRowLength];
+    char labels[KeyboardRowLength][4];
+    int widths[KeyboardRowLength];
     for (int r = 0; r < 4; ++r) {
-        const char* row = kLayout + r * kRowLength;
+        const char* row = KeyboardLayout + r * KeyboardRowLength;
         const int top = 230 + 19 * r;
         int total = 0;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
         }
         int x = (240 - total) / 2;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
-            const int key = r * kRowLength + i;
+            const int key = r * KeyboardRowLength + i;
             const int w = widths[i];
-            if (tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + kKeyHeight) {
+            if (tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + KeyboardKeyHeight) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 PressKey(row[i]);
@@ -148,7 +148,7 @@ void RecordEntry() {
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
     HighScoresInsert();
-    HighScoresSave(kScoresFile);
+    HighScoresSave(ScoresFileName);
     entry.newHighScore = false;
 }
 
@@ -165,7 +165,7 @@ void StoreEntry() {
 void SetNameFieldText(bool caret) {
     // Measured with the wider of caret and blank, so that the blinking does not shift the name.
     const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
-    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * kNameFieldSegments - 2 * kNameFieldMargin;
+    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * NameFieldSegments - 2 * NameFieldMargin;
     char shown[PlayerNameMax + 3];
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameMax + 8];
@@ -177,7 +177,7 @@ void SetNameFieldText(bool caret) {
 
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
-    SetKeyButton(1, 120, 185, kNameFieldSegments, "", 1);
+    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1);
     ClearCharEvents();
     return true;
 }

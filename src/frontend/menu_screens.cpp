@@ -24,13 +24,13 @@ struct FrontEndState {
 FrontEndState fe;
 
 // Block colours of the background, [column][row].
-const uint8_t kPattern[8][8] = {
+const uint8_t BackgroundPattern[8][8] = {
     {0, 3, 5, 3, 4, 2, 0, 3}, {5, 6, 4, 6, 5, 3, 2, 2}, {4, 3, 2, 1, 5, 1, 5, 5},
     {3, 2, 3, 0, 1, 0, 1, 6}, {4, 0, 2, 0, 4, 2, 6, 1}, {6, 5, 3, 4, 1, 3, 2, 2},
     {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
 };
 
-const char* const kTitleMenu[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
+const char* const TitleMenuTexts[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
 
 // One axis of the focus swing: accelerate towards the current direction up to the
 // speed limit and turn round past the turning point.
@@ -56,7 +56,7 @@ void FrontEndBackground() {
 
     for (int r = 0; r < H / 24 + 2; ++r) {
         for (int c = 0; c < W / 24 + 2; ++c) {
-            const int k = kPattern[(c + fe.phase) % 8][(r + fe.phase) % 8];
+            const int k = BackgroundPattern[(c + fe.phase) % 8][(r + fe.phase) % 8];
             const int x = 24 * c + fe.frame - 24, y = 24 * r + fe.frame - 24;
             const int d = FastDistance(fx, fy, x + 12, y + 12);
             const int v = Clamp((int(float(d) / (float(S) * 0.85f)) - 15) / 12, 0, 15);
@@ -131,7 +131,7 @@ bool TitleEnter(uint8_t) {
     }
     const int a = 160 / 5;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, kTitleMenu[i], 1);
+    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, TitleMenuTexts[i], 1);
     return true;
 }
 
@@ -343,7 +343,7 @@ void InstructionsRun() {
 
 namespace {
 
-const char* const kOptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
+const char* const OptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
                                        "Bad Shapes Glow: %s"};
 char optionTexts[5][64];
 
@@ -351,7 +351,7 @@ void FormatOptionTexts() {
     for (int i = 0; i < 5; ++i) {
         int32_t v = OptionValues[i];
         if (v < 0 || v >= OptionNameCount) v = 0;
-        snprintf(optionTexts[i], sizeof optionTexts[i], kOptionFormats[i], OptionValueNames[i][v]);
+        snprintf(optionTexts[i], sizeof optionTexts[i], OptionFormats[i], OptionValueNames[i][v]);
     }
 }
 

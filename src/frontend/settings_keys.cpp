@@ -26,13 +26,13 @@ bool FirstRun = false;
 
 namespace {
 
-const char kSettingsFile[] = "config.xml";
+const char SettingsFileName[] = "config.xml";
 
 struct TipText {
     const char* text;
     int limit;
 };
-const TipText kTips[11] = {
+const TipText TipTexts[11] = {
     {"Great!", 100},
     {"Press Escape key for in-game menu.", 3},
     {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
@@ -51,8 +51,8 @@ const TipText kTips[11] = {
 bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr("<>=\\", c); }
 
 // "InfoTip" and any int fit.
-constexpr size_t kTipKeyLength = 24;
-void TipKey(char (&key)[kTipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
+constexpr size_t TipKeyLength = 24;
+void TipKey(char (&key)[TipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void LoadSettings() {
     SettingsSet("EffectsLevel", "Full");
     SettingsSet("BadShapeGlow", "Easy");
     SettingsSetInt("Plays", 1);
-    SettingsLoad(kSettingsFile, FileReadUser);
+    SettingsLoad(SettingsFileName, FileReadUser);
 
     for (int option = 0; option < OptionCount; ++option) {
         const char* value = SettingsGet(OptionKeys[option]);
@@ -98,15 +98,15 @@ void SaveSettings() {
     }
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
-    SettingsSave(kSettingsFile, FileWriteUser);
+    SettingsSave(SettingsFileName, FileWriteUser);
 }
 
 void RegisterGameTips() {
-    for (int i = 0; i < 11; ++i) RegisterTip(i, kTips[i].text, kTips[i].limit);
+    for (int i = 0; i < 11; ++i) RegisterTip(i, TipTexts[i].text, TipTexts[i].limit);
 }
 
 void LoadTipCounts() {
-    char key[kTipKeyLength];
+    char key[TipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);
@@ -116,7 +116,7 @@ void LoadTipCounts() {
 }
 
 void SaveTipCounts() {
-    char key[kTipKeyLength];
+    char key[TipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
-constexpr uint8_t kPackageFlags = 16;
-constexpr int kRadius = 10;
-const char kScoresFile[] = "scores.khs";
+constexpr uint32_t SheetLoadSlot = 10;  // every package is loaded here and cut from here
+constexpr uint8_t PackageLoadFlags = 16;
+constexpr int CutCornerRadius = 10;
+const char ScoresFileName[] = "scores.khs";
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
-    return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
+    return ImageCut(dst, SheetLoadSlot, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, CutCornerRadius, ColourBlack);
 }
 bool CutAlpha(uint32_t dst, int x, int y, int w, int h) { return Cut(dst, x, y, w, h, CutAlphaFromBrightness); }
 // A sprite that is drawn through an alpha plane made from its own brightness.
@@ -97,27 +97,27 @@ bool StartUpLoading() {
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);
-    if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(SheetLoadSlot, "data/zentile-pda.kvp", PackageLoadFlags)) return false;
     SetRenderTarget(0);
     CutMainSheet();
-    ImageRelease(kSheet);
+    ImageRelease(SheetLoadSlot);
 
-    if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(SheetLoadSlot, "data/textures-pda.kvp", PackageLoadFlags)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!PackageLoad(kSheet, "data/logo-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(SheetLoadSlot, "data/logo-pda.kvp", PackageLoadFlags)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!PackageLoad(kSheet, "data/font-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(SheetLoadSlot, "data/font-pda.kvp", PackageLoadFlags)) return false;
     FontSelect(0);
-    FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
-    ImageRelease(kSheet);
+    FontBuild(SheetLoadSlot, 0, 0, 14, 16, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    ImageRelease(SheetLoadSlot);
 
-    if (!PackageLoad(4, "data/desktop-pda.kvp", kPackageFlags)) return false;
+    if (!PackageLoad(4, "data/desktop-pda.kvp", PackageLoadFlags)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);
@@ -130,8 +130,8 @@ bool StartUpLoading() {
 
     HighScoresSetSize(30);
     HighScoresClear();
-    if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
-    HighScoresSave(kScoresFile);
+    if (!HighScoresLoad(ScoresFileName)) HighScoresFillDefaults(250, 600);
+    HighScoresSave(ScoresFileName);
 
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     SaveSettings();

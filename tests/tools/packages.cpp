@@ -174,7 +174,7 @@ struct Package {
     std::vector<Cut> (*cuts)();
 };
 
-const Package kPackages[] = {
+const Package PackagesShipped[] = {
     {"zentile-pda.kvp", SpriteCuts},
     {"textures-pda.kvp", TextureCuts},
     {"logo-pda.kvp", LogoCuts},
@@ -184,7 +184,7 @@ const Package kPackages[] = {
 }  // namespace
 
 TEST_F(ShippedPackages, EveryCutHoldsThePictureItsCutNeeds) {
-    for (const Package& p : kPackages) {
+    for (const Package& p : PackagesShipped) {
         SCOPED_TRACE(p.file);
         Load(p.file);
         for (const Cut& cut : p.cuts())
