@@ -13,6 +13,7 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_start.h"
 #include "rules/move_rules.h"
 #include "core/random.h"
 

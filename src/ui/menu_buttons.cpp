@@ -7,7 +7,6 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "shell/input.h"
-#include "ui/screen_manager.h"
 
 MenuButtons Buttons = {{}, MenuButtonNone};
 
@@ -110,13 +109,6 @@ void ClearAllButtons() {
     Buttons.selected = MenuButtonNone;
 }
 
-void SetSelectedButton(int index) {
-    if (!ScreenButtonStyle().keyboardSelect)
-        Buttons.selected = MenuButtonNone;
-    else if (InRange(index))
-        Buttons.selected = index;
-}
-
 bool ButtonHot(const MenuButton& b, int tileWidth, int tileHeight, int px, int py) {
     const int width = tileWidth * b.segments;
     const int left = b.x - width / 2;
@@ -153,10 +145,4 @@ int16_t UpdateButtonsWith(const ButtonStyle& style, int px, int py, int keyIndex
         if (DrawButton(i, style, px, py) && !(b.flags & (ButtonLabel | ButtonHidden))) result = static_cast<int16_t>(i);
     }
     return result;
-}
-
-int16_t UpdateButtons() {
-    const InputEvent ev = PopKeyEvent();
-    const int keyIndex = ev.type == InputNone ? -1 : ev.code;
-    return UpdateButtonsWith(ScreenButtonStyle(), PointerX(), PointerY(), keyIndex, ev.type == InputPress);
 }

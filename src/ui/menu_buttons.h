@@ -70,15 +70,6 @@ void ClearButton(int index);
 // manager's ClearButtons.
 void ClearAllButtons();
 
-// With keyboard selection enabled selects button index 0..11; disabled, always selects none.
-void SetSelectedButton(int index);
-
-// The per-frame step: takes one key event for the keyboard selection, draws every active
-// button into the render target and returns the highest-numbered hot button that is neither a
-// label nor hidden, or -1. Reads the pointer and the style from the input queues and the screen
-// manager.
-int16_t UpdateButtons();
-
 // The same step with its inputs given: the style, the pointer position, and one key event
 // (keyIndex with pressed true for a press; keyIndex < 0 for none). Returns what UpdateButtons
 // returns; a Return press on a selection calls the click hook.

@@ -110,6 +110,19 @@ ButtonStyle ScreenButtonStyle() {
     return style;
 }
 
+void SetSelectedButton(int index) {
+    if (!ScreenButtonStyle().keyboardSelect)
+        Buttons.selected = MenuButtonNone;
+    else if (index >= 0 && index < MenuButtonCount)
+        Buttons.selected = index;
+}
+
+int16_t UpdateButtons() {
+    const InputEvent ev = PopKeyEvent();
+    const int keyIndex = ev.type == InputNone ? -1 : ev.code;
+    return UpdateButtonsWith(ScreenButtonStyle(), PointerX(), PointerY(), keyIndex, ev.type == InputPress);
+}
+
 bool SwitchToInGame(uint8_t argument) { return SwitchScreen(ScreenInGame, argument, false); }
 bool SwitchToPaused(uint8_t argument) { return SwitchScreen(ScreenPaused, argument, true); }
 bool SwitchToInGameMenu(uint8_t argument) { return SwitchScreen(ScreenInGameMenu, argument, true); }

@@ -98,6 +98,15 @@ void SetManagerSound(int index, int32_t slot);
 void ClearButtons();
 // What UpdateButtons needs from the manager: scale, button images, key selection.
 ButtonStyle ScreenButtonStyle();
+// With keyboard selection enabled selects button index 0..11; disabled, always selects none.
+void SetSelectedButton(int index);
+
+// The per-frame step of the buttons: takes one key event for the keyboard selection, draws every active
+// button into the render target and returns the highest-numbered hot button that is neither a
+// label nor hidden, or -1. Reads the pointer and the style from the input queues and the screen
+// manager.
+int16_t UpdateButtons();
+
 
 // The switches by name.
 bool SwitchToInGame(uint8_t argument);        // may not refuse

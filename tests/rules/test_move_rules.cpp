@@ -1,6 +1,8 @@
 // Taking, turning and placing shapes; squares, bombs and full lines with their points and countdowns.
 #include "rules/move_rules.h"
 
+#include "rules/fits.h"
+
 #include <algorithm>
 
 #include "game_fixture.h"
