@@ -18,7 +18,7 @@
 #include "core/random.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
-#include "../tests/support/temp_program_folder.h"
+#include "support/temp_program_folder.h"
 
 namespace {
 

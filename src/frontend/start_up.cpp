@@ -96,7 +96,7 @@ bool StartUpLoading() {
     InGameScreensInstall({BestScore, ExampleEnded});
     RegisterGameScreens();
 
-    SetColourKey(128, 0, 168);
+    SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);
     if (!PackageLoad(SheetLoadSlot, "data/zentile-pda.kvp", PackageLoadFlags)) return false;
     SetRenderTarget(0);
     CutMainSheet();

@@ -13,6 +13,7 @@
 #include "graphics/image_table.h"
 #include "graphics/package.h"
 #include "graphics/pixel_format.h"
+#include "support/graphics_setup.h"
 #include "tools/data_reader.h"
 
 using namespace data_reader;
@@ -103,16 +104,7 @@ int MaxAlpha(uint32_t slot) {
 class ShippedPackages : public ::testing::Test {
 protected:
     void SetUp() override {
-        PixelFormatSet(5);
-        InitNamedColours();
-        SetColourKey(128, 0, 168);
-        ImageTableSetCapacity(1200);
-        ImageTableSetPixelDepth(16);
-        ASSERT_TRUE(ImageTableCreate());
-        FontTableSetCount(3);
-        ASSERT_TRUE(FontTableCreate());
-        ASSERT_TRUE(ImageCreate(0, 240, 320, 16));
-        SetRenderTarget(0);
+        ASSERT_TRUE(GraphicsStart());
         std::string data = DataPath("");
         ModuleDirectorySet(data.substr(0, data.size() - std::string("/data/").size()).c_str());
         FileResetPrefixes();
