@@ -60,7 +60,8 @@ void FrontEndBackground() {
             const int x = 24 * c + fe.frame - 24, y = 24 * r + fe.frame - 24;
             const int d = FastDistance(fx, fy, x + 12, y + 12);
             const int v = Clamp((int(float(d) / (float(S) * 0.85f)) - 15) / 12, 0, 15);
-            DrawImage(v == 0 ? 30 + k : 227 + 7 * v + k, x, y, DrawOpaque, ColourBlack, -1);
+            const int slot = v == 0 ? SceneImageBox + 1 + k : MenuImageHaze + 7 * (v - 1) + k;
+            DrawImage(slot, x, y, DrawOpaque, ColourBlack, -1);
         }
     }
     if (fe.frame >= 23) {
@@ -73,17 +74,17 @@ void FrontEndBackground() {
     const Colour rim = ColourFromRGB(170, 230, 255);
     const int frameMode = DrawAlpha | DrawSolid;
     for (int x = 24; x < W - 24; x += 24) {
-        DrawImage(111, x, 0, frameMode, rim, -1);
-        DrawImage(117, x, H - 20, frameMode, rim, -1);
+        DrawImage(MenuImageFrameTop, x, 0, frameMode, rim, -1);
+        DrawImage(MenuImageFrameBottom, x, H - 20, frameMode, rim, -1);
     }
     for (int y = 20; y < H - 20; y += 20) {
-        DrawImage(113, 0, y, frameMode, rim, -1);
-        DrawImage(115, W - 24, y, frameMode, rim, -1);
+        DrawImage(MenuImageFrameLeft, 0, y, frameMode, rim, -1);
+        DrawImage(MenuImageFrameRight, W - 24, y, frameMode, rim, -1);
     }
-    DrawImage(110, 0, 0, frameMode, rim, -1);
-    DrawImage(112, W - 24, 0, frameMode, rim, -1);
-    DrawImage(116, 0, H - 20, frameMode, rim, -1);
-    DrawImage(118, W - 24, H - 20, frameMode, rim, -1);
+    DrawImage(MenuImageFrameTopLeft, 0, 0, frameMode, rim, -1);
+    DrawImage(MenuImageFrameTopRight, W - 24, 0, frameMode, rim, -1);
+    DrawImage(MenuImageFrameBottomLeft, 0, H - 20, frameMode, rim, -1);
+    DrawImage(MenuImageFrameBottomRight, W - 24, H - 20, frameMode, rim, -1);
 }
 
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size) {
@@ -142,12 +143,12 @@ void TitleRun() {
     fe.logoPosition += fe.logoVelocity;
     fe.logoVelocity -= 0.25f;
     if (fe.logoPosition < 0.0f) fe.logoVelocity = 2.5f;
-    DrawImage(7, W / 2 - ImageWidth(7) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
-    DrawImage(1, W / 2 - ImageWidth(1) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
+    DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
+    DrawImage(MenuImageFooter, W / 2 - ImageWidth(MenuImageFooter) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
-    int x = W - ImageWidth(191) - 32;
+    int x = W - ImageWidth(MenuImageVersionV) - 32;
     for (const char* p = "v1.4.3"; *p; ++p) {
-        const int slot = *p == 'v' ? 191 : *p == '.' ? 192 : *p + 145;
+        const int slot = *p == 'v' ? MenuImageVersionV : *p == '.' ? MenuImageVersionDot : MenuImageVersionDigits + (*p - '0');
         DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
         x += *p == '.' ? 4 : 6;
     }
@@ -249,7 +250,7 @@ namespace {
 
 void DrawPicturePair(int p) {
     const int W = UiWidth(), S = UiScale();
-    const int w = ImageWidth(160);
+    const int w = ImageWidth(MenuImagePictures);
     DrawImage(p, W / 2 - 6 * S - w, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p + 1, W / 2 + 14 * S, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p, W / 2 - 10 * S - w, 150, DrawOpaque, ColourBlack, -1);
@@ -265,29 +266,29 @@ void DrawInstructionsPage(int page) {
         wrapped(50 * S,
                 "Move shapes out of the shape dispensers and into the game grid. Shapes can be rotated before "
                 "being placed in the grid.");
-        DrawPicturePair(160);
+        DrawPicturePair(MenuImagePictures);
         break;
     case 1:
         wrapped(50 * S,
                 "Position the shapes to form solid lines across or down the grid. The lines are then removed. "
                 "You get more points for clearing multiple lines.");
-        DrawPicturePair(162);
+        DrawPicturePair(MenuImagePictures + 2);
         break;
     case 2: {
         wrapped(50 * S, "Avoid the Blockers; they will obstruct your lines!");
-        const int bw = ImageWidth(30);
+        const int bw = ImageWidth(SceneImageBox + 1);
         const int x0 = W / 2 - int(float(bw) * 3.5f);
         for (int i = 0; i < 7; ++i) {
-            DrawImage(50, x0 + i * bw - 4, 90 * S - 5, DrawAlpha | DrawSolid, ColourBlack, -1);
-            const int block = i == 3 ? 36 : i < 3 ? 30 + i : 29 + i;
+            DrawImage(SceneImageShadow, x0 + i * bw - 4, 90 * S - 5, DrawAlpha | DrawSolid, ColourBlack, -1);
+            const int block = SceneImageBox + (i == 3 ? CellBlocker : i < 3 ? 1 + i : i);
             DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
         }
         wrapped(140, "Use Bombs to clear a large amount of space. They're also useful for removing Blockers!");
         const int n = fe.instructionsFrame;
         const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
         const int half = int(float(bw) * 0.5f);
-        DrawImage(50, W / 2 - half - 4, 195, DrawAlpha | DrawSolid, glow, -1);
-        DrawImage(41 + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
+        DrawImage(SceneImageShadow, W / 2 - half - 4, 195, DrawAlpha | DrawSolid, glow, -1);
+        DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
     default:

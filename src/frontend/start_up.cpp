@@ -28,9 +28,9 @@ void CutLit(uint32_t dst, int x, int y, int w, int h) {
 
 // The sprites of the main sheet, in the order they are needed to be cut.
 void CutMainSheet() {
-    CutAlpha(50, 179, 92, 35, 36);
-    CutAlpha(1, 0, 50, 224, 14);
-    for (int i = 0; i < 12; ++i) Cut(191 + i, 240 + 8 * i, 140, 7, 11);
+    CutAlpha(SceneImageShadow, 179, 92, 35, 36);
+    CutAlpha(MenuImageFooter, 0, 50, 224, 14);
+    for (int i = 0; i < 12; ++i) Cut(MenuImageVersionV + i, 240 + 8 * i, 140, 7, 11);
     for (int i = 0; i < 9; ++i) CutAlpha(170 + i, 384, 16 * i, 16, 16);
     if (Screens.optionFlags & ScreenOptionKeyImages) {
         for (int i = 0; i < 3; ++i) Cut(100 + i, 14 * i, 133, 13, 18);
@@ -38,20 +38,20 @@ void CutMainSheet() {
     }
     for (int i = 0; i < 9; ++i) Cut(20 + i, 42 + 8 * i, 133, 8, 8);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) CutAlpha(110 + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
+        for (int c = 0; c < 3; ++c) CutAlpha(MenuImageFrameTopLeft + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 7; ++c) {
-            const uint32_t slot = 30 + 7 * r + c;
+            const uint32_t slot = SceneImageBox + 1 + 7 * r + c;
             Cut(slot, 24 * c, 24 * r, 24, 24);
-            if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
+            if (slot >= SceneImageSeamRight && slot <= SceneImageSeamDown) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
         }
     }
     // Fifteen ever bluer copies of the seven blocks for the menu background.
     const Colour haze = ColourFromRGB(48, 85, 168);
     for (int j = 0; j < 15; ++j) {
         for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = 234 + 7 * j + k;
-            ImageCopy(30 + k, slot, 0);
+            const uint32_t slot = MenuImageHaze + 7 * j + k;
+            ImageCopy(SceneImageBox + 1 + k, slot, 0);
             ImageTint(slot, haze, int(float(j + 1) * 6.5f));
         }
     }
@@ -67,8 +67,8 @@ void CutMainSheet() {
     }
     SetManagerImage(ManagerImageButtons, 90);
     SetManagerImage(ManagerImageKeys, 95);
-    for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
-    for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+    for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + i, 240 + 72 * i, 0, 72, 70);
+    for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + 2 + i, 240 + 72 * i, 70, 72, 70);
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
@@ -109,8 +109,8 @@ bool StartUpLoading() {
     }
 
     if (!PackageLoad(SheetLoadSlot, "data/logo-pda.kvp", PackageLoadFlags)) return false;
-    Cut(7, 0, 0, 200, 64);
-    CutAlpha(7, 0, 64, 200, 64);
+    Cut(MenuImageLogo, 0, 0, 200, 64);
+    CutAlpha(MenuImageLogo, 0, 64, 200, 64);
 
     if (!PackageLoad(SheetLoadSlot, "data/font-pda.kvp", PackageLoadFlags)) return false;
     FontSelect(0);
