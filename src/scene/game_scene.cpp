@@ -21,6 +21,8 @@ constexpr uint8_t SeamTint[6][3] = {
     {240, 126, 110}, {112, 142, 255}, {77, 220, 77}, {255, 255, 150}, {255, 134, 250}, {50, 50, 50},
 };
 
+constexpr int SeamCornerGap = 2;  // rows at each end of a box's edge that its seam leaves uncovered
+
 bool EffectsFull() { return OptionValues[OptionEffects] == 0; }
 
 bool ScreenShowsPauseCover() {
@@ -74,6 +76,15 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
                 DrawImage(SceneImageSeamUp, left, top, DrawAlphaSolid, tint, -1);
             if (y < 8 && g.board.cells[9 * x + y + 1].content == content)
                 DrawImage(SceneImageSeamDown, left, top, DrawAlphaSolid, tint, -1);
+            // The seams stop 2 pixels short of a box's corners, so where four
+            // boxes of one colour meet a dark square of their bevels would
+            // show. The last of the four drawn (this one, bottom-right) fills it.
+            if (x > 0 && y > 0 && g.board.cells[9 * (x - 1) + y].content == content &&
+                g.board.cells[9 * x + y - 1].content == content &&
+                g.board.cells[9 * (x - 1) + y - 1].content == content)
+                FillRect(static_cast<int16_t>(left - SeamCornerGap), static_cast<int16_t>(top - SeamCornerGap),
+                         static_cast<int16_t>(left + SeamCornerGap - 1), static_cast<int16_t>(top + SeamCornerGap - 1),
+                         tint, DrawSolid, 0);
         }
         if (g.sparkleX < 0 && RandomBelow(80) == 0 && NowMs() - g.sparkleTime > 800) {
             g.sparkleTime = NowMs();
