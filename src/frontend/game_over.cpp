@@ -177,7 +177,7 @@ void SetNameFieldText(bool caret) {
 
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
-    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1);
+    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
     return true;
 }

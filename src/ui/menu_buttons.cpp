@@ -69,7 +69,8 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     }
     const uint32_t savedFont = FontCurrent();
     if (key) FontSelect(b.font);
-    const int textY = b.y + S * h + (H - TextLineHeight()) / 2;
+    const int raised = (b.flags & ButtonCaptionRaised) ? 2 * S : 0;
+    const int textY = b.y + S * h + (H - TextLineHeight()) / 2 - raised;
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
     TextDraw(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);

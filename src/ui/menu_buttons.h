@@ -18,6 +18,7 @@ enum : uint8_t {
 enum : uint8_t {
     ButtonLabel = 2,   // drawn dimmed in the pressed position, never reported as pressed
     ButtonHidden = 4,  // not drawn, never reported
+    ButtonCaptionRaised = 8,  // caption 2 units higher, leaving room below for descenders (the name field)
 };
 
 // One button. x is the horizontal centre, y the top edge, both in back-buffer pixels.
