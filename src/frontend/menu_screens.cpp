@@ -30,6 +30,8 @@ const uint8_t BackgroundPattern[8][8] = {
     {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
 };
 
+constexpr int VersionRightMargin = 17;  // from the screen's right edge to the version's last letter
+
 const char* const TitleMenuTexts[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
 
 // One axis of the focus swing: accelerate towards the current direction up to the
@@ -146,11 +148,15 @@ void TitleRun() {
     DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
     DrawImage(MenuImageFooter, W / 2 - ImageWidth(MenuImageFooter) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
-    int x = W - ImageWidth(MenuImageVersionV) - 32;
-    for (const char* p = "v1.4.3"; *p; ++p) {
+    // The version in its own small letters, its right end kept clear inside the frame's rim.
+    const char* version = "v1.4.3";
+    auto advance = [](char c) { return c == '.' ? 4 : 6; };
+    int x = W - VersionRightMargin - ImageWidth(MenuImageVersionV);
+    for (const char* p = version; p[1]; ++p) x -= advance(*p);
+    for (const char* p = version; *p; ++p) {
         const int slot = *p == 'v' ? MenuImageVersionV : *p == '.' ? MenuImageVersionDot : MenuImageVersionDigits + (*p - '0');
         DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
-        x += *p == '.' ? 4 : 6;
+        x += advance(*p);
     }
 
     const int hot = UpdateButtons();
