@@ -266,7 +266,16 @@ void DrawPicturePair(int p) {
 void DrawInstructionsPage(int page) {
     const int W = UiWidth(), S = UiScale();
     const int flags = TextCentre | TextShadow;
-    auto wrapped = [&](int y, const char* text) { TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1); };
+    const Colour outlineColour = ColourFromRGB(10, 20, 60);
+    // White text over the moving blocks, with a dark outline one pixel round it, so
+    // that bright blocks behind it do not wash it out. The lines break as before.
+    auto wrapped = [&](int y, const char* text) {
+        const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : outline)
+            TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
+                            TextCentre | TextSolid, outlineColour, -1);
+        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+    };
     switch (page) {
     case 0:
         wrapped(50 * S,
