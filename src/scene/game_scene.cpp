@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/scene_links.h"
+#include "scene/seam_tints.h"
 #include "graphics/image_table.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr int8_t PausePhaseTable[9][9] = {
     {0, 9, 8, 7, 6, 5, 4, 3, 2},  {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
     {3, 2, 1, 0, 10, 7, 10, 1, 10}, {4, 4, 3, 3, 0, 4, 8, 0, 9},  {5, 5, 5, 6, 9, 1, 6, 9, 8},
     {6, 7, 7, 9, 0, 2, 4, 8, 7},  {7, 8, 10, 0, 2, 3, 5, 6, 6},  {8, 9, 10, 0, 1, 2, 3, 4, 5},
-};
-
-// The seam tints of the six box colours.
-constexpr uint8_t SeamTint[6][3] = {
-    {240, 126, 110}, {112, 142, 255}, {77, 220, 77}, {255, 255, 150}, {255, 134, 250}, {50, 50, 50},
 };
 
 constexpr int SeamCornerGap = 2;  // rows at each end of a box's edge that its seam leaves uncovered

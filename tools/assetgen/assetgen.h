@@ -26,6 +26,9 @@ struct AssetColour {
     uint8_t r, g, b;
 };
 
+// Where Debian puts the DejaVu faces every text of the art is set in.
+constexpr const char* FontDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
 // The transparent colour of every keyed sprite.
 constexpr AssetColour AssetKey{ColourKeyRed, ColourKeyGreen, ColourKeyBlue};
 

@@ -162,8 +162,6 @@ AssetSheet PaintLogoSheet() {
 
 namespace {
 
-const char* const FontDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
-
 // Opens a face at 12 pixels; null when the file is missing or unreadable.
 FT_Face FontFaceOpen(FT_Library lib, const char* file) {
     FT_Face face = nullptr;

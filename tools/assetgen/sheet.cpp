@@ -454,8 +454,6 @@ TextFace gFaces[4] = {{"DejaVuSans-Bold.ttf", nullptr, nullptr},
                       {"DejaVuSerif-Bold.ttf", nullptr, nullptr}};
 }  // namespace
 
-static const char* const FontDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
-
 bool TextFacesOpen() {
     if (gLibrary) return true;
     if (FT_Init_FreeType(&gLibrary) != 0) return false;
