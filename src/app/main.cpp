@@ -22,7 +22,7 @@
 
 namespace {
 
-const char usage[] =
+const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     if (options.help) {
-        std::fputs(usage, stdout);
+        std::fputs(UsageText, stdout);
         return 0;
     }
     if (options.version) {

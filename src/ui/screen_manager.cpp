@@ -12,7 +12,7 @@ ScreenManager Screens;
 
 namespace {
 
-const char* const screenNames[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
+const char* const ScreenNameTexts[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
                                      "",        "Game Intro",  "Hi-Scores",    "GameOver",     "Instructions"};
 
 // The fade surface, created black at the manager's geometry when it has no pixels.
@@ -28,7 +28,7 @@ uint32_t FadeSurface() {
 
 void ScreenManagerReset() { Screens = ScreenManager{}; }
 
-const char* ScreenName(int id) { return id >= 0 && id < 10 ? screenNames[id] : ""; }
+const char* ScreenName(int id) { return id >= 0 && id < 10 ? ScreenNameTexts[id] : ""; }
 
 void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run) {
     if (id < 0 || id >= ScreenCount) return;
