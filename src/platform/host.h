@@ -34,6 +34,13 @@ enum : uint32_t {
     HostMsgPointerUp = 0x0402,
 };
 
+// Set in wParam of the pointer button messages (HostMsgLButtonDown/Up,
+// HostMsgPointerDown/Up) when the press came from a mouse. Without it the
+// pointer is a stylus, a pen or a finger: the handheld's own kind. The
+// button number of HostMsgPointerDown/Up sits in the low byte.
+constexpr uint32_t HostPointerFromMouse = 0x100;
+constexpr uint32_t HostPointerButtonMask = 0xFF;
+
 struct HostMessage {
     uint32_t message = 0;
     uint32_t wParam = 0;
@@ -89,6 +96,9 @@ constexpr int HostAudioMapper = -1;  // the system's default device
 struct HostOptions {
     int scale = 0;            // SDL: whole-number window scale; 0 picks the largest that fits
     bool fullscreen = false;  // SDL: start letter-boxed full screen
+    // SDL: the desktop's application ID, by which the desktop matches the
+    // window to its desktop entry and icon; null leaves the system's default.
+    const char* desktopId = nullptr;
 };
 
 class Host {

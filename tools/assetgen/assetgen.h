@@ -147,6 +147,12 @@ void PaintBomb(cairo_t* cr, double x, double y, double size, int frame, bool wit
 // Paints an empty-cell tile of a level (1..16), tile 0 or 1 of the checkerboard.
 void PaintLevelTile(cairo_t* cr, double x, double y, double size, int level, int which);
 
+// Paints the Box Marks sign of box colour 0..5 over a box of size s at
+// (x, y): a circle, a cross, a triangle, a square, a diamond and a ring, in
+// a dark ink with a light rim (light ink on the dark box), so that each
+// colour reads by its shape alone.
+void PaintBoxMark(cairo_t* cr, double x, double y, double s, int colour);
+
 // The six box colours in the order of the board's contents 1..6.
 AssetColour BoxColour(int colour);
 
@@ -257,3 +263,12 @@ bool AssetgenWriteMockups(const std::vector<AssetSheet>& sheets, const std::stri
 
 // Writes each sound as a plain 16-bit PCM WAV into dir; false on failure.
 bool AssetgenWriteListen(const std::string& dir);
+
+// The sizes of the desktop icons, in pixels.
+constexpr int AssetIconSizeCount = 8;
+extern const int AssetIconSizes[AssetIconSizeCount];
+
+// Writes the desktop icons into dir: "zentile-SIZE.png" for each of
+// AssetIconSizes, each painted on its own pixel grid, and the scalable
+// "zentile.svg"; false on failure.
+bool AssetgenWriteIcons(const std::string& dir);
