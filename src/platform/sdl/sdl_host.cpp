@@ -3,11 +3,22 @@
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZK_HAVE_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#define ZK_X11_CHECKS 1
+#endif
 
-#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +83,88 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Standard error sent to /dev/null for as long as it lives: the sound
+// libraries below SDL (ALSA above all) print pages of their own about a
+// missing card, where one line of ours says what a player needs to know.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) dup2(sink, 2);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+#ifdef ZK_X11_CHECKS
+bool x11Failed = false;
+int X11NoteError(Display*, XErrorEvent*) {
+    x11Failed = true;
+    return 0;
+}
+
+// The window a _NET_SUPPORTING_WM_CHECK property names, or 0.
+Window X11CheckWindow(Display* display, Window window, Atom check) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data)
+        found = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return found;
+}
+#endif
+
+// Whether a window manager looks after the window, so that full screen can be
+// asked of it. A bare X server (a kiosk, a virtual server) has none: there a
+// full-screen request changes nothing but SDL's idea of the window's size.
+// Only X11 can lack one; anything else is taken to have one.
+bool WindowManagerRuns(SDL_Window* window) {
+#ifdef ZK_X11_CHECKS
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    // A window manager that has gone leaves its property behind, naming a
+    // window that no longer exists: that error is an answer, not a fault.
+    XSync(display, False);
+    x11Failed = false;
+    auto previous = XSetErrorHandler(X11NoteError);
+    const Window named = X11CheckWindow(display, DefaultRootWindow(display), check);
+    const bool alive = named != 0 && X11CheckWindow(display, named, check) == named;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return alive && !x11Failed;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 }  // namespace
 
 struct SdlHostState {
@@ -84,6 +177,11 @@ struct SdlHostState {
     SDL_Texture* texture = nullptr;
     bool videoStarted = false;
     bool fullscreen = false;
+    // Full screen made by the host itself, for a bare X server: the window
+    // moved over the whole display, and where it stood before.
+    bool ownFullscreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
+    std::string displayFailure;  // why no window could be made, for the one line on standard error
     bool displayOpen = false;
     bool suspended = false;
     // What the shell draws into between DisplayBeginDraw and DisplayEndDraw,
@@ -100,11 +198,23 @@ struct SdlHostState {
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
     unsigned long presented = 0;
-    std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+    int64_t clockStart = MonotonicNs();
 
-    SDL_AudioDeviceID audio = 0;
+    // The audio device sleeps while it is silent: SDL's audio thread wakes
+    // some 90 times a second even with nothing queued (a paused device too),
+    // so after AudioSleepMs of silence the device is closed, and the next
+    // write opens it again before queueing its samples.
+    SDL_AudioDeviceID audio = 0;  // the SDL device while awake, 0 while asleep or closed
+    bool audioOpen = false;       // AudioOpen succeeded: the program sees an open device
     bool audioStarted = false;
     HostAudioFormat audioFormat{};
+    std::string audioName;        // the device opened (empty: the system's default)
+    SDL_AudioSpec audioSpec{};
+    uint32_t audioQuietSince = 0; // tick at which the queue was last seen playing
+    unsigned long audioSleeps = 0;
+    unsigned long audioWakes = 0;
+    int64_t audioWakeNsMost = 0;  // the slowest reopening so far
+    std::string audioFailure;     // SDL's reason when no device would open
     uint32_t volume = 0xFFFFFFFF;
     std::vector<uint8_t> scaled;
 
@@ -186,10 +296,69 @@ struct SdlHostState {
         Paint(first, last, false);
     }
 
+    uint32_t Tick() const { return static_cast<uint32_t>((MonotonicNs() - clockStart) / 1000000LL); }
+
     void SetFullscreen(bool on) {
         if (!window) return;
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+        if (on && !fullscreen && !WindowManagerRuns(window)) {
+            // Nobody would act on a full-screen request, yet SDL would hand
+            // over a surface of the display's size for a window that keeps
+            // its own. The host lays the window over the display itself.
+            const int index = SDL_GetWindowDisplayIndex(window);
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+                SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+                SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+                SDL_RaiseWindow(window);
+                ownFullscreen = true;
+                fullscreen = true;
+            }
+        } else if (!on && ownFullscreen) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            ownFullscreen = false;
+            fullscreen = false;
+        } else if (on != fullscreen) {
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+        }
         Paint(0, BackHeight, true);
+    }
+
+    // Opens the SDL device with the format AudioOpen asked for, paused until
+    // samples are queued. Quietly: see QuietStandardError.
+    bool AudioDeviceOpen() {
+        QuietStandardError quiet;
+        SDL_AudioSpec have{};
+        audio = SDL_OpenAudioDevice(audioName.empty() ? nullptr : audioName.c_str(), 0, &audioSpec, &have, 0);
+        if (!audio) audioFailure = SDL_GetError();
+        return audio != 0;
+    }
+
+    // Puts the device to sleep once its queue has been empty for
+    // AudioSleepMs: the last samples played were silence, so closing it
+    // cannot click. Called at every turn of the main loop.
+    static constexpr uint32_t AudioSleepMs = 1000;
+    void AudioIdle() {
+        if (!audio) return;
+        const uint32_t now = Tick();
+        if (SDL_GetQueuedAudioSize(audio) > 0) {
+            audioQuietSince = now;
+            return;
+        }
+        if (now - audioQuietSince < AudioSleepMs) return;
+        SDL_CloseAudioDevice(audio);
+        audio = 0;
+        ++audioSleeps;
+    }
+    // Milliseconds until AudioIdle will put the device to sleep (0: no device awake).
+    uint32_t AudioSleepDue() const {
+        if (!audio) return 0;
+        const uint32_t quiet = Tick() - audioQuietSince;
+        return quiet >= AudioSleepMs ? 1 : AudioSleepMs - quiet;
     }
 
     // The largest whole factor whose window fits the desktop's usable area.
@@ -231,6 +400,9 @@ struct SdlHostState {
                     case SDL_WINDOWEVENT_CLOSE: pending.push_back({HostMsgClose, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: pending.push_back({HostMsgSetFocus, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_LOST: pending.push_back({HostMsgKillFocus, 0, 0}); return true;
+                    // Shown again: the shell runs frames again at its next turn.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED: Paint(0, BackHeight, true); return false;
                     // The surface keeps the picture, but a resize replaces it.
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(0, BackHeight, true); return false;
@@ -310,7 +482,11 @@ struct SdlHostState {
     }
 
     bool StartAudio() {
-        if (!audioStarted) audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioStarted) {
+            QuietStandardError quiet;
+            audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!audioStarted) audioFailure = SDL_GetError();
+        }
         return audioStarted;
     }
 };
@@ -320,7 +496,10 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
-    if (state_->audio) SDL_CloseAudioDevice(state_->audio);
+    if (state_->audio) {
+        QuietStandardError quiet;
+        SDL_CloseAudioDevice(state_->audio);
+    }
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
@@ -333,14 +512,43 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     SdlHostState& s = *state_;
     if (s.window) return false;
     if (!s.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        // With no display to talk to, SDL would fall back on its off-screen
+        // driver and the game would run where nobody sees it. A driver asked
+        // for by name (SDL_VIDEODRIVER) is taken as it is.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool named = asked && *asked;
+        if (!named && !(x11 && *x11) && !(wayland && *wayland)) {
+            s.displayFailure = "cannot open display: DISPLAY is not set";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            s.displayFailure = std::string("cannot open display ") + (x11 && *x11 ? x11 : wayland ? wayland : "") +
+                               ": " + SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!named && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            s.displayFailure = std::string("cannot open display ") + (x11 && *x11 ? x11 : wayland ? wayland : "");
+            return false;
+        }
         s.videoStarted = true;
     }
     if (width <= 0 || height <= 0) {
         width = BackWidth;
         height = BackHeight;
     }
-    const int scale = s.options.scale > 0 ? s.options.scale : s.FittingScale();
+    const int fitting = s.FittingScale();
+    int scale = s.options.scale > 0 ? s.options.scale : fitting;
+    if (scale > fitting) {
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        std::fprintf(stderr, "zentile: --scale %d does not fit the %dx%d screen; using --scale %d\n", scale, usable.w,
+                     usable.h, fitting);
+        scale = fitting;
+    }
     // The window surface must be the X server's own image, never one that SDL
     // emulates with a renderer texture: that would bring back a GL context
     // (a software one, with its thread pool, on machines without a GPU).
@@ -407,10 +615,38 @@ bool SdlHost::MessagePeek(HostMessage* out) {
         SDL_Event e;
         while (s.pending.empty() && SDL_PollEvent(&e)) s.Translate(e);
     }
-    if (s.pending.empty()) return false;
+    if (s.pending.empty()) {
+        // The end of a turn's messages: the moment to see whether the sound
+        // device has been silent long enough to sleep.
+        s.AudioIdle();
+        return false;
+    }
     *out = s.pending.front();
     s.pending.pop_front();
     return true;
+}
+
+void SdlHost::MessageWait(uint32_t ms) {
+    SdlHostState& s = *state_;
+    if (!s.pending.empty()) return;
+    s.AudioIdle();
+    // A sound still playing out shortens the wait, so the device can sleep
+    // on time; then the wait lasts until a message comes.
+    const uint32_t due = s.AudioSleepDue();
+    if (due > 0 && due < ms) ms = due;
+    if (!s.videoStarted) {
+        SleepUntil(TickCount() + ms);
+        return;
+    }
+    // SDL blocks on the X connection here, so the next event wakes it at once.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
+}
+
+bool SdlHost::WindowVisible() {
+    SdlHostState& s = *state_;
+    if (!s.window) return true;
+    return (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void SdlHost::MessagePost(const HostMessage& message) { state_->pending.push_back(message); }
@@ -445,12 +681,28 @@ void SdlHost::DisplayEndDraw() {
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
 void SdlHost::DisplayResume() { state_->suspended = false; }
 
-uint32_t SdlHost::TickCount() {
-    const auto elapsed = std::chrono::steady_clock::now() - state_->clockStart;
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+uint32_t SdlHost::TickCount() { return state_->Tick(); }
+
+void SdlHost::Sleep(uint32_t ms) {
+    timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    timespec left{};
+    while (nanosleep(&request, &left) != 0 && errno == EINTR) request = left;
 }
 
-void SdlHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SdlHost::SleepUntil(uint32_t tick) {
+    SdlHostState& s = *state_;
+    const int64_t elapsed = MonotonicNs() - s.clockStart;
+    const uint32_t now = static_cast<uint32_t>(elapsed / 1000000LL);
+    const int32_t ahead = static_cast<int32_t>(tick - now);
+    if (ahead <= 0 || ahead >= 300000) return;
+    // One sleep to the instant at which TickCount() reads `tick`, on the
+    // monotonic clock: neither a change of the system time nor a signal moves
+    // it, and suspend and resume do not jump it.
+    const int64_t wake = s.clockStart + (elapsed / 1000000LL + ahead) * 1000000LL;
+    const timespec at{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 
 uint32_t SdlHost::AudioDeviceCount() {
     if (!state_->StartAudio()) return 0;
@@ -461,7 +713,7 @@ uint32_t SdlHost::AudioDeviceCount() {
 
 bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
     SdlHostState& s = *state_;
-    if (s.audio || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
+    if (s.audioOpen || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
         (format.bitsPerSample != 8 && format.bitsPerSample != 16))
         return false;
     const char* name = nullptr;
@@ -469,30 +721,30 @@ bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
         name = SDL_GetAudioDeviceName(device, 0);
         if (!name) return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(format.samplesPerSec);
-    want.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    want.channels = static_cast<Uint8>(format.channels);
-    want.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
-    SDL_AudioSpec have{};
-    s.audio = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-    if (!s.audio) return false;
+    s.audioName = name ? name : "";
+    s.audioSpec = SDL_AudioSpec{};
+    s.audioSpec.freq = static_cast<int>(format.samplesPerSec);
+    s.audioSpec.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    s.audioSpec.channels = static_cast<Uint8>(format.channels);
+    s.audioSpec.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
+    if (!s.AudioDeviceOpen()) return false;
+    s.audioOpen = true;
     s.audioFormat = format;
-    SDL_PauseAudioDevice(s.audio, 0);
+    s.audioQuietSince = s.Tick();
     return true;
 }
 
-uint32_t SdlHost::AudioSupport() { return state_->audio ? (HostAudioVolume | HostAudioLRVolume) : 0; }
+uint32_t SdlHost::AudioSupport() { return state_->audioOpen ? (HostAudioVolume | HostAudioLRVolume) : 0; }
 
 bool SdlHost::AudioSetVolume(uint32_t volume) {
-    if (!state_->audio) return false;
+    if (!state_->audioOpen) return false;
     state_->volume = volume;
     return true;
 }
 
 bool SdlHost::AudioWrite(const void* data, uint32_t length) {
     SdlHostState& s = *state_;
-    if (!s.audio || (!data && length)) return false;
+    if (!s.audioOpen || (!data && length)) return false;
     if (length == 0) return true;
     // SDL has no device volume, so the samples carry it.
     const uint32_t left = s.volume & 0xFFFF, right = s.volume >> 16;
@@ -514,7 +766,19 @@ bool SdlHost::AudioWrite(const void* data, uint32_t length) {
             s.scaled[i] = static_cast<uint8_t>(v + 128);
         }
     }
-    return SDL_QueueAudio(s.audio, s.scaled.data(), length) == 0;
+    if (!s.audio) {
+        // Asleep: wake the device first. It opens paused, so the samples are
+        // queued before anything plays and the sound starts with its first one.
+        const int64_t start = MonotonicNs();
+        if (!s.AudioDeviceOpen()) return false;
+        const int64_t took = MonotonicNs() - start;
+        if (took > s.audioWakeNsMost) s.audioWakeNsMost = took;
+        ++s.audioWakes;
+    }
+    if (SDL_QueueAudio(s.audio, s.scaled.data(), length) != 0) return false;
+    SDL_PauseAudioDevice(s.audio, 0);
+    s.audioQuietSince = s.Tick();
+    return true;
 }
 
 void SdlHost::AudioReset() {
@@ -522,3 +786,14 @@ void SdlHost::AudioReset() {
 }
 
 unsigned long SdlHost::PresentedFrames() const { return state_->presented; }
+
+const char* SdlHost::DisplayFailure() const {
+    return state_->displayFailure.empty() ? nullptr : state_->displayFailure.c_str();
+}
+
+const char* SdlHost::AudioFailure() const { return state_->audioFailure.c_str(); }
+
+SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
+    return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
+                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000)};
+}
