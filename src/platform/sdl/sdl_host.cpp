@@ -797,3 +797,5 @@ SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
     return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
                                static_cast<unsigned long>(state_->audioWakeNsMost / 1000)};
 }
+
+uint32_t SdlHost::AudioQueuedBytes() const { return state_->audio ? SDL_GetQueuedAudioSize(state_->audio) : 0; }

@@ -74,6 +74,8 @@ public:
     // SDL's reason for the last audio device that would not open (empty if none failed).
     const char* AudioFailure() const;
     SdlAudioSleepCounts AudioSleepCounts() const;
+    // Bytes queued and not yet played (0 while the device sleeps).
+    uint32_t AudioQueuedBytes() const;
 
 private:
     std::unique_ptr<SdlHostState> state_;
