@@ -7,12 +7,17 @@
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ZK_HAVE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #define ZK_X11_CHECKS 1
 #endif
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +170,171 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+#ifdef ZK_X11_CHECKS
+// The window's pixels on an X server, sent without waiting for the server.
+//
+// SDL's window surface ends every update with a round trip to the X server
+// (XSync), which wakes the game a second time in every frame it draws and
+// stops the whole loop while the server is slow. Here the picture is a
+// shared-memory image of the window's real size, put with a completion
+// event; the next update is drawn only once that event has come back, so a
+// stalled server delays the picture, never the game.
+class X11Picture {
+public:
+    ~X11Picture() { Stop(); }
+
+    // Takes over the window's drawing. False (and nothing held) when the
+    // window is not on X11 or the server lacks shared memory: SDL's own
+    // surface is then used.
+    bool Start(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        if (!XShmQueryExtension(display_)) return Fail();
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display_, window_, &a)) return Fail();
+        visual_ = a.visual;
+        depth_ = a.depth;
+        if (depth_ < 15 || visual_->c_class != TrueColor) return Fail();
+        completion_ = XShmGetEventBase(display_) + ShmCompletion;
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        if (!gc_) return Fail();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        stale_ = true;
+        return true;
+    }
+
+    void Stop() {
+        Release();
+        if (gc_) XFreeGC(display_, gc_);
+        gc_ = nullptr;
+        display_ = nullptr;
+    }
+
+    bool Active() const { return display_ != nullptr; }
+    // An image is with the server and has not come back yet. A completion
+    // that never comes (a lost event) holds the picture for half a second at most.
+    bool Busy() const { return busy_ && SDL_GetTicks() - busySince_ < 500; }
+    // The window may have a new size: look again before the next drawing.
+    void MarkStale() { stale_ = true; }
+
+    // The image to draw into, at the window's real size; `fresh` when it is
+    // new, so all of it must be drawn. Null when no image can be made.
+    uint8_t* Pixels(int* pitch, int* width, int* height, bool* fresh, BlitLayout* layout) {
+        *fresh = false;
+        if (stale_) {
+            stale_ = false;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display_, window_, &a) && (!image_ || a.width != image_->width ||
+                                                                 a.height != image_->height)) {
+                Release();
+                Make(a.width, a.height);
+                *fresh = true;
+            }
+        }
+        if (!image_) return nullptr;
+        *pitch = image_->bytes_per_line;
+        *width = image_->width;
+        *height = image_->height;
+        *layout = layout_;
+        return reinterpret_cast<uint8_t*>(image_->data);
+    }
+
+    // Sends rows [y, y + h) of the image to the window.
+    void Put(int y, int h) {
+        if (!image_ || h <= 0) return;
+        XShmPutImage(display_, window_, gc_, image_, 0, y, 0, y, static_cast<unsigned>(image_->width),
+                     static_cast<unsigned>(h), True);
+        XFlush(display_);
+        busy_ = true;
+        busySince_ = SDL_GetTicks();
+    }
+
+    // Looks at an X event SDL passed on: the completion of the last put.
+    void NoteEvent(const SDL_SysWMmsg* message) {
+        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == completion_) busy_ = false;
+    }
+
+private:
+    bool Fail() {
+        display_ = nullptr;
+        return false;
+    }
+
+    static uint8_t Shift(unsigned long mask) {
+        uint8_t n = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++n;
+        return n;
+    }
+    static uint8_t Loss(unsigned long mask) {
+        while (mask && !(mask & 1)) mask >>= 1;
+        uint8_t bits = 0;
+        while (mask & 1) mask >>= 1, ++bits;
+        return static_cast<uint8_t>(bits >= 8 ? 0 : 8 - bits);
+    }
+
+    void Make(int width, int height) {
+        if (width <= 0 || height <= 0) return;
+        image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!image_) return;
+        const int bytes = image_->bits_per_pixel / 8;
+        if (bytes != 2 && bytes != 3 && bytes != 4) return Release();
+        shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+        if (shm_.shmid < 0) return Release();
+        shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+            shm_.shmaddr = nullptr;
+            return Release();
+        }
+        image_->data = shm_.shmaddr;
+        shm_.readOnly = False;
+        if (!XShmAttach(display_, &shm_)) return Release();
+        attached_ = true;
+        XSync(display_, False);  // once per image: the server holds the segment before it is marked for removal
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        layout_.bytesPerPixel = bytes;
+        layout_.rShift = Shift(image_->red_mask), layout_.gShift = Shift(image_->green_mask);
+        layout_.bShift = Shift(image_->blue_mask);
+        layout_.rLoss = Loss(image_->red_mask), layout_.gLoss = Loss(image_->green_mask);
+        layout_.bLoss = Loss(image_->blue_mask);
+        layout_.alphaMask = 0;
+    }
+
+    void Release() {
+        if (attached_) XShmDetach(display_, &shm_);
+        attached_ = false;
+        if (image_) {
+            image_->data = nullptr;
+            XDestroyImage(image_);
+        }
+        image_ = nullptr;
+        if (shm_.shmaddr) shmdt(shm_.shmaddr);
+        if (shm_.shmid >= 0 && !shm_.shmaddr) shmctl(shm_.shmid, IPC_RMID, nullptr);
+        shm_ = XShmSegmentInfo{};
+        shm_.shmid = -1;
+        // A put still on its way reads a segment the server keeps until the detach.
+        busy_ = false;
+    }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    int completion_ = -1;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{0, -1, nullptr, False};
+    bool attached_ = false;
+    bool busy_ = false;
+    Uint32 busySince_ = 0;
+    bool stale_ = true;
+    BlitLayout layout_;
+};
+#endif
+
 }  // namespace
 
 struct SdlHostState {
@@ -189,6 +359,14 @@ struct SdlHostState {
     // and sent to the X server.
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+#ifdef ZK_X11_CHECKS
+    X11Picture x11;                  // the window's pixels on X11, when it can be had
+#endif
+    // Rows of `shown` not yet on the screen because the last picture was
+    // still with the X server: [heldFirst, heldLast), or all of it.
+    int heldFirst = BackHeight;
+    int heldLast = 0;
+    bool heldAll = false;
     SDL_Surface* surface = nullptr;  // the window surface last drawn into
     int surfaceWidth = 0;
     int surfaceHeight = 0;
@@ -253,6 +431,12 @@ struct SdlHostState {
             SDL_RenderPresent(renderer);
             return;
         }
+#ifdef ZK_X11_CHECKS
+        if (x11.Active()) {
+            PaintX11(row0, row1, all);
+            return;
+        }
+#endif
         bool fresh = false;
         SDL_Surface* target = Surface(&fresh);
         if (!target) return;
@@ -275,6 +459,42 @@ struct SdlHostState {
         if (band.y + band.h > target->h) band.h = target->h - band.y;
         if (band.h > 0) SDL_UpdateWindowSurfaceRects(window, &band, 1);
     }
+
+#ifdef ZK_X11_CHECKS
+    void PaintX11(int row0, int row1, bool all) {
+        // While the last picture is with the server, the rows wait; they go
+        // out together with the next frame's.
+        if (all) heldAll = true;
+        if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+        if (x11.Busy()) return;
+        int pitch = 0, w = 0, h = 0;
+        bool fresh = false;
+        BlitLayout l;
+        uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
+        if (!pixels) return;
+        if (fresh) {
+            heldAll = true;
+            layout = l;
+            surfaceWidth = w, surfaceHeight = h;
+            placement = BlitPlace(w, h, BackWidth, BackHeight);
+        }
+        all = heldAll;
+        row0 = all ? 0 : heldFirst;
+        row1 = all ? BackHeight : heldLast;
+        heldAll = false, heldFirst = BackHeight, heldLast = 0;
+        if (row0 >= row1) return;
+        if (all) BlitClear(pixels, pitch, w, h, layout);
+        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
+        if (all) {
+            x11.Put(0, h);
+            return;
+        }
+        int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
+        if (y < 0) bandH += y, y = 0;
+        if (y + bandH > h) bandH = h - y;
+        x11.Put(y, bandH);
+    }
+#endif
 
     // Takes the frame the shell just drew: the rows that differ from what is
     // shown are copied over and painted. A frame equal to the last one costs
@@ -405,7 +625,12 @@ struct SdlHostState {
                     case SDL_WINDOWEVENT_RESTORED: Paint(0, BackHeight, true); return false;
                     // The surface keeps the picture, but a resize replaces it.
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(0, BackHeight, true); return false;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+#ifdef ZK_X11_CHECKS
+                        x11.MarkStale();
+#endif
+                        Paint(0, BackHeight, true);
+                        return false;
                     default: return false;
                 }
             case SDL_KEYDOWN: {
@@ -450,6 +675,15 @@ struct SdlHostState {
                 }
                 return !pending.empty();
             }
+#ifdef ZK_X11_CHECKS
+            case SDL_SYSWMEVENT:
+                if (x11.Active()) {
+                    x11.NoteEvent(e.syswm.msg);
+                    // Rows held back while the server was busy go out now.
+                    if (!x11.Busy() && (heldAll || heldFirst < heldLast)) Paint(0, 0, false);
+                }
+                return false;
+#endif
             case SDL_MOUSEMOTION:
                 PointerFromEvent(e.motion.x, e.motion.y);
                 pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
@@ -500,6 +734,9 @@ SdlHost::~SdlHost() {
         QuietStandardError quiet;
         SDL_CloseAudioDevice(state_->audio);
     }
+#ifdef ZK_X11_CHECKS
+    state_->x11.Stop();
+#endif
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
@@ -559,7 +796,12 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     if (!s.window) return false;
     SDL_SetWindowMinimumSize(s.window, BackWidth, BackHeight);
     bool fresh = false;
-    if (!s.Surface(&fresh)) {
+#ifdef ZK_X11_CHECKS
+    const bool direct = s.x11.Start(s.window);
+#else
+    const bool direct = false;
+#endif
+    if (!direct && !s.Surface(&fresh)) {
         // No window surface on this video driver: SDL's renderer scales a
         // texture instead, by whole factors and letter-boxed the same way;
         // the mouse positions it reports are then back-buffer pixels already.
@@ -588,6 +830,9 @@ void SdlHost::WindowDestroy() {
     SdlHostState& s = *state_;
     if (!s.window) return;
     SDL_StopTextInput();
+#ifdef ZK_X11_CHECKS
+    s.x11.Stop();
+#endif
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);  // frees the window surface too
