@@ -197,7 +197,8 @@ public:
         if (!XGetWindowAttributes(display_, window_, &a)) return Fail();
         visual_ = a.visual;
         depth_ = a.depth;
-        if (depth_ < 15 || visual_->c_class != TrueColor) return Fail();
+        // SDL sets a DirectColor window up with ramps that make it read as TrueColor.
+        if (depth_ < 15 || (visual_->c_class != TrueColor && visual_->c_class != DirectColor)) return Fail();
         completion_ = XShmGetEventBase(display_) + ShmCompletion;
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         if (!gc_) return Fail();
