@@ -10,7 +10,7 @@
 # to another. Builds nothing. In each state it waits for the state to settle,
 # then measures S seconds (default 10) and prints one line of a table:
 #
-#   cpu%      processor time of the game (user + system, all threads), in
+#   cpu%      processor time of the game (all threads, from schedstat), in
 #             percent of one core; xcpu% the same for the X server
 #   wake/s    context switches (voluntary + involuntary) per second of every
 #             thread of the game; main/s the main thread's, other/s the rest
@@ -22,8 +22,8 @@
 # window took the focus), drag (a shape carried while xdotool moves the mouse
 # about 100 times a second), full (the title at full screen on a 1920x1080
 # screen). Each figure is the median of N runs (default 3). The frame starts of
-# the title runs also give the pacing: median and 99th percentile of the
-# interval between frame starts.
+# the title runs also give the pacing (median and 99th percentile of the
+# interval between frame starts), and the first frames the start-up time.
 #
 # --compare runs another program the same way (a player's other games) in the
 # states that need no knowledge of it: started, unfocused and drag (the mouse
@@ -67,7 +67,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-hz="$(getconf CLK_TCK)"
 now_ms() { date +%s%3N; }
 
 # Starts a bare X server of the given size on the X core; sets xpid and DISPLAY.
@@ -87,14 +86,10 @@ stop_x() {
     xpid=""
 }
 
-# CPU ticks (utime + stime) of a process.
-ticks() {
-    local stat
-    stat="$(cat "/proc/$1/stat" 2> /dev/null)" || { echo 0; return; }
-    stat="${stat##*) }"
-    # shellcheck disable=SC2086
-    set -- $stat
-    echo $((${12} + ${13}))
+# Processor time of a process in nanoseconds: the sum of its threads' run
+# time from schedstat (finer than the clock ticks of /proc/PID/stat).
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s + 0}'
 }
 # Context switches of the main thread, and of all threads: "MAIN ALL".
 switches() {
@@ -189,9 +184,9 @@ measure() {
         sleep 1
     fi
     local t0 x0 s0 w0 t1 x1 s1 w1 from to
-    t0="$(ticks "$gpid")"; x0="$(ticks "$xpid")"; s0="$(switches "$gpid")"; w0="$(now_ms)"
+    t0="$(cpu_ns "$gpid")"; x0="$(cpu_ns "$xpid")"; s0="$(switches "$gpid")"; w0="$(now_ms)"
     sleep "$seconds"
-    t1="$(ticks "$gpid")"; x1="$(ticks "$xpid")"; s1="$(switches "$gpid")"; w1="$(now_ms)"
+    t1="$(cpu_ns "$gpid")"; x1="$(cpu_ns "$xpid")"; s1="$(switches "$gpid")"; w1="$(now_ms)"
     local threads hwm
     threads="$(awk '/^Threads:/ {print $2}' "/proc/$gpid/status" 2> /dev/null || echo 0)"
     hwm="$(awk '/^VmHWM:/ {print $2}' "/proc/$gpid/status" 2> /dev/null || echo 0)"
@@ -205,23 +200,25 @@ measure() {
     to=$((w1 - launched))
     if [ $# -eq 0 ] && [ -s "$log" ]; then
         [ "$state" = title ] && awk '$1 == "frame" {print $3}' "$log" >> "$work/pacing.txt"
+        awk '$1 == "frame" && $2 == 1 {print $3}' "$log" >> "$work/first.txt"
+        # Older builds log no presented count: their shown/s is n/a.
         read -r frames shown < <(awk -v a="$from" -v b="$to" '
-            $1 == "frame" && $3 >= a && $3 < b { n++; if (first == "") first = $4; last = $4 }
-            END { printf "%d %d\n", n, (n ? last - first + 1 : 0) }' "$log")
+            $1 == "frame" && $3 >= a && $3 < b { n++; if (NF < 4) old = 1; if (first == "") first = $4; last = $4 }
+            END { if (old) printf "%d n/a\n", n; else printf "%d %d\n", n, (n ? last - first + 1 : 0) }' "$log")
     else
         frames="n/a"
         shown="n/a"
     fi
-    python3 - "$t0" "$t1" "$x0" "$x1" "$s0" "$s1" "$w0" "$w1" "$hz" "$frames" "$shown" "$threads" "$hwm" << 'EOF'
+    python3 - "$t0" "$t1" "$x0" "$x1" "$s0" "$s1" "$w0" "$w1" "$frames" "$shown" "$threads" "$hwm" << 'EOF'
 import sys
 t0, t1, x0, x1 = (int(v) for v in sys.argv[1:5])
 m0, a0 = (int(v) for v in sys.argv[5].split())
 m1, a1 = (int(v) for v in sys.argv[6].split())
-w0, w1, hz = (int(v) for v in sys.argv[7:10])
-frames, shown, threads, hwm = sys.argv[10:14]
+w0, w1 = (int(v) for v in sys.argv[7:9])
+frames, shown, threads, hwm = sys.argv[9:13]
 sec = (w1 - w0) / 1000
 rate = lambda n: "n/a" if n == "n/a" else "%.1f" % (int(n) / sec)
-print("%.2f %.2f %.1f %.1f %.1f %s %s %s %.1f" % (100 * (t1 - t0) / hz / sec, 100 * (x1 - x0) / hz / sec,
+print("%.2f %.2f %.1f %.1f %.1f %s %s %s %.1f" % (100 * (t1 - t0) / 1e9 / sec, 100 * (x1 - x0) / 1e9 / sec,
       (a1 - a0) / sec, (m1 - m0) / sec, ((a1 - a0) - (m1 - m0)) / sec, rate(frames), rate(shown), threads,
       int(hwm) / 1024))
 EOF
@@ -257,6 +254,7 @@ table() {
 }
 
 : > "$work/pacing.txt"
+: > "$work/first.txt"
 table "zentile --scale 2" "$states"
 if [ -s "$work/pacing.txt" ]; then
     python3 - "$work/pacing.txt" << 'EOF'
@@ -268,6 +266,9 @@ if gaps:
     print("pacing (title): %d intervals between frame starts, median %d ms, 99th percentile %d ms, longest %d ms"
           % (len(gaps), p(0.5), p(0.99), gaps[-1]))
 EOF
+fi
+if [ -s "$work/first.txt" ]; then
+    sort -n "$work/first.txt" | awk '{v[NR] = $1} END {printf "start-up: the first frame starts %d ms after the clock is taken (median of %d starts)\n", v[int((NR + 1) / 2)], NR}'
 fi
 for other in "${others[@]}"; do
     echo
