@@ -226,3 +226,20 @@ TEST_F(ShellRunTest, AnUnfocusedWindowRunsNoFrames) {
     EXPECT_LE(host.MessageWaitCount(), 6);
 }
 
+
+// A host that owns the loop (a browser) calls one step per callback and does
+// the waiting itself: each step runs one frame, and the close ends the steps.
+TEST_F(ShellRunTest, StepsDrivenFromOutsideRunOneFrameEach) {
+    quitAfter = 4;
+    ASSERT_TRUE(StartUp());
+    int steps = 0;
+    while (ShellRunFrame()) {
+        ++steps;
+        host.Sleep(16);  // the browser's own pace
+    }
+    StopDevices();
+    ShutDown();
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{0, 16, 32, 48}));
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(events.back(), "exit");
+}
