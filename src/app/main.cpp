@@ -218,8 +218,8 @@ bool WriteFrameLog(const std::string& path) {
         // (none while unfocused), and the sound device's sleeps.
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
-        std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu\n", audio.sleeps, audio.wakes,
-                     audio.wakeMicrosMost);
+        std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
+                     audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }
     return std::fclose(f) == 0;
 }

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -393,6 +394,8 @@ struct SdlHostState {
     unsigned long audioSleeps = 0;
     unsigned long audioWakes = 0;
     int64_t audioWakeNsMost = 0;  // the slowest reopening so far
+    int64_t audioSleepNsMost = 0; // the longest the main thread spent putting it to sleep
+    std::thread audioCloser;      // closes the device going to sleep
     std::string audioFailure;     // SDL's reason when no device would open
     uint32_t volume = 0xFFFFFFFF;
     std::vector<uint8_t> scaled;
@@ -549,9 +552,17 @@ struct SdlHostState {
         Paint(0, BackHeight, true);
     }
 
+    // Waits for the device going to sleep to be closed. SDL's table of open
+    // devices is not to be changed from two threads at once, so this comes
+    // before any opening.
+    void AudioCloserJoin() {
+        if (audioCloser.joinable()) audioCloser.join();
+    }
+
     // Opens the SDL device with the format AudioOpen asked for, paused until
     // samples are queued. Quietly: see QuietStandardError.
     bool AudioDeviceOpen() {
+        AudioCloserJoin();
         QuietStandardError quiet;
         SDL_AudioSpec have{};
         audio = SDL_OpenAudioDevice(audioName.empty() ? nullptr : audioName.c_str(), 0, &audioSpec, &have, 0);
@@ -571,8 +582,15 @@ struct SdlHostState {
             return;
         }
         if (now - audioQuietSince < AudioSleepMs) return;
-        SDL_CloseAudioDevice(audio);
+        // Closing waits for SDL's audio thread to end, 30 to 45 ms: a frame
+        // or two. A short-lived thread of our own does the waiting.
+        const int64_t start = MonotonicNs();
+        AudioCloserJoin();
+        const SDL_AudioDeviceID closing = audio;
         audio = 0;
+        audioCloser = std::thread([closing] { SDL_CloseAudioDevice(closing); });
+        const int64_t took = MonotonicNs() - start;
+        if (took > audioSleepNsMost) audioSleepNsMost = took;
         ++audioSleeps;
     }
     // Milliseconds until AudioIdle will put the device to sleep (0: no device awake).
@@ -738,6 +756,7 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
+    state_->AudioCloserJoin();
     if (state_->audio) {
         QuietStandardError quiet;
         SDL_CloseAudioDevice(state_->audio);
@@ -1048,7 +1067,8 @@ const char* SdlHost::AudioFailure() const { return state_->audioFailure.c_str();
 
 SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
     return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
-                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000)};
+                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000),
+                               static_cast<unsigned long>(state_->audioSleepNsMost / 1000)};
 }
 
 uint32_t SdlHost::AudioQueuedBytes() const { return state_->audio ? SDL_GetQueuedAudioSize(state_->audio) : 0; }

@@ -24,11 +24,13 @@
 struct SdlHostState;
 
 // How often the sound device went to sleep after a silence and woke for a
-// sound, and the longest wake-up (opening the device again) in microseconds.
+// sound, and the longest wake-up (opening the device again) and going to
+// sleep (closing it) in microseconds.
 struct SdlAudioSleepCounts {
     unsigned long sleeps = 0;
     unsigned long wakes = 0;
     unsigned long wakeMicrosMost = 0;
+    unsigned long sleepMicrosMost = 0;  // the longest the main thread spent sending it to sleep
 };
 
 class SdlHost final : public Host {
