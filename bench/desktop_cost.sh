@@ -273,5 +273,5 @@ fi
 for other in "${others[@]}"; do
     echo
     # shellcheck disable=SC2086
-    table "$other" "title unfocused drag" $other
+    table "$other" "started unfocused drag" $other
 done

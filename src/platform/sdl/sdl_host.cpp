@@ -15,6 +15,7 @@
 #endif
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -252,6 +253,14 @@ public:
         XFlush(display_);
         busy_ = true;
         busySince_ = SDL_GetTicks();
+    }
+
+    // Blocks until the X connection has something to read, or ms pass.
+    void WaitForInput(uint32_t ms) {
+        if (XPending(display_) > 0) return;
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
+        }
     }
 
     // Looks at an X event SDL passed on: the completion of the last put.
@@ -910,7 +919,18 @@ void SdlHost::MessageWait(uint32_t ms) {
         SleepUntil(TickCount() + ms);
         return;
     }
-    // SDL blocks on the X connection here, so the next event wakes it at once.
+#ifdef ZK_X11_CHECKS
+    // On X11 the wait is a poll of the X connection itself: SDL's own wait
+    // turns into 1 ms naps as soon as a joystick is attached, and a game
+    // controller's input is of no use to a window without the focus.
+    if (s.x11.Active()) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        s.x11.WaitForInput(ms);
+        return;
+    }
+#endif
+    // SDL blocks on the display connection here, so the next event wakes it at once.
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
 }
