@@ -16,7 +16,8 @@ void ConfigureApplication() {
     SetVideoMode(240, 320, 16, DisplayModeWindowed);
     FileSetUserFolder("data/");
     SetScreenGeometry(240, 320, 16, 1);
-    SetScreenOptionFlags(ScreenOptionKeyImages);
+    // The desktop turns on the menus' keyboard selection, which the handheld left off.
+    SetScreenOptionFlags(ScreenOptionKeyImages | ScreenOptionKeySelect);
     SetFrameRate(40);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
     ImageTableSetCapacity(1200);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -268,9 +269,22 @@ void GameStep() {
 
 void HandleGameKeys() {
     GameSession& g = Game;
+    // A pad unplugged while the game is paused or in its menu has nothing left to pause.
+    if (SceneCurrentScreen() != ScreenInGame) KeyboardPlayPadRemoved();
     for (;;) {
         InputEvent event = PopKeyEvent();
         if (event.type == InputNone) break;
+        if (KeyboardPlayKey(event)) continue;
+        if (event.type == InputPress) {
+            // The menu's buttons are walked and pressed with keys too, and Return or
+            // Space goes on from the pause.
+            const int screen = SceneCurrentScreen();
+            if (screen == ScreenInGameMenu && ButtonSelectionKey(ScreenButtonStyle(), event.code, true, event.modifiers))
+                SynthesizeClick(0, 0, 0);
+            const bool go = event.code == KeyReturn || event.code == KeyReturnAlt || event.code == KeySelect;
+            if (screen == ScreenPaused && go) SwitchScreen(ScreenPaused, 0, true);
+            continue;
+        }
         if (event.type != InputRelease) continue;
         switch (event.code) {
         case KeyAppButton2:
@@ -304,7 +318,7 @@ void HandleGameKeys() {
     }
     // Backspace has no key number; it arrives as a typed character.
     for (uint8_t c = PopChar(); c != 0; c = PopChar())
-        if (c == 8) Undo();
+        if (c == 8 && !KeyboardPlayChar(c)) Undo();
 }
 
 void HandleStylus() {
@@ -474,17 +488,21 @@ bool InGameEnter(uint8_t argument) {
     }
     g.dispensersShown = true;
     HintsReset();
+    KeyboardPlayReset();
     return true;
 }
 
 void InGameRun() {
     GameSession& g = Game;
+    KeyboardPlayFrame();
     HandleGameKeys();
     // A window that loses the focus pauses the player's game, so the time
     // limit does not run on while the player is elsewhere. Only the moment of
-    // the loss counts: a game resumed without the focus plays on.
+    // the loss counts: a game resumed without the focus plays on. An unplugged
+    // game pad pauses it the same way.
     bool focusLost = WindowHadFocus && !Shell.focus;
     WindowHadFocus = Shell.focus;
+    if (KeyboardPlayPadRemoved()) focusLost = true;
     if (focusLost && g.playerControlled && !g.ended && SceneCurrentScreen() == ScreenInGame)
         SwitchScreen(ScreenPaused, 0, true);
     if (SceneCurrentScreen() != ScreenInGame) {
@@ -510,7 +528,10 @@ void InGameRun() {
 
     if (g.playerControlled) {
         DrawHint(HintsAdvance(NowMs()));
-        DrawCarriedShape(PointerX(), PointerY());
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        DrawCarriedShape(carryX, carryY);
+        KeyboardPlayDrawCursor();
     } else {
         DrawCarriedShape(g.pointerX, g.pointerY);
         DrawExamplePointer(g.pointerX, g.pointerY);

@@ -33,7 +33,9 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
         case SDLK_PAUSE: return 0x13;
         case SDLK_CAPSLOCK: return 0x14;
         case SDLK_ESCAPE: return 0x1B;
-        case SDLK_SPACE: return 0x20;
+        // Space is the desktop's action key: it presses menu buttons and places shapes
+        // as the handheld's Select key did (its character still types a space).
+        case SDLK_SPACE: return 0x29;
         case SDLK_PAGEUP: return 0x21;
         case SDLK_PAGEDOWN: return 0x22;
         case SDLK_END: return 0x23;
