@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/gamepad_keys.h"
 #include "platform/headless/headless_host.h"
 #include "shell/app_shell.h"
 
@@ -189,6 +190,23 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
                 if (typed) host->ScheduleMessage(t, {HostMsgChar, typed, 0});
             }
             if (command != "keydown") host->ScheduleMessage(t, {HostMsgKeyUp, code, 0});
+        } else if (command == "pad" || command == "paddown" || command == "padup") {
+            const int button = args.size() == 1 ? GamepadButtonByName(args[0].c_str()) : -1;
+            if (button < 0) return bad(command + " needs one button name (a, b, x, y, start, back, dpup, ...)");
+            const bool press = command != "padup", release = command != "paddown";
+            // A press and its release are 60 ms apart, as a quick thumb makes them.
+            if (press) host->ScheduleAction(t, [host, button] { host->PadButton(button, true); });
+            if (release) host->ScheduleAction(press ? t + 60 : t, [host, button] { host->PadButton(button, false); });
+        } else if (command == "axis") {
+            long value = 0;
+            const int axis = args.size() == 2 ? GamepadAxisByName(args[0].c_str()) : -1;
+            if (axis < 0 || !ParseNumber(args[1], -32768, 32767, &value))
+                return bad("axis needs an axis name (leftx, lefty, ...) and a value -32768..32767");
+            host->ScheduleAction(t, [host, axis, value] { host->PadAxis(axis, static_cast<int>(value)); });
+        } else if (command == "padplug" || command == "padunplug") {
+            if (!args.empty()) return bad(command + " takes nothing more");
+            const bool plug = command == "padplug";
+            host->ScheduleAction(t, [host, plug] { host->PadPlug(plug); });
         } else if (command == "shot") {
             if (args.size() != 1) return bad("shot needs one file name");
             const std::string file = args[0];

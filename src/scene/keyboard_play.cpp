@@ -151,10 +151,12 @@ void AskPlace() {
     g.actionY = y0;
 }
 
-void MoveCursor(int dx, int dy) {
+// Moves the cursor one step. Only a fresh press crosses between the grid and the
+// strip: a held arrow stops at the grid's edge.
+void MoveCursor(int dx, int dy, bool repeat) {
     KeyboardCursor& c = Cursor;
     if (!c.onGrid) {
-        if (dy < 0 && Game.held.present) {
+        if (dy < 0 && Game.held.present && !repeat) {
             c.onGrid = true;
             c.cellY = 8;
             ClampCursor();
@@ -164,7 +166,7 @@ void MoveCursor(int dx, int dy) {
         c.dispenser = static_cast<int8_t>(k < 0 ? 0 : k >= DispenserCount ? DispenserCount - 1 : k);
         return;
     }
-    if (dy > 0 && c.cellY >= 8) {
+    if (dy > 0 && c.cellY >= 8 && !repeat) {
         // Below the grid lies the strip: the held shape can go back or be exchanged there.
         c.onGrid = false;
         c.dispenser = static_cast<int8_t>(c.cellX * DispenserCount / BoardSize);
@@ -174,7 +176,7 @@ void MoveCursor(int dx, int dy) {
     c.cellX = static_cast<int8_t>(c.cellX + dx);
     c.cellY = static_cast<int8_t>(c.cellY + dy);
     ClampCursor();
-    if (dy > 0 && c.cellX == oldX && c.cellY == oldY) {
+    if (dy > 0 && c.cellX == oldX && c.cellY == oldY && !repeat) {
         // The shape already touches the bottom edge: the next step down is the strip.
         c.onGrid = false;
         c.dispenser = static_cast<int8_t>(c.cellX * DispenserCount / BoardSize);
@@ -216,7 +218,7 @@ bool KeyboardPlayKey(const InputEvent& event) {
         if (!repeat) AskDispenser(k);
     } else if (arrow) {
         TakeControl();
-        MoveCursor(key == KeyLeft ? -1 : key == KeyRight ? 1 : 0, key == KeyUp ? -1 : key == KeyDown ? 1 : 0);
+        MoveCursor(key == KeyLeft ? -1 : key == KeyRight ? 1 : 0, key == KeyUp ? -1 : key == KeyDown ? 1 : 0, repeat);
     } else if (key == KeyLetterZ || key == KeyLetterQ || key == KeyLetterX || key == KeyLetterE) {
         if (!repeat) AskTurn(key == KeyLetterZ || key == KeyLetterQ ? ActionTurnCounterClockwise : ActionTurnClockwise);
     } else if (key == KeyReturn || key == KeyReturnAlt || key == KeySelect) {
