@@ -28,12 +28,20 @@ void Send(GamepadSink sink, void* context, uint32_t message, uint32_t key) {
 }
 
 // The arrow of direction d follows the d-pad and the stick together.
+// A stick that let go of its arrow a moment ago waits (the tick presses it later).
 void UpdateDirection(GamepadKeys* pad, int d, uint32_t now, GamepadSink sink, void* context) {
-    const bool held = pad->button[kDirectionButton[d]] || pad->stick[d];
+    const bool byPad = pad->button[kDirectionButton[d]];
+    bool held = byPad || pad->stick[d];
     if (held == pad->direction[d]) return;
+    if (held && !byPad && pad->everReleased[d] && now - pad->released[d] < PadStickSettleMs) return;
     pad->direction[d] = held;
     Send(sink, context, held ? HostMsgKeyDown : HostMsgKeyUp, kDirectionKey[d]);
-    if (held) pad->nextRepeat[d] = now + PadRepeatDelayMs;
+    if (held) {
+        pad->nextRepeat[d] = now + PadRepeatDelayMs;
+    } else {
+        pad->released[d] = now;
+        pad->everReleased[d] = true;
+    }
 }
 
 // One half of the stick's axis: past the press threshold it holds, below the release one it lets go.
@@ -84,6 +92,7 @@ void GamepadKeysAxis(GamepadKeys* pad, int axis, int value, uint32_t now, Gamepa
 void GamepadKeysTick(GamepadKeys* pad, uint32_t now, GamepadSink sink, void* context) {
     if (!pad) return;
     for (int d = 0; d < PadDirections; ++d) {
+        UpdateDirection(pad, d, now, sink, context);  // a stick that had to wait
         if (!pad->direction[d] || static_cast<int32_t>(now - pad->nextRepeat[d]) < 0) continue;
         Send(sink, context, HostMsgKeyDown, kDirectionKey[d]);
         // One repeat per tick at most: a host that stalled does not get a burst afterwards.

@@ -64,11 +64,17 @@ using GamepadSink = void (*)(void* context, const HostMessage& message);
 // The four directions: up, down, left, right.
 enum : int { PadDirections = 4 };
 
+// A stick direction that let go comes back no sooner than this, so a storm of axis
+// events across the threshold cannot flood the key queue.
+constexpr uint32_t PadStickSettleMs = 40;
+
 struct GamepadKeys {
     bool button[PadButtonCount] = {};
     bool stick[PadDirections] = {};      // the left stick beyond its threshold
     bool direction[PadDirections] = {};  // held by the d-pad or the stick: its arrow is down
     uint32_t nextRepeat[PadDirections] = {};
+    uint32_t released[PadDirections] = {};  // when the arrow last went up
+    bool everReleased[PadDirections] = {};
 };
 
 // The virtual-key code a button stands for, or 0 for none (the guide button, the sticks'

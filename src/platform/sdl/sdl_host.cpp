@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
@@ -103,6 +104,13 @@ struct SdlHostState {
     int pointerY = 0;
     unsigned long presented = 0;
     std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+    SdlGamepads pads;
+
+    uint32_t Now() const {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clockStart).count());
+    }
+    static void PostPadMessage(void* self, const HostMessage& m) { static_cast<SdlHostState*>(self)->pending.push_back(m); }
 
     SDL_AudioDeviceID audio = 0;
     bool audioStarted = false;
@@ -223,6 +231,7 @@ struct SdlHostState {
     }
 
     bool Translate(const SDL_Event& e) {
+        if (SdlGamepadsEvent(&pads, e, Now(), PostPadMessage, this)) return !pending.empty();
         const int32_t at = HostPackPoint(pointerX, pointerY);
         switch (e.type) {
             case SDL_QUIT:
@@ -322,6 +331,7 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
+    SdlGamepadsStop(&state_->pads);
     if (state_->audio) SDL_CloseAudioDevice(state_->audio);
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
@@ -375,6 +385,8 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
+    // Without a controller subsystem the game plays on with keyboard and mouse.
+    SdlGamepadsStart(&s.pads, s.Now());
     return true;
 }
 
@@ -406,6 +418,7 @@ void SdlHost::ScreenSize(int* width, int* height) {
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
     if (s.pending.empty() && s.videoStarted) {
+        SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
         while (s.pending.empty() && SDL_PollEvent(&e)) s.Translate(e);
     }
