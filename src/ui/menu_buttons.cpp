@@ -74,6 +74,17 @@ void MoveSelection(int step) {
     Buttons.selected = order[at];
 }
 
+// The keyboard selection's marks: a small white arrow head on each side of the button,
+// pointing at it, so that the selection reads at a glance on any button colour.
+void DrawSelectionMarks(int left, int right, int centreY) {
+    for (int r = -4; r <= 4; ++r) {
+        const int reach = 4 - (r < 0 ? -r : r);
+        const int16_t y = static_cast<int16_t>(centreY + r);
+        FillRect(static_cast<int16_t>(left - 9), y, static_cast<int16_t>(left - 9 + reach), y, ColourWhite, DrawSolid, -1);
+        FillRect(static_cast<int16_t>(right + 8 - reach), y, static_cast<int16_t>(right + 8), y, ColourWhite, DrawSolid, -1);
+    }
+}
+
 // Draws the tiles of one button: the left end, middles and right end of an image set.
 // Returns whether it counts as hot.
 bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
@@ -111,6 +122,7 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
     TextDraw(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);
+    if (glow) DrawSelectionMarks(left + S * h, left + W * N + S * h, b.y + S * h + H / 2);
     return hot || label;
 }
 
