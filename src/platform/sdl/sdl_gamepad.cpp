@@ -63,6 +63,8 @@ bool ParseSteps(const char* path, std::vector<SdlTestPadStep>* steps) {
             step.kind = SdlTestPadStep::Plug;
         } else if (kind == "close") {
             step.kind = SdlTestPadStep::Close;
+        } else if (kind == "emptypad") {
+            step.kind = SdlTestPadStep::EmptyPad;
         } else {
             return false;
         }
@@ -92,11 +94,12 @@ void AttachTestPad(SdlGamepads* pads) {
 
 void DetachTestPad(SdlGamepads* pads) {
     if (pads->testDevice < 0) return;
+    const SDL_JoystickID id = pads->testStick ? SDL_JoystickInstanceID(pads->testStick) : -1;
     if (pads->testStick) SDL_JoystickClose(pads->testStick);
     pads->testStick = nullptr;
-    // The device index can have moved since attaching: find the virtual one again.
+    // The device index can have moved since attaching: find the test pad again by its id.
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickIsVirtual(i)) {
+        if (SDL_JoystickIsVirtual(i) && SDL_JoystickGetDeviceInstanceID(i) == id) {
             SDL_JoystickDetachVirtual(i);
             break;
         }
@@ -189,6 +192,17 @@ void SdlGamepadsPoll(SdlGamepads* pads, uint32_t nowMs, GamepadSink sink, void* 
         case SdlTestPadStep::Close:
             if (sink) sink(context, HostMessage{HostMsgClose, 0, 0});
             break;
+        case SdlTestPadStep::EmptyPad: {
+            // A controller with no buttons and no axes at all: SDL may or may not map it;
+            // either way it must be harmless.
+            SDL_VirtualJoystickDesc desc;
+            std::memset(&desc, 0, sizeof desc);
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.name = "ZeNtIlE empty test pad";
+            SDL_JoystickAttachVirtualEx(&desc);
+            break;
+        }
         }
     }
 }

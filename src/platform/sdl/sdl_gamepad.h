@@ -9,7 +9,8 @@
 //
 // For tests, ZENTILE_TEST_PAD=FILE attaches one virtual controller and feeds it
 // from FILE, one step a line: "TIME button NAME 1|0", "TIME axis NAME VALUE",
-// "TIME unplug", "TIME plug", "TIME close" (TIME in ms since the pads started,
+// "TIME unplug", "TIME plug", "TIME close", "TIME emptypad" (a second virtual
+// controller with no buttons and no axes) (TIME in ms since the pads started,
 // NAME as in SDL's mapping strings). The events then take SDL's own mapping path.
 #pragma once
 
@@ -25,7 +26,7 @@ constexpr int SdlPadSlots = 4;  // controllers open at once; more are ignored
 
 struct SdlTestPadStep {
     uint32_t at = 0;
-    enum Kind { Button, Axis, Unplug, Plug, Close } kind = Button;
+    enum Kind { Button, Axis, Unplug, Plug, Close, EmptyPad } kind = Button;
     int index = 0;
     int value = 0;
 };
