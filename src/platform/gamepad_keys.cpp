@@ -85,8 +85,11 @@ void GamepadKeysAxis(GamepadKeys* pad, int axis, int value, uint32_t now, Gamepa
     if (value > 32767) value = 32767;
     pad->stick[negative] = StickHalf(pad->stick[negative], -value);
     pad->stick[positive] = StickHalf(pad->stick[positive], value);
-    UpdateDirection(pad, negative, now, sink, context);
-    UpdateDirection(pad, positive, now, sink, context);
+    // The side let go of goes up before the other goes down, so that a flick across
+    // the middle never holds two opposite arrows at once.
+    const int first = pad->stick[negative] ? positive : negative;
+    UpdateDirection(pad, first, now, sink, context);
+    UpdateDirection(pad, first == negative ? positive : negative, now, sink, context);
 }
 
 void GamepadKeysTick(GamepadKeys* pad, uint32_t now, GamepadSink sink, void* context) {
