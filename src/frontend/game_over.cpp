@@ -133,15 +133,23 @@ int WalkKeyboard() {
         case KeyUp: dy = -1; break;
         case KeyDown: dy = 1; break;
         case KeyReturn:
-        case KeyReturnAlt:
+        case KeyReturnAlt: {
             if (entry.cursorKey >= 0) {
                 press = entry.cursorKey;
                 returnPressed = true;
+                continue;
             }
+            // The pad's A types no Return: with nothing walked yet it shows the walked key.
+            bool typed = false;
+            for (const InputEvent& c : Input.chars.slots) typed |= c.type != InputNone && c.code == 13;
+            if (!typed) entry.cursorKey = 0;
+            ButtonsKeyboardTakesControl();
             continue;
+        }
         default: continue;
         }
         entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
+        ButtonsKeyboardTakesControl();
     }
     if (!returnPressed) return press;
     uint8_t kept[EventQueueSlots];

@@ -67,6 +67,10 @@ void MoveSelection(int step) {
     int at = -1;
     for (int i = 0; i < n; ++i)
         if (order[i] == Buttons.selected) at = i;
+    if (at < 0 && step > 0 && InRange(Buttons.preferred) && Selectable(Buttons.button[Buttons.preferred])) {
+        Buttons.selected = Buttons.preferred;
+        return;
+    }
     if (at < 0)
         at = step > 0 ? 0 : n - 1;
     else
@@ -157,6 +161,7 @@ void ClearButton(int index) {
 void ClearAllButtons() {
     for (int i = 0; i < MenuButtonCount; ++i) ClearButton(i);
     Buttons.selected = MenuButtonNone;
+    Buttons.preferred = MenuButtonNone;
     for (MenuShortcut& s : Buttons.shortcut) s = MenuShortcut{};
 }
 
@@ -165,7 +170,11 @@ void SetSelectedButton(int index) {
         Buttons.selected = MenuButtonNone;
     else if (InRange(index) && Buttons.keyboardInControl)
         Buttons.selected = index;
+    else if (InRange(index))
+        Buttons.preferred = index;
 }
+
+void ButtonsKeyboardTakesControl() { Buttons.keyboardInControl = true; }
 
 void SetButtonShortcut(int keyIndex, int buttonIndex) {
     MenuShortcut* free = nullptr;

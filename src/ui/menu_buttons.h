@@ -50,6 +50,7 @@ struct MenuShortcut {
 struct MenuButtons {
     MenuButton button[MenuButtonCount];
     int32_t selected = MenuButtonNone;  // 0..11, or MenuButtonNone
+    int32_t preferred = MenuButtonNone; // where the selection starts when the keyboard takes over
     bool keyboardInControl = false;
     int16_t lastPointerX = 0;  // the pointer as the last UpdateButtons saw it
     int16_t lastPointerY = 0;
@@ -89,8 +90,8 @@ void ClearButton(int index);
 void ClearAllButtons();
 
 // With keyboard selection enabled and the keyboard in control selects button index
-// 0..11; with the pointer in control it changes nothing (the selection stays hidden);
-// disabled, always selects none.
+// 0..11; with the pointer in control the selection stays hidden and starts on that button
+// once the keyboard takes over; disabled, always selects none.
 void SetSelectedButton(int index);
 
 // Ties a key (KeyIndex) to a button of this screen: its press clicks the button when
@@ -100,6 +101,10 @@ void SetButtonShortcut(int keyIndex, int buttonIndex);
 
 // Gives control back to the pointer: the selection is dropped and hidden.
 void ButtonsPointerTakesControl();
+
+// The keyboard is in use on a screen that reads its own keys (the name entry): the next
+// menu shows its selection at once.
+void ButtonsKeyboardTakesControl();
 
 // The per-frame step: takes one key event for the keyboard selection, draws every active
 // button into the render target and returns the highest-numbered hot button that is neither a

@@ -320,9 +320,11 @@ TEST_F(DesktopSelectionTest, ThePointerTakesControlBackAndTheSelectionNeverRests
     EXPECT_FALSE(Buttons.keyboardInControl);
     SetSelectedButton(4);  // a screen's choice shows only to a keyboard player
     EXPECT_EQ(Buttons.selected, MenuButtonNone);
-    // A press without a move hands over too.
+    // ... and the keyboard starts there.
     Key(0x28);
     EXPECT_TRUE(Buttons.keyboardInControl);
+    EXPECT_EQ(Buttons.selected, 4);
+    // A press without a move hands over too.
     OnPointerDown(0);
     UpdateButtons();
     EXPECT_FALSE(Buttons.keyboardInControl);
