@@ -283,6 +283,9 @@ void HandleGameKeys() {
                 SynthesizeClick(0, 0, 0);
             const bool go = event.code == KeyReturn || event.code == KeyReturnAlt || event.code == KeySelect;
             if (screen == ScreenPaused && go) SwitchScreen(ScreenPaused, 0, true);
+            // The example game ends on a tap: on Return or Space too.
+            if (screen == ScreenInGame && go && !g.playerControlled && !g.ended)
+                SynthesizeClick(0, PointerX(), PointerY());
             continue;
         }
         if (event.type != InputRelease) continue;

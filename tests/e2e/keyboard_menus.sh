@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The menus by keyboard alone: options changed with Down, Return, Tab, Space and
-# Shift+Tab and saved by Escape; a mouse move hiding the selection again; the
+# Shift+Tab and saved by Escape; a mouse move hiding the selection again; the example
+# game ended with Space; the
 # High Scores question answered "No!" by Escape; and a new high score entered after a
 # game quit from the in-game menu, its name walked on the on-screen keyboard with the
 # arrows and Return, and finished by typing.
@@ -43,6 +44,22 @@ config="$dir/data/config.xml"
 expect "Sound saved" "$(checks config "$config" SoundVolume)" Off
 expect "Effects saved" "$(checks config "$config" EffectsLevel)" Reduced
 expect "Bad Shapes Glow untouched" "$(checks config "$config" BadShapeGlow)" Easy
+
+# --- The first start's example, watched and ended with Space -----------------------
+dir="$(new_program_dir example)"
+cat > "$w/example.txt" <<SCRIPT
+600 key Down
+700 key Return
+6000 dump $w/example.json
+6100 key Space
+6300 dump $w/ended.json
+8500 dump $w/after.json
+8600 close
+SCRIPT
+run_game "$dir" "$w/example.txt" --nosound
+expect "Return watched the example" "$(json "$w/example.json" playerControlled)" False
+expect "Space ended it" "$(json "$w/ended.json" endMessage)" "Example Ended"
+expect "back on the title" "$(json "$w/after.json" screen)" 4
 
 # --- High Scores: the reset question by keyboard -----------------------------------
 dir="$(new_program_dir scores)"
