@@ -413,7 +413,10 @@ int HintsAdvance(uint32_t now) {
         tip.doneThisGame = true;
         Hints.showing = n;
         Hints.shownFor = 0;
-        Hints.lowPanel = PointerY() < SceneCellTop(4) + 12;
+        // Away from the carried shape: the pointer's, or the keyboard cursor's.
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        Hints.lowPanel = carryY < SceneCellTop(4) + 12;
         return n;
     }
     return -1;
