@@ -275,19 +275,6 @@ void HandleGameKeys() {
         InputEvent event = PopKeyEvent();
         if (event.type == InputNone) break;
         if (KeyboardPlayKey(event)) continue;
-        if (event.type == InputPress) {
-            // The menu's buttons are walked and pressed with keys too, and Return or
-            // Space goes on from the pause.
-            const int screen = SceneCurrentScreen();
-            if (screen == ScreenInGameMenu && ButtonSelectionKey(ScreenButtonStyle(), event.code, true, event.modifiers))
-                SynthesizeClick(0, 0, 0);
-            const bool go = event.code == KeyReturn || event.code == KeyReturnAlt || event.code == KeySelect;
-            if (screen == ScreenPaused && go) SwitchScreen(ScreenPaused, 0, true);
-            // The example game ends on a tap: on Return or Space too.
-            if (screen == ScreenInGame && go && !g.playerControlled && !g.ended)
-                SynthesizeClick(0, PointerX(), PointerY());
-            continue;
-        }
         if (event.type != InputRelease) continue;
         switch (event.code) {
         case KeyAppButton2:

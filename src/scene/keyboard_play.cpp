@@ -183,6 +183,29 @@ void MoveCursor(int dx, int dy, bool repeat) {
     }
 }
 
+// The presses the other in-game screens take: the menu's buttons walked and pressed,
+// Return or Space going on from the pause, and ending the example game as a tap does.
+bool OtherScreenKey(const InputEvent& event) {
+    if (event.type != InputPress) return false;
+    const int screen = SceneCurrentScreen();
+    const int key = event.code;
+    const bool go = key == KeyReturn || key == KeyReturnAlt || key == KeySelect;
+    if (screen == ScreenInGameMenu) {
+        if (ButtonSelectionKey(ScreenButtonStyle(), key, true, event.modifiers)) SynthesizeClick(0, 0, 0);
+        return key != KeyEscape;  // Escape's release closes the menu, as it always did
+    }
+    if (screen == ScreenPaused && go) {
+        SwitchScreen(ScreenPaused, 0, true);
+        return true;
+    }
+    const GameSession& g = Game;
+    if (screen == ScreenInGame && go && !g.playerControlled && !g.ended) {
+        SynthesizeClick(0, PointerX(), PointerY());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void KeyboardPlayReset() {
@@ -195,13 +218,16 @@ void KeyboardPlayReset() {
 bool KeyboardPlayKey(const InputEvent& event) {
     KeyboardCursor& c = Cursor;
     const int key = event.code;
-    if (key < 0 || key >= KeyCount || !Playing()) return false;
+    if (key < 0 || key >= KeyCount) return false;
     if (event.type == InputRelease) {
+        // Kept on every in-game screen, so that a key let go in the pause is not taken
+        // for an auto-repeat when it is pressed again in play.
         c.keyHeld[key] = false;
         const bool swallowed = c.keySwallowed[key];
         c.keySwallowed[key] = false;
         return swallowed;
     }
+    if (!Playing()) return OtherScreenKey(event);
     if (event.type != InputPress) return false;
     // Auto-repeat moves the cursor on, but never takes, places or turns twice.
     const bool repeat = c.keyHeld[key] && Input.keyDown[key];

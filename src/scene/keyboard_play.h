@@ -38,9 +38,11 @@ extern KeyboardCursor Cursor;
 // A new game or a continued one: the cursor hides and stands on the middle dispenser.
 void KeyboardPlayReset();
 
-// Offers one key event of the play screen to the cursor. True when the cursor
-// took it; false leaves it to the play screen's own keys (menu, pause, undo,
-// the turning arrows of a pointer-carried shape).
+// Offers one key event of the in-game screens. On the play screen the cursor
+// takes its keys; on the In-Game Menu the arrows, Tab and Return walk and press
+// its buttons; on the pause Return or Space goes on; in the example game they end
+// it, as a tap does. True when taken; false leaves the event to the screens' own
+// keys (menu, pause, undo, the turning arrows of a pointer-carried shape).
 bool KeyboardPlayKey(const InputEvent& event);
 
 // Offers one typed character: Backspace while the keyboard carries a shape puts
