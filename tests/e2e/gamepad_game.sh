@@ -85,3 +85,14 @@ check(load("resumed")["screen"] == 0, "A went on")
 check(load("unplugged")["screen"] == 1, "unplugging the pad paused the game")
 print("gamepad_game: ok")
 EOF
+
+# A pad line the runner cannot read stops the run with a message naming the line.
+for line in "100 pad nosuch" "100 pad" "100 axis leftx" "100 axis lefty 40000" "100 axis stick 1" "100 padplug now"; do
+    echo "$line" > "$work/bad.txt"
+    status=0
+    "$ZENTILE" --headless --nosound --program-dir "$work/pristine" --script "$work/bad.txt" 2> "$work/bad-err.txt" ||
+        status=$?
+    [ "$status" = 2 ] || fail "'$line' gave status $status, not 2"
+    grep -q "bad.txt line 1" "$work/bad-err.txt" || fail "'$line': no message naming the line: $(cat "$work/bad-err.txt")"
+done
+echo "gamepad_game: bad pad lines refused"
