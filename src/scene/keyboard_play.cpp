@@ -69,6 +69,9 @@ void ClampCursor() {
         if (cy < lowY) cy = lowY;
         if (cy > highY) cy = highY;
     }
+    // The pivot box itself never leaves the board, whatever the shape record holds.
+    cx = cx < 0 ? 0 : cx > 8 ? 8 : cx;
+    cy = cy < 0 ? 0 : cy > 8 ? 8 : cy;
     c.cellX = static_cast<int8_t>(cx);
     c.cellY = static_cast<int8_t>(cy);
 }
