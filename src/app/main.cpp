@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SdlHost> desktop;
     if (options.headless) {
         headless = std::make_unique<HeadlessHost>();
+        headless->KeepAudioEvents(!options.audioLog.empty());
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
     } else {
@@ -279,8 +280,9 @@ int main(int argc, char** argv) {
     int status = AppShellMain();
     if (status != 0 && Shell.loadingBegun) {
         // The start-up loading fails only when a picture package cannot be read.
-        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s are missing or damaged\n",
-                     folders.dataFolder.c_str());
+        const char* why = StartUpFailure();
+        std::fprintf(stderr, "zentile: start-up failed: %s%sthe picture packages in %s are missing or damaged\n",
+                     why ? why : "", why ? "; " : "", folders.dataFolder.c_str());
     } else if (status != 0 && Shell.failure) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
     }

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/app.h"
+#include "core/files.h"
+#include "core/platform_services.h"
 #include "platform/gamepad_keys.h"
 #include "platform/headless/headless_host.h"
 #include "shell/app_shell.h"
@@ -110,14 +111,30 @@ uint32_t ScriptKeyCode(const char* name) {
 }
 
 bool ScriptLoad(const char* path, HeadlessHost* host, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = std::string("cannot read script ") + path;
+    // Through the platform's open: without blocking, and only a regular file,
+    // so a FIFO, a device or a folder is refused at once.
+    errno = 0;
+    FileHandle file = Platform().Open(path, 0);
+    if (!file) {
+        const int why = errno ? errno : ENOENT;
+        *error = std::string("cannot read script ") + path + ": " + FileFailedWithError(why).reason;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ScriptParse(text.str(), path, host, error);
+    const int32_t size = Platform().Size(file);
+    if (size > ScriptSizeLimit) {
+        Platform().Close(file);
+        *error = std::string("script ") + path + " is larger than " + std::to_string(ScriptSizeLimit >> 20) +
+                 " MB, far more than any script needs";
+        return false;
+    }
+    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    const int32_t got = size > 0 ? Platform().Read(file, text.data(), size) : 0;
+    Platform().Close(file);
+    if (got != size) {
+        *error = std::string("cannot read script ") + path + " to its end";
+        return false;
+    }
+    return ScriptParse(text, path, host, error);
 }
 
 bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, std::string* error) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_files.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 
@@ -24,7 +25,6 @@ struct NameEntryState {
 };
 NameEntryState entry;
 
-const char kScoresFile[] = "scores.khs";
 
 // The label drawn on a key.
 void KeyLabel(char c, char* label) {
@@ -222,7 +222,7 @@ void RecordEntry() {
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
     HighScoresInsert();
-    HighScoresSave(kScoresFile);
+    HighScoresSave(GameFileName(GameFileScores));
     entry.newHighScore = false;
 }
 

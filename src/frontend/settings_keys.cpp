@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/settings_store.h"
 #include "core/text_bytes.h"
 #include "core/option_values.h"
@@ -25,8 +26,6 @@ int32_t StartCounter = 1;
 bool FirstRun = false;
 
 namespace {
-
-const char kSettingsFile[] = "config.xml";
 
 struct TipText {
     const char* text;
@@ -70,7 +69,11 @@ void LoadSettings() {
     SettingsSet("EffectsLevel", "Full");
     SettingsSet("BadShapeGlow", "Easy");
     SettingsSetInt("Plays", 1);
-    SettingsLoad(kSettingsFile, FileReadUser);
+    const char* file = GameFileName(GameFileSettings);
+    const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
+    // A file that is there but cannot be read is kept for the player; the
+    // defaults take its place. A missing one is simply a first start.
+    if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
 
     for (int option = 0; option < OptionCount; ++option) {
         const char* value = SettingsGet(OptionKeys[option]);
@@ -90,7 +93,7 @@ void LoadSettings() {
     StartCounter = plays > 1 ? plays : 1;
 }
 
-void SaveSettings() {
+bool SaveSettings() {
     for (int option = 0; option < OptionCount; ++option) {
         int32_t v = OptionValues[option];
         if (v < 0 || v >= OptionNameCount) v = 0;
@@ -98,7 +101,9 @@ void SaveSettings() {
     }
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
-    SettingsSave(kSettingsFile, FileWriteUser);
+    const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);
+    if (!saved.ok) FileReport(GameFileName(GameFileSettings), saved.reason, "the settings were not saved");
+    return saved.ok;
 }
 
 void RegisterGameTips() {

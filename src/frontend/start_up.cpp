@@ -2,7 +2,9 @@
 #include "frontend/frontend.h"
 
 #include <cstdint>
+#include <cstdio>
 
+#include "core/game_files.h"
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
 constexpr uint8_t kPackageFlags = 16;
 constexpr int kRadius = 10;
-const char kScoresFile[] = "scores.khs";
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
     return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
@@ -71,6 +72,16 @@ void CutMainSheet() {
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
 }
 
+// Why start-up stopped: "FILE: REASON" of the package that could not be read.
+char startUpFailure[320] = "";
+
+bool LoadPackage(uint32_t slot, GameFile file) {
+    if (PackageLoad(slot, GameFileName(file), kPackageFlags)) return true;
+    const char* why = PackageLoadProblem();
+    std::snprintf(startUpFailure, sizeof startUpFailure, "%s: %s", GameFileName(file), why ? why : "cannot be read");
+    return false;
+}
+
 int32_t BestScore() { return HighScoreValue(0, 0); }
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
@@ -87,6 +98,8 @@ void RegisterGameScreens() {
     RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
 }
 
+const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
+
 bool StartUpLoading() {
     LoadSettings();
     ResetTips();
@@ -97,27 +110,27 @@ bool StartUpLoading() {
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);
-    if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileMainSheet)) return false;
     SetRenderTarget(0);
     CutMainSheet();
     ImageRelease(kSheet);
 
-    if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileTextures)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!PackageLoad(kSheet, "data/logo-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileLogo)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!PackageLoad(kSheet, "data/font-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileFont)) return false;
     FontSelect(0);
     FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
     ImageRelease(kSheet);
 
-    if (!PackageLoad(4, "data/desktop-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(4, GameFileDesktop)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);
@@ -130,8 +143,15 @@ bool StartUpLoading() {
 
     HighScoresSetSize(30);
     HighScoresClear();
-    if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
-    HighScoresSave(kScoresFile);
+    const char* scores = GameFileName(GameFileScores);
+    const FileResult loaded = HighScoresLoad(scores);
+    if (!loaded.ok) {
+        // A table that is there but does not load is kept for the player before the
+        // invented one takes its place; a missing one is simply a first start.
+        if (!loaded.missing) FileSetAside(scores, loaded.reason, "using an invented table");
+        HighScoresFillDefaults(250, 600);
+    }
+    HighScoresSave(scores);
 
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     SaveSettings();

@@ -564,8 +564,15 @@ void PausedRun() {
 
 // --- In-Game Menu ---------------------------------------------------------------
 
+namespace {
+// Set when "Save" could not write the game: the menu's caption says so until
+// the menu is opened again.
+bool saveFailed = false;
+}  // namespace
+
 bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
+    saveFailed = false;
     GamePlayEffect(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
@@ -588,7 +595,7 @@ void InGameMenuRun() {
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
-    DrawCaption(120, 89, "Game Menu");
+    DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
     int hot = UpdateButtons();
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
@@ -605,7 +612,9 @@ void InGameMenuRun() {
         if (!SaveAllowed(g)) break;
         GamePlayEffect(GameSoundBad, GameSoundNormal);
         if (!SaveGame()) {
-            // Nothing was written: the game goes on rather than end as saved.
+            // Nothing was written: the game goes on rather than end as saved,
+            // and the caption says so (standard error has the reason).
+            saveFailed = true;
             SetButtonFlags(MenuSave, 1 | ButtonLabel);
             break;
         }
