@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
@@ -34,7 +35,9 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
         case SDLK_PAUSE: return 0x13;
         case SDLK_CAPSLOCK: return 0x14;
         case SDLK_ESCAPE: return 0x1B;
-        case SDLK_SPACE: return 0x20;
+        // Space is the desktop's action key: it presses menu buttons and places shapes
+        // as the handheld's Select key did (its character still types a space).
+        case SDLK_SPACE: return 0x29;
         case SDLK_PAGEUP: return 0x21;
         case SDLK_PAGEDOWN: return 0x22;
         case SDLK_END: return 0x23;
@@ -102,6 +105,13 @@ struct SdlHostState {
     int pointerY = 0;
     unsigned long presented = 0;
     std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+    SdlGamepads pads;
+
+    uint32_t Now() const {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clockStart).count());
+    }
+    static void PostPadMessage(void* self, const HostMessage& m) { static_cast<SdlHostState*>(self)->pending.push_back(m); }
 
     SDL_AudioDeviceID audio = 0;
     bool audioStarted = false;
@@ -222,6 +232,7 @@ struct SdlHostState {
     }
 
     bool Translate(const SDL_Event& e) {
+        if (SdlGamepadsEvent(&pads, e, Now(), PostPadMessage, this)) return !pending.empty();
         const int32_t at = HostPackPoint(pointerX, pointerY);
         switch (e.type) {
             case SDL_QUIT:
@@ -331,6 +342,7 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
+    SdlGamepadsStop(&state_->pads);
     if (state_->audio) SDL_CloseAudioDevice(state_->audio);
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
@@ -384,6 +396,8 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
+    // Without a controller subsystem the game plays on with keyboard and mouse.
+    SdlGamepadsStart(&s.pads, s.Now());
     return true;
 }
 
@@ -415,6 +429,7 @@ void SdlHost::ScreenSize(int* width, int* height) {
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
     if (s.pending.empty() && s.videoStarted) {
+        SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
         while (s.pending.empty() && SDL_PollEvent(&e)) s.Translate(e);
     }
