@@ -32,6 +32,14 @@ enum : uint32_t {
     // A wheel click arrives as a down followed by an up.
     HostMsgPointerDown = 0x0401,
     HostMsgPointerUp = 0x0402,
+    // A game controller came or went: wParam HostDeviceArrived or HostDeviceRemoved.
+    // Its buttons arrive as key messages (platform/gamepad_keys.h).
+    HostMsgDeviceChange = 0x0219,
+};
+
+enum : uint32_t {
+    HostDeviceArrived = 0x8000,
+    HostDeviceRemoved = 0x8004,
 };
 
 // Set in wParam of the pointer button messages (HostMsgLButtonDown/Up,

@@ -275,6 +275,9 @@ int32_t ShellWindowProc(const HostMessage& m) {
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
             OnPointerUp(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
             break;
+        case HostMsgDeviceChange:
+            if (m.wParam == HostDeviceRemoved) ++Shell.padsRemoved;
+            break;
         default:
             break;  // the default handler has nothing to do here
     }

@@ -41,6 +41,7 @@ struct AppShell {
     int16_t screenWidth = 0;      // the device's screen size, read once at start-up
     int16_t screenHeight = 0;
     bool focus = true;            // the window has the keyboard focus; Present draws only then
+    uint32_t padsRemoved = 0;     // game controllers unplugged since start-up
     uint16_t frameRate = 65;      // rate last given to SetFrameRate
     int32_t frameLength = 15;     // minimum frame length in ms, or a FrameRate constant
     int argc = 0;                 // the command line; element 0 is the program

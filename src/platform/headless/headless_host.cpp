@@ -50,7 +50,31 @@ void HeadlessHost::ScreenSize(int* width, int* height) {
     if (height) *height = screenHeight_;
 }
 
+namespace {
+void PostToHost(void* host, const HostMessage& message) { static_cast<HeadlessHost*>(host)->MessagePost(message); }
+}  // namespace
+
+void HeadlessHost::PadButton(int button, bool down) {
+    if (!padPlugged_) PadPlug(true);
+    GamepadKeysButton(&pad_, button, down, Elapsed(), PostToHost, this);
+}
+
+void HeadlessHost::PadAxis(int axis, int value) {
+    if (!padPlugged_) PadPlug(true);
+    GamepadKeysAxis(&pad_, axis, value, Elapsed(), PostToHost, this);
+}
+
+void HeadlessHost::PadPlug(bool plugged) {
+    if (plugged == padPlugged_) return;
+    padPlugged_ = plugged;
+    if (plugged)
+        MessagePost(HostMessage{HostMsgDeviceChange, HostDeviceArrived, 0});
+    else
+        GamepadKeysUnplug(&pad_, PostToHost, this);
+}
+
 bool HeadlessHost::MessagePeek(HostMessage* out) {
+    if (padPlugged_) GamepadKeysTick(&pad_, Elapsed(), PostToHost, this);
     for (;;) {
         if (!posted_.empty()) {
             *out = posted_.front();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad_keys.h"
 #include "platform/host.h"
 
 // The virtual clock's value when a headless host is made.
@@ -102,6 +103,16 @@ public:
     // Scripted items not yet delivered.
     size_t ScheduledCount() const { return schedule_.size(); }
 
+    // --- Game pad ---------------------------------------------------------------
+    // A virtual controller, fed like the SDL host's: its buttons and stick become key
+    // messages (platform/gamepad_keys.h), held directions repeat on the virtual clock.
+    // PadPlug(true) plugs it in (the first button or axis does too); PadPlug(false)
+    // lets go of everything it holds and reports the removal.
+    void PadButton(int button, bool down);
+    void PadAxis(int axis, int value);
+    void PadPlug(bool plugged);
+    bool PadPlugged() const { return padPlugged_; }
+
     // --- What the program did -------------------------------------------------
     // Virtual milliseconds since the host was made.
     uint32_t Elapsed() const { return clock_ - HeadlessClockStart; }
@@ -164,6 +175,8 @@ private:
     std::string modulePath_;
     std::string caption_;
     uint32_t clock_ = HeadlessClockStart;
+    GamepadKeys pad_;
+    bool padPlugged_ = false;
     int screenWidth_ = 240;
     int screenHeight_ = 320;
     int beginDraws_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
@@ -51,7 +52,9 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
         case SDLK_PAUSE: return 0x13;
         case SDLK_CAPSLOCK: return 0x14;
         case SDLK_ESCAPE: return 0x1B;
-        case SDLK_SPACE: return 0x20;
+        // Space is the desktop's action key: it presses menu buttons and places shapes
+        // as the handheld's Select key did (its character still types a space).
+        case SDLK_SPACE: return 0x29;
         case SDLK_PAGEUP: return 0x21;
         case SDLK_PAGEDOWN: return 0x22;
         case SDLK_END: return 0x23;
@@ -388,6 +391,10 @@ struct SdlHostState {
     int pointerY = 0;
     unsigned long presented = 0;
     int64_t clockStart = MonotonicNs();
+    SdlGamepads pads;
+
+    uint32_t Now() const { return Tick(); }
+    static void PostPadMessage(void* self, const HostMessage& m) { static_cast<SdlHostState*>(self)->pending.push_back(m); }
 
     // The audio device sleeps while it is silent: SDL's audio thread wakes
     // some 90 times a second even with nothing queued (a paused device too),
@@ -638,6 +645,7 @@ struct SdlHostState {
     }
 
     bool Translate(const SDL_Event& e) {
+        if (SdlGamepadsEvent(&pads, e, Now(), PostPadMessage, this)) return !pending.empty();
         const int32_t at = HostPackPoint(pointerX, pointerY);
         switch (e.type) {
             case SDL_QUIT:
@@ -769,6 +777,7 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 
 SdlHost::~SdlHost() {
     state_->AudioCloserJoin();
+    SdlGamepadsStop(&state_->pads);
     if (state_->audio) {
         QuietStandardError quiet;
         SDL_CloseAudioDevice(state_->audio);
@@ -862,6 +871,8 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
+    // Without a controller subsystem the game plays on with keyboard and mouse.
+    SdlGamepadsStart(&s.pads, s.Now());
     return true;
 }
 
@@ -896,6 +907,7 @@ void SdlHost::ScreenSize(int* width, int* height) {
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
     if (s.pending.empty() && s.videoStarted) {
+        SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
         while (s.pending.empty() && SDL_PollEvent(&e)) s.Translate(e);
     }
