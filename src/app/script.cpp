@@ -249,6 +249,10 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         } else if (command == "msg1023") {
             if (!args.empty()) return bad("msg1023 takes nothing more");
             host->ScheduleMessage(t, {HostMsgExternalClose, 0, 0});
+        } else if (command == "focus") {
+            // The window losing the keyboard focus to another one, or getting it back.
+            if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return bad("focus takes out or in");
+            host->ScheduleMessage(t, {args[0] == "out" ? HostMsgKillFocus : HostMsgSetFocus, 0, 0});
         } else {
             return bad("unknown command " + command);
         }

@@ -146,6 +146,19 @@ public:
     // Milliseconds, wrapping modulo 2^32.
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // Sleeps until TickCount() reaches `tick` (an unsigned difference, so it
+    // holds across the wrap), in one sleep to that instant where the system
+    // allows it. Returns at once when the tick has passed; a deadline 300000 ms
+    // or more ahead is taken for a mistake and not waited for. The default
+    // sleeps the difference with Sleep.
+    virtual void SleepUntil(uint32_t tick);
+    // Blocks until a message may be waiting or ms milliseconds have passed,
+    // for a window whose picture nobody can see. It may return early; the
+    // caller then looks at the messages again. The default sleeps ms.
+    virtual void MessageWait(uint32_t ms);
+    // False while the window is minimised or hidden, so that nothing drawn
+    // can be seen. The default: always visible.
+    virtual bool WindowVisible() { return true; }
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;

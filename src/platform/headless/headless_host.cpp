@@ -127,6 +127,19 @@ uint32_t HeadlessHost::TickCount() { return clock_; }
 
 void HeadlessHost::Sleep(uint32_t ms) { clock_ += ms; }
 
+void HeadlessHost::SleepUntil(uint32_t tick) {
+    const int32_t ahead = static_cast<int32_t>(tick - clock_);
+    if (ahead > 0 && ahead < 300000) clock_ = tick;
+}
+
+void HeadlessHost::MessageWait(uint32_t ms) {
+    ++messageWaits_;
+    if (!posted_.empty()) return;
+    uint32_t wake = Elapsed() + ms;
+    if (!schedule_.empty() && schedule_.front().at < wake) wake = schedule_.front().at;
+    if (wake > Elapsed()) clock_ = HeadlessClockStart + wake;
+}
+
 uint32_t HeadlessHost::AudioDeviceCount() { return audioDevices; }
 
 bool HeadlessHost::AudioOpen(int device, const HostAudioFormat& format) {

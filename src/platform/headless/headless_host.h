@@ -63,6 +63,13 @@ public:
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
+    // Moves the clock to the tick (when it is ahead).
+    void SleepUntil(uint32_t tick) override;
+    // Moves the clock by ms, or only to the next scheduled item when that is
+    // due sooner; returns at once when a message is already waiting.
+    void MessageWait(uint32_t ms) override;
+    // Counts the waits, for tests of an idle window.
+    int MessageWaitCount() const { return messageWaits_; }
 
     uint32_t AudioDeviceCount() override;
     bool AudioOpen(int device, const HostAudioFormat& format) override;
@@ -173,6 +180,7 @@ private:
     int screenWidth_ = 240;
     int screenHeight_ = 320;
     int beginDraws_ = 0;
+    int messageWaits_ = 0;
     bool windowExists_ = false;
     bool displayOpen_ = false;
     bool suspended_ = false;
