@@ -26,7 +26,10 @@ uint32_t FadeSurface() {
 
 }  // namespace
 
-void ScreenManagerReset() { Screens = ScreenManager{}; }
+void ScreenManagerReset() {
+    Screens = ScreenManager{};
+    ButtonsPointerTakesControl();
+}
 
 const char* ScreenName(int id) { return id >= 0 && id < 10 ? ScreenNameTexts[id] : ""; }
 
@@ -110,18 +113,9 @@ ButtonStyle ScreenButtonStyle() {
     return style;
 }
 
-void SetSelectedButton(int index) {
-    if (!ScreenButtonStyle().keyboardSelect)
-        Buttons.selected = MenuButtonNone;
-    else if (index >= 0 && index < MenuButtonCount)
-        Buttons.selected = index;
-}
+void SetSelectedButton(int index) { SetSelectedButtonWith(ScreenButtonStyle(), index); }
 
-int16_t UpdateButtons() {
-    const InputEvent ev = PopKeyEvent();
-    const int keyIndex = ev.type == InputNone ? -1 : ev.code;
-    return UpdateButtonsWith(ScreenButtonStyle(), PointerX(), PointerY(), keyIndex, ev.type == InputPress);
-}
+int16_t UpdateButtons() { return UpdateButtonsStyled(ScreenButtonStyle()); }
 
 bool SwitchToInGame(uint8_t argument) { return SwitchScreen(ScreenInGame, argument, false); }
 bool SwitchToPaused(uint8_t argument) { return SwitchScreen(ScreenPaused, argument, true); }

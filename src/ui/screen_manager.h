@@ -98,13 +98,10 @@ void SetManagerSound(int index, int32_t slot);
 void ClearButtons();
 // What UpdateButtons needs from the manager: scale, button images, key selection.
 ButtonStyle ScreenButtonStyle();
-// With keyboard selection enabled selects button index 0..11; disabled, always selects none.
+// The buttons' SetSelectedButtonWith and UpdateButtonsStyled (ui/menu_buttons.h) in the
+// manager's style: what every screen calls. The buttons sit below the manager, so it is
+// the manager that hands them its style.
 void SetSelectedButton(int index);
-
-// The per-frame step of the buttons: takes one key event for the keyboard selection, draws every active
-// button into the render target and returns the highest-numbered hot button that is neither a
-// label nor hidden, or -1. Reads the pointer and the style from the input queues and the screen
-// manager.
 int16_t UpdateButtons();
 
 
