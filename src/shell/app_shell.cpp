@@ -153,12 +153,31 @@ bool PumpOneMessage() {
     return true;
 }
 
-void RunFrame() {
-    if (!Shell.running) return;
-    const uint32_t start = NowMs();
+namespace {
+
+// A frame's work without its pacing: the frame handler, Present and the after-frame step.
+void RunFrameWork() {
     if (Shell.frame) Shell.frame();
     Present();
     if (Shell.afterFrame) Shell.afterFrame();
+}
+
+}  // namespace
+
+bool ShellRunFrame() {
+    while (PumpOneMessage()) {
+    }
+    if (!Shell.running) return false;
+    SoundUpdate();
+    RunFrameWork();
+    if (Shell.frameLength == FrameRateQuitAfterFrame) RequestQuit();
+    return Shell.running;
+}
+
+void RunFrame() {
+    if (!Shell.running) return;
+    const uint32_t start = NowMs();
+    RunFrameWork();
     if (Shell.frameLength == FrameRateUnlimited) return;
     if (Shell.frameLength == FrameRateQuitAfterFrame) {
         RequestQuit();

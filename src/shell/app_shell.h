@@ -77,6 +77,12 @@ void MainLoop();
 bool PumpOneMessage();
 // One frame: the frame handler, Present, the after-frame step, then pacing.
 void RunFrame();
+// One turn of the loop for a host that calls back once per display frame (the
+// browser): dispatches every waiting message, polls the sound device and runs
+// one frame without waiting; the caller paces the calls Shell.frameLength ms apart.
+// False once the running flag has dropped: the caller then runs StopDevices
+// and ShutDown, as MainLoop does.
+bool ShellRunFrame();
 // If started: closes the display and the sound device and clears started. Returns 0.
 int StopDevices();
 // Runs the exit callback (once the loading has begun), frees the touch

@@ -211,3 +211,26 @@ TEST_F(ShellRunTest, MessagesGoBeforeFrames) {
     EXPECT_EQ(AppShellMain(), 0);
     EXPECT_EQ(seenAtSecondFrame, 4);
 }
+
+// The browser's turn of the loop: every waiting message, then one frame, and
+// no waiting at all, so the clock stands still between the calls.
+TEST_F(ShellRunTest, OneFramePerCallWithoutWaiting) {
+    quitAfter = 3;
+    ASSERT_TRUE(StartUp());
+    for (int i = 0; i < 4; ++i) host.MessagePost({HostMsgKeyDown, 0x41, 0});
+    static int keysSeen;
+    keysSeen = 0;
+    ShellSetFrameHandler([] {
+        while (PopKeyEvent().type != InputNone) ++keysSeen;
+    });
+    EXPECT_TRUE(ShellRunFrame());
+    EXPECT_EQ(keysSeen, 4);
+    EXPECT_TRUE(ShellRunFrame());
+    EXPECT_TRUE(ShellRunFrame());   // the third frame asks to quit...
+    EXPECT_FALSE(ShellRunFrame());  // ...and its close message ends the run before a fourth
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{0, 0, 0}));
+    EXPECT_FALSE(Shell.running);
+    StopDevices();
+    ShutDown();
+    EXPECT_EQ(events.back(), "exit");
+}
