@@ -1,0 +1,111 @@
+// zentile in a browser page: the entry point of the Emscripten build, one frame per display frame.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "core/clock.h"
+#include "platform/web/web_host.h"
+#include "scene/state_dump.h"
+#include "shell/app_shell.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+WebHost* Page = nullptr;
+uint32_t nextFrameAt = 0;  // NowMs of the next frame due
+bool firstFrame = true;
+bool closed = false;
+
+void RunFrameOfScreens() { RunScreenFrame(); }
+void AfterFrame() { Page->FrameDone(); }
+
+void FinishRun() {
+    if (closed) return;
+    closed = true;
+    emscripten_cancel_main_loop();
+    StopDevices();
+    ShutDown();  // the exit handler saves the game and the settings
+    Page->FrameDone();
+    Page->GameClosed();
+}
+
+// Called once per display frame by the browser. Frames are started on the
+// game's own schedule, Shell.frameLength ms apart whatever the refresh rate:
+// a 60 Hz display runs two frames in three callbacks, a slow one up to three
+// frames in a callback, and a page that was hidden for long starts afresh
+// instead of racing to catch up.
+void BrowserFrame() {
+    const uint32_t now = NowMs();
+    const uint32_t length = Shell.frameLength > 0 && Shell.frameLength < 1000 ? uint32_t(Shell.frameLength) : 0;
+    if (firstFrame || length == 0 || int32_t(now - nextFrameAt) > 250) {
+        nextFrameAt = now;
+        firstFrame = false;
+    }
+    for (int run = 0; run < 3 && int32_t(now - nextFrameAt) >= 0; ++run) {
+        const double start = emscripten_get_now();
+        const bool running = ShellRunFrame();
+        Page->ReportFrameCost(emscripten_get_now() - start);
+        if (!running) {
+            FinishRun();
+            return;
+        }
+        nextFrameAt += length;
+        if (length == 0) break;
+    }
+}
+
+// The page was hidden: its focus-lost message is acted on by one frame now,
+// since a hidden page gets no display-frame callbacks, so a game in play is
+// paused as on the desktop.
+void PageHidden() {
+    if (closed) return;
+    if (!ShellRunFrame()) FinishRun();
+}
+
+// The page is going away (tab closed, reload, navigation): the close path
+// runs now, as when the window is closed on the desktop, so a game in play is
+// saved and the settings are kept.
+void PageClosing() {
+    if (closed) return;
+    RequestQuit();
+    while (ShellRunFrame()) {
+    }
+    FinishRun();
+}
+
+}  // namespace
+
+// The game state as the headless runner's dump writes it, for the browser
+// tests: written to a file of the page's memory, whose path is returned
+// (empty when it cannot be written).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_dump_state() {
+    static const char path[] = "/tmp/zentile-state.json";
+    return GameStateDump(path) ? path : "";
+}
+
+int main(int argc, char** argv) {
+    static WebHost host;
+    Page = &host;
+    HostSetCurrent(&host);
+    host.SetPageHandlers(PageHidden, PageClosing);
+    ShellSetArguments(argc, argv);
+    ShellSetConfigureStep(ConfigureApplication);
+    ShellSetStartUpLoading(StartUpLoading);
+    ShellSetFrameHandler(RunFrameOfScreens);
+    ShellSetAfterFrame(AfterFrame);
+    if (!StartUp()) {
+        std::fprintf(stderr, "zentile: start-up failed: %s\n",
+                     Shell.loadingBegun ? "the picture packages are missing or damaged"
+                                        : (Shell.failure ? Shell.failure : "unknown reason"));
+        Page->GameClosed();
+        return 1;
+    }
+    // 0 frames per second: the browser's display-frame callback.
+    emscripten_set_main_loop(BrowserFrame, 0, false);
+    return 0;
+}
+
+#endif  // __EMSCRIPTEN__
