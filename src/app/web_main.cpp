@@ -20,7 +20,9 @@ bool firstFrame = true;
 bool closed = false;
 
 void RunFrameOfScreens() { RunScreenFrame(); }
-void AfterFrame() { Page->FrameDone(); }
+unsigned long framesRun = 0;
+
+void AfterFrame() { Page->FrameDone(++framesRun); }
 
 void FinishRun() {
     if (closed) return;
@@ -28,7 +30,7 @@ void FinishRun() {
     emscripten_cancel_main_loop();
     StopDevices();
     ShutDown();  // the exit handler saves the game and the settings
-    Page->FrameDone();
+    Page->FrameDone(framesRun);
     Page->GameClosed();
 }
 

@@ -31,11 +31,8 @@ EM_JS(void, WebPageAudioWrite, (const float* samples, int frames, int channels),
 EM_JS(void, WebPageAudioReset, (), {
     if (Module.zkAudioReset) Module.zkAudioReset();
 });
-EM_JS(void, WebPageFramePresented, (double number), {
-    if (Module.zkFramePresented) Module.zkFramePresented(number);
-});
-EM_JS(void, WebPageFrameDone, (), {
-    if (Module.zkFrameDone) Module.zkFrameDone();
+EM_JS(void, WebPageFrameDone, (double number), {
+    if (Module.zkFrameDone) Module.zkFrameDone(number);
 });
 EM_JS(void, WebPageFrameCost, (double ms), {
     if (Module.zkFrameCost) Module.zkFrameCost(ms);
@@ -167,7 +164,6 @@ void WebHost::DisplayEndDraw() {
     if (!Current->displayOpen || Current->suspended) return;
     Current->Present();
     ++Current->presented;
-    WebPageFramePresented(double(Current->presented));
 }
 
 void WebHost::DisplaySuspend() { Current->suspended = true; }
@@ -240,7 +236,7 @@ void WebHost::AudioReset() {
 
 unsigned long WebHost::PresentedFrames() const { return Current->presented; }
 
-void WebHost::FrameDone() { WebPageFrameDone(); }
+void WebHost::FrameDone(unsigned long frame) { WebPageFrameDone(double(frame)); }
 
 void WebHost::ReportFrameCost(double ms) { WebPageFrameCost(ms); }
 

@@ -55,9 +55,11 @@ public:
 
     // Frames handed to the page since the display opened.
     unsigned long PresentedFrames() const;
-    // Tells the page that a frame's work is done: it writes player files that
-    // changed through to the browser's storage.
-    void FrameDone();
+    // Tells the page that the shell's frame number `frame` (counted from 1,
+    // as the headless runner's frame log counts) is done and presented: the
+    // page writes the player's files that changed through to the browser's
+    // storage.
+    void FrameDone(unsigned long frame);
     // Tells the page how long one frame's work took, in milliseconds (the
     // browser tests read it).
     void ReportFrameCost(double ms);

@@ -335,10 +335,7 @@
         loading.hidden = true;
       }
     },
-    // Every frame the game presents, changed or not, by its number since start-up.
-    zkFramePresented: (number) => {
-      if (probe.onFrame) probe.onFrame(number);
-    },
+
     zkSetTitle: () => {},  // the page's title is the game's name already
     zkAudioOpen: (rate) => {
       audioRate = rate;
@@ -365,7 +362,11 @@
     zkFrameCost: (ms) => {
       if (probe.frameCosts.length < 100000) probe.frameCosts.push(ms);
     },
-    zkFrameDone: writeThrough,
+    // After each frame of the game (numbered from 1, presented or not).
+    zkFrameDone: (number) => {
+      writeThrough();
+      if (probe.onFrame) probe.onFrame(number);
+    },
     zkGameClosed: () => {
       probe.state = 'closed';
       writeThrough();
