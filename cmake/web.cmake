@@ -13,7 +13,7 @@ endif()
 set(ZK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(ZK_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 
-add_compile_options(-Os)
+add_compile_options(-O2)
 zk_library(zk_platform  GLOBS src/platform/host.cpp src/platform/web/*.cpp)
 # The web folder's zlib.h stands in for zlib's, for the graphics module's one call.
 target_include_directories(zk_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/zlib)
@@ -31,7 +31,7 @@ target_link_libraries(zentile PRIVATE zk_frontend)
 set_target_properties(zentile PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_WEB_SITE} SUFFIX ".js")
 file(GLOB ZK_WEB_DATA_FILES ${ZK_WEB_DATA_DIR}/*.kvp ${ZK_WEB_DATA_DIR}/*.kar)
 target_link_options(zentile PRIVATE
-    -Os
+    -O2
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432

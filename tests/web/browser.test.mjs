@@ -2,7 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, cpSync, readFileSync, rmSync, readdirSync } from 'node:fs';
+import { mkdtempSync, cpSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve, launch, open, waitRunning, dump, waitDump, tap, hold, at, readPngRgb } from './support.mjs';
@@ -93,7 +93,6 @@ test('the page loads without console errors and its canvas shows the headless ho
   run(script);
   const shot = await readPngRgb(join(work, 'title.png'));
   if (process.env.ZK_WEB_KEEP) {
-    const { writeFileSync } = await import('node:fs');
     writeFileSync(process.env.ZK_WEB_KEEP + '/canvas.rgba', Buffer.from(rgba));
     writeFileSync(process.env.ZK_WEB_KEEP + '/frames.txt', readFileSync(join(work, 'frames.txt')));
     cpSync(join(work, 'title.png'), process.env.ZK_WEB_KEEP + '/title.png');
@@ -232,12 +231,21 @@ test('a reload keeps a changed option, a saved game and a new high score', async
 
   await page.reload();
   await waitRunning(page);
-  assert.deepEqual(await fileBytes(page, 'scores.khs'), scores, 'the new high score was kept');
+  // The table the game read back holds the new entry (the file itself is
+  // rewritten at every start, with the start count).
+  const kept = join(work, 'kept.khs');
+  writeFileSync(kept, Buffer.from(await fileBytes(page, 'scores.khs')));
+  const entries = Array.from({ length: 30 }, (_, i) =>
+    execFileSync('python3', [join(sourceDir, 'tests/frontend/e2e_checks.py'), 'entry', kept, String(i)]).toString().trim());
+  const mine = entries.filter((e) => e.split('|')[1] === 'Web');
+  assert.equal(mine.length, 1, `one entry named Web among ${entries.join('; ')}`);
+  assert.equal(Number(mine[0].split('|')[2]), hard.placed.score);
   assert.notDeepEqual(scores, seeded);
   assert.match(Buffer.from(await fileBytes(page, 'config.xml')).toString('latin1'), /<SoundVolume>Off</);
-  // Not the first start any more: the title offers the menu, and the level choice the saved game.
+  // The level choice offers the saved game (the first five starts offer the example first).
   await onScreen(page, ScreenTitle);
-  await page.waitForTimeout(500);
+  await tap(page, ...Skip);
+  await page.waitForTimeout(700);
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Continue);

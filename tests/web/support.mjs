@@ -35,13 +35,17 @@ export async function serve(root = site, { delayMs = 0 } = {}) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
+// ZK_CHROMIUM, else the first chromium on PATH.
 export function chromiumPath() {
-  const candidates = [process.env.ZK_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'].filter(Boolean);
-  return candidates.find((p) => existsSync(p));
+  if (process.env.ZK_CHROMIUM) return process.env.ZK_CHROMIUM;
+  for (const dir of (process.env.PATH || '/usr/bin').split(':'))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (dir && existsSync(join(dir, name))) return join(dir, name);
+  throw new Error('no chromium on PATH (install the chromium package, or set ZK_CHROMIUM)');
 }
 
 // A fresh browser with its own empty profile; close() removes the profile too.
-export async function launch() {
+export async function launch(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'zentile-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -49,6 +53,7 @@ export async function launch() {
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
     viewport: { width: 800, height: 800 },
+    ...options,
   });
   return {
     context,

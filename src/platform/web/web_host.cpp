@@ -15,8 +15,8 @@ constexpr int BackHeight = 320;
 // The page's side. Each body runs in the page and calls the functions its
 // script put on Module (page/zentile-page.js); a page without them (a test
 // harness) simply sees nothing.
-EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height), {
-    if (Module.zkPresent) Module.zkPresent(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height, int row0, int row1), {
+    if (Module.zkPresent) Module.zkPresent(HEAPU8.buffer, rgba, width, height, row0, row1);
 });
 EM_JS(void, WebPageSetTitle, (const char* text), {
     if (Module.zkSetTitle) Module.zkSetTitle(UTF8ToString(text));
@@ -50,6 +50,7 @@ struct WebHostState {
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint32_t> rgba = std::vector<uint32_t>(BackWidth * BackHeight, 0xFF000000u);
+    std::vector<uint32_t> widened;  // every 5-6-5 value's RGBA word, made on the first frame
     bool shownValid = false;  // false until a first frame was drawn: the first is always sent
     std::deque<HostMessage> pending;
     double clockStart = emscripten_get_now();
@@ -63,19 +64,37 @@ struct WebHostState {
     WebHost::PageHandler pageHidden = nullptr;
     WebHost::PageHandler pageClosing = nullptr;
 
-    // Widens the frame to the canvas's RGBA bytes (little-endian words: R in
-    // the lowest byte) and hands it to the page. An unchanged frame costs one
-    // comparison and no drawing.
+    // Widens the rows of the frame that changed to the canvas's RGBA bytes
+    // (little-endian words: R in the lowest byte) and hands them to the page,
+    // which draws only those rows. An unchanged frame costs one comparison
+    // and no drawing.
     void Present() {
-        if (shownValid && std::memcmp(frame.data(), shown.data(), frame.size() * sizeof(uint16_t)) == 0) return;
-        shown = frame;
-        shownValid = true;
-        for (size_t i = 0; i < frame.size(); ++i) {
-            const uint32_t p = frame[i];
-            const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-            rgba[i] = 0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((r << 3) | (r >> 2));
+        const size_t rowPixels = BackWidth;
+        int first = 0, last = BackHeight;
+        if (shownValid) {
+            const size_t rowBytes = rowPixels * sizeof(uint16_t);
+            while (first < BackHeight &&
+                   std::memcmp(&frame[first * rowPixels], &shown[first * rowPixels], rowBytes) == 0)
+                ++first;
+            while (last > first &&
+                   std::memcmp(&frame[(last - 1) * rowPixels], &shown[(last - 1) * rowPixels], rowBytes) == 0)
+                --last;
+            if (first == last) return;
         }
-        WebPagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), BackWidth, BackHeight);
+        shownValid = true;
+        if (widened.empty()) {
+            widened.resize(65536);
+            for (uint32_t p = 0; p < 65536; ++p) {
+                const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+                widened[p] =
+                    0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((r << 3) | (r >> 2));
+            }
+        }
+        for (size_t i = first * rowPixels; i < last * rowPixels; ++i) {
+            shown[i] = frame[i];
+            rgba[i] = widened[frame[i]];
+        }
+        WebPagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), BackWidth, BackHeight, first, last);
     }
 };
 

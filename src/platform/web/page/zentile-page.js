@@ -17,7 +17,7 @@
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(Width, Height);
+  let frameImage = null, frameAddress = 0;  // an ImageData over the game's frame in its memory
   const loading = document.getElementById('loading');
   const loadingBar = document.getElementById('loading-bar');
   const loadingText = document.getElementById('loading-text');
@@ -326,9 +326,14 @@
       say('The game stopped because of an error. Reload the page to play again.', true);
     },
 
-    zkPresent: (rgba) => {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+    // The frame's RGBA bytes stay in the game's memory; only the rows that
+    // changed are drawn.
+    zkPresent: (memory, address, width, height, row0, row1) => {
+      if (!frameImage || frameImage.data.buffer !== memory || frameAddress !== address) {
+        frameImage = new ImageData(new Uint8ClampedArray(memory, address, width * height * 4), width, height);
+        frameAddress = address;
+      }
+      context.putImageData(frameImage, 0, 0, 0, row0, width, row1 - row0);
       if (probe.frames++ === 0) {
         probe.firstFrameAt = performance.now();
         probe.state = 'running';
