@@ -3,6 +3,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/web/web_inflate.h"
@@ -104,3 +108,29 @@ TEST(WebInflate, SurvivesEveryFlippedByteAndEveryCut) {
 }
 
 }  // namespace
+
+// The shipped picture packages decode to what zlib makes of them.
+TEST(WebInflate, DecodesTheShippedPackagesAsZlibDoes) {
+    const char* dir = std::getenv("ZK_DATA_DIR");
+    if (!dir) GTEST_SKIP() << "ZK_DATA_DIR not set";
+    int compressed = 0;
+    for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp"}) {
+        std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(file.size(), 16u) << name;
+        const size_t width = file[6] << 8 | file[7], height = file[8] << 8 | file[9], bits = file[10];
+        const size_t stored = size_t(file[12]) << 24 | size_t(file[13]) << 16 | size_t(file[14]) << 8 | file[15];
+        if (file[11] == 0) continue;
+        ++compressed;
+        const size_t expanded = width * height * bits / 8;
+        std::vector<uint8_t> ours(expanded), theirs(expanded);
+        size_t length = expanded;
+        ASSERT_EQ(WebInflate(ours.data(), &length, file.data() + 16, stored), WebInflateOk) << name;
+        uLongf theirLength = expanded;
+        ASSERT_EQ(uncompress(theirs.data(), &theirLength, file.data() + 16, stored), Z_OK) << name;
+        EXPECT_EQ(length, theirLength) << name;
+        EXPECT_EQ(ours, theirs) << name;
+    }
+    EXPECT_GT(compressed, 0) << "no compressed package to decode";
+}
