@@ -257,21 +257,26 @@ test('a reload keeps a changed option, a saved game and a new high score', async
   assert.deepEqual(errors, []);
 });
 
-test('a second tab says the game is already open and starts when the first closes', async (t) => {
-  const browser = await launch();
-  t.after(() => browser.close());
-  const first = await browser.context.newPage();
-  await first.goto(server.url);
-  await waitRunning(first);
-  const second = await browser.context.newPage();
-  await second.goto(server.url);
-  await second.waitForFunction(() => window.zentile.state === 'already-open');
-  assert.match(await second.locator('#notice').innerText(), /already open/);
-  await second.waitForTimeout(500);
-  assert.equal(await second.evaluate(() => window.zentile.frames), 0, 'the second tab does not run the game');
-  await first.close();
-  await waitRunning(second);
-});
+// With the Web Locks API, and without it (plain http from another machine),
+// where the tabs agree over a BroadcastChannel.
+for (const locks of [true, false]) {
+  test(`a second tab says the game is already open and starts when the first closes (${locks ? 'Web Locks' : 'BroadcastChannel'})`, async (t) => {
+    const browser = await launch();
+    t.after(() => browser.close());
+    if (!locks) await browser.context.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
+    const first = await browser.context.newPage();
+    await first.goto(server.url);
+    await waitRunning(first);
+    const second = await browser.context.newPage();
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.zentile.state === 'already-open');
+    assert.match(await second.locator('#notice').innerText(), /already open/);
+    await second.waitForTimeout(500);
+    assert.equal(await second.evaluate(() => window.zentile.frames), 0, 'the second tab does not run the game');
+    await first.close();
+    await waitRunning(second);
+  });
+}
 
 test('a browser that refuses storage still plays and says once that nothing is kept', async (t) => {
   const browser = await launch();
@@ -312,6 +317,8 @@ test('damaged stored files give the defaults and nothing else is lost', async (t
       const files = tx.objectStore('files');
       files.put(new Uint8Array([0x3C, 0xFF, 0x00, 0x3E, 0x12]), 'config.xml');
       files.put({ not: 'a file' }, 'scores.khs');
+      // And a closing page's journal that does not decode.
+      localStorage.setItem('zentile-last-write', '{"config.xml": "%%not base64", "scores.khs": 5}');
       tx.oncomplete = () => { r.result.close(); resolve(); };
     };
   }));
@@ -324,4 +331,60 @@ test('damaged stored files give the defaults and nothing else is lost', async (t
   // The damaged settings gave the defaults: the first start's title again.
   await startAndPlace(page, Easy, { firstStart: true });
   assert.deepEqual(errors, []);
+});
+
+test('a hidden tab pauses the game, and closing the tab during a game saves it', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const { page, errors } = await open(browser.context, server.url);
+  await waitRunning(page);
+  const { placed } = await startAndPlace(page, Easy, { firstStart: true });
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const ScreenPaused = 1;
+  assert.equal((await dump(page)).screen, ScreenPaused, 'paused at once, before the next display frame');
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  assert.equal((await dump(page)).screen, ScreenPaused, 'and still paused when the tab is shown again');
+
+  // Going away (here a reload) on the game's screens saves the game, as closing the window does.
+  await page.reload();
+  await waitRunning(page);
+  await onScreen(page, ScreenTitle);
+  await tap(page, ...Skip);
+  await page.waitForTimeout(700);
+  await tap(page, ...Play);
+  await page.waitForTimeout(700);
+  await tap(page, ...Continue);
+  const continued = await waitDump(page, (d) => d.screen === ScreenInGame || d.screen === ScreenPaused, 'the continued game');
+  assert.deepEqual(continued.board, placed.board);
+  assert.deepEqual(errors, []);
+});
+
+test('the loading bar moves on a slow line', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const page = await browser.context.newPage();
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  // About 80 KB/s: the shipped files take a couple of seconds.
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 80000, uploadThroughput: 80000 });
+  await page.addInitScript(() => {
+    window.barValues = [];
+    const sample = () => {
+      const bar = document.getElementById('loading-bar');
+      if (bar && !document.getElementById('loading').hidden) window.barValues.push(bar.value);
+      if (!window.zentile || window.zentile.state !== 'running') requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+  });
+  await page.goto(server.url);
+  await waitRunning(page);
+  const values = await page.evaluate(() => window.barValues);
+  assert.ok(values.some((v) => v > 0.1 && v < 0.9), `the bar showed progress: ${[...new Set(values)].join(', ')}`);
+  assert.ok(await page.locator('#loading').isHidden(), 'and is gone once the title is drawn');
 });

@@ -240,17 +240,66 @@
     return null;
   }
 
+  // The last write of a closing page. A page that is going away may lose an
+  // IndexedDB transaction it starts, so the files it writes then also go,
+  // synchronously, into a small journal in localStorage, which the next start
+  // puts into IndexedDB. Outside data too: anything that does not decode is left out.
+  const JournalKey = 'zentile-last-write';
+  function journalWrite() {
+    try {
+      const files = {};
+      for (const name of PlayerFiles) {
+        if (stampOf(name) === null) { files[name] = null; continue; }
+        let text = '';
+        for (const byte of Module.FS.readFile(DataFolder + name)) text += String.fromCharCode(byte);
+        files[name] = btoa(text);
+      }
+      localStorage.setItem(JournalKey, JSON.stringify(files));
+    } catch (err) { /* no localStorage here: the transaction is all there is */ }
+  }
+  function journalRead() {
+    try {
+      const text = localStorage.getItem(JournalKey);
+      if (!text || text.length > 4 * StoredFileLimit) return null;
+      const files = JSON.parse(text), found = {};
+      if (!files || typeof files !== 'object') return null;
+      for (const name of PlayerFiles) {
+        if (!(name in files)) continue;
+        if (files[name] === null) { found[name] = null; continue; }
+        if (typeof files[name] !== 'string') continue;
+        const raw = atob(files[name]);
+        const bytes = new Uint8Array(raw.length);
+        for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+        found[name] = bytes;
+      }
+      return found;
+    } catch (err) {
+      return null;
+    }
+  }
+  // Takes the journal over what IndexedDB held; the names it brought are
+  // written through again after the first frame.
+  function journalApply(found) {
+    const journal = journalRead();
+    try { localStorage.removeItem(JournalKey); } catch (err) { /* nothing to remove */ }
+    if (!journal) return new Set();
+    Object.assign(found, journal);
+    return new Set(Object.keys(journal));
+  }
+
   async function loadPlayerFiles() {
     try { Module.FS.mkdirTree(DataFolder); } catch (err) { /* made by the preloaded files */ }
     if (!window.indexedDB) { storageRefused(); return; }
     try {
       db = await openStore();
       const found = await readStore(db);
+      const fromJournal = journalApply(found);
       for (const name of PlayerFiles) {
         const bytes = asBytes(found[name]);
         if (bytes && bytes.length > 0 && bytes.length <= StoredFileLimit) Module.FS.writeFile(DataFolder + name, bytes);
-        else if (found[name] !== undefined) console.info('zentile: ' + name + ' in the browser\'s storage is not a file; left out');
-        storedStamp[name] = stampOf(name);
+        else if (found[name] !== undefined && found[name] !== null)
+          console.info('zentile: ' + name + ' in the browser\'s storage is not a file; left out');
+        storedStamp[name] = fromJournal.has(name) ? 'from the journal' : stampOf(name);
       }
       db.onclose = () => storageRefused();
       probe.storage = 'kept';
@@ -285,26 +334,69 @@
 
   // --- The one-tab lock -----------------------------------------------------
   // Two tabs on the same files would overwrite each other's newer scores and
-  // saved game, so a second tab waits, saying why, and starts when the first closes.
+  // saved game, so a second tab waits, saying why, and starts when the first
+  // closes. The Web Locks API holds the lock where the page is a secure
+  // context (https, localhost); elsewhere (a phone reaching a computer on the
+  // local network over plain http) the tabs agree over a BroadcastChannel.
+  function waitingForOtherTab() {
+    probe.state = 'already-open';
+    loading.hidden = true;
+    say('ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.', true);
+  }
+  function otherTabGone(resolve) {
+    notice.hidden = true;
+    loading.hidden = false;
+    probe.state = 'loading';
+    resolve();
+  }
+
   function holdLock() {
     return new Promise((resolve) => {
-      if (!navigator.locks || !navigator.locks.request) { resolve(); return; }
-      const hold = () => new Promise(() => {});
-      navigator.locks.request('zentile-player-files', { ifAvailable: true }, (lock) => {
-        if (lock) { resolve(); return hold(); }
-        probe.state = 'already-open';
-        loading.hidden = true;
-        say('ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.', true);
-        navigator.locks.request('zentile-player-files', () => {
-          notice.hidden = true;
-          loading.hidden = false;
-          probe.state = 'loading';
-          resolve();
-          return hold();
-        });
-        return undefined;
-      }).catch(() => resolve());
+      if (navigator.locks && navigator.locks.request) {
+        const hold = () => new Promise(() => {});
+        navigator.locks.request('zentile-player-files', { ifAvailable: true }, (lock) => {
+          if (lock) { resolve(); return hold(); }
+          waitingForOtherTab();
+          navigator.locks.request('zentile-player-files', () => { otherTabGone(resolve); return hold(); });
+          return undefined;
+        }).catch(() => resolve());
+        return;
+      }
+      if (!window.BroadcastChannel) { resolve(); return; }
+      agreeOverChannel(resolve);
     });
+  }
+
+  // Each tab asks whether another holds the files; the holder answers. Two
+  // tabs asking at once: the smaller number goes first. A holder says goodbye
+  // when its page goes away, and the waiting tabs ask again.
+  function agreeOverChannel(resolve) {
+    const channel = new BroadcastChannel('zentile-player-files');
+    const me = Math.random();
+    let state = 'asking', timer = 0;
+    const ask = () => {
+      state = 'asking';
+      channel.postMessage({ type: 'who', id: me });
+      timer = setTimeout(() => {
+        if (state !== 'asking') return;
+        state = 'holding';
+        if (probe.state === 'already-open') otherTabGone(resolve); else resolve();
+      }, 300);
+    };
+    channel.onmessage = (e) => {
+      const m = e.data || {};
+      if (m.type === 'who' && (state === 'holding' || (state === 'asking' && me < m.id)))
+        channel.postMessage({ type: 'here', id: me, holding: state === 'holding' });
+      else if (m.type === 'here' && state === 'asking' && (m.holding || m.id < me)) {
+        clearTimeout(timer);
+        state = 'waiting';
+        waitingForOtherTab();
+      } else if (m.type === 'bye' && state === 'waiting') {
+        setTimeout(ask, 50 + Math.random() * 100);
+      }
+    };
+    window.addEventListener('pagehide', () => { if (state === 'holding') channel.postMessage({ type: 'bye' }); });
+    ask();
   }
 
   // --- The module -----------------------------------------------------------
@@ -375,6 +467,7 @@
     zkGameClosed: () => {
       probe.state = 'closed';
       writeThrough();
+      if (db) journalWrite();
       say('ZeNtIlE has closed. Reload the page to play again.', true);
     },
   };
