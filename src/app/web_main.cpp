@@ -10,13 +10,13 @@
 #include "platform/web/web_host.h"
 #include "scene/state_dump.h"
 #include "shell/app_shell.h"
+#include "shell/frame_pacer.h"
 #include "ui/screen_manager.h"
 
 namespace {
 
 WebHost* Page = nullptr;
-uint32_t nextFrameAt = 0;  // NowMs of the next frame due
-bool firstFrame = true;
+FramePacer pacer;
 bool closed = false;
 
 void RunFrameOfScreens() { RunScreenFrame(); }
@@ -34,19 +34,12 @@ void FinishRun() {
     Page->GameClosed();
 }
 
-// Called once per display frame by the browser. Frames are started on the
-// game's own schedule, Shell.frameLength ms apart whatever the refresh rate:
-// a 60 Hz display runs two frames in three callbacks, a slow one up to three
-// frames in a callback, and a page that was hidden for long starts afresh
-// instead of racing to catch up.
+// Called once per display frame by the browser: runs the frames the game's
+// own schedule makes due (frame_pacer.h), each timed for the page's figures.
 void BrowserFrame() {
-    const uint32_t now = NowMs();
-    const uint32_t length = Shell.frameLength > 0 && Shell.frameLength < 1000 ? uint32_t(Shell.frameLength) : 0;
-    if (firstFrame || length == 0 || int32_t(now - nextFrameAt) > 250) {
-        nextFrameAt = now;
-        firstFrame = false;
-    }
-    for (int run = 0; run < 3 && int32_t(now - nextFrameAt) >= 0; ++run) {
+    const uint32_t length = Shell.frameLength > 0 && Shell.frameLength < 10000 ? uint32_t(Shell.frameLength) : 0;
+    const int due = FramePacerDue(&pacer, NowMs(), length);
+    for (int run = 0; run < due; ++run) {
         const double start = emscripten_get_now();
         const bool running = ShellRunFrame();
         Page->ReportFrameCost(emscripten_get_now() - start);
@@ -54,8 +47,6 @@ void BrowserFrame() {
             FinishRun();
             return;
         }
-        nextFrameAt += length;
-        if (length == 0) break;
     }
 }
 
