@@ -73,6 +73,10 @@ test('the page loads without console errors and its canvas shows the headless ho
   assert.equal((await dump(page)).screen, ScreenTitle);
   assert.deepEqual(errors, []);
   assert.equal(await page.title(), 'ZeNtIlE');
+  // The name and icon for a phone's home screen.
+  const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+  assert.equal(manifest.name, 'ZeNtIlE');
+  for (const icon of manifest.icons) assert.ok((await page.request.get(server.url + icon.src)).ok(), icon.src);
 
   if (!zentile || !data) { t.diagnostic('ZENTILE and ZK_DATA_DIR not set: no headless shot to compare with'); return; }
   const work = mkdtempSync(join(tmpdir(), 'zentile-web-'));
@@ -124,6 +128,8 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   const boxes = placed.board.join('').split('').filter((c) => c !== '0').length;
   assert.equal(placed.score, boxes, 'one point per box in Easy');
   assert.notEqual(placed.board[4][4], '0', 'the pivot box sits on the touched cell');
+  // The first tap started Web Audio; the game's sounds were played through it.
+  assert.ok(await page.evaluate(() => window.zentile.sounds) > 0, 'sounds were played');
 
   await page.keyboard.press('Escape');
   await onScreen(page, ScreenInGameMenu);

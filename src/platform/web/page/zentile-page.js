@@ -25,7 +25,7 @@
 
   // What the browser tests read: frames drawn, the time of the first, frame costs.
   const probe = window.zentile = {
-    state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending',
+    state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
       const path = Module.UTF8ToString(Module._zk_web_dump_state());
@@ -449,6 +449,7 @@
       source.start(at);
       audioQueueEnd = at + buffer.duration;
       audioSources.push(source);
+      ++probe.sounds;
       source.onended = () => { audioSources = audioSources.filter((s) => s !== source); };
     },
     zkAudioReset: () => {
