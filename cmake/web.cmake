@@ -14,7 +14,8 @@ set(ZK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(ZK_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 
 add_compile_options(-O2)
-zk_library(zk_platform  GLOBS src/platform/host.cpp src/platform/web/*.cpp)
+# program_folder.cpp gives the portable layout the configuration step reads: the page's /data/.
+zk_library(zk_platform  GLOBS src/platform/host.cpp src/platform/program_folder.cpp src/platform/web/*.cpp)
 # The web folder's zlib.h stands in for zlib's, for the graphics module's one call.
 target_include_directories(zk_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/zlib)
 zk_library(zk_core      GLOBS src/core/*.cpp DEPS zk_platform)
@@ -25,6 +26,10 @@ zk_library(zk_ui        GLOBS src/ui/*.cpp DEPS zk_shell zk_graphics zk_sound)
 zk_library(zk_rules     GLOBS src/rules/*.cpp DEPS zk_core)
 zk_library(zk_scene     GLOBS src/scene/*.cpp DEPS zk_rules zk_ui)
 zk_library(zk_frontend  GLOBS src/frontend/*.cpp DEPS zk_scene)
+# The version, from project() as on the desktop.
+set(ZK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/src/core/version.h.in ${ZK_GENERATED_DIR}/core/version.h @ONLY)
+target_include_directories(zk_core PUBLIC ${ZK_GENERATED_DIR})
 
 add_executable(zentile ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp ${CMAKE_SOURCE_DIR}/src/app/configure.cpp)
 target_link_libraries(zentile PRIVATE zk_frontend)
@@ -52,6 +57,13 @@ set(ZK_WEB_PAGE_OUT)
 foreach(f IN LISTS ZK_WEB_PAGE_FILES)
     get_filename_component(n ${f} NAME)
     add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${ZK_WEB_SITE}/${n} DEPENDS ${f})
+    list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
+endforeach()
+# The game's painted icons (the desktop build's asset generator makes them beside data/).
+set(ZK_WEB_ICON_DIR "${ZK_WEB_DATA_DIR}/../icons" CACHE PATH "The asset generator's icons")
+foreach(n zentile.svg zentile-32.png zentile-128.png zentile-256.png zentile-512.png)
+    add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n}
+        COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_ICON_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_ICON_DIR}/${n})
     list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
 endforeach()
 add_custom_target(page ALL DEPENDS ${ZK_WEB_PAGE_OUT})

@@ -1,17 +1,17 @@
 # Shared steps of scripts/run and scripts/test: install what is missing, configure, build.
 ZENTILE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# zentile_install_packages [LIST...]: the packages of the lists (default: scripts/packages.txt).
+# zentile_install_packages [LIST...]: the packages of the lists in scripts/ (packages.txt
+# when none is named).
 zentile_install_packages() {
     local missing=() pkg list
-    [ $# -eq 0 ] && set -- "$ZENTILE_ROOT/scripts/packages.txt"
-    for list in "$@"; do
+    for list in "${@:-packages.txt}"; do
         while read -r pkg; do
             case "$pkg" in ''|'#'*) continue ;; esac
             if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
                 missing+=("$pkg")
             fi
-        done < "$list"
+        done < "$ZENTILE_ROOT/scripts/$list"
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

@@ -2,6 +2,7 @@
 #include "core/files.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
+#include "platform/program_folder.h"
 #include "shell/app_shell.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -14,7 +15,11 @@ bool InitAlwaysSucceeds() { return true; }
 
 void ConfigureApplication() {
     SetVideoMode(240, 320, 16, DisplayModeWindowed);
-    FileSetUserFolder("data/");
+    // The two folders chosen at start-up: "data/" of the program folder for
+    // both in a portable copy, the prefix and the XDG folder when installed.
+    const ProgramFolders& folders = ProgramFoldersCurrent();
+    FileSetDataFolder(folders.dataPrefix.c_str());
+    FileSetUserFolder(folders.userPrefix.c_str());
     SetScreenGeometry(240, 320, 16, 1);
     SetScreenOptionFlags(ScreenOptionKeyImages);
     SetFrameRate(40);

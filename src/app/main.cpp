@@ -1,4 +1,5 @@
 // zentile: the game's entry point, its command line and the headless runner.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,16 +10,13 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/version.h"
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
 #include "ui/screen_manager.h"
-
-#ifndef ZENTILE_VERSION
-#define ZENTILE_VERSION "1.4.3"  // the version the title screen shows
-#endif
 
 namespace {
 
@@ -34,9 +32,8 @@ const char usage[] =
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
     "                     (default: the largest that fits the desktop)\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches back)\n"
-    "  --program-dir DIR  use DIR/data/ for the art, the sounds, the settings, the\n"
-    "                     scores and the saved game, instead of the data/ folder\n"
-    "                     beside the program\n"
+    "  --program-dir DIR  keep everything in DIR/data/: the art, the sounds, the\n"
+    "                     options, the scores and the saved game (a portable copy)\n"
     "  --headless         run without a window or sound card, on a virtual clock\n"
     "                     that moves only when the game waits\n"
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
@@ -55,7 +52,30 @@ const char usage[] =
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
     "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
-    "command line or script, 3 when a log, shot or dump cannot be written.\n";
+    "command line or script, 3 when a log, shot or dump cannot be written.\n"
+    "\n"
+    "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
+    "the high scores (scores.khs) and the saved game (zentback.dat) are the\n"
+    "player's files. A data/ folder beside the program that holds the pictures (the\n"
+    "build tree, a portable copy), or --program-dir DIR, keeps both in that data/.\n"
+    "An installed game reads its data/ from the installed data folder and keeps the\n"
+    "player's files in $XDG_DATA_HOME/zentile, by default ~/.local/share/zentile.\n";
+
+// The usage, then where this copy's files are (found as a start would find
+// them, but nothing is made).
+void PrintHelp(const std::string& programDir) {
+    std::fputs(usage, stdout);
+    ProgramFolders folders;
+    std::string reason;
+    if (!ProgramFoldersChoose(programDir, ProgramFolderOfExecutable(), FolderEnvironmentOfProcess(), &folders,
+                              &reason)) {
+        std::printf("Here: %s.\n", reason.c_str());
+        return;
+    }
+    std::printf("Here (%s): the pictures and sounds in %s,\n  the player's files in %s\n",
+                folders.layout == FolderLayoutInstalled ? "installed" : "portable", folders.dataFolder.c_str(),
+                folders.playerFolder.c_str());
+}
 
 struct Options {
     bool headless = false;
@@ -169,36 +189,52 @@ bool WriteFrameLog(const std::string& path) {
     return std::fclose(f) == 0;
 }
 
+// Chooses the two folders, makes the player's folder of an installed game and
+// takes its lock: nothing of the player's is read before the folder is ours.
+// False after one line on standard error.
+bool StartUpFolders(const std::string& programDir, ProgramFolders* folders) {
+    std::string reason;
+    if (!ProgramFoldersChoose(programDir, ProgramFolderOfExecutable(), FolderEnvironmentOfProcess(), folders,
+                              &reason) ||
+        (folders->layout == FolderLayoutInstalled && !PlayerFolderCreate(folders->playerFolder, &reason))) {
+        std::fprintf(stderr, "zentile: %s\n", reason.c_str());
+        return false;
+    }
+    const char* where = folders->playerFolder.c_str();
+    switch (PlayerFolderLock(folders->playerFolder)) {
+        case ProgramLockTaken:
+            return true;
+        case ProgramLockNoDataFolder:
+            std::fprintf(stderr, "zentile: no data folder at %s\n", where);
+            return false;
+        case ProgramLockHeldElsewhere:
+            std::fprintf(stderr, "zentile: another copy of the game is already running on %s\n", where);
+            return false;
+        case ProgramLockFailed:
+            std::fprintf(stderr, "zentile: cannot write in the player's folder %s: %s\n", where, std::strerror(errno));
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
     if (options.help) {
-        std::fputs(usage, stdout);
+        PrintHelp(options.programDir);
         return 0;
     }
     if (options.version) {
-        std::printf("zentile %s\n", ZENTILE_VERSION);
+        std::printf("zentile %s\n", VersionText);
         return 0;
     }
 
-    const std::string folder = options.programDir.empty() ? ProgramFolderOfExecutable() : options.programDir;
-    // Nothing in data/ is read before this folder is ours.
-    switch (ProgramFolderLock(folder)) {
-        case ProgramLockTaken:
-            break;
-        case ProgramLockNoDataFolder:
-            std::fprintf(stderr, "zentile: no data folder at %s/data\n", folder.c_str());
-            return 1;
-        case ProgramLockHeldElsewhere:
-            std::fprintf(stderr, "zentile: another copy of the game is already running on %s\n", folder.c_str());
-            return 1;
-        case ProgramLockFailed:
-            std::fprintf(stderr, "zentile: cannot lock the data folder at %s/data\n", folder.c_str());
-            return 1;
-    }
-    const std::string modulePath = folder + "/zentile";
+    ProgramFolders folders;
+    if (!StartUpFolders(options.programDir, &folders)) return 1;
+    ProgramFoldersSet(folders);
+    const std::string modulePath = folders.programFolder + "/zentile";
 
     std::unique_ptr<HeadlessHost> headless;
     std::unique_ptr<SdlHost> desktop;
@@ -207,6 +243,7 @@ int main(int argc, char** argv) {
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
     } else {
+        options.host.desktopId = ZENTILE_APP_ID;
         desktop = std::make_unique<SdlHost>(options.host);
         desktop->SetModulePath(modulePath);
         HostSetCurrent(desktop.get());
@@ -235,8 +272,8 @@ int main(int argc, char** argv) {
     int status = AppShellMain();
     if (status != 0 && Shell.loadingBegun) {
         // The start-up loading fails only when a picture package cannot be read.
-        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s/data are missing or damaged\n",
-                     folder.c_str());
+        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s are missing or damaged\n",
+                     folders.dataFolder.c_str());
     } else if (status != 0 && Shell.failure) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
     }

@@ -27,11 +27,13 @@ constexpr int FileDigestLength = 32;     // bytes of the digest trailer
 
 // Empties both folder prefixes; done at process start.
 void FileResetPrefixes();
-// Sets the user-folder prefix (the game uses "data/"). False, old prefix kept,
+// Sets the user-folder prefix (the game uses "data/" in a portable copy, the
+// player's absolute folder when installed). False, old prefix kept,
 // for a null text or one of 256 characters or more.
 bool FileSetUserFolder(const char* prefix);
-// Sets the program-data prefix (the game sets none: shipped files are named
-// with their folder). Same rules as FileSetUserFolder.
+// Sets the program-data prefix (a portable copy sets none, shipped files being
+// named with their folder; an installed game sets its absolute data folder).
+// Same rules as FileSetUserFolder.
 bool FileSetDataFolder(const char* prefix);
 
 // Builds the full path of name for the folder the flags choose: the prefix in

@@ -114,7 +114,8 @@ bool DesktopPlatformServices::Delete(const char* fullPath) {
 bool DesktopPlatformServices::MakeFullPath(char* path, size_t capacity) {
     if (!path) return false;
     size_t dirLength = std::strlen(moduleDirectory);
-    if (dirLength == 0) return true;
+    // An absolute path (an installed game's folders) is already full.
+    if (dirLength == 0 || path[0] == '/') return true;
     size_t pathLength = std::strlen(path);
     if (dirLength + pathLength + 1 > capacity) return false;
     std::memmove(path + dirLength, path, pathLength + 1);

@@ -43,8 +43,9 @@ public:
     virtual double SquareRoot(double value);
 
     // Completes a path in place, in a buffer of capacity bytes. The base class
-    // leaves it alone; the desktop puts ModuleDirectory() in front. False (and
-    // the path unchanged) when the result would not fit with its terminator.
+    // leaves it alone; the desktop puts ModuleDirectory() in front of a relative
+    // path and leaves an absolute one alone. False (and the path unchanged)
+    // when the result would not fit with its terminator.
     virtual bool MakeFullPath(char* path, size_t capacity);
     // Sets the main window's title. The base class does nothing.
     virtual void SetWindowCaption(const char* text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/version.h"
 #include "frontend/frontend_internal.h"
 
 namespace {
@@ -146,7 +147,7 @@ void TitleRun() {
     DrawImage(1, W / 2 - ImageWidth(1) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
     int x = W - ImageWidth(191) - 32;
-    for (const char* p = "v1.4.3"; *p; ++p) {
+    for (const char* p = VersionTitleText; *p; ++p) {
         const int slot = *p == 'v' ? 191 : *p == '.' ? 192 : *p + 145;
         DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
         x += *p == '.' ? 4 : 6;

@@ -89,6 +89,9 @@ constexpr int HostAudioMapper = -1;  // the system's default device
 struct HostOptions {
     int scale = 0;            // SDL: whole-number window scale; 0 picks the largest that fits
     bool fullscreen = false;  // SDL: start letter-boxed full screen
+    // SDL: the desktop's application ID, by which the desktop matches the
+    // window to its desktop entry and icon; null leaves the system's default.
+    const char* desktopId = nullptr;
 };
 
 class Host {

@@ -252,3 +252,12 @@ bool AssetgenWriteMockups(const std::vector<AssetSheet>& sheets, const std::stri
 
 // Writes each sound as a plain 16-bit PCM WAV into dir; false on failure.
 bool AssetgenWriteListen(const std::string& dir);
+
+// The sizes of the desktop icons, in pixels.
+constexpr int AssetIconSizeCount = 8;
+extern const int AssetIconSizes[AssetIconSizeCount];
+
+// Writes the desktop icons into dir: "zentile-SIZE.png" for each of
+// AssetIconSizes, each painted on its own pixel grid, and the scalable
+// "zentile.svg"; false on failure.
+bool AssetgenWriteIcons(const std::string& dir);

@@ -8,7 +8,8 @@ static int Usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR      write the picture packages and sounds.kar\n"
                  "       assetgen --preview DIR  write each sheet as PNG with its cuts, and a contact sheet\n"
-                 "       assetgen --listen DIR   write each sound as a plain WAV\n");
+                 "       assetgen --listen DIR   write each sound as a plain WAV\n"
+                 "       assetgen --icons DIR    write the desktop icons (PNG at each size, and SVG)\n");
     return 2;
 }
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         ok = AssetgenWritePreview(dir);
     else if (std::strcmp(argv[1], "--listen") == 0)
         ok = AssetgenWriteListen(dir);
+    else if (std::strcmp(argv[1], "--icons") == 0)
+        ok = AssetgenWriteIcons(dir);
     else
         return Usage();
     if (!ok) {

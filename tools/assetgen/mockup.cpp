@@ -1,6 +1,7 @@
 // Preview mock-ups: the sheets composed into a game screen and a title
 // screen the way the game draws them, so the art can be judged in place.
 #include "assetgen/assetgen.h"
+#include "core/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,9 +246,9 @@ void TitleScreen(Screen& s, const AssetSheet& spr, const AssetSheet& logo, const
     Alpha(s, spr, 0, 50, 224, 14, 8, 320 - 19 - 7, true, {255, 255, 255}, 75);
     const char* items[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
     for (int i = 0; i < 5; ++i) MenuButton(s, spr, g, 120, 114 + 32 * i, 7, items[i], i == 1);
-    // Version "v1.4.3" from the glyph images.
+    // The version from the glyph images.
     int x = 240 - 7 - 32;
-    for (const char* t = "v1.4.3"; *t; ++t) {
+    for (const char* t = VersionTitleText; *t; ++t) {
         int k = *t == 'v' ? 0 : *t == '.' ? 1 : *t - '0' + 2;
         Copy(s, spr, 240 + 8 * k, 140, 7, 11, x, 8, true);
         x += *t == '.' ? 4 : 6;

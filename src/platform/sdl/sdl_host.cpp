@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -317,6 +318,13 @@ struct SdlHostState {
 
 SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostState>()) {
     state_->options = options;
+    if (options.desktopId) {
+        // The window's class on X11 and its app ID on Wayland name the desktop
+        // entry, so docks and task lists show the game's own icon. A class the
+        // player set in the environment is kept.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.desktopId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.desktopId, 0);
+    }
 }
 
 SdlHost::~SdlHost() {

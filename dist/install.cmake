@@ -1,0 +1,26 @@
+# What `cmake --install` puts in place: the game, its data/, and what the desktop needs to
+# show it (entry, icons, metainfo) and to document it (man page, licence).
+
+set(ZK_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
+set(ZK_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
+configure_file(${ZK_DIST_DIR}/zentile.desktop.in ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.desktop @ONLY)
+configure_file(${ZK_DIST_DIR}/zentile.metainfo.xml.in ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.metainfo.xml @ONLY)
+configure_file(${ZK_DIST_DIR}/zentile.6.in ${ZK_DIST_OUT}/zentile.6 @ONLY)
+
+install(TARGETS zentile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${ZK_DATA_FILES} DESTINATION ${ZENTILE_DATADIR}/data)
+install(FILES ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size IN LISTS ZK_ICON_SIZES)
+    install(FILES ${ZK_ICON_DIR}/zentile-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ZENTILE_APP_ID}.png)
+endforeach()
+install(FILES ${ZK_ICON_DIR}/zentile.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZENTILE_APP_ID}.svg)
+install(FILES ${ZK_DIST_OUT}/zentile.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The documentation folder is named after the program, not the project.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zentile)
+# A Debian package carries the licence in its copyright file instead.
+if(ZENTILE_INSTALL_LICENSE)
+    install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zentile)
+endif()
