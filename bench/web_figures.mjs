@@ -79,6 +79,21 @@ if (shots) {
   await waitRunning(p);
   await p.waitForTimeout(1500);
   await p.screenshot({ path: join(shots, 'web-phone-390x844-title.png') });
+  // A game on the phone, played with the finger: the first shape carried over the board.
+  const touchAt = async (x, y) => {
+    const r = await p.locator('#screen').boundingBox();
+    await p.touchscreen.tap(r.x + (x + 0.5) * r.width / 240, r.y + (y + 0.5) * r.height / 320);
+  };
+  await touchAt(120, 185);
+  await p.waitForTimeout(700);
+  await touchAt(120, 124);
+  await p.waitForTimeout(700);
+  await touchAt(120, 62);
+  await waitDump(p, (d) => d.screen === 0 && d.dispensers[2].present === 1, 'a game on the phone');
+  await p.waitForTimeout(300);
+  await touchAt(120, 293);
+  await p.waitForTimeout(400);
+  await p.screenshot({ path: join(shots, 'web-phone-390x844-game.png') });
   await phone.close();
 }
 await server.close();
