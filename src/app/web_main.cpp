@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "frontend/frontend.h"
 #include "platform/web/web_host.h"
 #include "scene/state_dump.h"
 #include "shell/app_shell.h"
@@ -52,10 +53,17 @@ void BrowserFrame() {
 
 // The page was hidden: its focus-lost message is acted on by one frame now,
 // since a hidden page gets no display-frame callbacks, so a game in play is
-// paused as on the desktop.
+// paused as on the desktop. A hidden page may also be ended without another
+// word (a phone reclaiming its memory), so the game in play is kept too, and
+// written through to the browser's storage at once.
 void PageHidden() {
     if (closed) return;
-    if (!ShellRunFrame()) FinishRun();
+    if (!ShellRunFrame()) {
+        FinishRun();
+        return;
+    }
+    KeepGameForLater();
+    Page->FrameDone(framesRun);
 }
 
 // The page is going away (tab closed, reload, navigation): the close path

@@ -172,3 +172,9 @@ bool ExitHandler() {
     SaveSettings();
     return true;
 }
+
+void KeepGameForLater() {
+    if (Game.playerControlled && !Game.ended && GameScreenShown()) SaveGame();
+    SaveTipCounts();
+    SaveSettings();
+}

@@ -339,7 +339,7 @@ test('damaged stored files give the defaults and nothing else is lost', async (t
   assert.deepEqual(errors, []);
 });
 
-test('a hidden tab pauses the game, and closing the tab during a game saves it', async (t) => {
+test('a hidden tab pauses the game and keeps it, so a tab ended while hidden loses nothing', async (t) => {
   const browser = await launch();
   t.after(() => browser.close());
   const { page, errors } = await open(browser.context, server.url);
@@ -357,7 +357,11 @@ test('a hidden tab pauses the game, and closing the tab during a game saves it',
   await page.waitForTimeout(300);
   assert.equal((await dump(page)).screen, ScreenPaused, 'and still paused when the tab is shown again');
 
-  // Going away (here a reload) on the game's screens saves the game, as closing the window does.
+  // Going away (here a reload) on the game's screens saves the game, as
+  // closing the window does; and a hidden page that is ended without notice
+  // has kept it already: here the page's own save on closing is switched off.
+  await setHidden(true);
+  await page.evaluate(() => { window.Module._zk_web_page_event = () => {}; });
   await page.reload();
   await waitRunning(page);
   await onScreen(page, ScreenTitle);
