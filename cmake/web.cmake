@@ -13,7 +13,9 @@ endif()
 set(ZK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(ZK_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 
-add_compile_options(-O2)
+# WebAssembly SIMD (every current browser has it) lets the compiler widen the
+# span loops: about a tenth off the title's frame.
+add_compile_options(-O2 -msimd128)
 # program_folder.cpp gives the portable layout the configuration step reads: the page's /data/.
 zk_library(zk_platform  GLOBS src/platform/host.cpp src/platform/program_folder.cpp src/platform/web/*.cpp)
 # The web folder's zlib.h stands in for zlib's, for the graphics module's one call.
