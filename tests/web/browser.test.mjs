@@ -398,3 +398,23 @@ test('the loading bar moves on a slow line', async (t) => {
   assert.ok(values.some((v) => v > 0.1 && v < 0.9), `the bar showed progress: ${[...new Set(values)].join(', ')}`);
   assert.ok(await page.locator('#loading').isHidden(), 'and is gone once the title is drawn');
 });
+
+test('the title\'s Exit closes the game, saves the settings and says how to play again', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const { page, errors } = await open(browser.context, server.url);
+  await waitRunning(page);
+  await tap(page, ...Skip);
+  await page.waitForTimeout(700);
+  await onScreen(page, ScreenTitle);
+  await tap(page, 120, 252);  // "Exit"
+  await page.waitForFunction(() => window.zentile.state === 'closed', null, { timeout: 5000 });
+  assert.match(await page.locator('#notice').innerText(), /closed.*Reload/);
+  const frames = await page.evaluate(() => window.zentile.frameCosts.length);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.zentile.frameCosts.length), frames, 'no frames run after the close');
+  await page.reload();
+  await waitRunning(page);
+  assert.match(Buffer.from(await fileBytes(page, 'config.xml')).toString('latin1'), /<Plays>/);
+  assert.deepEqual(errors, []);
+});
