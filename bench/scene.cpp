@@ -1,4 +1,5 @@
-// One frame of the in-game screen with a busy board: the scene and the carried shape (goal: at most 0.5 ms).
+// One frame of the in-game screen with a busy board: the scene and the carried shape (goal: at most 0.5 ms),
+// and the landing preview on its own (goal: at most 0.05 ms a frame).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,9 @@
 #include "frontend/frontend.h"
 #include "rules/board.h"
 #include "scene/game_scene.h"
+#include "scene/in_game_screens.h"
+#include "scene/landing_preview.h"
+#include "shell/input.h"
 #include "graphics/draw.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
@@ -155,6 +159,35 @@ void BM_PausedFrame(benchmark::State& state) {
     ImageTableDestroy();
 }
 BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
+
+// The landing preview alone, at its dearest: the carried shape fits into the
+// one gap of a full board, so every frame tests the fit, works out the
+// clears on a copy of the board, draws its boxes and outlines every row
+// and column it completes.
+void BM_LandingPreview(benchmark::State& state) {
+    SetUpImages();
+    SetUpBusyGame();
+    TouchRegionsSetSize(120);
+    TouchRegionsAllocate();
+    RegisterInGameTouchRegions();
+    GameSession& g = Game;
+    const int x0 = 3, y0 = 3;
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y) {
+            BoardCell& c = BoardAt(x, y);
+            c = BoardCell{};
+            const bool gap = x >= x0 && x < x0 + 4 && y >= y0 && y < y0 + 4 &&
+                             g.held.cells[ShapeIndex(x - x0, y - y0)] != 0;
+            c.content = gap ? CellEmpty : static_cast<int8_t>(1 + (x + 2 * y) % 6);
+        }
+    const int px = SceneCellLeft(x0 + g.held.pivotX) + 12, py = SceneCellTop(y0 + g.held.pivotY) + 12;
+    DrawGameScene();
+    if (!LandingPreviewAt(g.held, x0, y0).fits) state.SkipWithError("the bench's shape does not fit its gap");
+    for (auto _ : state) DrawLandingPreview(px, py);
+    TouchRegionsFree();
+    ImageTableDestroy();
+}
+BENCHMARK(BM_LandingPreview)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the shipped art: start-up loading cuts every picture
 // from the packages of the build's data/ folder (linked into a folder of its

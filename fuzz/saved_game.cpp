@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/platform_services.h"
 #include "rules/board.h"
 #include "rules/dealer.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) return 0;
     if (size > 1) fwrite(data + 1, 1, size - 1, f);
     fclose(f);
-    if (seal) FileAppendDigest(SavedGameFile);
+    if (seal) FileAppendDigest(GameFileName(GameFileSavedGame));
 
     Game = GameSession{};
     Seed(static_cast<int32_t>(size));

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SettingsClear();
     SettingsSet("Sound", "1");
-    if (!SettingsLoad("config.xml", FileReadUser)) std::abort();
+    // Every file loads but an empty one, which is refused and sets nothing.
+    if (!SettingsLoad("config.xml", FileReadUser) && size != 0) std::abort();
     if (Snapshot() != fromMemory) std::abort();
     if (FileOpenCount() != 0) std::abort();
     SettingsClear();

@@ -1,13 +1,15 @@
 # Shared steps of scripts/run and scripts/test: install what is missing, configure, build.
 ZENTILE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# zentile_install_packages [LIST...]: the packages of the lists in scripts/ (packages.txt
-# when none is named).
+# zentile_install_packages [LIST...]: installs what the package lists in scripts/ name
+# (packages.txt when none is named) and this machine lacks.
 zentile_install_packages() {
     local missing=() pkg list
     for list in "${@:-packages.txt}"; do
         while read -r pkg; do
-            case "$pkg" in ''|'#'*) continue ;; esac
+            pkg="${pkg%%#*}"
+            pkg="${pkg//[[:space:]]/}"
+            [ -n "$pkg" ] || continue
             if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
                 missing+=("$pkg")
             fi
@@ -26,4 +28,13 @@ zentile_build() {
     local preset="$1"
     cmake --preset "$preset" -S "$ZENTILE_ROOT" >/dev/null
     cmake --build --preset "$preset"
+}
+
+# zentile_build_game: configures build/ without the tests and benchmarks when it is new, and
+# builds only the game and its data/ (what a player needs; the test tools need not be there).
+zentile_build_game() {
+    if [ ! -f "$ZENTILE_ROOT/build/CMakeCache.txt" ]; then
+        cmake --preset play -S "$ZENTILE_ROOT" >/dev/null
+    fi
+    cmake --build "$ZENTILE_ROOT/build" --target zentile assets
 }

@@ -13,6 +13,9 @@ void ConfigureApplication();
 
 // The game's start-up loading, run once the display is open; false ends start-up.
 bool StartUpLoading();
+// Why the start-up loading returned false: "FILE: REASON" of the picture package it
+// could not read; null when it did not fail.
+const char* StartUpFailure();
 // The game's exit handler, run by ShutDown once the start-up loading has begun.
 bool ExitHandler();
 
@@ -26,9 +29,13 @@ void ScriptSetDumpHandler(ScriptDumpHandler handler);
 // compared ignoring case; 0 for an unknown name.
 uint32_t ScriptKeyCode(const char* name);
 
+// The largest script read: a megabyte is hours of scripted play.
+constexpr int32_t ScriptSizeLimit = 1 << 20;
+
 // Reads a script file and schedules its commands on the headless host. On a
 // bad line returns false with error naming the file, the line number and the
-// fault. Commands that fail while running (a shot or dump that cannot be
+// fault; a file that is not a regular file (a FIFO, device or folder) or is
+// larger than ScriptSizeLimit is refused before it is read. Commands that fail while running (a shot or dump that cannot be
 // written) are reported through ScriptRunFailure.
 bool ScriptLoad(const char* path, HeadlessHost* host, std::string* error);
 // The same for script text already in memory; name is used in messages.

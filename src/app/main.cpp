@@ -47,6 +47,8 @@ const char usage[] =
     "A script has one command a line, TIME COMMAND [ARGUMENTS], TIME in\n"
     "milliseconds since start-up, X and Y in screen pixels; '#' starts a comment:\n"
     "  move X Y, tap X Y, down X Y [BUTTON], up X Y [BUTTON]   (BUTTON 0 to 6)\n"
+    "                the stylus (a pen or finger: a quick tap turns the shape)\n"
+    "  click X Y, mdown X Y [BUTTON], mup X Y [BUTTON]   the same with a mouse\n"
     "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...)\n"
     "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
@@ -240,6 +242,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SdlHost> desktop;
     if (options.headless) {
         headless = std::make_unique<HeadlessHost>();
+        headless->KeepAudioEvents(!options.audioLog.empty());
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
     } else {
@@ -272,8 +275,9 @@ int main(int argc, char** argv) {
     int status = AppShellMain();
     if (status != 0 && Shell.loadingBegun) {
         // The start-up loading fails only when a picture package cannot be read.
-        std::fprintf(stderr, "zentile: start-up failed: the picture packages in %s are missing or damaged\n",
-                     folders.dataFolder.c_str());
+        const char* why = StartUpFailure();
+        std::fprintf(stderr, "zentile: start-up failed: %s%sthe picture packages in %s are missing or damaged\n",
+                     why ? why : "", why ? "; " : "", folders.dataFolder.c_str());
     } else if (status != 0 && Shell.failure) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n", Shell.failure);
     }

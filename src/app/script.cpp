@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "app/app.h"
+#include "core/files.h"
+#include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
 #include "shell/app_shell.h"
 
@@ -109,14 +110,30 @@ uint32_t ScriptKeyCode(const char* name) {
 }
 
 bool ScriptLoad(const char* path, HeadlessHost* host, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = std::string("cannot read script ") + path;
+    // Through the platform's open: without blocking, and only a regular file,
+    // so a FIFO, a device or a folder is refused at once.
+    errno = 0;
+    FileHandle file = Platform().Open(path, 0);
+    if (!file) {
+        const int why = errno ? errno : ENOENT;
+        *error = std::string("cannot read script ") + path + ": " + FileFailedWithError(why).reason;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ScriptParse(text.str(), path, host, error);
+    const int32_t size = Platform().Size(file);
+    if (size > ScriptSizeLimit) {
+        Platform().Close(file);
+        *error = std::string("script ") + path + " is larger than " + std::to_string(ScriptSizeLimit >> 20) +
+                 " MB, far more than any script needs";
+        return false;
+    }
+    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    const int32_t got = size > 0 ? Platform().Read(file, text.data(), size) : 0;
+    Platform().Close(file);
+    if (got != size) {
+        *error = std::string("cannot read script ") + path + " to its end";
+        return false;
+    }
+    return ScriptParse(text, path, host, error);
 }
 
 bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, std::string* error) {
@@ -164,21 +181,25 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         if (command == "move") {
             if (args.size() != 2 || !point(0, &at_point)) return bad("move needs X Y");
             host->ScheduleMessage(t, {HostMsgMouseMove, 0, at_point});
-        } else if (command == "down" || command == "up") {
+        } else if (command == "down" || command == "up" || command == "mdown" || command == "mup") {
+            // down/up are the stylus; mdown/mup the same buttons on a mouse.
             long button = 0;
             if ((args.size() != 2 && args.size() != 3) || !point(0, &at_point) ||
                 (args.size() == 3 && !ParseNumber(args[2], 0, 6, &button)))
                 return bad(command + " needs X Y and an optional button 0..6");
-            const bool down = command == "down";
+            const bool down = command == "down" || command == "mdown";
+            const uint32_t device = command[0] == 'm' ? HostPointerFromMouse : 0;
             if (button == 0)
-                host->ScheduleMessage(t, {down ? HostMsgLButtonDown : HostMsgLButtonUp, 0, at_point});
+                host->ScheduleMessage(t, {down ? HostMsgLButtonDown : HostMsgLButtonUp, device, at_point});
             else
-                host->ScheduleMessage(t, {down ? HostMsgPointerDown : HostMsgPointerUp, static_cast<uint32_t>(button),
-                                          at_point});
-        } else if (command == "tap") {
-            if (args.size() != 2 || !point(0, &at_point)) return bad("tap needs X Y");
-            host->ScheduleMessage(t, {HostMsgLButtonDown, 0, at_point});
-            host->ScheduleMessage(t + 40, {HostMsgLButtonUp, 0, at_point});
+                host->ScheduleMessage(t, {down ? HostMsgPointerDown : HostMsgPointerUp,
+                                          static_cast<uint32_t>(button) | device, at_point});
+        } else if (command == "tap" || command == "click") {
+            // tap is the stylus; click the mouse's left button. Both last 40 ms.
+            if (args.size() != 2 || !point(0, &at_point)) return bad(command + " needs X Y");
+            const uint32_t device = command == "click" ? HostPointerFromMouse : 0;
+            host->ScheduleMessage(t, {HostMsgLButtonDown, device, at_point});
+            host->ScheduleMessage(t + 40, {HostMsgLButtonUp, device, at_point});
         } else if (command == "key" || command == "keydown" || command == "keyup") {
             const uint32_t code = args.size() == 1 ? ScriptKeyCode(args[0].c_str()) : 0;
             if (code == 0) return bad(command + " needs one known key name");

@@ -1,6 +1,7 @@
 // Files: the open-file table, full paths, whole-file load and save, and the digest trailer.
 #include "core/files.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -220,51 +221,20 @@ bool FileReadString(FileHandle handle, char* buffer, int32_t capacity) {
     return true;
 }
 
-uint32_t FileReadU32BE(FileHandle handle) {
+uint32_t FileReadNumber(FileHandle handle, int width, FileByteOrder order) {
+    if (width < 1 || width > 4) return 0;
     uint8_t bytes[4] = {};
-    FileRead(handle, bytes, 4);
-    return LoadU32BE(bytes);
+    FileRead(handle, bytes, width);
+    uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | bytes[order == FileBigEndian ? i : width - 1 - i];
+    return value;
 }
 
-uint16_t FileReadU16BE(FileHandle handle) {
-    uint8_t bytes[2] = {};
-    FileRead(handle, bytes, 2);
-    return LoadU16BE(bytes);
-}
-
-uint32_t FileReadU32LE(FileHandle handle) {
-    uint8_t bytes[4] = {};
-    FileRead(handle, bytes, 4);
-    return LoadU32LE(bytes);
-}
-
-uint16_t FileReadU16LE(FileHandle handle) {
-    uint8_t bytes[2] = {};
-    FileRead(handle, bytes, 2);
-    return LoadU16LE(bytes);
-}
-
-void FileWriteU32BE(FileHandle handle, uint32_t value) {
+bool FileWriteNumber(FileHandle handle, uint32_t value, int width, FileByteOrder order) {
+    if (width < 1 || width > 4) return false;
     uint8_t bytes[4];
-    StoreU32BE(bytes, value);
-    FileWrite(handle, bytes, 4);
-}
-
-void FileWriteU32LE(FileHandle handle, uint32_t value) {
-    uint8_t bytes[4];
-    StoreU32LE(bytes, value);
-    FileWrite(handle, bytes, 4);
-}
-
-void FileWriteU16LE(FileHandle handle, uint16_t value) {
-    uint8_t bytes[2];
-    StoreU16LE(bytes, value);
-    FileWrite(handle, bytes, 2);
-}
-
-void FileWriteByte(FileHandle handle, uint32_t value) {
-    uint8_t byte = static_cast<uint8_t>(value);
-    FileWrite(handle, &byte, 1);
+    for (int i = 0; i < width; ++i) bytes[order == FileBigEndian ? width - 1 - i : i] = uint8_t(value >> (8 * i));
+    return FileWrite(handle, bytes, width) == width;
 }
 
 void* FileLoad(const char* name, void* block, uint8_t flags) {
@@ -299,11 +269,7 @@ bool FileSave(const char* name, const void* block, uint32_t length, uint8_t flag
     if (!block) return false;
     if (length == 0) length = PoolBlockSize(block);
     if (length == 0 || length > 0x7FFFFFFFu) return false;
-    FileHandle handle = FileOpen(name, flags);
-    if (!handle) return false;
-    int32_t written = FileWrite(handle, block, static_cast<int32_t>(length));
-    FileClose(handle);
-    return written == static_cast<int32_t>(length);
+    return FileReplace(name, flags, block, length, false).ok;
 }
 
 void FileDigestTrailer(const char hex[33], uint8_t trailer[FileDigestLength]) {
@@ -313,39 +279,147 @@ void FileDigestTrailer(const char hex[33], uint8_t trailer[FileDigestLength]) {
 }
 
 bool FileAppendDigest(const char* name) {
-    void* contents = FileLoad(name, nullptr, FileReadUser);
+    uint32_t length = 0;
+    FileResult result{};
+    void* contents = FileLoadLimited(name, FileReadUser, FileSealedLimit, &length, &result);
     if (!contents) return false;
-    char hex[33];
-    Md5Hex(contents, PoolBlockSize(contents), hex);
+    const bool sealed = FileReplace(name, FileWriteUser, contents, length, true).ok;
     PoolFree(contents);
-    FileHandle handle = FileOpen(name, FileAppendUser);
-    if (!handle) return false;
-    uint8_t trailer[FileDigestLength];
-    FileDigestTrailer(hex, trailer);
-    int32_t written = FileWrite(handle, trailer, FileDigestLength);
-    FileClose(handle);
-    return written == FileDigestLength;
+    return sealed;
 }
 
+namespace {
+
+// True when the last 32 bytes of image seal the bytes before them.
+bool TrailerMatches(const uint8_t* image, uint32_t size) {
+    if (size <= FileDigestLength) return false;
+    const uint32_t bodyLength = size - FileDigestLength;
+    char hex[33];
+    Md5Hex(image, bodyLength, hex);
+    uint8_t expected[FileDigestLength];
+    FileDigestTrailer(hex, expected);
+    return std::memcmp(image + bodyLength, expected, FileDigestLength) == 0;
+}
+
+// The reason text for an errno of an open or a read.
+const char* OpenFailureReason(int error) {
+    if (error == PlatformErrorNotRegular) return "not a regular file";
+    if (error == EISDIR) return "a folder, not a file";
+    return std::strerror(error);
+}
+
+}  // namespace
+
 bool FileCheckDigest(const char* name) {
-    if (!FileExists(name, FileReadUser)) return false;
-    FileHandle handle = FileOpen(name, FileReadUser);
-    if (!handle) return false;
-    bool sealed = false;
-    int32_t size = FileSize(handle);
-    if (size > FileDigestLength) {
-        int32_t bodyLength = size - FileDigestLength;
-        void* body = PoolAlloc(static_cast<uint32_t>(bodyLength), 0);
-        uint8_t stored[FileDigestLength];
-        if (body && ReadExactly(handle, body, bodyLength) && ReadExactly(handle, stored, FileDigestLength)) {
-            char hex[33];
-            Md5Hex(body, static_cast<size_t>(bodyLength), hex);
-            uint8_t expected[FileDigestLength];
-            FileDigestTrailer(hex, expected);
-            sealed = std::memcmp(stored, expected, FileDigestLength) == 0;
-        }
-        PoolFree(body);
+    uint32_t size = 0;
+    FileResult result{};
+    auto* image = static_cast<uint8_t*>(FileLoadLimited(name, FileReadUser, FileSealedLimit, &size, &result));
+    const bool sealed = image && TrailerMatches(image, size);
+    PoolFree(image);
+    return sealed;
+}
+
+FileResult FileFailedWithError(int error) { return FileFailed(OpenFailureReason(error)); }
+
+void* FileLoadLimited(const char* name, uint8_t flags, uint32_t limit, uint32_t* length, FileResult* result) {
+    *length = 0;
+    errno = 0;
+    FileHandle handle = FileOpen(name, flags);
+    if (!handle) {
+        const int error = errno;
+        *result = FileFailedWithError(error ? error : ENOENT);
+        result->missing = error == ENOENT;
+        return nullptr;
+    }
+    const int32_t size = FileSize(handle);
+    void* block = nullptr;
+    if (size <= 0) {
+        *result = FileFailed("empty");
+    } else if (static_cast<uint32_t>(size) > limit) {
+        // Refused before a byte is read or hashed: a huge file costs nothing.
+        *result = FileFailed("far larger than the game ever writes it");
+    } else if (!(block = PoolAlloc(static_cast<uint32_t>(size), 0))) {
+        *result = FileFailed("not enough memory to read it");
+    } else if (!ReadExactly(handle, block, size)) {
+        PoolFree(block);
+        block = nullptr;
+        *result = FileFailed("cannot be read to its end");
+    } else {
+        *length = static_cast<uint32_t>(size);
+        *result = FileSucceeded();
     }
     FileClose(handle);
-    return sealed;
+    return block;
+}
+
+void* FileLoadSealed(const char* name, uint32_t limit, uint32_t* bodyLength, FileResult* result) {
+    uint32_t size = 0;
+    auto* image = static_cast<uint8_t*>(FileLoadLimited(name, FileReadUser, limit, &size, result));
+    *bodyLength = 0;
+    if (!image) return nullptr;
+    if (size <= FileDigestLength) {
+        *result = FileFailed("too short to be sealed");
+    } else if (!TrailerMatches(image, size)) {
+        *result = FileFailed("digest does not match");
+    } else {
+        *bodyLength = size - FileDigestLength;
+        return image;
+    }
+    PoolFree(image);
+    return nullptr;
+}
+
+FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32_t length, bool seal) {
+    char path[FilePathCapacity];
+    if (!FileFullPath(name, flags, path))
+        return FileFailed("the path is too long");
+    if (!data && length > 0) return FileFailed("nothing to write");
+    // The whole image, trailer included, is made in memory and written with
+    // one call: the file on disk is never a body waiting for its seal.
+    const uint32_t total = length + (seal ? FileDigestLength : 0);
+    auto* image = static_cast<uint8_t*>(PoolAlloc(total ? total : 1, 0));
+    if (!image) return FileFailed("not enough memory to save it");
+    if (length) std::memcpy(image, data, length);
+    if (seal) {
+        char hex[33];
+        Md5Hex(image, length, hex);
+        FileDigestTrailer(hex, image + length);
+    }
+    const int error = Platform().ReplaceWhole(path, image, total);
+    PoolFree(image);
+    return error == 0 ? FileSucceeded() : FileFailedWithError(error);
+}
+
+FileResult FileRemove(const char* name) {
+    char path[FilePathCapacity];
+    if (!FileFullPath(name, FileReadUser, path)) return FileFailed("the path is too long");
+    const int error = Platform().Remove(path);
+    return error == 0 ? FileSucceeded() : FileFailedWithError(error);
+}
+
+FileResult FileMoveAside(const char* name) {
+    char path[FilePathCapacity];
+    char aside[FilePathCapacity + 16];
+    if (!FileFullPath(name, FileReadUser, path)) return FileFailed("the path is too long");
+    std::snprintf(aside, sizeof aside, "%s%s", path, FileDamagedSuffix);
+    const int error = Platform().Rename(path, aside);
+    return error == 0 ? FileSucceeded() : FileFailedWithError(error);
+}
+
+void FileReport(const char* name, const char* reason, const char* consequence) {
+    if (consequence && consequence[0])
+        std::fprintf(stderr, "zentile: %s: %s, %s\n", name ? name : "?", reason ? reason : "failed", consequence);
+    else
+        std::fprintf(stderr, "zentile: %s: %s\n", name ? name : "?", reason ? reason : "failed");
+}
+
+bool FileSetAside(const char* name, const char* reason, const char* fallback) {
+    const FileResult aside = FileMoveAside(name);
+    char consequence[400];
+    if (aside.ok)
+        std::snprintf(consequence, sizeof consequence, "kept as %s%s, %s", name, FileDamagedSuffix, fallback);
+    else
+        std::snprintf(consequence, sizeof consequence, "%s (it could not be kept aside: %s)", fallback, aside.reason);
+    FileReport(name, reason, consequence);
+    return aside.ok;
 }

@@ -87,15 +87,14 @@ uint8_t FileReadByte(FileHandle handle);
 // reading stops. Always leaves buffer terminated (when capacity > 0); false
 // for an unknown handle, with buffer empty.
 bool FileReadString(FileHandle handle, char* buffer, int32_t capacity);
-// Numbers; bytes not available read as 0.
-uint32_t FileReadU32BE(FileHandle handle);
-uint16_t FileReadU16BE(FileHandle handle);
-uint32_t FileReadU32LE(FileHandle handle);
-uint16_t FileReadU16LE(FileHandle handle);
-void FileWriteU32BE(FileHandle handle, uint32_t value);
-void FileWriteU32LE(FileHandle handle, uint32_t value);
-void FileWriteU16LE(FileHandle handle, uint16_t value);
-void FileWriteByte(FileHandle handle, uint32_t value);  // the low byte
+
+// Byte order of a number in a file: the shipped packages and the sound
+// archive are big-endian, the game's own files little-endian.
+enum FileByteOrder : uint8_t { FileLittleEndian, FileBigEndian };
+// Reads an unsigned number of width bytes (1 to 4); bytes not available read as 0.
+uint32_t FileReadNumber(FileHandle handle, int width, FileByteOrder order);
+// Writes the low width bytes (1 to 4) of value. False when not all were written.
+bool FileWriteNumber(FileHandle handle, uint32_t value, int width, FileByteOrder order);
 
 // Loads a whole file. With block null, into a new pool block of exactly the
 // file's size, which the caller owns and frees with PoolFree. With a pool
@@ -104,20 +103,72 @@ void FileWriteByte(FileHandle handle, uint32_t value);  // the low byte
 // null. Null when the file cannot be opened, is empty, no block can be had, or
 // block is not a pool block (its size cannot be known).
 void* FileLoad(const char* name, void* block, uint8_t flags);
-// Writes length bytes of block to name (flags as FileOpen, normally
-// FileWriteUser). A length of 0 means the block's whole pool size. False for a
-// null block, a length of 0 that finds no pool size, an open that fails, or a
-// short write.
+// Replaces name whole (FileReplace) with length bytes of block; flags as
+// FileOpen, normally FileWriteUser. A length of 0 means the block's whole pool
+// size. False for a null block, a length of 0 that finds no pool size, or a
+// replace that fails.
 bool FileSave(const char* name, const void* block, uint32_t length, uint8_t flags);
 
-// Seals a file of the user folder, just written and closed, by appending the
-// 32-byte digest trailer of everything in it. False when it cannot be loaded
-// or reopened for appending, or the trailer is not fully written.
+// Seals a file of the user folder with the 32-byte digest trailer of
+// everything in it. The sealed copy replaces the file whole (FileReplace), so
+// a kill leaves the unsealed file or the sealed one. False when it cannot be
+// loaded or replaced.
 bool FileAppendDigest(const char* name);
-// True when a file of the user folder is longer than 32 bytes and ends in a
-// trailer that matches the rest of it; a changed, shortened or unsealed file
-// fails.
+// True when a file of the user folder, no larger than FileSealedLimit, is
+// longer than 32 bytes and ends in a trailer that matches the rest of it; a
+// changed, shortened or unsealed file fails.
 bool FileCheckDigest(const char* name);
 // The 32 trailer bytes for the given MD5 hexadecimal text (32 characters):
 // byte i is 255 minus character 31 - i.
 void FileDigestTrailer(const char hex[33], uint8_t trailer[FileDigestLength]);
+
+// --- Player files: loads that say why, and saves that are whole or nothing ---
+
+// The outcome of loading or saving a file. reason is a fixed text (or the
+// system's error text), never bytes from the file; missing marks a file that
+// is simply not there, a first start rather than damage.
+struct FileResult {
+    bool ok;
+    bool missing;
+    const char* reason;  // null when ok
+    explicit operator bool() const { return ok; }
+};
+inline FileResult FileSucceeded() { return FileResult{true, false, nullptr}; }
+inline FileResult FileFailed(const char* reason) { return FileResult{false, false, reason}; }
+// The failure of a system call, by its errno.
+FileResult FileFailedWithError(int error);
+
+// The largest sealed file FileCheckDigest hashes.
+constexpr uint32_t FileSealedLimit = 1u << 20;
+
+// Loads a whole file of at most limit bytes into a new pool block the caller
+// frees (PoolFree), its size in *length. Before anything is read it refuses a
+// file that is missing, not a regular file, empty or larger than limit; a
+// short read is refused too. Null on failure, with *result saying why.
+void* FileLoadLimited(const char* name, uint8_t flags, uint32_t limit, uint32_t* length, FileResult* result);
+// FileLoadLimited of a file of the user folder sealed by a digest trailer:
+// the block holds the whole file, *bodyLength the bytes before the trailer.
+// Refused with "too short to be sealed" or "digest does not match".
+void* FileLoadSealed(const char* name, uint32_t limit, uint32_t* bodyLength, FileResult* result);
+
+// Replaces name (folder by flags as FileOpen, normally FileWriteUser) whole:
+// the bytes, and with seal their digest trailer computed here, go to a
+// temporary file in the same folder, which is fsynced and renamed over the
+// old file; the folder is fsynced. A kill at any instant leaves the old file
+// or the new one; on failure the old file is untouched.
+FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32_t length, bool seal);
+// Removes a file of the user folder (unlink). Ok when it was not there.
+FileResult FileRemove(const char* name);
+// Moves a refused file of the user folder aside as name + ".damaged",
+// replacing an older one, so defaults can take its place without losing it.
+FileResult FileMoveAside(const char* name);
+
+// The suffix FileMoveAside adds.
+constexpr const char* FileDamagedSuffix = ".damaged";
+
+// One line on standard error for the player: "zentile: NAME: REASON" and,
+// when given, ", CONSEQUENCE". Never say bytes from a file in it.
+void FileReport(const char* name, const char* reason, const char* consequence);
+// Moves a refused file aside (FileMoveAside) and says so in one line:
+// "zentile: NAME: REASON, kept as NAME.damaged, FALLBACK". True when moved.
+bool FileSetAside(const char* name, const char* reason, const char* fallback);

@@ -1,6 +1,11 @@
 // Platform services: the portable defaults and the desktop implementation.
 #include "core/platform_services.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,16 +47,40 @@ void PlatformServices::Copy(void* destination, const void* source, size_t length
 }
 
 FileHandle PlatformServices::Open(const char* fullPath, uint8_t flags) {
-    if (!fullPath) return nullptr;
+    if (!fullPath) {
+        errno = EINVAL;
+        return nullptr;
+    }
     const char* mode = "rb";
+    int access = O_RDONLY;
     if (flags & 2) {
         mode = "r+b";
+        access = O_RDWR;
     } else if (flags & 4) {
         mode = "a+b";
+        access = O_RDWR | O_CREAT | O_APPEND;
     } else if (flags & 1) {
         mode = "wb";
+        access = O_WRONLY | O_CREAT | O_TRUNC;
     }
-    return reinterpret_cast<FileHandle>(std::fopen(fullPath, mode));
+    // Without blocking, so a FIFO standing in a file's place cannot hang the
+    // game, and checked to be a regular file before anything is read.
+    const int fd = ::open(fullPath, access | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : PlatformErrorNotRegular;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return reinterpret_cast<FileHandle>(file);
 }
 
 void PlatformServices::Close(FileHandle handle) {
@@ -75,6 +104,78 @@ bool PlatformServices::Seek(FileHandle handle, int32_t offset) {
 }
 
 bool PlatformServices::Delete(const char*) { return false; }
+
+namespace {
+
+// Writes all of data, going on after short writes and interruptions.
+int WriteAll(int fd, const void* data, size_t length) {
+    const char* p = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t n = ::write(fd, p, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        p += n;
+        length -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Flushes a folder's entries (the rename) to the disk.
+int SyncFolderOf(const char* fullPath) {
+    char folder[4096];
+    const char* slash = std::strrchr(fullPath, '/');
+    if (!slash) {
+        std::strcpy(folder, ".");
+    } else {
+        size_t n = static_cast<size_t>(slash - fullPath);
+        if (n == 0) n = 1;  // the root folder
+        if (n >= sizeof folder) return ENAMETOOLONG;
+        std::memcpy(folder, fullPath, n);
+        folder[n] = '\0';
+    }
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename itself is done.
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+}  // namespace
+
+int PlatformServices::ReplaceWhole(const char* fullPath, const void* data, size_t length) {
+    if (!fullPath || (!data && length > 0)) return EINVAL;
+    char temp[4096];
+    if (std::snprintf(temp, sizeof temp, "%s%s", fullPath, PlatformTempSuffix) >= static_cast<int>(sizeof temp))
+        return ENAMETOOLONG;
+    // A temporary file left by a killed save is stale: it is never loaded.
+    if (::unlink(temp) != 0 && errno != ENOENT) return errno;
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, data, length);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp, fullPath) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp);
+        return error;
+    }
+    return SyncFolderOf(fullPath);
+}
+
+int PlatformServices::Rename(const char* from, const char* to) {
+    if (!from || !to) return EINVAL;
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+int PlatformServices::Remove(const char* fullPath) {
+    if (!fullPath) return EINVAL;
+    if (::unlink(fullPath) == 0 || errno == ENOENT) return 0;
+    return errno;
+}
 
 void PlatformServices::Rewind(FileHandle handle) {
     if (handle) std::fseek(AsFile(handle), 0, SEEK_SET);

@@ -25,7 +25,10 @@ public:
     virtual void Copy(void* destination, const void* source, size_t length);
 
     // Files. Open picks the mode from the open flags (2 "r+", else 4 "a+",
-    // else 1 "wb", else "rb") and returns null on failure.
+    // else 1 "wb", else "rb") and returns null on failure, with errno saying
+    // why. A file opened for reading is opened without blocking and must be a
+    // regular file: a FIFO, device, folder or socket is refused at once with
+    // errno PlatformErrorNotRegular (a folder with EISDIR).
     virtual FileHandle Open(const char* fullPath, uint8_t flags);
     virtual void Close(FileHandle handle);
     // Reads up to length bytes; returns the count read (0 at end or on error).
@@ -36,6 +39,17 @@ public:
     virtual bool Seek(FileHandle handle, int32_t offset);
     // Deletes a file. The base class deletes nothing and returns false.
     virtual bool Delete(const char* fullPath);
+    // Replaces fullPath whole and atomically: writes length bytes of data to
+    // fullPath + PlatformTempSuffix in the same folder (a stale one is removed
+    // first), fsyncs it, renames it over fullPath (a symlink standing there is
+    // replaced, not followed) and fsyncs the folder. A kill at any instant
+    // leaves the old file or the new one. 0 on success, else the errno of the
+    // step that failed; the old file is then untouched and the temporary gone.
+    virtual int ReplaceWhole(const char* fullPath, const void* data, size_t length);
+    // Renames from over to (replacing to). 0 or the errno.
+    virtual int Rename(const char* from, const char* to);
+    // Unlinks a file. 0 when it is gone or was never there, else the errno.
+    virtual int Remove(const char* fullPath);
     virtual void Rewind(FileHandle handle);
     // The file's size in bytes, leaving the position where it was; 0 on error.
     virtual int32_t Size(FileHandle handle);
@@ -71,6 +85,13 @@ public:
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
 };
+
+// errno of an Open refused because the path is not a regular file (a FIFO,
+// device or socket); no system errno has this value.
+constexpr int PlatformErrorNotRegular = 0x10000;
+// What ReplaceWhole adds to a file's name for its temporary file; loaders
+// never open such a name, and the next save removes a stale one.
+constexpr const char* PlatformTempSuffix = ".tmp";
 
 // The process-wide instance: a DesktopPlatformServices made during static
 // initialisation, unless another one has been installed.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/files.h"
+#include "core/memory_pool.h"
 #include "core/text_bytes.h"
 
 namespace {
@@ -140,27 +141,30 @@ void SettingsLoadMemory(const uint8_t* data, size_t length) {
     // Text after the last tag is dropped.
 }
 
-bool SettingsLoad(const char* fileName, uint8_t flags) {
-    FileHandle handle = FileOpen(fileName, flags);
-    if (!handle) return false;
-    TagScanner scan{};
-    uint8_t chunk[32];
-    for (int32_t n; (n = FileRead(handle, chunk, sizeof chunk)) > 0;) {
-        for (int32_t i = 0; i < n; ++i) ScanByte(&scan, chunk[i]);
-    }
-    FileClose(handle);
-    return true;
+FileResult SettingsLoad(const char* fileName, uint8_t flags, uint32_t limit) {
+    uint32_t length = 0;
+    FileResult result{};
+    auto* image = static_cast<uint8_t*>(FileLoadLimited(fileName, flags, limit, &length, &result));
+    if (!image) return result;
+    SettingsLoadMemory(image, length);
+    PoolFree(image);
+    return result;
 }
 
-bool SettingsSave(const char* fileName, uint8_t flags) {
-    FileHandle handle = FileOpen(fileName, flags);
-    if (!handle) return false;
-    FilePrintf(handle, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
-    FilePrintf(handle, "<KorvexXML>\n");
+std::string SettingsImage() {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n";
+    char line[5000];
     for (int i = 0; i < entryCount; ++i) {
-        if (entries[i].used) FilePrintf(handle, "\t<%s>%s</%s>\n", entries[i].name, entries[i].value, entries[i].name);
+        if (!entries[i].used) continue;
+        // One line is bounded as the store has always written it: 4999 characters.
+        StrFormat(line, sizeof line, "\t<%s>%s</%s>\n", entries[i].name, entries[i].value, entries[i].name);
+        text += line;
     }
-    FilePrintf(handle, "</KorvexXML>\n");
-    FileClose(handle);
-    return true;
+    text += "</KorvexXML>\n";
+    return text;
+}
+
+FileResult SettingsSave(const char* fileName, uint8_t flags) {
+    const std::string image = SettingsImage();
+    return FileReplace(fileName, flags, image.data(), static_cast<uint32_t>(image.size()), false);
 }

@@ -3,9 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "core/files.h"
 
 constexpr int SettingsCapacity = 1000;   // entries
 constexpr int SettingsTextCapacity = 256;  // bytes of a tag or value read from a file, terminator included
+constexpr uint32_t SettingsFileLimit = 256u << 10;  // bytes of the largest settings file read
 
 // Frees every entry, last first; the store is then empty.
 void SettingsClear();
@@ -30,12 +34,18 @@ const char* SettingsNameAt(int index);
 const char* SettingsValueAt(int index);
 
 // Scans a file (flags as FileOpen, the game uses "config.xml" with 32) and
-// sets every pair found. Does not clear the store first. False only when the
-// file cannot be opened. Any bytes at all are safe: a tag or value longer than
-// 255 characters is cut to its first 255.
-bool SettingsLoad(const char* fileName, uint8_t flags);
+// sets every pair found. Does not clear the store first. Fails, setting
+// nothing, when the file is missing (result.missing), is not a regular file,
+// is empty, is larger than limit bytes or cannot be read; any bytes at all
+// are otherwise safe: a tag or value longer than 255 characters is cut to its
+// first 255.
+FileResult SettingsLoad(const char* fileName, uint8_t flags, uint32_t limit = SettingsFileLimit);
 // Scans bytes in memory exactly as SettingsLoad scans a file.
 void SettingsLoadMemory(const uint8_t* data, size_t length);
-// Writes the whole store, truncating the file (flags as FileOpen, the game
-// uses 33). False only when the file cannot be opened.
-bool SettingsSave(const char* fileName, uint8_t flags);
+// The whole store in the file's layout: the declaration, the root element and
+// one "\t<name>value</name>" line per entry in table order, each line cut to
+// 4999 characters.
+std::string SettingsImage();
+// Replaces the file whole with SettingsImage (FileReplace; flags as FileOpen,
+// the game uses 33). A failure leaves the old file as it was.
+FileResult SettingsSave(const char* fileName, uint8_t flags);

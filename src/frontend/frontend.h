@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/files.h"
+#include "core/option_values.h"
+
 // ---------------------------------------------------------------------------
 // Options and settings keys
 // ---------------------------------------------------------------------------
@@ -13,11 +16,12 @@ constexpr int OptionNameLength = 32;   // bytes per name, terminator included
 constexpr int PlayerNameMax = 20;      // characters of a high-score name
 
 // Value names of each option, indexed [option][value]; empty beyond the option's values.
-extern const char OptionValueNames[5][OptionNameCount][OptionNameLength];
+extern const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength];
 // Settings key of each option ("ScreenMode", "SoundVolume", ...).
-extern const char* const OptionKeys[5];
-// Number of values each option has (Display 2, Sound 5, Effects 2, Game Hints 4, Glow 3).
-extern const int OptionValueCount[5];
+extern const char* const OptionKeys[OptionCount];
+// Number of values each option has (Display 2, Sound 5, Effects 2, Game Hints 4, Glow 3,
+// Mouse placing 2, Preview 2, Box Marks 2).
+extern const int OptionValueCount[OptionCount];
 
 // The name entered last for a high score; offered again by the next name entry
 // and stored as "LastNameEntry". Always terminated, at most PlayerNameMax characters.
@@ -32,7 +36,7 @@ extern bool FirstRun;
 // A missing or damaged file leaves the defaults.
 void LoadSettings();
 // Writes the options, "Plays" and the last name into the store and saves "config.xml".
-void SaveSettings();
+bool SaveSettings();
 // Reads or writes the shown count of every registered hint as "InfoTip<n+1>".
 // A stored count that is negative as a 16-bit number reads as 0.
 void LoadTipCounts();
@@ -55,6 +59,9 @@ void RegisterGameScreens();
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).
 bool StartUpLoading();
+// Why the start-up loading returned false: "FILE: REASON" of the picture package it
+// could not read; null when it did not fail.
+const char* StartUpFailure();
 // The shell's exit callback: saves the player's unfinished game when it is on screen (In
 // Game, Paused, In-Game Menu, or Options opened from that menu), enters a high score whose
 // name entry was left open, then saves the hint counts and the settings. Always true.
@@ -110,11 +117,13 @@ void HighScoresInsert();
 // of 10 from low to high.
 void HighScoresFillDefaults(int32_t low, int32_t high);
 // Loads the table from a sealed file in the user folder, inserting every stored entry.
-// False when the file is missing, fails its digest check, is foreign, or does not hold
-// what it says (the table is then emptied); the caller fills in defaults.
-bool HighScoresLoad(const char* name);
-// Saves the table to a file in the user folder and seals it; on failure the old file stays.
-void HighScoresSave(const char* name);
+// Fails, saying why, when the file is missing (result.missing), is not a regular file,
+// is too large, fails its digest check, is foreign, or does not hold what it says (the
+// table is then emptied); the caller fills in defaults.
+FileResult HighScoresLoad(const char* name);
+// Replaces the file in the user folder whole with the sealed table (FileReplace). On
+// failure the old file stays as it was and one line on standard error says why.
+FileResult HighScoresSave(const char* name);
 // Writes the file image of the table (without the trailer) into out, with the given
 // variation word. Returns the length, or 0 when it does not fit in capacity.
 size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation);

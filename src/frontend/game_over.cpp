@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_files.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 
@@ -22,7 +23,6 @@ struct NameEntryState {
 };
 NameEntryState entry;
 
-const char kScoresFile[] = "scores.khs";
 
 // The label drawn on a key.
 void KeyLabel(char c, char* label) {
@@ -148,7 +148,7 @@ void RecordEntry() {
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
     HighScoresInsert();
-    HighScoresSave(kScoresFile);
+    HighScoresSave(GameFileName(GameFileScores));
     entry.newHighScore = false;
 }
 

@@ -1,6 +1,7 @@
 // The Hi-Scores screen: the top fifteen entries, and resetting the table after a confirmation.
 #include <cstdio>
 
+#include "core/game_files.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 bool confirming = false;
 
-const char kScoresFile[] = "scores.khs";
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int kNameX = 45;
@@ -71,7 +71,7 @@ void HiScoresRun() {
     case 3:
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
-        HighScoresSave(kScoresFile);
+        HighScoresSave(GameFileName(GameFileScores));
         confirming = false;
         break;
     case 4:

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "core/random.h"
+#include "core/text_bytes.h"
 
 HighScoreTable HighScores;
 
@@ -28,8 +30,6 @@ const char kProduct[] = "ZENTILE1";  // "ZeNtIlE1" in capitals
 constexpr uint8_t kScrambleKey = 0x5B;
 const uint8_t kSpare[16] = {'Z', 'T', 0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
                             0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78, 0x87};
-// A file this much larger than any table the game can write is not ours.
-constexpr int32_t kMaxFileSize = 1 << 20;
 
 const char* const kDefaultNames[18] = {
     "Ada",  "Basil", "Clover", "Dex",  "Elska", "Finn", "Gus",  "Hana", "Iris",
@@ -84,7 +84,8 @@ struct Writer {
     }
     void Byte(uint8_t b) { Bytes(&b, 1); }
     void U32(uint32_t v) {
-        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        uint8_t b[4];
+        StoreU32LE(b, v);
         Bytes(b, 4);
     }
     // A scrambled text with its terminator.
@@ -116,7 +117,7 @@ struct Reader {
         if (!Has(4)) return 0;
         const uint8_t* p = data + pos;
         pos += 4;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return LoadU32LE(p);
     }
     void Skip(uint32_t n) {
         if (Has(n)) pos += n;
@@ -271,13 +272,16 @@ size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation) {
     return w.ok ? w.pos : 0;
 }
 
-bool HighScoresReadImage(const uint8_t* data, size_t length) {
+namespace {
+
+// Reads a file image into the table; null when it loaded, else why not.
+const char* ReadImage(const uint8_t* data, size_t length) {
     Reader r{data, length};
     r.Skip(8);  // magic and variation
-    if (r.Byte() != 1 || !r.ok) return false;
+    if (r.Byte() != 1 || !r.ok) return "not a scores file of this version";
     char product[HighScoreTextLength];
     r.Text(product);
-    if (!r.ok || strcmp(product, kProduct) != 0) return false;
+    if (!r.ok || strcmp(product, kProduct) != 0) return "the scores file of another game";
     r.Skip(1 + 4 + 1);  // marker, "KHSB", marker
     uint32_t count = r.U32();
     r.Skip(r.U32());
@@ -293,35 +297,42 @@ bool HighScoresReadImage(const uint8_t* data, size_t length) {
     EmptyEntry(Working());
     if (!r.ok) {
         HighScoresClear();
-        return false;
+        return "its entries run past the end of the file";
     }
-    return true;
+    return nullptr;
 }
 
-bool HighScoresLoad(const char* name) {
-    if (!FileExists(name, FileReadUser) || !FileCheckDigest(name)) return false;
-    uint8_t* image = static_cast<uint8_t*>(FileLoad(name, nullptr, FileReadUser));
-    if (!image) return false;
-    int32_t size = int32_t(PoolBlockSize(image));
-    bool ok = size > 32 && size <= kMaxFileSize && HighScoresReadImage(image, size_t(size) - 32);
+}  // namespace
+
+bool HighScoresReadImage(const uint8_t* data, size_t length) { return ReadImage(data, length) == nullptr; }
+
+FileResult HighScoresLoad(const char* name) {
+    uint32_t bodyLength = 0;
+    FileResult result{};
+    auto* image = static_cast<uint8_t*>(FileLoadSealed(name, GameFileLimit(GameFileScores), &bodyLength, &result));
+    if (!image) return result;
+    const char* fault = ReadImage(image, bodyLength);
     PoolFree(image);
-    if (!ok) HighScoresClear();
-    return ok;
+    if (fault) {
+        HighScoresClear();
+        return FileFailed(fault);
+    }
+    return FileSucceeded();
 }
 
-void HighScoresSave(const char* name) {
+FileResult HighScoresSave(const char* name) {
     size_t need = HighScoresImageSize();
     size_t capacity = need > 10000 ? need : 10000;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(uint32_t(capacity), PoolZeroFill));
-    if (!buffer) return;
-    size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
-    FileHandle file = length ? FileOpen(name, FileWriteUser) : nullptr;
-    if (file) {
-        FileWrite(file, buffer, int32_t(length));
-        FileClose(file);
-        FileAppendDigest(name);
+    FileResult result = FileFailed("not enough memory to save it");
+    if (buffer) {
+        size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
+        result = length ? FileReplace(name, FileWriteUser, buffer, uint32_t(length), true)
+                        : FileFailed("the table does not fit the file");
+        PoolFree(buffer);
     }
-    PoolFree(buffer);
+    if (!result.ok) FileReport(name, result.reason, "the high scores were not saved (the old file is kept)");
+    return result;
 }
 
 int32_t HighScoreValue(int entry, int field) {

@@ -235,6 +235,9 @@ void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
+// The four pages of the game's rules and a fifth of the desktop's controls.
+constexpr int InstructionsPages = 5;
+
 bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
@@ -255,6 +258,32 @@ void DrawPicturePair(int p) {
     DrawImage(p + 1, W / 2 + 14 * S, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p, W / 2 - 10 * S - w, 150, DrawOpaque, ColourBlack, -1);
     DrawImage(p + 1, W / 2 + 10 * S, 150, DrawOpaque, ColourBlack, -1);
+}
+
+// The desktop's controls: the mouse, the keys and a gamepad, each under its
+// own heading, in the wrapped white text of the other pages.
+void DrawControlsPage() {
+    const int W = UiWidth(), S = UiScale();
+    const int flags = TextCentre | TextShadow;
+    const Colour heading = ColourFromRGB(170, 230, 255);
+    struct Block {
+        const char* title;
+        const char* text;
+    };
+    static const Block blocks[] = {
+        {"Mouse", "Click a shape to take it, click a cell to place it. Right button or wheel: turn."},
+        {"Keys", "Arrows move, 1-5 take, Z X turn, Space places. U undo, P pause, Escape menu, - + volume."},
+        {"Gamepad", "D-pad moves, A takes and places, X Y turn, B puts back. Start: menu, Back: pause."},
+    };
+    // A dark panel behind the text keeps it readable over the moving blocks.
+    DrawPanelTiles(8 * S, 42 * S, (W - 16 * S) / 16, 14 * S, ColourBlack);
+    int y = 50 * S;
+    for (const Block& b : blocks) {
+        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), b.title, flags | TextCopyTint, heading, 100);
+        y += 16 * S;
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), b.text, flags, ColourWhite, -1);
+        y += 10 * S;
+    }
 }
 
 void DrawInstructionsPage(int page) {
@@ -291,6 +320,9 @@ void DrawInstructionsPage(int page) {
         DrawImage(41 + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
+    case 4:
+        DrawControlsPage();
+        break;
     default:
         wrapped(50 * S, "Relaxing Mode!");
         wrapped(80 * S,
@@ -306,7 +338,7 @@ void InstructionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     char heading[48];
-    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, 4);
+    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, InstructionsPages);
     TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
@@ -323,9 +355,9 @@ void InstructionsRun() {
         PlayEffect(11, 0);
         break;
     case 2:
-        if (fe.instructionsPage == 3) break;
+        if (fe.instructionsPage == InstructionsPages - 1) break;
         RequestFade();
-        if (++fe.instructionsPage == 3) SetButtonFlags(2, 3);
+        if (++fe.instructionsPage == InstructionsPages - 1) SetButtonFlags(2, 3);
         SetButtonFlags(0, 1);
         PlayEffect(11, 0);
         break;
@@ -357,14 +389,18 @@ void FormatOptionTexts() {
 }
 
 void RefreshOptions() {
-    FormatOptionTexts();
-    SetButtonText(2, optionTexts[OptionSound]);
-    SetButtonText(3, optionTexts[OptionEffects]);
-    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
+    OptionsRefreshTexts();
     PlayEffect(11, 0);
 }
 
 }  // namespace
+
+void OptionsRefreshTexts() {
+    FormatOptionTexts();
+    SetButtonText(2, optionTexts[OptionSound]);
+    SetButtonText(3, optionTexts[OptionEffects]);
+    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
+}
 
 bool OptionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -373,6 +409,7 @@ bool OptionsEnter(uint8_t) {
     SetMenuButton(2, W / 2, 56 * S, 12, optionTexts[OptionSound], 1);
     SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
     SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
+    MoreOptionsButton();
     return true;
 }
 
@@ -380,9 +417,11 @@ void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
+    OptionsVolumeKeys();
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
+    if (MoreOptionsAct(hot)) return;
     int32_t* v = OptionValues;
     // The next value of an option, back to its first after its last.
     auto step = [v](int option) { v[option] = v[option] + 1 >= OptionValueCount[option] ? 0 : v[option] + 1; };

@@ -1,32 +1,36 @@
-// The settings file's keys: the five options, the start counter, the last name and the hint counts.
+// The settings file's keys: the options, the start counter, the last name and the hint counts.
 #include "frontend/frontend.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/settings_store.h"
 #include "core/text_bytes.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
 
-const char OptionValueNames[5][OptionNameCount][OptionNameLength] = {
+const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength] = {
     {"Window Mode", "Fullscreen", "", "", ""},
     {"Loud", "Normal", "Lower", "Quiet", "Off"},
     {"Full", "Reduced", "", "", ""},
     {"Show All", "Auto Hints", "Reset Hints", "Off", ""},
     {"Yes", "Easy", "Never", "", ""},
+    {"Click Places", "Tap Turns", "", "", ""},
+    {"On", "Off", "", "", ""},
+    {"Off", "On", "", "", ""},
 };
-const char* const OptionKeys[5] = {"ScreenMode", "SoundVolume", "EffectsLevel", "ShowHints", "BadShapeGlow"};
-const int OptionValueCount[5] = {2, 5, 2, 4, 3};
+const char* const OptionKeys[OptionCount] = {"ScreenMode",     "SoundVolume",    "EffectsLevel",
+                                             "ShowHints",      "BadShapeGlow",   "MousePlacing",
+                                             "LandingPreview", "BoxMarks"};
+const int OptionValueCount[OptionCount] = {2, 5, 2, 4, 3, 2, 2, 2};
 
 char PlayerName[PlayerNameMax + 1] = "";
 int32_t StartCounter = 1;
 bool FirstRun = false;
 
 namespace {
-
-const char kSettingsFile[] = "config.xml";
 
 struct TipText {
     const char* text;
@@ -70,14 +74,23 @@ void LoadSettings() {
     SettingsSet("EffectsLevel", "Full");
     SettingsSet("BadShapeGlow", "Easy");
     SettingsSetInt("Plays", 1);
-    SettingsLoad(kSettingsFile, FileReadUser);
+    const char* file = GameFileName(GameFileSettings);
+    const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
+    // A file that is there but cannot be read is kept for the player; the
+    // defaults take its place. A missing one is simply a first start.
+    if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
 
+    // The desktop's options start from their defaults (their first values):
+    // a missing, empty or unknown value leaves the default.
+    for (int option = OptionHandheldCount; option < OptionCount; ++option) OptionValues[option] = 0;
     for (int option = 0; option < OptionCount; ++option) {
         const char* value = SettingsGet(OptionKeys[option]);
         if (!value) continue;
         // Every matching name sets the option, so the last match wins; an empty
-        // text matches the empty names at the end of the row.
-        for (int i = 0; i < OptionNameCount; ++i)
+        // text matches the empty names at the end of the row. The desktop's
+        // options take only their own names: anything else keeps the default.
+        const int names = option < OptionHandheldCount ? OptionNameCount : OptionValueCount[option];
+        for (int i = 0; i < names; ++i)
             if (StrEqual(value, OptionValueNames[option][i], false)) OptionValues[option] = i;
     }
 
@@ -90,15 +103,17 @@ void LoadSettings() {
     StartCounter = plays > 1 ? plays : 1;
 }
 
-void SaveSettings() {
+bool SaveSettings() {
     for (int option = 0; option < OptionCount; ++option) {
         int32_t v = OptionValues[option];
-        if (v < 0 || v >= OptionNameCount) v = 0;
+        if (v < 0 || v >= OptionNameCount || (option >= OptionHandheldCount && v >= OptionValueCount[option])) v = 0;
         SettingsSet(OptionKeys[option], OptionValueNames[option][v]);
     }
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
-    SettingsSave(kSettingsFile, FileWriteUser);
+    const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);
+    if (!saved.ok) FileReport(GameFileName(GameFileSettings), saved.reason, "the settings were not saved");
+    return saved.ok;
 }
 
 void RegisterGameTips() {

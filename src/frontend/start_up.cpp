@@ -2,7 +2,9 @@
 #include "frontend/frontend.h"
 
 #include <cstdint>
+#include <cstdio>
 
+#include "core/game_files.h"
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
 constexpr uint8_t kPackageFlags = 16;
 constexpr int kRadius = 10;
-const char kScoresFile[] = "scores.khs";
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
     return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
@@ -25,6 +26,22 @@ void CutLit(uint32_t dst, int x, int y, int w, int h) {
     Cut(dst, x, y, w, h);
     CutAlpha(dst, x, y, w, h);
 }
+
+}  // namespace
+
+void BuildFadedBlocks() {
+    // Fifteen ever bluer copies of the seven blocks for the menu background.
+    const Colour haze = ColourFromRGB(48, 85, 168);
+    for (int j = 0; j < 15; ++j) {
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t slot = 234 + 7 * j + k;
+            ImageCopy(30 + k, slot, 0);
+            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
+        }
+    }
+}
+
+namespace {
 
 // The sprites of the main sheet, in the order they are needed to be cut.
 void CutMainSheet() {
@@ -46,15 +63,7 @@ void CutMainSheet() {
             if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
         }
     }
-    // Fifteen ever bluer copies of the seven blocks for the menu background.
-    const Colour haze = ColourFromRGB(48, 85, 168);
-    for (int j = 0; j < 15; ++j) {
-        for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = 234 + 7 * j + k;
-            ImageCopy(30 + k, slot, 0);
-            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
-        }
-    }
+    BuildFadedBlocks();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) CutLit(11 + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
     for (int i = 0; i < 12; ++i) CutLit(203 + i, 32 * i, 151, 32, 32);
@@ -69,6 +78,21 @@ void CutMainSheet() {
     SetManagerImage(ManagerImageKeys, 95);
     for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
     for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+    // The Box Marks art, in the rows below: boxes, dispenser boxes, pictures.
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + c, 24 * c, 184, 24, 24);
+    for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + 6 + c, 144 + 8 * c, 184, 8, 8);
+    for (int i = 0; i < 4; ++i) Cut(BoxMarksSlotMarked + 12 + i, 72 * i, 208, 72, 70);
+    BoxMarksKeepPlain();
+}
+
+// Why start-up stopped: "FILE: REASON" of the package that could not be read.
+char startUpFailure[320] = "";
+
+bool LoadPackage(uint32_t slot, GameFile file) {
+    if (PackageLoad(slot, GameFileName(file), kPackageFlags)) return true;
+    const char* why = PackageLoadProblem();
+    std::snprintf(startUpFailure, sizeof startUpFailure, "%s: %s", GameFileName(file), why ? why : "cannot be read");
+    return false;
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
@@ -87,6 +111,8 @@ void RegisterGameScreens() {
     RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
 }
 
+const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
+
 bool StartUpLoading() {
     LoadSettings();
     ResetTips();
@@ -97,27 +123,28 @@ bool StartUpLoading() {
     RegisterGameScreens();
 
     SetColourKey(128, 0, 168);
-    if (!PackageLoad(kSheet, "data/zentile-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileMainSheet)) return false;
     SetRenderTarget(0);
     CutMainSheet();
+    ApplyBoxMarks();
     ImageRelease(kSheet);
 
-    if (!PackageLoad(kSheet, "data/textures-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileTextures)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!PackageLoad(kSheet, "data/logo-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileLogo)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!PackageLoad(kSheet, "data/font-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(kSheet, GameFileFont)) return false;
     FontSelect(0);
     FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
     ImageRelease(kSheet);
 
-    if (!PackageLoad(4, "data/desktop-pda.kvp", kPackageFlags)) return false;
+    if (!LoadPackage(4, GameFileDesktop)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);
@@ -130,8 +157,15 @@ bool StartUpLoading() {
 
     HighScoresSetSize(30);
     HighScoresClear();
-    if (!HighScoresLoad(kScoresFile)) HighScoresFillDefaults(250, 600);
-    HighScoresSave(kScoresFile);
+    const char* scores = GameFileName(GameFileScores);
+    const FileResult loaded = HighScoresLoad(scores);
+    if (!loaded.ok) {
+        // A table that is there but does not load is kept for the player before the
+        // invented one takes its place; a missing one is simply a first start.
+        if (!loaded.missing) FileSetAside(scores, loaded.reason, "using an invented table");
+        HighScoresFillDefaults(250, 600);
+    }
+    HighScoresSave(scores);
 
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     SaveSettings();

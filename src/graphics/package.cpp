@@ -3,10 +3,13 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "graphics/image_table.h"
 
@@ -19,24 +22,36 @@ uint32_t scratchSize = 0;
 constexpr uint32_t ScratchMinimum = 32768;
 constexpr uint32_t ScratchKeepLimit = 65536;
 
+// What the last package load noticed: why it failed, or what of a picture it
+// could not read although it loaded. Null when nothing went wrong.
+const char* problem = nullptr;
+int zlibResult = Z_OK;      // of the last inflation
+uint64_t pixelBytesHad = 0;  // bytes of the picture the last load could fill
+char problemText[200];
+
 // Where package bytes come from: an open file of the file layer, or a block of memory.
 struct PackageSource {
     FileHandle file;
     const uint8_t* bytes;
     size_t length;
     size_t position;
+    bool cutShort = false;  // a read found fewer bytes than it asked for
 
     uint32_t Read(void* buffer, uint32_t count) {
         if (count == 0) return 0;
+        uint32_t got;
         if (bytes == nullptr) {
-            const int32_t got = FileRead(file, buffer, static_cast<int32_t>(count));
-            return got > 0 ? static_cast<uint32_t>(got) : 0;
+            const int32_t n = FileRead(file, buffer, static_cast<int32_t>(count));
+            got = n > 0 ? static_cast<uint32_t>(n) : 0;
+        } else {
+            const size_t left = length - position;
+            const size_t n = count < left ? count : left;
+            if (n) std::memcpy(buffer, bytes + position, n);
+            position += n;
+            got = static_cast<uint32_t>(n);
         }
-        const size_t left = length - position;
-        const size_t n = count < left ? count : left;
-        if (n) std::memcpy(buffer, bytes + position, n);
-        position += n;
-        return static_cast<uint32_t>(n);
+        if (got < count) cutShort = true;
+        return got;
     }
     uint8_t Byte() {
         uint8_t b = 0;
@@ -67,6 +82,7 @@ struct PackageSource {
 void InflateFromSource(PackageSource& src, uint8_t* dst, uint32_t size, uint32_t expanded) {
     const uint64_t available = src.Remaining();
     const uint32_t stored = size < available ? size : static_cast<uint32_t>(available);
+    if (stored < size) src.cutShort = true;
     if (stored == 0) return;
     if (stored <= expanded) {
         const uint32_t got = src.Read(dst, stored);
@@ -77,8 +93,31 @@ void InflateFromSource(PackageSource& src, uint8_t* dst, uint32_t size, uint32_t
     if (!block) return;
     const uint32_t got = src.Read(block, stored);
     uLongf outLength = expanded;
-    uncompress(dst, &outLength, block, got);
+    zlibResult = uncompress(dst, &outLength, block, got);
+    pixelBytesHad = outLength;
     PoolFree(block);
+}
+
+bool Fail(const char* why) {
+    problem = why;
+    return false;
+}
+
+// A picture that loads although part of it could not be read says which rows
+// of it stay black (or, with every row there, that its stream is damaged).
+void NoteDamage(const PackageSource& src, int width, int height, uint32_t rowBytes) {
+    if (!src.cutShort && zlibResult == Z_OK) return;
+    const char* what = zlibResult != Z_OK && !src.cutShort ? "its compressed pixels are damaged" : "it is cut short";
+    const uint64_t whole = uint64_t{rowBytes} * static_cast<uint64_t>(height);
+    if (rowBytes == 0 || pixelBytesHad >= whole) {
+        std::snprintf(problemText, sizeof problemText, "%s: its %d by %d picture may be wrong", what, width, height);
+    } else {
+        const uint64_t first = pixelBytesHad / rowBytes;
+        std::snprintf(problemText, sizeof problemText,
+                      "%s: rows %llu to %d of its %d by %d picture could not be read and stay black", what,
+                      static_cast<unsigned long long>(first), height - 1, width, height);
+    }
+    problem = problemText;
 }
 
 // Reads the package body into the slot; the layout is the magic, two reserved bytes, width,
@@ -93,6 +132,9 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
     const int bits = src.Byte();
     const int compression = src.Byte();
     const uint32_t size = src.U32BE();
+    if (src.cutShort) return Fail("shorter than a package header");
+    zlibResult = Z_OK;
+    pixelBytesHad = 0;
 
     int depth = Images.pixelDepth;
     if (flags & PackageForce16)
@@ -101,22 +143,22 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
         depth = 24;
 
     if (bits == 24) {
-        if (!ImageCreate(slot, width, height, depth)) return false;
+        if (!ImageCreate(slot, width, height, depth)) return Fail("its picture size cannot be made");
         ImageSlot& s = *ImageSlotAt(slot);
         const uint32_t rowBytes = static_cast<uint32_t>(width) * 3;
         const uint32_t expanded = rowBytes * static_cast<uint32_t>(height);
         uint8_t* buffer;
         bool whole;
         if (compression != 0) {
-            if ((compression & 1) == 0) return false;
-            if (static_cast<uint64_t>(width) * 3 * height > 0xFFFFFFFFull) return false;
+            if ((compression & 1) == 0) return Fail("an unknown compression");
+            if (static_cast<uint64_t>(width) * 3 * height > 0xFFFFFFFFull) return Fail("a picture too large");
             buffer = static_cast<uint8_t*>(PoolAlloc(expanded, PoolKeep | PoolZeroFill));
-            if (!buffer) return false;
+            if (!buffer) return Fail("not enough memory for its picture");
             InflateFromSource(src, buffer, size, expanded);
             whole = true;
         } else {
             buffer = static_cast<uint8_t*>(PoolAlloc(rowBytes, PoolKeep | PoolZeroFill));
-            if (!buffer) return false;
+            if (!buffer) return Fail("not enough memory for its picture");
             whole = false;
         }
         const size_t outRow = static_cast<size_t>(width) * s.bytesPerPixel;
@@ -127,29 +169,35 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
             } else {
                 // A short file leaves the rest of the picture black, not repeats of the last row.
                 const uint32_t got = src.Read(buffer, rowBytes);
+                pixelBytesHad += got;
                 if (got < rowBytes) std::memset(buffer + got, 0, rowBytes - got);
             }
             uint8_t* out = s.pixels + static_cast<size_t>(y) * outRow;
             if (depth == 16 || depth == 24) DitherRow(out, row, width, depth);
         }
         PoolFree(buffer);
+        NoteDamage(src, width, height, rowBytes);
         return true;
     }
 
-    if (!ImageCreate(slot, width, height, bits)) return false;
+    if (!ImageCreate(slot, width, height, bits)) return Fail("its picture size cannot be made");
     ImageSlot& s = *ImageSlotAt(slot);
     const uint32_t room = static_cast<uint32_t>(s.pixelBytes);
     if (compression != 0 && bits == 16)
         InflateFromSource(src, s.pixels, size, room);
-    else
-        src.Read(s.pixels, size < room ? size : room);  // never more than the plane holds
+    else {
+        if (size < room) src.cutShort = true;
+        pixelBytesHad = src.Read(s.pixels, size < room ? size : room);  // never more than the plane holds
+    }
+    NoteDamage(src, width, height, static_cast<uint32_t>(width) * static_cast<uint32_t>(bits / 8));
     return true;
 }
 
 }  // namespace
 
 bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
-    if (!ImageSlotAt(slot) || name == nullptr || name[0] == 0) return false;
+    problem = nullptr;
+    if (!ImageSlotAt(slot) || name == nullptr || name[0] == 0) return Fail("no such image slot or no name");
     char lower[256];
     size_t n = 0;
     for (; name[n] && n < sizeof(lower) - 1; ++n) {
@@ -157,19 +205,34 @@ bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
         lower[n] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     lower[n] = 0;
+    errno = 0;
     const FileHandle file = FileOpen(lower, FileReadData);
-    if (!file) return false;
+    if (!file) {
+        problem = FileFailedWithError(errno ? errno : ENOENT).reason;
+        return false;
+    }
     bool result = false;
-    if (std::strstr(lower, ".kvp")) {
+    if (!std::strstr(lower, ".kvp")) {
+        problem = "not a package name";
+    } else if (static_cast<uint32_t>(FileSize(file)) > GameFilePackageLimit) {
+        // Refused before a byte is read: no picture of the game comes near it.
+        problem = "far larger than a package of the game";
+    } else {
         PackageSource src{file, nullptr, 0, 0};
         result = ReadPackage(src, slot, flags);
     }
     FileClose(file);
+    // A refused package ends the start-up, whose one line gives the reason; one
+    // that loads in part is said here.
+    if (result && problem) FileReport(lower, problem, "the game starts anyway");
     return result;
 }
 
+const char* PackageLoadProblem() { return problem; }
+
 bool PackageLoadFromMemory(uint32_t slot, const uint8_t* bytes, size_t length, uint8_t flags) {
-    if (!ImageSlotAt(slot) || bytes == nullptr) return false;
+    problem = nullptr;
+    if (!ImageSlotAt(slot) || bytes == nullptr) return Fail("no such image slot or no bytes");
     PackageSource src{nullptr, bytes, length, 0};
     return ReadPackage(src, slot, flags);
 }
@@ -221,8 +284,10 @@ void InflateInPlace(uint8_t* buffer, uint32_t stored, uint32_t expanded) {
     }
     std::memcpy(scratch, buffer, stored);
     uLongf outLength = expanded;
-    // A damaged stream is not reported: what zlib managed to write stays.
-    uncompress(buffer, &outLength, scratch, stored);
+    // A damaged stream is not refused: what zlib managed to write stays, and
+    // the result is kept only for the load's message.
+    zlibResult = uncompress(buffer, &outLength, scratch, stored);
+    pixelBytesHad = outLength;
     if (scratchSize > ScratchKeepLimit) PackageScratchRelease();
     LeaveShared(0);
 }

@@ -14,7 +14,13 @@ enum : uint8_t {
 // slot is out of range, the name is empty or lacks ".kvp", the file cannot be opened, the slot
 // cannot be created, a 24-bit picture has an even non-zero compression byte, or a buffer cannot
 // be allocated. A short or damaged file loads what it holds; the rest of the picture stays black.
+// The file is checked before anything is read: a FIFO, device or folder in its place, or a
+// file larger than GameFilePackageLimit, is refused at once. A picture that loads only in
+// part (cut short, or damaged compressed pixels) is said in one line on standard error naming
+// the file; why a load failed is left to the caller (PackageLoadProblem).
 bool PackageLoad(uint32_t slot, const char* name, uint8_t flags);
+// Why the last load failed, or what of its picture it could not read; null when it was whole.
+const char* PackageLoadProblem();
 
 // The same reading from a package already in memory (length bytes); never reads outside it.
 bool PackageLoadFromMemory(uint32_t slot, const uint8_t* bytes, size_t length, uint8_t flags);

@@ -34,6 +34,13 @@ enum : uint32_t {
     HostMsgPointerUp = 0x0402,
 };
 
+// Set in wParam of the pointer button messages (HostMsgLButtonDown/Up,
+// HostMsgPointerDown/Up) when the press came from a mouse. Without it the
+// pointer is a stylus, a pen or a finger: the handheld's own kind. The
+// button number of HostMsgPointerDown/Up sits in the low byte.
+constexpr uint32_t HostPointerFromMouse = 0x100;
+constexpr uint32_t HostPointerButtonMask = 0xFF;
+
 struct HostMessage {
     uint32_t message = 0;
     uint32_t wParam = 0;

@@ -1,8 +1,11 @@
 // Undo and saved game: the snapshot image, the undo rule and the sealed file "zentback.dat".
 #include "rules/saved_game.h"
 
+#include <cstring>
+
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
 #include "rules/board.h"
@@ -121,25 +124,32 @@ bool ImageValuesValid(const uint8_t* image) {
            WithinLimit(pending, -ValueLimit);
 }
 
-// Reads the whole image of the saved-game file into the buffer. False when it
-// cannot be opened or holds fewer than SnapshotSize bytes.
+// Reads the image of the saved-game file into the buffer. False when it is
+// missing, refused by the file layer (not a regular file, too large, its seal
+// broken) or holds fewer than SnapshotSize bytes; a damaged file is named on
+// standard error once a run, and left where it is.
 bool ReadSavedFile() {
-    FileHandle file = FileOpen(SavedGameFile, FileReadUser);
-    if (!file) return false;
-    const int32_t count = FileRead(file, buffer, static_cast<int32_t>(SnapshotSize));
-    FileClose(file);
-    return count == static_cast<int32_t>(SnapshotSize);
+    static bool damageReported = false;
+    uint32_t bodyLength = 0;
+    FileResult result{};
+    auto* image = static_cast<uint8_t*>(
+        FileLoadSealed(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), &bodyLength, &result));
+    if (image && bodyLength < SnapshotSize) result = FileFailed("too short for a saved game");
+    if (image && result.ok) std::memcpy(buffer, image, SnapshotSize);
+    PoolFree(image);
+    if (!result.ok && !result.missing && !damageReported) {
+        damageReported = true;
+        FileReport(GameFileName(GameFileSavedGame), result.reason, "not offered for continuing");
+    }
+    return result.ok;
 }
 
-// Writes the buffer to the saved-game file and seals it. A short write is
-// left unsealed, so a cut-off file is never offered as a saved game.
+// Replaces the saved-game file whole with the buffer and its seal. On failure
+// the old file stays as it was and one line says why.
 bool WriteSavedFile() {
-    FileHandle file = FileOpen(SavedGameFile, FileWriteUser);
-    if (!file) return false;
-    const int32_t count = FileWrite(file, buffer, static_cast<int32_t>(SnapshotSize));
-    FileClose(file);
-    if (count != static_cast<int32_t>(SnapshotSize)) return false;
-    return FileAppendDigest(SavedGameFile);
+    const FileResult result = FileReplace(GameFileName(GameFileSavedGame), FileWriteUser, buffer, SnapshotSize, true);
+    if (!result.ok) FileReport(GameFileName(GameFileSavedGame), result.reason, "the game was not saved");
+    return result.ok;
 }
 
 }  // namespace
@@ -243,19 +253,30 @@ bool UndoLastMove() {
     return true;
 }
 
+UndoRefusal UndoRefusalNow() {
+    const GameSession& g = Game;
+    const uint32_t now = NowMs();
+    if (g.undoTimeValid && now - g.lastUndoTime < UndoRepeatMs) return UndoTooSoon;
+    if (!buffer || buffer[OffValid] == 0) return UndoNoPlacement;
+    if (now - g.lastPlacementTime > UndoWindowMs) return UndoTooLate;
+    if (buffer[OffRestoreCount] + 1 > RestoreLimit) return UndoNoneLeft;
+    return UndoAllowed;
+}
+
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
     return WriteSavedFile();
 }
 
 void EraseSavedGame() {
-    if (!DiscardSnapshot()) return;
-    WriteSavedFile();
+    DiscardSnapshot();
+    // Removing the file is one step: there is no moment with half a saved game.
+    const FileResult result = FileRemove(GameFileName(GameFileSavedGame));
+    if (!result.ok) FileReport(GameFileName(GameFileSavedGame), result.reason, "the old saved game could not be erased");
 }
 
 bool SavedGameAvailable() {
-    if (!FileCheckDigest(SavedGameFile) || !EnsureBuffer()) return false;
-    if (!ReadSavedFile()) return false;
+    if (!EnsureBuffer() || !ReadSavedFile()) return false;
     return SnapshotUsable();
 }
 

@@ -7,7 +7,6 @@ constexpr uint32_t SnapshotSize = 968;       // bytes of the image
 constexpr uint32_t SnapshotWritten = 431;    // bytes a snapshot writes; the rest are kept
 constexpr uint8_t SnapshotVersion = 7;
 constexpr int RestoreLimit = 3;              // times one game may be brought back
-constexpr const char* SavedGameFile = "zentback.dat";
 
 // Allocates the snapshot buffer if needed (false if that fails) and marks it empty.
 bool DiscardSnapshot();
@@ -26,10 +25,21 @@ bool RestoreSnapshot();
 // works out the fits flags for it. A late attempt discards the snapshot.
 // True when it undid the move.
 bool UndoLastMove();
+
+// Why the undo key would do nothing now, without changing anything.
+enum UndoRefusal {
+    UndoAllowed = 0,
+    UndoTooSoon,        // an undo succeeded less than 32 s ago
+    UndoNoPlacement,    // no placement to undo (none yet, or already undone or given up)
+    UndoTooLate,        // more than 9 s have passed since the placement
+    UndoNoneLeft,       // the game has been brought back as often as it may
+};
+UndoRefusal UndoRefusalNow();
 // Writes the game to "zentback.dat" in the user folder and seals it. False
-// when the game has ended or the file cannot be written.
+// when the game has ended or the file cannot be written (the old file is then
+// kept and one line on standard error says why).
 bool SaveGame();
-// Empties the snapshot and writes the empty image to the file, sealed.
+// Empties the snapshot and removes the saved-game file.
 void EraseSavedGame();
 // Whether "Continue Last Game" can be offered: the file is sealed, holds a
 // usable game and is whole. Reads it into the buffer.

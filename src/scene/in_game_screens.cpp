@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
+#include "scene/landing_preview.h"
+#include "scene/mouse_play.h"
+#include "scene/undo_feedback.h"
+#include "scene/volume_keys.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -23,6 +28,7 @@ enum : int {
     MenuSave = 2,
     MenuOptions = 3,
     MenuRestart = 4,
+    MenuUndo = 5,  // below the five, only while the last placement can be undone
 };
 
 // Key numbers of the handheld's application buttons, and the letter keys used.
@@ -112,7 +118,7 @@ bool SaveAllowed(const GameSession& g) { return g.playerControlled && g.restoreC
 void Undo() {
     GameSession& g = Game;
     if (!g.playerControlled || g.ended) return;
-    UndoLastMove();
+    UndoWithFeedback();
 }
 
 // The end of the closing message: the game-over screen, or back to where an
@@ -299,7 +305,9 @@ void HandleGameKeys() {
         case KeyRight:
             if (g.playerControlled && !g.ended) RotateHeldClockwise();
             break;
-        default: break;
+        default:
+            VolumeKeyStep(event.code);
+            break;
         }
     }
     // Backspace has no key number; it arrives as a typed character.
@@ -310,6 +318,10 @@ void HandleGameKeys() {
 void HandleStylus() {
     GameSession& g = Game;
     InputEvent event = PopPointerEvent();
+    if (MousePlayTakes(event)) {
+        MousePlayEvent(event);
+        return;
+    }
     bool fromPress = false;
     int button = event.code;
     if (event.type == InputPress) {
@@ -474,6 +486,9 @@ bool InGameEnter(uint8_t argument) {
     }
     g.dispensersShown = true;
     HintsReset();
+    MousePlayReset();
+    DealIndicatorReset();
+    UndoFeedbackReset();
     return true;
 }
 
@@ -508,10 +523,14 @@ void InGameRun() {
         return;
     }
 
+    DrawDealIndicator();
+    DrawUndoFeedback();
     if (g.playerControlled) {
+        DrawLandingPreview(PointerX(), PointerY());
         DrawHint(HintsAdvance(NowMs()));
         DrawCarriedShape(PointerX(), PointerY());
     } else {
+        DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);
         DrawExamplePointer(g.pointerX, g.pointerY);
     }
@@ -546,12 +565,20 @@ void PausedRun() {
     if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
     DrawMessagePanel(9, 3, ColourBlack, 0);
     DrawCaption(120, 152, "Game Paused...");
+    DrawCaption(120, 170, "Click or P to go on");
 }
 
 // --- In-Game Menu ---------------------------------------------------------------
 
+namespace {
+// Set when "Save" could not write the game: the menu's caption says so until
+// the menu is opened again.
+bool saveFailed = false;
+}  // namespace
+
 bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
+    saveFailed = false;
     GamePlayEffect(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
@@ -562,6 +589,8 @@ bool InGameMenuEnter(uint8_t) {
         SetMenuButton(MenuRestart, 120, 182, 6, "Restart", 1);
         SetMenuButton(MenuQuit, 120, 206, 6, "Quit", 1);
         if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
+        if (g.playerControlled && !g.ended && UndoRefusalNow() == UndoAllowed)
+            SetMenuButton(MenuUndo, 120, 238, 6, "Undo", 1);
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
@@ -574,7 +603,7 @@ void InGameMenuRun() {
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
-    DrawCaption(120, 89, "Game Menu");
+    DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
     int hot = UpdateButtons();
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
@@ -591,7 +620,9 @@ void InGameMenuRun() {
         if (!SaveAllowed(g)) break;
         GamePlayEffect(GameSoundBad, GameSoundNormal);
         if (!SaveGame()) {
-            // Nothing was written: the game goes on rather than end as saved.
+            // Nothing was written: the game goes on rather than end as saved,
+            // and the caption says so (standard error has the reason).
+            saveFailed = true;
             SetButtonFlags(MenuSave, 1 | ButtonLabel);
             break;
         }
@@ -602,6 +633,11 @@ void InGameMenuRun() {
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);
         GamePlayEffect(GameSoundBad, GameSoundNormal);
+        break;
+    case MenuUndo:
+        // Back to the board, so the undone move is seen; a refusal says why there.
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        Undo();
         break;
     case MenuRestart:
         FillRect(0, 0, 239, 319, ColourWhite, DrawSolid, 50);

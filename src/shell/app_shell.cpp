@@ -242,19 +242,19 @@ int32_t ShellWindowProc(const HostMessage& m) {
             break;
         case HostMsgLButtonDown:
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerDown(0);
+            OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
             break;
         case HostMsgLButtonUp:
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerUp(0);
+            OnPointerUp(0, (m.wParam & HostPointerFromMouse) != 0);
             break;
         case HostMsgPointerDown:
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerDown(static_cast<int>(m.wParam));
+            OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
             break;
         case HostMsgPointerUp:
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerUp(static_cast<int>(m.wParam));
+            OnPointerUp(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
             break;
         default:
             break;  // the default handler has nothing to do here

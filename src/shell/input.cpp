@@ -154,14 +154,14 @@ void OnPointerMove(int x, int y, bool relative, bool smooth) {
     Input.pointerY = Clamp16(ny, 0, Display.videoHeight > 0 ? Display.videoHeight - 1 : 0);
 }
 
-void OnPointerDown(int button) {
+void OnPointerDown(int button, bool fromMouse) {
     if (button < 0 || button >= PointerButtons) return;
     InputEvent e;
     e.code = button;
     e.type = InputPress;
     e.x = Input.pointerX;
     e.y = Input.pointerY;
-    e.modifiers = InputModifiers();
+    e.modifiers = static_cast<int16_t>(InputModifiers() | (fromMouse ? ModifierMouse : 0));
     if (!Input.buttonDown[button]) {
         Input.buttonDown[button] = true;
         Input.buttonDownTime[button] = NowMs();
@@ -169,7 +169,7 @@ void OnPointerDown(int button) {
     EventQueuePush(&Input.pointer, e);
 }
 
-void OnPointerUp(int button) {
+void OnPointerUp(int button, bool fromMouse) {
     if (button < 0 || button >= PointerButtons || !Input.buttonDown[button]) return;
     Input.buttonDown[button] = false;
     InputEvent e;
@@ -178,7 +178,7 @@ void OnPointerUp(int button) {
     e.type = InputRelease;
     e.x = Input.pointerX;
     e.y = Input.pointerY;
-    e.modifiers = InputModifiers();
+    e.modifiers = static_cast<int16_t>(InputModifiers() | (fromMouse ? ModifierMouse : 0));
     EventQueuePush(&Input.pointer, e);
 }
 

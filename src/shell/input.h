@@ -14,6 +14,7 @@ enum : int16_t {
 enum : int16_t {
     ModifierShift = 1,
     ModifierControl = 4,
+    ModifierMouse = 0x100,  // pointer events only: the press or release came from a mouse
 };
 
 enum : int32_t {
@@ -105,8 +106,9 @@ void OnKeyDown(uint32_t code);
 void OnKeyUp(uint32_t code);
 void OnChar(uint32_t code);
 void OnPointerMove(int x, int y, bool relative, bool smooth);
-void OnPointerDown(int button);
-void OnPointerUp(int button);
+// fromMouse marks the event with ModifierMouse (a mouse, not a stylus or touch).
+void OnPointerDown(int button, bool fromMouse = false);
+void OnPointerUp(int button, bool fromMouse = false);
 
 // Queue reads: the oldest event, or an event of type 0 when the queue is empty.
 InputEvent PopKeyEvent();

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/files.h"
+
 #include "core/game_sounds.h"
 
 // ---------------------------------------------------------------------------
@@ -129,6 +131,9 @@ constexpr uint32_t SoundDataSearchLimit = 4096;
 // a refused file (the slot is left unloaded); true without decoding anything
 // while sound is off.
 bool SoundLoad(int slot, const void* image, uint32_t length, bool owned);
+// Why the last SoundLoad or SoundArchiveLoad that failed refused its sound: a
+// fixed text, never bytes of the file.
+const char* SoundLoadFailure();
 
 // Most coefficient pairs an ADPCM format keeps.
 constexpr int AdpcmMaxCoefficients = 1000;
@@ -182,6 +187,9 @@ struct SoundArchive {
 // loading them fails. True when the archive holds a directory afterwards
 // (this file's, or the earlier one when the file cannot be read).
 bool SoundArchiveOpen(SoundArchive* archive, const char* fileName);
+// Why the last SoundArchiveOpen or SoundArchiveTake left the archive without
+// this file: missing, not a regular file, too large, or a damaged directory.
+FileResult SoundArchiveLastResult();
 // The same over an archive image in memory; the archive takes over the pool
 // block (freeing it if refused).
 bool SoundArchiveTake(SoundArchive* archive, uint8_t* block, uint32_t length);
@@ -198,5 +206,7 @@ extern SoundArchive GameSoundArchive;
 const char* GameSoundFile(int sound);
 // Start-up's sound loading: opens "data/sounds.kar" into GameSoundArchive and
 // loads the thirteen game sounds into slots 0 to 12. A sound that cannot be
-// loaded stays silent. Returns how many loads succeeded.
+// loaded stays silent. A missing or damaged archive is said in one line on
+// standard error (the game then plays silent), and so are the sounds it
+// could not read. Returns how many loads succeeded.
 int SoundLoadGameSounds();

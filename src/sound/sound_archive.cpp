@@ -4,7 +4,10 @@
 // of the payload) and a NUL-terminated name; then the payload. The whole
 // file is read into one pool block and parsed in place, each number checked
 // against the bytes really there.
+#include <string>
+
 #include "core/files.h"
+#include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
 #include "sound/sound.h"
@@ -12,13 +15,24 @@
 SoundArchive GameSoundArchive;
 
 namespace {
+// Why the last SoundArchiveLoad found no usable entry; null when it reached SoundLoad.
+const char* missingReason = nullptr;
+}  // namespace
+
+namespace {
+
+FileResult lastResult = FileResult{false, true, "not opened"};
 
 // Reads the directory of an archive image; false when it does not fit the
 // archive's tables or runs past the end of the image.
 bool ParseDirectory(SoundArchive* archive, const uint8_t* bytes, uint32_t length) {
+    lastResult = FileFailed("its directory runs past the end of the file");
     if (length < 4) return false;
     const uint32_t count = LoadU32BE(bytes);
-    if (count > SoundArchiveMaxEntries) return false;
+    if (count > SoundArchiveMaxEntries) {
+        lastResult = FileFailed("more entries than an archive may hold");
+        return false;
+    }
     uint32_t at = 4;
     for (uint32_t i = 0; i < count; ++i) {
         if (length - at < 8) return false;
@@ -27,7 +41,10 @@ bool ParseDirectory(SoundArchive* archive, const uint8_t* bytes, uint32_t length
         at += 8;
         uint32_t n = 0;
         while (at + n < length && bytes[at + n] != 0) {
-            if (n + 1 >= SoundArchiveNameCapacity) return false;
+            if (n + 1 >= SoundArchiveNameCapacity) {
+                lastResult = FileFailed("an entry name longer than 63 characters");
+                return false;
+            }
             archive->names[i][n] = static_cast<char>(bytes[at + n]);
             ++n;
         }
@@ -35,6 +52,7 @@ bool ParseDirectory(SoundArchive* archive, const uint8_t* bytes, uint32_t length
         archive->names[i][n] = 0;
         at += n + 1;
     }
+    lastResult = FileSucceeded();
     archive->count = count;
     archive->payload = bytes + at;
     archive->total = length - at;
@@ -55,7 +73,10 @@ bool SoundArchiveTake(SoundArchive* archive, uint8_t* block, uint32_t length) {
         return false;
     }
     SoundArchiveClose(archive);
-    if (block == nullptr) return false;
+    if (block == nullptr) {
+        lastResult = FileFailed("no bytes");
+        return false;
+    }
     if (!ParseDirectory(archive, block, length)) {
         PoolFree(block);
         *archive = SoundArchive{};
@@ -67,9 +88,11 @@ bool SoundArchiveTake(SoundArchive* archive, uint8_t* block, uint32_t length) {
 
 bool SoundArchiveOpen(SoundArchive* archive, const char* fileName) {
     if (archive == nullptr) return false;
-    uint8_t* block = static_cast<uint8_t*>(FileLoad(fileName, nullptr, FileReadData));
+    uint32_t length = 0;
+    uint8_t* block = static_cast<uint8_t*>(
+        FileLoadLimited(fileName, FileReadData, GameFileLimit(GameFileSounds), &length, &lastResult));
     if (block == nullptr) return archive->file != nullptr;
-    return SoundArchiveTake(archive, block, PoolBlockSize(block));
+    return SoundArchiveTake(archive, block, length);
 }
 
 bool SoundArchiveLoad(SoundArchive* archive, int slot, const char* name) {
@@ -78,11 +101,18 @@ bool SoundArchiveLoad(SoundArchive* archive, int slot, const char* name) {
         if (!StrEqual(archive->names[i], name, false)) continue;
         // The first entry of that name decides; one whose bytes are not all here is refused.
         const uint64_t end = uint64_t{archive->offsets[i]} + archive->sizes[i];
-        if (end > archive->total) return false;
+        if (end > archive->total) {
+            missingReason = "its bytes run past the end of the archive";
+            return false;
+        }
+        missingReason = nullptr;
         return SoundLoad(slot, archive->payload + archive->offsets[i], archive->sizes[i], false);
     }
+    missingReason = "not in the archive";
     return false;
 }
+
+FileResult SoundArchiveLastResult() { return lastResult; }
 
 const char* GameSoundFile(int sound) {
     static const char* const files[GameSoundCount] = {
@@ -100,10 +130,24 @@ int SoundLoadGameSounds() {
         GameSoundRemove, GameSoundAppear, GameSoundRotate, GameSoundPlace, GameSoundBad, GameSoundOops, GameSoundPick,
         GameSoundSwap, GameSoundDrop, GameSoundExplode, GameSoundBlockClear, GameSoundMenu, GameSoundClick,
     };
-    SoundArchiveOpen(&GameSoundArchive, "data/sounds.kar");
+    const char* archiveName = GameFileName(GameFileSounds);
+    if (!SoundArchiveOpen(&GameSoundArchive, archiveName)) {
+        FileReport(archiveName, lastResult.reason, "playing without sound");
+        return 0;
+    }
     int loaded = 0;
+    std::string refused;  // "name (why)" of each sound that stays silent
     for (int sound : order) {
-        if (SoundArchiveLoad(&GameSoundArchive, sound, GameSoundFile(sound))) ++loaded;
+        if (SoundArchiveLoad(&GameSoundArchive, sound, GameSoundFile(sound))) {
+            ++loaded;
+            continue;
+        }
+        if (!refused.empty()) refused += ", ";
+        refused += std::string(GameSoundFile(sound)) + " (" + (missingReason ? missingReason : SoundLoadFailure()) + ")";
+    }
+    if (!refused.empty()) {
+        const std::string what = "cannot read " + refused;
+        FileReport(archiveName, what.c_str(), "those sounds stay silent");
     }
     return loaded;
 }

@@ -181,6 +181,19 @@ uint32_t AdpcmDecode(const AdpcmFormat& format, const uint8_t* data, uint32_t le
     return done;
 }
 
+namespace {
+
+const char* loadFailure = nullptr;
+
+bool Refuse(const char* why) {
+    loadFailure = why;
+    return false;
+}
+
+}  // namespace
+
+const char* SoundLoadFailure() { return loadFailure ? loadFailure : "not loaded"; }
+
 bool SoundLoad(int slot, const void* image, uint32_t length, bool owned) {
     // The image is handed over when owned: it goes back to the pool however the load ends.
     struct Release {
@@ -191,24 +204,25 @@ bool SoundLoad(int slot, const void* image, uint32_t length, bool owned) {
         }
     } release{image, owned};
 
-    if (slot < 0 || slot >= SoundSlotCount) return false;
+    loadFailure = nullptr;
+    if (slot < 0 || slot >= SoundSlotCount) return Refuse("no such sound slot");
     if (!SoundState.on) return true;
     SoundRelease(slot);
     SoundSlot& s = SoundSlots[slot];
-    if (image == nullptr) return false;
+    if (image == nullptr) return Refuse("no bytes");
 
     const Image file{static_cast<const uint8_t*>(image), length};
-    if (!file.Has(0, 36)) return false;
+    if (!file.Has(0, 36)) return Refuse("shorter than a WAV header");
     s.formatTag = LoadU16LE(file.bytes + 20);
     s.channels = LoadU16LE(file.bytes + 22);
     s.sampleRate = LoadU32LE(file.bytes + 24);
     s.bytesPerSecond = LoadU32LE(file.bytes + 28);
     s.blockAlign = LoadU16LE(file.bytes + 32);
     s.bitsPerSample = LoadU16LE(file.bytes + 34);
-    if (s.formatTag != FormatPcm && s.formatTag != FormatAdpcm) return false;
+    if (s.formatTag != FormatPcm && s.formatTag != FormatAdpcm) return Refuse("neither PCM nor ADPCM");
 
     Chunk data = FindDataChunk(file, LoadU32LE(file.bytes + 16));
-    if (!data.found) return false;
+    if (!data.found) return Refuse("no data chunk in its first 4096 bytes");
 
     PoolFree(s.sampleBlock);
     s.sampleBlock = nullptr;
@@ -219,16 +233,16 @@ bool SoundLoad(int slot, const void* image, uint32_t length, bool owned) {
         Chunk format;
         Chunk adpcmData;
         FindAdpcmChunks(file, &format, &adpcmData);
-        if (!format.found) return false;
+        if (!format.found) return Refuse("no format chunk");
         if (adpcmData.found) data = adpcmData;
         adpcm = &adpcmFormat;
         *adpcm = AdpcmFormat{};
-        if (!ReadAdpcmFormat(file, format, adpcm)) return false;
-        if (s.channels < 1 || s.channels > 2 || s.blockAlign == 0) return false;
+        if (!ReadAdpcmFormat(file, format, adpcm)) return Refuse("a damaged ADPCM format");
+        if (s.channels < 1 || s.channels > 2 || s.blockAlign == 0) return Refuse("an ADPCM layout it cannot decode");
         adpcm->channels = s.channels;
         adpcm->blockAlign = s.blockAlign;
         const uint64_t bytes = uint64_t{AdpcmSampleCount(*adpcm, data.size)} * s.channels * 2;
-        if (bytes > 0xFFFFFFFFull) return false;
+        if (bytes > 0xFFFFFFFFull) return Refuse("too long to decode");
         s.dataLength = static_cast<uint32_t>(bytes);
     } else {
         s.dataLength = data.size;
@@ -236,7 +250,7 @@ bool SoundLoad(int slot, const void* image, uint32_t length, bool owned) {
     s.dataOffset = data.position + 8;
 
     uint8_t* block = static_cast<uint8_t*>(PoolAlloc(s.dataLength, PoolKeep));
-    if (block == nullptr) return false;
+    if (block == nullptr) return Refuse("not enough memory for its samples");
     if (adpcm == nullptr) {
         MemCopy(block, file.bytes + s.dataOffset, s.dataLength);
     } else {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -128,12 +131,12 @@ TEST_F(FilesTest, ReadsStopAtTheEnd) {
     EXPECT_EQ(FileRead(handle, nullptr, 10), 0);
     EXPECT_EQ(FileReadByte(handle), 0);
     ASSERT_TRUE(FileSeek(handle, 1));
-    EXPECT_EQ(FileReadU16BE(handle), 0x0203);
-    EXPECT_EQ(FileReadU32BE(handle), 0x04000000u);  // missing bytes read as 0
+    EXPECT_EQ(FileReadNumber(handle, 2, FileBigEndian), 0x0203);
+    EXPECT_EQ(FileReadNumber(handle, 4, FileBigEndian), 0x04000000u);  // missing bytes read as 0
     EXPECT_FALSE(FileSeek(handle, 5));
     EXPECT_FALSE(FileSeek(handle, -1));
     ASSERT_TRUE(FileSeek(handle, 0));
-    EXPECT_EQ(FileReadU32LE(handle), 0x04030201u);
+    EXPECT_EQ(FileReadNumber(handle, 4, FileLittleEndian), 0x04030201u);
     FileClose(handle);
 }
 
@@ -168,10 +171,10 @@ TEST_F(FilesTest, WritesNeedAWritableFile) {
     EXPECT_EQ(FileWrite(out, "ab", 2), 2);
     EXPECT_EQ(FileWrite(out, "ab", 0), 0);
     EXPECT_EQ(FileWrite(out, nullptr, 2), 0);
-    FileWriteByte(out, 0x143);
-    FileWriteU32LE(out, 0x04030201u);
-    FileWriteU32BE(out, 0x05060708u);
-    FileWriteU16LE(out, 0x0A09);
+    EXPECT_TRUE(FileWriteNumber(out, 0x143, 1, FileLittleEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x04030201u, 4, FileLittleEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x05060708u, 4, FileBigEndian));
+    EXPECT_TRUE(FileWriteNumber(out, 0x0A09, 2, FileLittleEndian));
     EXPECT_EQ(FilePrintf(out, "<%s=%d>", "k", -5), 1);
     EXPECT_EQ(FilePosition(out), 2 + 1 + 4 + 4 + 2 + 6);
     FileClose(out);
@@ -187,15 +190,16 @@ TEST_F(FilesTest, WritesNeedAWritableFile) {
     FileClose(longLine);
     EXPECT_EQ(ReadUserFile("long.txt").size(), 4999u);
 
-    // On a full disk a write reports what really went, and a save fails.
+    // A device standing in a file's place is refused at once, and a save
+    // replaces the link itself instead of writing through it.
     std::filesystem::create_symlink("/dev/full", UserPath("full"));
-    FileHandle full = FileOpen("full", FileWriteUser);
-    ASSERT_NE(full, nullptr);
-    EXPECT_EQ(FileWrite(full, "abc", 3), 0);
-    EXPECT_EQ(FilePosition(full), 0);
-    FileClose(full);
+    errno = 0;
+    EXPECT_EQ(FileOpen("full", FileWriteUser), nullptr);
+    EXPECT_EQ(errno, PlatformErrorNotRegular);
     auto* block = static_cast<char*>(PoolAlloc(8, PoolZeroFill));
-    EXPECT_FALSE(FileSave("full", block, 0, FileWriteUser));
+    EXPECT_TRUE(FileSave("full", block, 0, FileWriteUser));
+    EXPECT_FALSE(std::filesystem::is_symlink(UserPath("full")));
+    EXPECT_EQ(ReadUserFile("full").size(), 8u);
     PoolFree(block);
 }
 
@@ -284,6 +288,116 @@ TEST_F(FilesTest, DigestCheckRejectsChangedShortenedAndTinyFiles) {
     EXPECT_FALSE(FileCheckDigest("missing"));
     EXPECT_EQ(FileOpenCount(), 0);
     EXPECT_EQ(PoolBlockCount(), 0u);
+}
+
+// Every kind of outside file a loader can meet, refused or loaded before a
+// byte more than the limit is read.
+TEST_F(FilesTest, LimitedLoadsSayWhyTheyRefuse) {
+    namespace fs = std::filesystem;
+    WriteUserFile("good", "0123456789");
+    WriteUserFile("empty", "");
+    fs::create_directory(UserPath("folder"));
+    ASSERT_EQ(mkfifo(UserPath("fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", UserPath("zero"));
+    fs::create_symlink(UserPath("good"), UserPath("link"));  // reading through a link is fine
+    WriteUserFile("huge", "");
+    fs::resize_file(UserPath("huge"), 3ull << 30);  // sparse: costs nothing on disk
+    struct Case {
+        const char* name;
+        bool ok, missing;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"good", true, false, nullptr},
+        {"link", true, false, nullptr},
+        {"missing", false, true, "No such file or directory"},
+        {"empty", false, false, "empty"},
+        {"folder", false, false, "a folder, not a file"},
+        {"fifo", false, false, "not a regular file"},
+        {"zero", false, false, "not a regular file"},
+        {"huge", false, false, "far larger than the game ever writes it"},
+    };
+    for (const Case& c : cases) {
+        uint32_t length = 99;
+        FileResult result{};
+        void* block = FileLoadLimited(c.name, FileReadUser, 16, &length, &result);
+        EXPECT_EQ(result.ok, c.ok) << c.name;
+        EXPECT_EQ(block != nullptr, c.ok) << c.name;
+        EXPECT_EQ(result.missing, c.missing) << c.name;
+        EXPECT_EQ(length, c.ok ? 10u : 0u) << c.name;
+        if (c.reason) {
+            EXPECT_STREQ(result.reason, c.reason) << c.name;
+        }
+        PoolFree(block);
+    }
+    uint32_t length = 0;
+    FileResult result{};
+    EXPECT_EQ(FileLoadLimited("good", FileReadUser, 9, &length, &result), nullptr) << "one byte over the limit";
+    EXPECT_EQ(FileOpenCount(), 0);
+    EXPECT_EQ(PoolBlockCount(), 0u);
+}
+
+TEST_F(FilesTest, SealedLoadsCheckTheTrailerInMemory) {
+    const std::string body = "the body";
+    ASSERT_TRUE(FileReplace("sealed", FileWriteUser, body.data(), uint32_t(body.size()), true).ok);
+    const std::string sealed = ReadUserFile("sealed");
+    ASSERT_EQ(sealed.size(), body.size() + FileDigestLength);
+    EXPECT_TRUE(FileCheckDigest("sealed"));
+    uint32_t bodyLength = 0;
+    FileResult result{};
+    void* image = FileLoadSealed("sealed", 1000, &bodyLength, &result);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(image), bodyLength), body);
+    PoolFree(image);
+
+    WriteUserFile("sealed", sealed.substr(0, sealed.size() - 1) + "x");
+    EXPECT_EQ(FileLoadSealed("sealed", 1000, &bodyLength, &result), nullptr);
+    EXPECT_STREQ(result.reason, "digest does not match");
+    WriteUserFile("sealed", sealed.substr(body.size()));
+    EXPECT_EQ(FileLoadSealed("sealed", 1000, &bodyLength, &result), nullptr);
+    EXPECT_STREQ(result.reason, "too short to be sealed");
+    EXPECT_EQ(PoolBlockCount(), 0u);
+}
+
+TEST_F(FilesTest, ReplaceIsWholeOrNothing) {
+    namespace fs = std::filesystem;
+    WriteUserFile("player", "old");
+    // A temporary file left by a killed save is never read, and the next save removes it.
+    WriteUserFile(std::string("player") + PlatformTempSuffix, "stale half");
+    ASSERT_TRUE(FileReplace("player", FileWriteUser, "new", 3, false).ok);
+    EXPECT_EQ(ReadUserFile("player"), "new");
+    EXPECT_FALSE(fs::exists(UserPath(std::string("player") + PlatformTempSuffix)));
+
+    // A link standing in a player file's place is replaced, never written through.
+    WriteUserFile("elsewhere", "not the game's");
+    fs::create_symlink(UserPath("elsewhere"), UserPath("linked"));
+    ASSERT_TRUE(FileReplace("linked", FileWriteUser, "mine", 4, false).ok);
+    EXPECT_FALSE(fs::is_symlink(UserPath("linked")));
+    EXPECT_EQ(ReadUserFile("linked"), "mine");
+    EXPECT_EQ(ReadUserFile("elsewhere"), "not the game's");
+
+    // A replace that cannot finish leaves the old file whole and says why.
+    fs::create_directory(UserPath(std::string("blocked") + PlatformTempSuffix));
+    fs::create_directory(UserPath(std::string("blocked") + PlatformTempSuffix) + "/inside");
+    WriteUserFile("blocked", "old");
+    FileResult blocked = FileReplace("blocked", FileWriteUser, "new", 3, false);
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_NE(blocked.reason, nullptr);
+    EXPECT_EQ(ReadUserFile("blocked"), "old");
+    FileResult gone = FileReplace("no/such/folder/x", FileWriteUser, "x", 1, false);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_STREQ(gone.reason, "No such file or directory");
+
+    // Removing and moving aside.
+    EXPECT_TRUE(FileRemove("player").ok);
+    EXPECT_TRUE(FileRemove("player").ok) << "a file that is not there is removed already";
+    WriteUserFile("damaged", "v1");
+    ASSERT_TRUE(FileMoveAside("damaged").ok);
+    WriteUserFile("damaged", "v2");
+    ASSERT_TRUE(FileMoveAside("damaged").ok);
+    EXPECT_EQ(ReadUserFile(std::string("damaged") + FileDamagedSuffix), "v2") << "the older copy is replaced";
+    EXPECT_FALSE(fs::exists(UserPath("damaged")));
+    EXPECT_FALSE(FileMoveAside("damaged").ok);
 }
 
 }  // namespace

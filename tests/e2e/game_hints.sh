@@ -4,6 +4,7 @@
 # play; closing the program saves its count as "InfoTip4", and the next
 # start loads it, so the count goes on from there.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+: "${ZK_SOURCE_DIR:?the source tree}"
 program_folder "$work/game"
 config="$work/game/data/config.xml"
 
@@ -26,7 +27,7 @@ run() {
 }
 
 # The sum of red, green and blue of one pixel of a shot.
-brightness() { convert "$1" -format "%[fx:int(255*(p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b))]" info:; }
+brightness() { python3 "$ZK_SOURCE_DIR/tests/frontend/e2e_checks.py" brightness "$@"; }
 
 tip_count() { sed -n "s:.*<$1>\\(-\\?[0-9]*\\)</$1>.*:\\1:p" "$config"; }
 

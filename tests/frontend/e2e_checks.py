@@ -284,6 +284,14 @@ def main(argv):
             s0 = e["values"][0]
             if s0 % 10 or not 250 <= s0 <= 600 or e["id"] != 0 or not e["texts"][0] or e["values"][1:] != [UNSET] * 4:
                 fail("not an invented entry: %s" % e)
+    elif cmd == "entries":  # PATH: one line per entry: id, name and the five values
+        for e in read_scores(args[0]):
+            print("|".join([str(e["id"]), e["texts"][0]] + [str(v) for v in e["values"]]))
+    elif cmd == "brightness":  # PNG X Y: the sum of red, green and blue of one pixel
+        width, height, rows = read_png_rgb(args[0])
+        x, y = int(args[1]), int(args[2])
+        check(0 <= x < width and 0 <= y < height, f"({x}, {y}) lies in the {width} by {height} shot")
+        print(sum(rows[y][x]))
     elif cmd == "entry":  # PATH INDEX: id, name and the five values, separated by '|'
         e = read_scores(args[0])[int(args[1])]
         print("|".join([str(e["id"]), e["texts"][0]] + [str(v) for v in e["values"]]))

@@ -119,7 +119,7 @@ TEST_F(FrontEndScreens, InstructionsPagesStopAtBothEnds) {
     EXPECT_EQ(Button(2).flags, 1);
     Tap(30, 25);  // "<" on the first page does nothing
     EXPECT_EQ(Button(0).flags, 3);
-    for (int i = 0; i < 4; ++i) Tap(210, 25);  // ">" three times, then once more on the last page
+    for (int i = 0; i < 5; ++i) Tap(210, 25);  // ">" four times to the controls page, then once more there
     EXPECT_EQ(Current(), ScreenInstructions);
     EXPECT_EQ(Button(2).flags, 3);
     EXPECT_EQ(Button(0).flags, 1);
@@ -163,6 +163,62 @@ TEST_F(FrontEndScreens, OptionButtonsStepTheirValuesAndBackSaves) {
     EXPECT_NE(config.find("<BadShapeGlow>Yes</BadShapeGlow>"), std::string::npos);
     // Leaving applies the Game Hints option: "Reset Hints" turns into "Auto Hints".
     EXPECT_EQ(OptionValues[OptionGameHints], 1);
+}
+
+TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
+    Tap(120, 185);
+    ASSERT_EQ(Current(), ScreenOptions);
+    EXPECT_STREQ(Button(6).text, "More Options");
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");  // the first page as it always was
+    EXPECT_EQ(Button(2).y, 56);
+    EXPECT_EQ(Button(4).y, 104);
+
+    Tap(120, 154);
+    EXPECT_EQ(Current(), ScreenOptions);
+    EXPECT_FALSE(Button(2).active);
+    EXPECT_STREQ(Button(7).text, "Mouse: Click Places");
+    EXPECT_STREQ(Button(8).text, "Preview: On");
+    EXPECT_STREQ(Button(9).text, "Box Marks: Off");
+    EXPECT_STREQ(Button(10).text, "Volume: Normal");
+    Tap(120, 62);
+    Tap(120, 86);
+    Tap(120, 110);
+    EXPECT_STREQ(Button(7).text, "Mouse: Tap Turns");
+    EXPECT_STREQ(Button(8).text, "Preview: Off");
+    EXPECT_STREQ(Button(9).text, "Box Marks: On");
+    const char* volumes[] = {"Volume: Lower", "Volume: Quiet", "Volume: Off", "Volume: Loud", "Volume: Normal"};
+    for (const char* want : volumes) {
+        Tap(120, 134);
+        EXPECT_STREQ(Button(10).text, want);
+    }
+
+    // The volume keys step one way and stop at the ends; the page shows it.
+    auto key = [&](int index) {
+        InputEvent e;
+        e.type = InputRelease;
+        e.code = index;
+        EventQueuePush(&Input.keys, e);
+        Frames(1);
+    };
+    for (int i = 0; i < 3; ++i) key(114);  // minus: Lower, Quiet, Off
+    EXPECT_STREQ(Button(10).text, "Volume: Off");
+    key(114);
+    EXPECT_EQ(OptionValues[OptionSound], 4);
+    for (int i = 0; i < 5; ++i) key(77);  // numeric pad add, up to Loud
+    EXPECT_STREQ(Button(10).text, "Volume: Loud");
+    key(79);  // numeric pad subtract
+    EXPECT_EQ(OptionValues[OptionSound], 1);
+
+    Tap(120, 286);  // Back: the first page again
+    EXPECT_EQ(Current(), ScreenOptions);
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");
+    EXPECT_FALSE(Button(7).active);
+    Tap(120, 286);  // Back: leaves and saves
+    EXPECT_EQ(Current(), ScreenTitle);
+    const std::string config = ReadFile("config.xml");
+    EXPECT_NE(config.find("<MousePlacing>Tap Turns</MousePlacing>"), std::string::npos);
+    EXPECT_NE(config.find("<LandingPreview>Off</LandingPreview>"), std::string::npos);
+    EXPECT_NE(config.find("<BoxMarks>On</BoxMarks>"), std::string::npos);
 }
 
 TEST_F(FrontEndScreens, ResetScoresAsksFirst) {

@@ -66,6 +66,40 @@ TEST_F(SettingsKeys, ValuesAreMatchedIgnoringCaseAndUnknownOnesIgnored) {
     EXPECT_EQ(StartCounter, 1);  // at least 1
 }
 
+TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
+    struct Case {
+        const char* placing;
+        const char* preview;
+        const char* marks;
+        int32_t want[3];  // MousePlacing, LandingPreview, BoxMarks
+    };
+    const Case cases[] = {
+        {"Tap Turns", "off", "ON", {1, 1, 1}},
+        {"Click Places", "On", "Off", {0, 0, 0}},
+        {"", "", "", {0, 0, 0}},                   // empty: the defaults, not an empty slot of the row
+        {"Hold", "Maybe", "Yes", {0, 0, 0}},       // unknown: the defaults
+        {"tap turns", "0", "1", {1, 0, 0}},       // names ignore case; numbers are no names
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placing);
+        WriteConfig(std::string("\t<MousePlacing>") + c.placing + "</MousePlacing>\n\t<LandingPreview>" + c.preview +
+                    "</LandingPreview>\n\t<BoxMarks>" + c.marks + "</BoxMarks>\n");
+        OptionValues[OptionMousePlacing] = OptionValues[OptionPreview] = OptionValues[OptionBoxMarks] = 1;
+        LoadSettings();
+        EXPECT_EQ(OptionValues[OptionMousePlacing], c.want[0]);
+        EXPECT_EQ(OptionValues[OptionPreview], c.want[1]);
+        EXPECT_EQ(OptionValues[OptionBoxMarks], c.want[2]);
+    }
+    OptionValues[OptionMousePlacing] = 1;
+    OptionValues[OptionPreview] = 1;
+    OptionValues[OptionBoxMarks] = 1;
+    SaveSettings();
+    const std::string config = Config();
+    for (const char* line : {"\t<MousePlacing>Tap Turns</MousePlacing>\n", "\t<LandingPreview>Off</LandingPreview>\n",
+                             "\t<BoxMarks>On</BoxMarks>\n"})
+        EXPECT_NE(config.find(line), std::string::npos) << line;
+}
+
 TEST_F(SettingsKeys, LastNameSurvivesTheRoundTrip) {
     strcpy(PlayerName, "Jo (2nd) o'Neil.");
     StartCounter = 9;

@@ -69,7 +69,8 @@ TEST(HeadlessHost, CaptureReadsThroughNegativePitch) {
     std::memcpy(first - 8 + 2, &v, 2);  // pixel (1, 1)
     host.DisplayEndDraw();
     EXPECT_EQ(host.PresentedFrame()[1 * 4 + 1], 0xF800);
-    EXPECT_EQ(host.PresentTimes().size(), 1u);
+    EXPECT_EQ(host.PresentCount(), 1u);
+    EXPECT_TRUE(host.PresentTimes().empty()) << "times are kept only when asked for";
 }
 
 TEST(HeadlessHost, AudioRecordsEveryCallWithItsTime) {

@@ -2,9 +2,11 @@
 #include "rules/saved_game.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "core/game_files.h"
 #include "core/text_bytes.h"
 #include "rules/dealer.h"
 #include "rules/example_player.h"
@@ -38,15 +40,15 @@ protected:
 
     // Writes bytes as the saved game and seals it, as if the game had.
     void WriteSealed(const std::vector<uint8_t>& bytes) {
-        WriteWholeFile(UserFile(SavedGameFile), bytes);
-        ASSERT_TRUE(FileAppendDigest(SavedGameFile));
+        WriteWholeFile(UserFile(GameFileName(GameFileSavedGame)), bytes);
+        ASSERT_TRUE(FileAppendDigest(GameFileName(GameFileSavedGame)));
     }
 
     // The image of a real game in progress as the game saves it.
     std::vector<uint8_t> SavedImage() {
         PlaceSomething();
         EXPECT_TRUE(SaveGame());
-        std::vector<uint8_t> file = ReadUserFile(SavedGameFile);
+        std::vector<uint8_t> file = ReadUserFile(GameFileName(GameFileSavedGame));
         EXPECT_EQ(1000u, file.size());
         file.resize(SnapshotSize);
         return file;
@@ -211,7 +213,7 @@ TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
     SwapWithDispenser(3);
     const Summary saved = Summarize();
     ASSERT_TRUE(SaveGame());
-    EXPECT_EQ(1000u, ReadUserFile(SavedGameFile).size());
+    EXPECT_EQ(1000u, ReadUserFile(GameFileName(GameFileSavedGame)).size());
     EXPECT_TRUE(SavedGameAvailable());
 
     // The level choice's mode does not matter: the saved one comes back.
@@ -225,9 +227,9 @@ TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
     EXPECT_EQ(NowMs(), Game.timerStart);  // the time limit starts afresh
     EXPECT_TRUE(Game.pickedUpOnce);            // no tutorial tips in a continued game
 
-    // The file was emptied at once: quitting now leaves nothing to continue.
+    // The file was removed at once: quitting now leaves nothing to continue.
     EXPECT_FALSE(SavedGameAvailable());
-    EXPECT_EQ(1000u, ReadUserFile(SavedGameFile).size());
+    EXPECT_FALSE(std::filesystem::exists(UserFile(GameFileName(GameFileSavedGame))));
     StartGame(true);
     EXPECT_EQ(0, Game.score);
     EXPECT_EQ(DifficultyMedium, Game.difficulty);
@@ -244,11 +246,11 @@ TEST_F(SavedGameTest, StartingANewGameErasesTheSavedGame) {
 TEST_F(SavedGameTest, WatchingTheExampleKeepsThePlayersSavedGame) {
     PlaceSomething();
     ASSERT_TRUE(SaveGame());
-    const std::vector<uint8_t> saved = ReadUserFile(SavedGameFile);
+    const std::vector<uint8_t> saved = ReadUserFile(GameFileName(GameFileSavedGame));
     StartExample(1);
     StartGame(false);
     for (int i = 0; i < 3; ++i) PlaceSomething();
-    EXPECT_EQ(saved, ReadUserFile(SavedGameFile));
+    EXPECT_EQ(saved, ReadUserFile(GameFileName(GameFileSavedGame)));
 
     // Back in the player's hands, the save is still there to continue, once.
     Game.playerControlled = true;
@@ -316,15 +318,15 @@ TEST_F(SavedGameTest, ADamagedFileOrOneWithValuesOutOfRangeIsRefused) {
 
     // Unsealed changes, and sealed files too short to hold a game.
     WriteSealed(image);
-    std::vector<uint8_t> file = ReadUserFile(SavedGameFile);
+    std::vector<uint8_t> file = ReadUserFile(GameFileName(GameFileSavedGame));
     file[500] ^= 1;
-    std::ofstream(UserFile(SavedGameFile), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 1000);
+    std::ofstream(UserFile(GameFileName(GameFileSavedGame)), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 1000);
     EXPECT_FALSE(SavedGameAvailable());
     WriteSealed(std::vector<uint8_t>(image.begin(), image.begin() + 431));
     EXPECT_FALSE(SavedGameAvailable());
-    std::ofstream(UserFile(SavedGameFile), std::ios::binary).write("", 0);
+    std::ofstream(UserFile(GameFileName(GameFileSavedGame)), std::ios::binary).write("", 0);
     EXPECT_FALSE(SavedGameAvailable());
-    std::remove(UserFile(SavedGameFile).c_str());
+    std::remove(UserFile(GameFileName(GameFileSavedGame)).c_str());
     EXPECT_FALSE(SavedGameAvailable());
     EXPECT_FALSE(LoadSavedGame());
 }

@@ -89,6 +89,19 @@ TEST_F(WindowProcTest, InputAndFocusMessages) {
         EXPECT_EQ(got.code, e[0]);
         EXPECT_EQ(got.type, e[1]);
         EXPECT_EQ(got.x, e[2]);
+        EXPECT_EQ(got.modifiers, 0);  // the stylus
+    }
+    // A mouse's presses carry ModifierMouse and their button number in the low byte.
+    ShellWindowProc({HostMsgLButtonDown, HostPointerFromMouse, HostPackPoint(20, 30)});
+    ShellWindowProc({HostMsgPointerDown, 6 | HostPointerFromMouse, HostPackPoint(20, 30)});
+    ShellWindowProc({HostMsgPointerUp, 6 | HostPointerFromMouse, HostPackPoint(20, 30)});
+    ShellWindowProc({HostMsgLButtonUp, HostPointerFromMouse, HostPackPoint(20, 30)});
+    const int mouse[][2] = {{0, InputPress}, {6, InputPress}, {6, InputRelease}, {0, InputRelease}};
+    for (const auto& e : mouse) {
+        const InputEvent got = PopPointerEvent();
+        EXPECT_EQ(got.code, e[0]);
+        EXPECT_EQ(got.type, e[1]);
+        EXPECT_EQ(got.modifiers, ModifierMouse);
     }
     ShellWindowProc({HostMsgChar, 0x1E9, 0});
     EXPECT_EQ(PopChar(), 0xE9);

@@ -76,7 +76,7 @@ TEST_F(DisplayTest, OpenSetsUpTheBackBufferAndPresentsIt) {
     EXPECT_EQ(Display.pixelFormatCode, 5);
     EXPECT_EQ(ImageWidth(0), 240);
     EXPECT_EQ(ImageHeight(0), 320);
-    EXPECT_EQ(host.PresentTimes().size(), 2u);  // the test draw and the first present
+    EXPECT_EQ(host.PresentCount(), 2u);  // the test draw and the first present
     ImagePixels16(0)[1 * 240 + 2] = 0x1234;
     Present();
     EXPECT_EQ(host.PresentedFrame()[1 * 240 + 2], 0x1234);

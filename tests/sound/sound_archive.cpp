@@ -1,4 +1,5 @@
 // The sound archive: directory parsing, lookups, damaged archives and the game's thirteen sounds.
+#include <algorithm>
 #include <unistd.h>
 
 #include <cstdio>
@@ -118,9 +119,24 @@ TEST_F(GameSoundsTest, LoadsTheThirteenSoundsIntoTheirSlots) {
 
 TEST_F(GameSoundsTest, MissingOrBrokenSoundsStaySilent) {
     WriteArchive(ArchiveImage({{"pick.wav", PcmWav(10)}, {"bad.wav", Bytes(30, 0)}}));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(SoundLoadGameSounds(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(SoundIsLoaded(GameSoundPick));
     EXPECT_FALSE(SoundIsLoaded(GameSoundBad));
+    // One line names the archive and why each silent sound is silent.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("data/sounds.kar: cannot read remove.wav (not in the archive), "), std::string::npos) << said;
+    EXPECT_NE(said.find("bad.wav (shorter than a WAV header)"), std::string::npos) << said;
+
+    // A damaged archive, and a missing one, give one line and no sound at all.
+    WriteArchive(Bytes{0, 0, 1, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SoundLoadGameSounds(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zentile: data/sounds.kar: more entries than an archive may hold, playing without sound\n");
+    WriteArchive(ArchiveImage({{"pick.wav", PcmWav(10)}, {"bad.wav", Bytes(30, 0)}}));
+    SoundLoadGameSounds();
 
     // A missing file leaves the archive as it was.
     std::filesystem::remove(folder / "data" / "sounds.kar");

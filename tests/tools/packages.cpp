@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "assetgen/assetgen.h"
@@ -65,6 +67,9 @@ std::vector<Cut> SpriteCuts() {
         cuts.push_back({"instruction picture", {240 + 72 * i, 0, 72, 70}, Opaque});
         cuts.push_back({"instruction picture", {240 + 72 * i, 70, 72, 70}, Opaque});
     }
+    for (int c = 0; c < 6; ++c) cuts.push_back({"marked box", {24 * c, 184, 24, 24}, Opaque});
+    for (int c = 0; c < 6; ++c) cuts.push_back({"marked small box", {144 + 8 * c, 184, 8, 8}, Opaque});
+    for (int i = 0; i < 4; ++i) cuts.push_back({"marked instruction picture", {72 * i, 208, 72, 70}, Opaque});
     return cuts;
 }
 
@@ -194,6 +199,85 @@ TEST_F(ShippedPackages, EveryCutHoldsThePictureItsCutNeeds) {
 
 // A plain face and the alpha cut from another rectangle only pair up when
 // both trim to the same size; the masks of solid shapes reach full alpha.
+// Colour-vision simulation (Machado, Oliveira and Fernandes 2009, severity
+// 1) applied in linear RGB to a sprite's pixels.
+struct Simulated {
+    std::vector<std::array<double, 3>> pixels;  // sRGB 0..255
+};
+
+Simulated Simulate(uint32_t slot, const double (&m)[3][3]) {
+    auto linear = [](double c) { c /= 255; return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto srgb = [](double v) {
+        v = std::clamp(v, 0.0, 1.0);
+        return 255 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+    };
+    Simulated out;
+    const Colour* px = ImagePixels16(slot);
+    for (int i = 0; i < ImageWidth(slot) * ImageHeight(slot); ++i) {
+        uint8_t r, g, b;
+        CurrentPixelFormat.UnpackRGB(px[i], &r, &g, &b);
+        const double l[3] = {linear(r), linear(g), linear(b)};
+        std::array<double, 3> p;
+        for (int k = 0; k < 3; ++k) p[k] = srgb(m[k][0] * l[0] + m[k][1] * l[1] + m[k][2] * l[2]);
+        out.pixels.push_back(p);
+    }
+    return out;
+}
+
+// The share of pixels whose simulated colours lie more than 40 apart (of the
+// 441 between black and white in RGB): the part of the two sprites a viewer
+// with that colour vision still tells apart.
+double DistinctShare(const Simulated& a, const Simulated& b) {
+    int distinct = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        double d2 = 0;
+        for (int k = 0; k < 3; ++k) d2 += (a.pixels[i][k] - b.pixels[i][k]) * (a.pixels[i][k] - b.pixels[i][k]);
+        distinct += d2 > 40.0 * 40.0;
+    }
+    return double(distinct) / double(a.pixels.size());
+}
+
+TEST_F(ShippedPackages, MarkedBoxesStayDistinctUnderColourBlindness) {
+    struct Vision {
+        const char* name;
+        double m[3][3];
+    };
+    const Vision visions[] = {
+        {"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+        {"deuteranopia", {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+        {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+    };
+    // At least a tenth of a sprite's pixels must differ for every pair, in
+    // the board's 24-pixel boxes and the dispensers' 8-pixel ones.
+    constexpr double kThreshold = 0.10;
+    Load("zentile-pda.kvp");
+    struct Size {
+        int x, size;
+    };
+    for (const Size& sz : {Size{0, 24}, Size{144, 8}}) {
+        for (int c = 0; c < 6; ++c) {
+            ImageRelease(20 + c);
+            ASSERT_TRUE(ImageCut(20 + c, 10, sz.x + sz.size * c, 184, sz.size, sz.size, 0, 10, ColourBlack));
+            ASSERT_EQ(ImageWidth(20 + c), sz.size);
+        }
+        for (const Vision& v : visions) {
+            std::vector<Simulated> sim;
+            for (int c = 0; c < 6; ++c) sim.push_back(Simulate(20 + c, v.m));
+            for (int a = 0; a < 6; ++a)
+                for (int b = a + 1; b < 6; ++b)
+                    EXPECT_GE(DistinctShare(sim[a], sim[b]), kThreshold)
+                        << v.name << ": marked boxes " << a << " and " << b << " of " << sz.size << " pixels";
+        }
+    }
+    // The measure sees the trouble the marks mend: the plain red and green
+    // boxes are one to a deuteranope.
+    for (int c : {0, 2}) {
+        ImageRelease(40 + c);
+        ASSERT_TRUE(ImageCut(40 + c, 10, 24 * c, 0, 24, 24, 0, 10, ColourBlack));
+    }
+    EXPECT_LT(DistinctShare(Simulate(40, visions[1].m), Simulate(42, visions[1].m)), kThreshold);
+}
+
 TEST_F(ShippedPackages, FacesTakeTheAlphaOfTheirMaskRectangles) {
     struct Pair {
         const char* file;

@@ -38,7 +38,7 @@ async function startAndPlace(page, level, { firstStart = false, inHand = null } 
   if (inHand) await inHand(taken);
   await hold(page, ...Cell);
   const placed = await waitDump(page, (d) => d.shapesPlaced === 1 && d.pendingPoints === 0 && d.score > 0, 'points counted');
-  return { start, placed };
+  return { start, taken, placed };
 }
 
 async function fileBytes(page, name) {
@@ -113,7 +113,10 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   const { page, errors } = await open(browser.context, server.url);
   await waitRunning(page);
   // The wheel and the right button turn the shape in hand, as on the desktop.
+  let released = null;
   const inHand = async (taken) => {
+    await page.waitForTimeout(200);
+    released = await dump(page);
     const p = await at(page, 150, 150);
     await page.mouse.move(p.x, p.y);
     await page.mouse.wheel(0, 100);
@@ -122,6 +125,8 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
     await waitDump(page, (d) => d.held.turnSteps !== wheeled.held.turnSteps, 'the right button turned the shape');
   };
   const { start, placed } = await startAndPlace(page, Easy, { firstStart: true, inHand });
+  assert.equal(released.turnedOnce, false, 'a mouse\'s pick-up click does not turn the shape');
+  assert.equal(released.held.cells, start.dispensers[2].cells);
   assert.equal(start.difficulty, 1);
   assert.equal(start.relaxing, false);
   assert.equal(start.score, 0);
@@ -136,7 +141,7 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   assert.deepEqual(errors, []);
 });
 
-test('touch plays as the mouse does', async (t) => {
+test('touch plays as the stylus does', async (t) => {
   const browser = await launch();
   t.after(() => browser.close());
   const page = await browser.context.newPage();
@@ -157,7 +162,8 @@ test('touch plays as the mouse does', async (t) => {
   await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(300);
   await touchFor(...Dispenser, 40);
-  await waitDump(page, (d) => d.held.present === 1, 'the touch took the shape');
+  // A quick touch turns the shape it takes, as the stylus does.
+  await waitDump(page, (d) => d.held.present === 1 && d.turnedOnce, 'the touch took the shape and turned it');
   await touchFor(...Cell, 300);
   const placed = await waitDump(page, (d) => d.shapesPlaced === 1 && d.pendingPoints === 0, 'the long touch placed it');
   assert.ok(placed.score > 0);

@@ -142,6 +142,12 @@ void PaintBomb(cairo_t* cr, double x, double y, double size, int frame, bool wit
 // Paints an empty-cell tile of a level (1..16), tile 0 or 1 of the checkerboard.
 void PaintLevelTile(cairo_t* cr, double x, double y, double size, int level, int which);
 
+// Paints the Box Marks sign of box colour 0..5 over a box of size s at
+// (x, y): a circle, a cross, a triangle, a square, a diamond and a ring, in
+// a dark ink with a light rim (light ink on the dark box), so that each
+// colour reads by its shape alone.
+void PaintBoxMark(cairo_t* cr, double x, double y, double s, int colour);
+
 // The six box colours in the order of the board's contents 1..6.
 AssetColour BoxColour(int colour);
 

@@ -174,6 +174,67 @@ AssetColour BoxColour(int colour) {
     return colours[std::clamp(colour, 0, 5)];
 }
 
+void PaintBoxMark(cairo_t* cr, double x, double y, double s, int colour) {
+    colour = std::clamp(colour, 0, 5);
+    const AssetColour base = BoxColour(colour);
+    const bool darkBox = colour == 5;
+    const AssetColour ink = darkBox ? AssetColour{236, 236, 244} : ColourScale(base, 0.22);
+    const AssetColour rim = darkBox ? AssetColour{20, 20, 24} : ColourMix(base, {255, 255, 255}, 0.7);
+    const double cx = x + s / 2, cy = y + s / 2 + s * 0.02;
+    const double r = s * (s < 12 ? 0.3 : 0.24);  // half the mark's size; small boxes get a bolder mark
+    const double line = std::max(1.0, s * 0.09);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    bool stroked = false;
+    switch (colour) {
+    case 0:  // circle
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        break;
+    case 1:  // cross
+        cairo_move_to(cr, cx - r, cy - r);
+        cairo_line_to(cr, cx + r, cy + r);
+        cairo_move_to(cr, cx + r, cy - r);
+        cairo_line_to(cr, cx - r, cy + r);
+        stroked = true;
+        break;
+    case 2:  // triangle
+        cairo_move_to(cr, cx, cy - r * 1.1);
+        cairo_line_to(cr, cx + r * 1.1, cy + r * 0.9);
+        cairo_line_to(cr, cx - r * 1.1, cy + r * 0.9);
+        cairo_close_path(cr);
+        break;
+    case 3:  // hollow square
+        cairo_rectangle(cr, cx - r * 0.9, cy - r * 0.9, r * 1.8, r * 1.8);
+        stroked = true;
+        break;
+    case 4:  // diamond
+        cairo_move_to(cr, cx, cy - r * 1.2);
+        cairo_line_to(cr, cx + r * 1.2, cy);
+        cairo_line_to(cr, cx, cy + r * 1.2);
+        cairo_line_to(cr, cx - r * 1.2, cy);
+        cairo_close_path(cr);
+        break;
+    default:  // ring
+        cairo_arc(cr, cx, cy, r * 0.95, 0, 2 * M_PI);
+        stroked = true;
+        break;
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The rim first, wider, then the ink: the sign stands out on any box.
+    PaintColour(cr, rim, 0.9);
+    cairo_set_line_width(cr, (stroked ? line : 0) + line * 1.2);
+    cairo_stroke_preserve(cr);
+    PaintColour(cr, ink);
+    if (stroked) {
+        cairo_set_line_width(cr, line * (s < 12 ? 1.2 : 1.6));
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 void PaintGlossyBox(cairo_t* cr, double x, double y, double s, AssetColour base) {
     const double k = s / 24.0;
     cairo_save(cr);

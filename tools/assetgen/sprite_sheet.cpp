@@ -465,6 +465,13 @@ void PaintVersionGlyphs(AssetSheet& sheet) {
 
 // ----- Instruction pictures (72 by 70, opaque) -----
 
+bool PicturesMarked = false;  // paint the Box Marks signs on the pictures' boxes
+
+void PictureBox(cairo_t* cr, double x, double y, double s, int colour) {
+    PaintGlossyBox(cr, x, y, s, BoxColour(colour));
+    if (PicturesMarked) PaintBoxMark(cr, x, y, s, colour);
+}
+
 void PictureBackground(cairo_t* cr) {
     PaintLinear(cr, 0, 0, 0, 70, {{0.0, {30, 48, 92}}, {1.0, {14, 22, 48}}}, PaintFillAll);
     cairo_set_line_width(cr, 1.0);
@@ -483,7 +490,7 @@ void PictureGrid(cairo_t* cr, double x, double y, int cols, int rows, double s, 
             else if (v == 7)
                 PaintBlocker(cr, x + c * s, y + r * s, s);
             else
-                PaintGlossyBox(cr, x + c * s, y + r * s, s, BoxColour(v - 1));
+                PictureBox(cr, x + c * s, y + r * s, s, v - 1);
         }
     }
 }
@@ -536,11 +543,11 @@ void PaintPicturePick(cairo_t* cr) {
     PathRoundRect(cr, 4.5, 46.5, 63, 19, 4);
     cairo_stroke(cr);
     for (int i = 0; i < 3; ++i) {
-        PaintGlossyBox(cr, 12 + 6 * i, 53, 6, BoxColour(1));
+        PictureBox(cr, 12 + 6 * i, 53, 6, 1);
     }
-    PaintGlossyBox(cr, 48, 50, 6, BoxColour(0));
-    PaintGlossyBox(cr, 48, 56, 6, BoxColour(0));
-    PaintGlossyBox(cr, 54, 56, 6, BoxColour(0));
+    PictureBox(cr, 48, 50, 6, 0);
+    PictureBox(cr, 48, 56, 6, 0);
+    PictureBox(cr, 54, 56, 6, 0);
     PictureArrow(cr, 52, 44, 44, 22);
     // The fingertip on the shape's corner, the hand below it, so the shape stays in view.
     PictureHand(cr, 59, 61, 0.6);
@@ -551,14 +558,14 @@ void PaintPictureTurn(cairo_t* cr) {
     PictureBackground(cr);
     // Before: an L lying flat; after: the same L standing.
     const double s = 9;
-    PaintGlossyBox(cr, 6, 20, s, BoxColour(3));
-    PaintGlossyBox(cr, 6 + s, 20, s, BoxColour(3));
-    PaintGlossyBox(cr, 6 + 2 * s, 20, s, BoxColour(3));
-    PaintGlossyBox(cr, 6 + 2 * s, 20 + s, s, BoxColour(3));
-    PaintGlossyBox(cr, 50, 12, s, BoxColour(3));
-    PaintGlossyBox(cr, 50, 12 + s, s, BoxColour(3));
-    PaintGlossyBox(cr, 50, 12 + 2 * s, s, BoxColour(3));
-    PaintGlossyBox(cr, 50 - s, 12 + 2 * s, s, BoxColour(3));
+    PictureBox(cr, 6, 20, s, 3);
+    PictureBox(cr, 6 + s, 20, s, 3);
+    PictureBox(cr, 6 + 2 * s, 20, s, 3);
+    PictureBox(cr, 6 + 2 * s, 20 + s, s, 3);
+    PictureBox(cr, 50, 12, s, 3);
+    PictureBox(cr, 50, 12 + s, s, 3);
+    PictureBox(cr, 50, 12 + 2 * s, s, 3);
+    PictureBox(cr, 50 - s, 12 + 2 * s, s, 3);
     // A curved arrow of turning.
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -592,8 +599,8 @@ void PaintPictureFill(cairo_t* cr) {
     cairo_rectangle(cr, 38, 26, 18, 10);  // stops short of the pink column beside it
     cairo_fill(cr);
     // Yellow, a colour found nowhere on the grid, so it never reads as part of the pink column.
-    PaintGlossyBox(cr, 36, 24, 10, BoxColour(3));
-    PaintGlossyBox(cr, 46, 24, 10, BoxColour(3));
+    PictureBox(cr, 36, 24, 10, 3);
+    PictureBox(cr, 46, 24, 10, 3);
     PictureArrow(cr, 46, 38, 46, 50);
     PaintColour(cr, {255, 255, 255}, 0.9);
     cairo_set_line_width(cr, 1.2);
@@ -635,10 +642,40 @@ void PaintPictureClear(cairo_t* cr) {
 void PaintInstructionPictures(AssetSheet& sheet) {
     void (*painters[4])(cairo_t*) = {PaintPicturePick, PaintPictureTurn, PaintPictureFill, PaintPictureClear};
     static const char* names[4] = {"picture pick", "picture turn", "picture fill", "picture clear"};
-    for (int i = 0; i < 4; ++i) {
-        AssetCanvas cv = CanvasNew(72, 70);
-        painters[i](cv.cr);
-        SheetPlace(sheet, names[i], 240 + 72 * (i % 2), 70 * (i / 2), cv, AssetCutOpaque, {14, 22, 48});
+    for (int marked = 0; marked < 2; ++marked) {
+        PicturesMarked = marked != 0;
+        for (int i = 0; i < 4; ++i) {
+            AssetCanvas cv = CanvasNew(72, 70);
+            painters[i](cv.cr);
+            // The marked pictures go in the row below the sheet's first 184 rows.
+            const int x = marked ? 72 * i : 240 + 72 * (i % 2), y = marked ? 208 : 70 * (i / 2);
+            SheetPlace(sheet, std::string(marked ? "marked " : "") + names[i], x, y, cv, AssetCutOpaque, {14, 22, 48});
+            CanvasFree(cv);
+        }
+    }
+    PicturesMarked = false;
+}
+
+// The Box Marks boxes: the six 24-pixel boxes and the six 8-pixel dispenser
+// boxes again, each with its colour's sign, in the row at y 184.
+void PaintMarkedBoxes(AssetSheet& sheet) {
+    for (int c = 0; c < 6; ++c) {
+        AssetCanvas cv = CanvasNew(24, 24);
+        PaintGlossyBox(cv.cr, 0, 0, 24, BoxColour(c));
+        PaintBoxMark(cv.cr, 0, 0, 24, c);
+        SheetPlace(sheet, Numbered("marked box", c), 24 * c, 184, cv, AssetCutOpaque);
+        CanvasFree(cv);
+    }
+    for (int c = 0; c < 6; ++c) {
+        AssetCanvas cv = CanvasNew(8, 8);
+        const AssetColour base = c == 5 ? AssetColour{92, 94, 108} : BoxColour(c);
+        PaintColour(cv.cr, c == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
+        cairo_paint(cv.cr);
+        cairo_rectangle(cv.cr, 1, 1, 6, 6);
+        PaintColour(cv.cr, base);
+        cairo_fill(cv.cr);
+        PaintBoxMark(cv.cr, 0, 0, 8, c);
+        SheetPlace(sheet, Numbered("marked small box", c), 144 + 8 * c, 184, cv, AssetCutOpaque);
         CanvasFree(cv);
     }
 }
@@ -646,7 +683,7 @@ void PaintInstructionPictures(AssetSheet& sheet) {
 }  // namespace
 
 AssetSheet PaintSpriteSheet() {
-    AssetSheet sheet = SheetNew("zentile-pda.kvp", 432, 184);
+    AssetSheet sheet = SheetNew("zentile-pda.kvp", 432, 278);
     PaintShadowMask(sheet);
     PaintFooter(sheet);
     PaintVersionGlyphs(sheet);
@@ -661,5 +698,6 @@ AssetSheet PaintSpriteSheet() {
     PaintHand(sheet);
     PaintButtons(sheet);
     PaintInstructionPictures(sheet);
+    PaintMarkedBoxes(sheet);
     return sheet;
 }

@@ -92,7 +92,8 @@ uint8_t* HeadlessHost::DisplayBeginDraw() {
 void HeadlessHost::DisplayEndDraw() {
     if (!displayOpen_) return;
     Capture();
-    presentTimes_.push_back(Elapsed());
+    ++presentCount_;
+    if (keepPresentTimes_) presentTimes_.push_back(Elapsed());
 }
 
 void HeadlessHost::DisplaySuspend() { suspended_ = true; }
@@ -111,7 +112,7 @@ bool HeadlessHost::AudioOpen(int device, const HostAudioFormat& format) {
     e.kind = HeadlessAudioEvent::Open;
     e.time = Elapsed();
     e.format = format;
-    audio_.push_back(e);
+    if (keepAudioEvents_) audio_.push_back(e);
     audioOpen_ = true;
     return true;
 }
@@ -124,12 +125,13 @@ bool HeadlessHost::AudioSetVolume(uint32_t volume) {
     e.kind = HeadlessAudioEvent::Volume;
     e.time = Elapsed();
     e.volume = volume;
-    audio_.push_back(e);
+    if (keepAudioEvents_) audio_.push_back(e);
     return true;
 }
 
 bool HeadlessHost::AudioWrite(const void* data, uint32_t length) {
     if (!audioOpen_ || failAudioWrite || (!data && length)) return false;
+    if (!keepAudioEvents_) return true;
     uint32_t hash = 2166136261u;
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (uint32_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
@@ -138,7 +140,7 @@ bool HeadlessHost::AudioWrite(const void* data, uint32_t length) {
     e.time = Elapsed();
     e.length = length;
     e.checksum = hash;
-    audio_.push_back(e);
+    if (keepAudioEvents_) audio_.push_back(e);
     return true;
 }
 
@@ -147,7 +149,7 @@ void HeadlessHost::AudioReset() {
     HeadlessAudioEvent e;
     e.kind = HeadlessAudioEvent::Reset;
     e.time = Elapsed();
-    audio_.push_back(e);
+    if (keepAudioEvents_) audio_.push_back(e);
 }
 
 void HeadlessHost::ScheduleMessage(uint32_t atMs, const HostMessage& message) {

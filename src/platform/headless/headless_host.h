@@ -103,13 +103,20 @@ public:
     const std::vector<uint16_t>& PresentedFrame() const { return presented_; }
     int PresentedWidth() const { return static_cast<int>(layout_.properties.cxWidth); }
     int PresentedHeight() const { return static_cast<int>(layout_.properties.cyHeight); }
-    // Elapsed() at every DisplayEndDraw, in order.
+    // Elapsed() at every DisplayEndDraw, in order, kept only after
+    // KeepPresentTimes(true): a long game must not grow the host's memory.
     const std::vector<uint32_t>& PresentTimes() const { return presentTimes_; }
+    void KeepPresentTimes(bool keep) { keepPresentTimes_ = keep; }
+    // DisplayEndDraw calls so far, counted always.
+    uint64_t PresentCount() const { return presentCount_; }
     // The raw frame buffer memory (lowest address first) and its size.
     uint8_t* FrameMemory() { return memory_.data(); }
     size_t FrameMemorySize() const { return memory_.size(); }
-    // Every call to the audio output, in order.
+    // Every call to the audio output, in order, while KeepAudioEvents is on
+    // (the default; the program turns it off unless --audio-log asks for them,
+    // so a long game with sound does not grow the host's memory).
     const std::vector<HeadlessAudioEvent>& AudioEvents() const { return audio_; }
+    void KeepAudioEvents(bool keep) { keepAudioEvents_ = keep; }
     const std::string& Caption() const { return caption_; }
     bool WindowExists() const { return windowExists_; }
     bool DisplayIsOpen() const { return displayOpen_; }
@@ -140,6 +147,9 @@ private:
     size_t firstPixel_ = 0;  // offset of pixel (0, 0) inside memory_
     std::vector<uint16_t> presented_;
     std::vector<uint32_t> presentTimes_;
+    bool keepPresentTimes_ = false;
+    bool keepAudioEvents_ = true;
+    uint64_t presentCount_ = 0;
     std::deque<HostMessage> posted_;
     std::vector<Scheduled> schedule_;  // kept sorted by (at, order)
     uint64_t nextOrder_ = 0;

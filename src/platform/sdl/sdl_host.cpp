@@ -288,19 +288,22 @@ struct SdlHostState {
                 PointerFromEvent(e.button.x, e.button.y);
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const int32_t where = HostPackPoint(pointerX, pointerY);
+                // SDL turns touches into mouse events from SDL_TOUCH_MOUSEID: those
+                // stay stylus presses, everything else is a real mouse.
+                const uint32_t mouse = e.button.which == SDL_TOUCH_MOUSEID ? 0 : HostPointerFromMouse;
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    pending.push_back({down ? HostMsgLButtonDown : HostMsgLButtonUp, 0, where});
+                    pending.push_back({down ? HostMsgLButtonDown : HostMsgLButtonUp, mouse, where});
                 else if (e.button.button == SDL_BUTTON_RIGHT)
-                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 1, where});
+                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 1 | mouse, where});
                 else if (e.button.button == SDL_BUTTON_MIDDLE)
-                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 2, where});
+                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 2 | mouse, where});
                 return !pending.empty();
             }
             case SDL_MOUSEWHEEL: {
                 int y = e.wheel.y;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
                 if (y == 0) return false;
-                const uint32_t button = y > 0 ? 5 : 6;
+                const uint32_t button = (y > 0 ? 5 : 6) | HostPointerFromMouse;
                 pending.push_back({HostMsgPointerDown, button, at});
                 pending.push_back({HostMsgPointerUp, button, at});
                 return true;

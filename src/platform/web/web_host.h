@@ -6,8 +6,9 @@
 // 5-6-5 to 8-bit RGBA (each channel's top bits repeated, as the headless
 // host's shots are) and drawn with putImageData only when it changed; the
 // page scales the canvas by whole factors with crisp pixels. Pointer events
-// of any kind (mouse, touch, pen) move the stylus; the right and middle
-// buttons and the wheel are pointer buttons 1, 2, 5 and 6 as on the desktop.
+// of any kind (mouse, touch, pen) move the stylus, a mouse's marked as such
+// (HostPointerFromMouse) so the game can place on a click; the right and
+// middle buttons and the wheel are pointer buttons 1, 2, 5 and 6 as on the desktop.
 // Sound plays through Web Audio, which the browser starts only after the
 // first tap or key. The clock is the page's performance clock in whole
 // milliseconds; Sleep returns at once, since a page must never block: the

@@ -14,6 +14,8 @@
     SetFocus: 0x0007, KillFocus: 0x0008, KeyDown: 0x0100, KeyUp: 0x0101, Char: 0x0102,
     MouseMove: 0x0200, LButtonDown: 0x0201, LButtonUp: 0x0202, PointerDown: 0x0401, PointerUp: 0x0402,
   };
+  // In the button messages' wParam: the press came from a mouse (not a finger, pen or stylus).
+  const FromMouse = 0x100;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -75,10 +77,10 @@
     canvas.focus({ preventScroll: true });
     if (!e.isPrimary || !(e.button in buttonOf)) return;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
-    const at = toBack(e), button = buttonOf[e.button];
+    const at = toBack(e), button = buttonOf[e.button], kind = e.pointerType === 'mouse' ? FromMouse : 0;
     downButtons.add(button);
     post(Msg.MouseMove, 0, at);
-    if (button === 0) post(Msg.LButtonDown, 0, at); else post(Msg.PointerDown, button, at);
+    if (button === 0) post(Msg.LButtonDown, kind, at); else post(Msg.PointerDown, button | kind, at);
   });
   canvas.addEventListener('pointermove', (e) => {
     if (!e.isPrimary) return;
@@ -89,8 +91,8 @@
     const button = e.type === 'pointercancel' ? 0 : buttonOf[e.button];
     if (!downButtons.has(button)) return;
     downButtons.delete(button);
-    const at = toBack(e);
-    if (button === 0) post(Msg.LButtonUp, 0, at); else post(Msg.PointerUp, button, at);
+    const at = toBack(e), kind = e.pointerType === 'mouse' ? FromMouse : 0;
+    if (button === 0) post(Msg.LButtonUp, kind, at); else post(Msg.PointerUp, button | kind, at);
   }
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
@@ -98,7 +100,7 @@
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();
     if (e.deltaY === 0) return;
-    const button = e.deltaY < 0 ? 5 : 6;  // wheel up, wheel down: a click each
+    const button = (e.deltaY < 0 ? 5 : 6) | FromMouse;  // wheel up, wheel down: a click each
     post(Msg.PointerDown, button, pointerAt);
     post(Msg.PointerUp, button, pointerAt);
   }, { passive: false });

@@ -1,0 +1,106 @@
+// Deal indicator: a filling bar on the next dispenser, a red pulse when none is free.
+#include "scene/deal_indicator.h"
+
+#include "scene/game_scene.h"
+#include "scene/in_game_screens.h"
+#include "scene/scene_links.h"
+
+namespace {
+
+constexpr int kBarWidth = 29;       // inside a 35-pixel dispenser slot
+constexpr int kBarInset = 3;
+constexpr int kBarTop = 308;         // along the bottom of the slots
+constexpr int kBarHeight = 2;
+constexpr uint32_t kPanelMs = 2500;  // the warning's panel, once a game
+constexpr int kPanelTop = 55;
+
+const char kWarningText[] = "No free dispenser: a Blocker and -30 points are coming!";
+
+struct IndicatorState {
+    bool panelShown = false;  // this game has shown the warning's panel
+    uint32_t panelSince = 0;  // NowMs when it was put up
+};
+IndicatorState State;
+
+int SlotLeft(int k) { return 21 + 41 * k; }
+
+void Fill(int x1, int y1, int x2, int y2, Colour colour, uint8_t mode, int percent) {
+    FillRect(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2), static_cast<int16_t>(y2),
+             colour, mode, static_cast<int16_t>(percent));
+}
+
+// One dispenser's bar: a dark groove, the run part light (amber near the end).
+void DrawBar(int k, int fill, bool late) {
+    const int left = SlotLeft(k) + kBarInset;
+    Fill(left, kBarTop, left + kBarWidth - 1, kBarTop + kBarHeight - 1, ColourBlack, DrawTint, 50);
+    if (fill <= 0) return;
+    const Colour colour = late ? ColourFromRGB(255, 190, 60) : ColourFromRGB(170, 230, 255);
+    Fill(left, kBarTop, left + fill - 1, kBarTop + kBarHeight - 1, colour, DrawSolid, 0);
+}
+
+// Every slot's outline tinted red, stronger on the pulse's beat.
+void DrawWarning(const GameSession& g) {
+    const int left = g.timeLimit > 0 ? g.timeLeft : 0;
+    // The pulse quickens from about 0.8 s to 0.2 s as the time limit ends.
+    const uint32_t period = left > 3000 ? 800 : left > 1000 ? 400 : 200;
+    const uint32_t phase = NowMs() % period;
+    const int strength = phase < period / 2 ? 15 : 45;  // how much of the picture stays
+    const Colour red = ColourFromRGB(255, 40, 30);
+    for (int k = 0; k < DispenserCount; ++k) {
+        const int x1 = SlotLeft(k), y1 = 276, x2 = x1 + 35, y2 = 311;
+        Fill(x1, y1, x2, y1 + 1, red, DrawTint, strength);
+        Fill(x1, y2 - 1, x2, y2, red, DrawTint, strength);
+        Fill(x1, y1 + 2, x1 + 1, y2 - 2, red, DrawTint, strength);
+        Fill(x2 - 1, y1 + 2, x2, y2 - 2, red, DrawTint, strength);
+        DrawBar(k, DealIndicatorFill(kBarWidth), true);
+    }
+}
+
+}  // namespace
+
+int DealIndicatorTarget() {
+    const GameSession& g = Game;
+    if (g.relaxing && CountShapesPresent() > 4) return DealIntoNone;
+    const int preferred = g.preferredDispenser >= 0 && g.preferredDispenser < DispenserCount ? g.preferredDispenser : 2;
+    if (!g.dispensers[preferred].present) return preferred;
+    for (int k = 0; k < DispenserCount; ++k)
+        if (!g.dispensers[k].present) return DealIntoAnyEmpty;
+    return DealIntoNone;
+}
+
+int DealIndicatorFill(int width) {
+    const GameSession& g = Game;
+    if (g.timeLimit <= 0) return width;
+    int32_t run = g.timeLimit - (g.timeLeft < 0 ? 0 : g.timeLeft);
+    if (run < 0) run = 0;
+    if (run > g.timeLimit) run = g.timeLimit;
+    return static_cast<int>(static_cast<int64_t>(run) * width / g.timeLimit);
+}
+
+void DealIndicatorReset() { State = IndicatorState{}; }
+
+void DrawDealIndicator() {
+    const GameSession& g = Game;
+    if (!g.dispensersShown || g.ended) return;
+    const int target = DealIndicatorTarget();
+    const int fill = DealIndicatorFill(kBarWidth);
+    const bool late = g.timeLimit > 0 && g.timeLeft * 4 < g.timeLimit;
+    if (target >= 0) {
+        DrawBar(target, fill, late);
+    } else if (target == DealIntoAnyEmpty) {
+        for (int k = 0; k < DispenserCount; ++k)
+            if (!g.dispensers[k].present) DrawBar(k, fill, late);
+    } else if (!g.relaxing) {
+        DrawWarning(g);
+        if (g.playerControlled && !State.panelShown && HintShowing() < 0) {
+            State.panelShown = true;
+            State.panelSince = NowMs();
+        }
+    }
+    if (State.panelShown && NowMs() - State.panelSince < kPanelMs) {
+        // Over the half of the board the pointer is not in, as the hints are.
+        const int columns = TextPanelColumns(kWarningText, 13);
+        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, kWarningText) : kPanelTop;
+        DrawTextPanel(columns, top, kWarningText);
+    }
+}

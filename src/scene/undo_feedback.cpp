@@ -1,0 +1,118 @@
+// Undo feedback: the boxes of an undone placement fade off, the score's change and the reason for a refusal show.
+#include "scene/undo_feedback.h"
+
+#include <cstdio>
+
+#include "scene/game_scene.h"
+#include "scene/scene_links.h"
+
+namespace {
+
+constexpr uint32_t kLeaveMs = 450;    // the undone boxes fade and rise this long
+constexpr int kLeaveRise = 10;        // pixels they rise meanwhile
+constexpr uint32_t kChangeMs = 1500;  // the score's change shows this long
+constexpr uint32_t kReasonMs = 2500;  // a refusal's panel shows this long
+constexpr int kReasonTop = 55;
+constexpr int kLowPanelBottom = 263;  // a lower panel ends above the dispensers
+constexpr int kReasonColumns = 13;
+constexpr int kReasonCount = 5;
+
+struct Feedback {
+    bool leaving = false;
+    uint32_t leftAt = 0;
+    int8_t left[BoardCells] = {};  // what each cell held before the undo emptied it (0: not undone)
+    int32_t change = 0;            // points the undo took from the score and the count-up
+    uint32_t changedAt = 0;
+    bool changeShown = false;
+    int reason = UndoAllowed;      // the refusal on show
+    uint32_t reasonAt = 0;
+    bool reasonShown[kReasonCount] = {};  // reasons already explained this game
+};
+Feedback State;
+
+int32_t PointsOnTheWay(const GameSession& g) { return g.score + g.pendingPoints; }
+
+}  // namespace
+
+const char* UndoRefusalText(int refusal) {
+    switch (refusal) {
+    case UndoTooSoon: return "Only one Undo every 32 seconds.";
+    case UndoNoPlacement: return "Undo only right after a placement.";
+    case UndoTooLate: return "Undo only within 9 seconds of a placement.";
+    case UndoNoneLeft: return "No Undo left in this game.";
+    default: return nullptr;
+    }
+}
+
+bool UndoWithFeedback() {
+    GameSession& g = Game;
+    UndoRefusal refusal = UndoRefusalNow();
+    int8_t before[BoardCells];
+    for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
+    const int32_t pointsBefore = PointsOnTheWay(g);
+    const uint32_t now = NowMs();
+    if (!UndoLastMove()) {
+        if (refusal == UndoAllowed) refusal = UndoNoneLeft;  // refused for a reason the check did not see
+        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        if (!State.reasonShown[refusal]) {
+            State.reasonShown[refusal] = true;
+            State.reason = refusal;
+            State.reasonAt = now;
+        }
+        return false;
+    }
+    State.leaving = false;
+    for (int i = 0; i < BoardCells; ++i) {
+        const bool emptied = before[i] != CellEmpty && g.board.cells[i].content == CellEmpty;
+        State.left[i] = emptied ? before[i] : 0;
+        State.leaving = State.leaving || emptied;
+    }
+    State.leftAt = now;
+    State.change = PointsOnTheWay(g) - pointsBefore;
+    State.changedAt = now;
+    State.changeShown = true;
+    State.reason = UndoAllowed;
+    return true;
+}
+
+void DrawUndoFeedback() {
+    const GameSession& g = Game;
+    const uint32_t now = NowMs();
+    if (State.leaving) {
+        const uint32_t t = now - State.leftAt;
+        if (t >= kLeaveMs) {
+            State.leaving = false;
+        } else {
+            const int percent = static_cast<int>(t * 100 / kLeaveMs);  // how much of the board shows through
+            const int rise = static_cast<int>(t * kLeaveRise / kLeaveMs);
+            for (int x = 0; x < BoardSize; ++x)
+                for (int y = 0; y < BoardSize; ++y) {
+                    const int8_t content = State.left[BoardIndex(x, y)];
+                    if (content == 0 || g.board.cells[BoardIndex(x, y)].content != CellEmpty) continue;
+                    const int image = content == CellBomb ? SceneImageBomb : SceneImageBox + content;
+                    DrawImage(image, SceneCellLeft(x), SceneCellTop(y) - rise, DrawBlendOpaque, ColourWhite, percent);
+                }
+        }
+    }
+    if (State.changeShown) {
+        if (now - State.changedAt >= kChangeMs) {
+            State.changeShown = false;
+        } else if (State.change != 0) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%+d", static_cast<int>(State.change));
+            TextDraw(70, 25, text, TextCentre | TextShadow | TextCopyTint, ColourFromRGB(255, 90, 70), 70);
+        }
+    }
+    if (State.reason != UndoAllowed) {
+        if (now - State.reasonAt >= kReasonMs) {
+            State.reason = UndoAllowed;
+        } else if (const char* text = UndoRefusalText(State.reason)) {
+            // Over the half of the board the pointer is not in, as the hints are.
+            const int columns = TextPanelColumns(text, kReasonColumns);
+            const int top = PointerY() < SceneCellTop(4) + 12 ? kLowPanelBottom - TextPanelHeight(columns, text) : kReasonTop;
+            DrawTextPanel(columns, top, text);
+        }
+    }
+}
+
+void UndoFeedbackReset() { State = Feedback{}; }

@@ -1,0 +1,19 @@
+// Undo feedback: the undone boxes leave the board with a short effect, the score's change shows, a refused undo says why.
+#pragma once
+
+// The undo key or the menu's Undo, for the player's own game: undoes the
+// last placement when the rules allow it, then the boxes it had set fade
+// upwards off the board and the score's change ("-35") shows beside the
+// score. Refused, it plays "bad.wav" and, the first time in a game for each
+// reason, shows a panel saying why. True when the move was undone.
+bool UndoWithFeedback();
+
+// The panel text for a refusal (UndoRefusal of the rules), or null for UndoAllowed.
+const char* UndoRefusalText(int refusal);
+
+// Draws what is running of the effect, the score's change and the panel.
+// Called by the play frame after the scene.
+void DrawUndoFeedback();
+
+// Ends every effect and forgets which reasons were shown (a new game).
+void UndoFeedbackReset();

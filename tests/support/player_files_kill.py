@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Kills the headless game in the middle of a scripted run that saves every player file,
+and checks after every kill that nothing the player had was lost.
+
+usage: player_files_kill.py ZENTILE DATA_DIR WORK random KILLS SEED
+       player_files_kill.py ZENTILE DATA_DIR WORK each-call
+"random" kills each run with SIGKILL at a random instant; "each-call" runs under strace and
+kills the game on entering each write, fsync, rename and unlink call of the run in turn.
+
+One run of the script: start-up (which writes scores.khs and config.xml), the Options screen
+(config.xml), a new game saved from the in-game menu (zentback.dat), "Continue Last Game"
+(which removes it), "Quit" into a new high score whose name is typed (scores.khs), and the
+close (config.xml). After every kill:
+- scores.khs is whole (sealed, every field in place) and holds every entry it held before,
+  except those a better new entry pushed off the end of the table;
+- config.xml is whole (the header, one line per key, the closing root) with "Plays" not
+  lower than before;
+- zentback.dat is either absent or a whole sealed 1000-byte game;
+- a restart loads them all: it says nothing on standard error and sets nothing aside.
+Prints one line per loss and a summary; exits 1 when anything was lost.
+"""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "frontend"))
+import e2e_checks as checks  # noqa: E402
+
+
+class Loss(Exception):
+    pass
+
+
+def read_scores(path):
+    try:
+        return checks.read_scores(path)
+    except (SystemExit, OSError):
+        raise Loss("scores.khs does not load")
+
+
+def read_config(path):
+    if not os.path.exists(path):
+        raise Loss("config.xml is gone")
+    text = open(path, "rb").read().decode("latin-1")
+    if not text.endswith("</KorvexXML>\n"):
+        raise Loss("config.xml is cut short")
+    try:
+        return checks.read_config(path)
+    except SystemExit:
+        raise Loss("config.xml has lost its header")
+
+
+def seed_scores(path):
+    # Fifteen entries below zero: every game the script quits is a new high score.
+    open(path, "wb").write(checks.make_scores([(i, "Low%d" % i, -10 * i) for i in range(1, 16)]))
+
+
+def entry_key(e):
+    return (e["id"], e["texts"][0], tuple(e["values"]))
+
+
+class Folder:
+    """A program folder whose player files start as a player's would: some plays, the sound
+    off, and a table of fifteen entries below zero."""
+
+    def __init__(self, data_dir, work):
+        self.folder = os.path.join(work, "game")
+        self.data = os.path.join(self.folder, "data")
+        shutil.copytree(data_dir, self.data)
+        self.scores = os.path.join(self.data, "scores.khs")
+        self.config = os.path.join(self.data, "config.xml")
+        self.saved = os.path.join(self.data, "zentback.dat")
+        self.reset()
+
+    def reset(self):
+        for name in os.listdir(self.data):
+            if name.startswith(("config.xml", "scores.khs", "zentback.dat")):
+                os.remove(os.path.join(self.data, name))
+        open(self.config, "w").write(
+            '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n\t<Plays>7</Plays>\n'
+            "\t<SoundVolume>Off</SoundVolume>\n</KorvexXML>\n")
+        seed_scores(self.scores)
+
+    def state(self):
+        return [entry_key(e) for e in read_scores(self.scores)], int(read_config(self.config).get("Plays", "0"))
+
+    def check(self, zentile, before):
+        """Raises Loss unless every player file is whole, nothing stored before was lost and a
+        restart loads them all without a word."""
+        entries, plays = before
+        after = [entry_key(e) for e in read_scores(self.scores)]
+        full = len([e for e in after if e[0] != checks.UNSET]) >= 30
+        lowest = min(e[2][0] for e in after if e[0] != checks.UNSET)
+        for e in entries:
+            if e[0] != checks.UNSET and e not in after and not (full and e[2][0] <= lowest):
+                raise Loss("scores.khs lost the entry %s %d" % (e[1], e[2][0]))
+        if int(read_config(self.config).get("Plays", "0")) < plays:
+            raise Loss("config.xml went back to fewer plays")
+        if os.path.exists(self.saved):
+            image = open(self.saved, "rb").read()
+            if len(image) != 1000 or not checks.sealed(image):
+                raise Loss("zentback.dat is not a whole saved game (%d bytes)" % len(image))
+        restart = subprocess.run([zentile, "--headless", "--nosound", "--program-dir", self.folder,
+                                  "--max-frames", "3"], capture_output=True, text=True)
+        if restart.returncode != 0 or restart.stderr:
+            raise Loss("the restart said: " + restart.stderr.strip())
+        aside = [n for n in os.listdir(self.data) if n.endswith(".damaged")]
+        if aside:
+            raise Loss("a restart set aside " + ", ".join(aside))
+
+
+def write_script(data, work):
+    name_lines, end = checks.type_name(data, 16000, 300, "Kit")
+    script = os.path.join(work, "run.txt")
+    with open(script, "w") as f:
+        f.write("500 tap 120 185\n900 tap 120 62\n1300 tap 120 286\n"      # Options: Sound, Back
+                "2000 tap 120 125\n2800 tap 120 58\n"                         # Play Game, New Easy Game
+                "7000 key Escape\n7400 tap 120 144\n"                         # the menu's Save
+                "11000 tap 120 125\n11800 tap 120 52\n"                       # Continue Last Game
+                "13000 key Escape\n13400 tap 120 216\n")                      # Quit: a new high score
+        f.write("\n".join(name_lines) + "\n%d close\n" % (end + 700))
+    return script
+
+
+def kill_at_random(zentile, game, command, kills, seed):
+    rng = random.Random(seed)
+    # How long one whole run takes here: the kills fall anywhere in it.
+    started = time.monotonic()
+    subprocess.run(command, check=True, stderr=subprocess.DEVNULL)
+    whole = time.monotonic() - started
+    game.reset()
+    losses = 0
+    for k in range(kills):
+        before = game.state()
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(rng.uniform(0, whole * 1.2))
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+        try:
+            game.check(zentile, before)
+        except Loss as loss:
+            losses += 1
+            print("kill %d: %s" % (k + 1, loss))
+            game.reset()
+        # The next run starts from the same screens: no saved game on the level choice, and
+        # room in the table for its new high score.
+        if os.path.exists(game.saved):
+            os.remove(game.saved)
+        try:
+            if sum(1 for e in read_scores(game.scores) if e["values"][0] >= 0) >= 15:
+                seed_scores(game.scores)
+        except Loss:
+            game.reset()
+    print("%d kills at random moments (seed %d, a whole run %.0f ms): %d losses" % (kills, seed, whole * 1000, losses))
+    return losses
+
+
+SAVE_CALLS = ("write", "fsync", "rename", "unlink")
+
+
+def untraced_leak_checks():
+    # The leak checker of a sanitizer build cannot run under ptrace; everything else can.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
+def kill_in_each_call(zentile, game, command, work):
+    # One whole run under strace counts the calls of each kind.
+    log = os.path.join(work, "calls.txt")
+    env = untraced_leak_checks()
+    subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(SAVE_CALLS)] + command,
+                   check=True, stderr=subprocess.DEVNULL, env=env)
+    counts = {c: 0 for c in SAVE_CALLS}
+    for line in open(log):
+        words = line.split(None, 1)
+        call = words[1].split("(", 1)[0] if len(words) == 2 else ""
+        if call in counts:
+            counts[call] += 1
+    losses = kills = 0
+    for call in SAVE_CALLS:
+        for n in range(1, counts[call] + 1):
+            game.reset()
+            before = game.state()
+            subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=" + call,
+                            "-e", "inject=%s:signal=KILL:when=%d" % (call, n)] + command,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+            kills += 1
+            try:
+                game.check(zentile, before)
+            except Loss as loss:
+                losses += 1
+                print("kill on %s call %d: %s" % (call, n, loss))
+    print("%d kills, one on entering each %s call of a run (%s): %d losses" % (
+        kills, ", ".join(SAVE_CALLS), ", ".join("%d %s" % (counts[c], c) for c in SAVE_CALLS), losses))
+    return losses
+
+
+def main(argv):
+    zentile, data_dir, work, mode = argv[1], argv[2], argv[3], argv[4]
+    game = Folder(data_dir, work)
+    script = write_script(game.data, work)
+    command = [zentile, "--headless", "--nosound", "--program-dir", game.folder, "--script", script]
+    if mode == "random":
+        losses = kill_at_random(zentile, game, command, int(argv[5]), int(argv[6]))
+    elif mode == "each-call":
+        losses = kill_in_each_call(zentile, game, command, work)
+    else:
+        sys.exit("unknown mode " + mode)
+    return 1 if losses else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
