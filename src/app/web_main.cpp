@@ -32,7 +32,7 @@ void FinishRun() {
     StopDevices();
     ShutDown();  // the exit handler saves the game and the settings
     Page->FrameDone(framesRun);
-    Page->GameClosed();
+    Page->GameClosed(true);
 }
 
 // Called once per display frame by the browser: runs the frames the game's
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentile: start-up failed: %s\n",
                      Shell.loadingBegun ? "the picture packages are missing or damaged"
                                         : (Shell.failure ? Shell.failure : "unknown reason"));
-        Page->GameClosed();
+        Page->GameClosed(false);
         return 1;
     }
     // 0 frames per second: the browser's display-frame callback.

@@ -37,8 +37,8 @@ EM_JS(void, WebPageFrameDone, (double number), {
 EM_JS(void, WebPageFrameCost, (double ms), {
     if (Module.zkFrameCost) Module.zkFrameCost(ms);
 });
-EM_JS(void, WebPageGameClosed, (), {
-    if (Module.zkGameClosed) Module.zkGameClosed();
+EM_JS(void, WebPageGameClosed, (int started), {
+    if (Module.zkGameClosed) Module.zkGameClosed(started != 0);
 });
 
 }  // namespace
@@ -264,4 +264,4 @@ void WebHost::SetPageHandlers(PageHandler hidden, PageHandler closing) {
     Current->pageClosing = closing;
 }
 
-void WebHost::GameClosed() { WebPageGameClosed(); }
+void WebHost::GameClosed(bool started) { WebPageGameClosed(started ? 1 : 0); }

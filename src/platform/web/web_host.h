@@ -70,6 +70,7 @@ public:
     // path must run while the page still runs).
     using PageHandler = void (*)();
     void SetPageHandlers(PageHandler hidden, PageHandler closing);
-    // Tells the page that the game has closed (the Title's Exit).
-    void GameClosed();
+    // Tells the page that the game has closed (the Title's Exit), or that
+    // it could not start (started false).
+    void GameClosed(bool started);
 };

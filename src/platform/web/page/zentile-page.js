@@ -467,11 +467,13 @@
       writeThrough();
       if (probe.onFrame) probe.onFrame(number);
     },
-    zkGameClosed: () => {
+    zkGameClosed: (started) => {
       probe.state = 'closed';
       writeThrough();
       if (db) journalWrite();
-      say('ZeNtIlE has closed. Reload the page to play again.', true);
+      loading.hidden = true;
+      say(started ? 'ZeNtIlE has closed. Reload the page to play again.'
+                  : 'ZeNtIlE could not start: its pictures did not load. Reload the page to try again.', true);
     },
   };
 })();
