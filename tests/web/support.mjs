@@ -62,7 +62,7 @@ export async function launch(options = {}) {
 }
 
 // Opens the page and collects its console errors and page errors.
-export async function open(context, url, { touch = false } = {}) {
+export async function open(context, url) {
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
