@@ -32,6 +32,8 @@ void HiScoresRun() {
     SetButtonFlags(2, confirming ? 3 : 1);
     SetButtonFlags(3, confirming ? 1 : ButtonHidden);
     SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+    // Escape answers the question with "No!", or goes back to the title.
+    SetButtonShortcut(KeyEscape, confirming ? 4 : 0);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
@@ -67,6 +69,7 @@ void HiScoresRun() {
         break;
     case 2:
         confirming = true;
+        SetSelectedButton(4);  // a keyboard player starts on the safe answer
         break;
     case 3:
         HighScoresClear();

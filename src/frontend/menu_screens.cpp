@@ -200,6 +200,7 @@ bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(6, W / 2, (b + 63) * S, 10, "New Relaxing Game", 1);
     SetMenuButton(5, W / 2, (b + 92) * S, 11, "Watch Example Game", 1);
     SetMenuButton(3, W / 2, H - 35 * S, 4, "Back", 1);
+    SetButtonShortcut(KeyEscape, 3);
     return true;
 }
 
@@ -246,6 +247,9 @@ bool InstructionsEnter(uint8_t) {
     SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, "Menu", 1);
     SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, "Watch Example", 1);
     SetButtonFlags(0, 3);
+    SetButtonShortcut(KeyEscape, 1);
+    SetButtonShortcut(KeyLeft, 0);
+    SetButtonShortcut(KeyRight, 2);
     return true;
 }
 
@@ -410,6 +414,7 @@ bool OptionsEnter(uint8_t) {
     SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
     SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
     MoreOptionsButton();
+    SetButtonShortcut(KeyEscape, 0);
     return true;
 }
 

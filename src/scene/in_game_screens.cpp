@@ -6,6 +6,7 @@
 
 #include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
 #include "scene/undo_feedback.h"
@@ -274,9 +275,12 @@ void GameStep() {
 
 void HandleGameKeys() {
     GameSession& g = Game;
+    // A pad unplugged while the game is paused or in its menu has nothing left to pause.
+    if (SceneCurrentScreen() != ScreenInGame) KeyboardPlayPadRemoved();
     for (;;) {
         InputEvent event = PopKeyEvent();
         if (event.type == InputNone) break;
+        if (KeyboardPlayKey(event)) continue;
         if (event.type != InputRelease) continue;
         switch (event.code) {
         case KeyAppButton2:
@@ -312,7 +316,7 @@ void HandleGameKeys() {
     }
     // Backspace has no key number; it arrives as a typed character.
     for (uint8_t c = PopChar(); c != 0; c = PopChar())
-        if (c == 8) Undo();
+        if (c == 8 && !KeyboardPlayChar(c)) Undo();
 }
 
 void HandleStylus() {
@@ -408,7 +412,10 @@ int HintsAdvance(uint32_t now) {
         tip.doneThisGame = true;
         Hints.showing = n;
         Hints.shownFor = 0;
-        Hints.lowPanel = PointerY() < SceneCellTop(4) + 12;
+        // Away from the carried shape: the pointer's, or the keyboard cursor's.
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        Hints.lowPanel = carryY < SceneCellTop(4) + 12;
         return n;
     }
     return -1;
@@ -489,17 +496,21 @@ bool InGameEnter(uint8_t argument) {
     MousePlayReset();
     DealIndicatorReset();
     UndoFeedbackReset();
+    KeyboardPlayReset();
     return true;
 }
 
 void InGameRun() {
     GameSession& g = Game;
+    KeyboardPlayFrame();
     HandleGameKeys();
     // A window that loses the focus pauses the player's game, so the time
     // limit does not run on while the player is elsewhere. Only the moment of
-    // the loss counts: a game resumed without the focus plays on.
+    // the loss counts: a game resumed without the focus plays on. An unplugged
+    // game pad pauses it the same way.
     bool focusLost = WindowHadFocus && !Shell.focus;
     WindowHadFocus = Shell.focus;
+    if (KeyboardPlayPadRemoved()) focusLost = true;
     if (focusLost && g.playerControlled && !g.ended && SceneCurrentScreen() == ScreenInGame)
         SwitchScreen(ScreenPaused, 0, true);
     if (SceneCurrentScreen() != ScreenInGame) {
@@ -526,9 +537,12 @@ void InGameRun() {
     DrawDealIndicator();
     DrawUndoFeedback();
     if (g.playerControlled) {
-        DrawLandingPreview(PointerX(), PointerY());
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        DrawLandingPreview(carryX, carryY);
         DrawHint(HintsAdvance(NowMs()));
-        DrawCarriedShape(PointerX(), PointerY());
+        DrawCarriedShape(carryX, carryY);
+        KeyboardPlayDrawCursor();
     } else {
         DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);

@@ -26,7 +26,10 @@ uint32_t FadeSurface() {
 
 }  // namespace
 
-void ScreenManagerReset() { Screens = ScreenManager{}; }
+void ScreenManagerReset() {
+    Screens = ScreenManager{};
+    ButtonsPointerTakesControl();
+}
 
 const char* ScreenName(int id) { return id >= 0 && id < 10 ? screenNames[id] : ""; }
 

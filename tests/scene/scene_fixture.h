@@ -16,6 +16,7 @@
 #include "rules/game_hooks.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
+#include "scene/keyboard_play.h"
 #include "graphics/draw.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
@@ -51,6 +52,7 @@ protected:
         OptionValuesReset();
         Seed(1);
         Game = GameSession{};
+        KeyboardPlayReset();
     }
 
     void TearDown() override {
