@@ -206,3 +206,9 @@ bool ExitHandler() {
     SaveSettings();
     return true;
 }
+
+void KeepGameForLater() {
+    if (Game.playerControlled && !Game.ended && GameScreenShown()) SaveGame();
+    SaveTipCounts();
+    SaveSettings();
+}
