@@ -5,17 +5,11 @@
 #include "graphics/image_table.h"
 #include "graphics/package.h"
 #include "graphics/pixel_format.h"
+#include "support/graphics_setup.h"
 
 namespace {
 
-bool Start() {
-    PixelFormatSet(5);
-    InitNamedColours();
-    SetColourKey(128, 0, 168);
-    ImageTableSetCapacity(16);
-    ImageTableSetPixelDepth(16);
-    return ImageTableCreate();
-}
+bool Start() { return GraphicsStart({.width = 0, .imageSlots = 16, .fonts = 0}); }
 
 }  // namespace
 

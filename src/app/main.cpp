@@ -21,7 +21,7 @@
 
 namespace {
 
-const char usage[] =
+const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
@@ -77,7 +77,7 @@ const char usage[] =
 // The usage, then where this copy's files are (found as a start would find
 // them, but nothing is made).
 void PrintHelp(const std::string& programDir) {
-    std::fputs(usage, stdout);
+    std::fputs(UsageText, stdout);
     ProgramFolders folders;
     std::string reason;
     if (!ProgramFoldersChoose(programDir, ProgramFolderOfExecutable(), FolderEnvironmentOfProcess(), &folders,

@@ -24,7 +24,7 @@ struct KeyName {
 };
 
 // Key names for scripts, by the virtual-key codes the shell's key map knows.
-const KeyName keyNames[] = {
+const KeyName ScriptKeyNames[] = {
     {"LButton", 0x01},     {"RButton", 0x02},    {"Cancel", 0x03},       {"MButton", 0x04},
     {"Backspace", 0x08},   {"Tab", 0x09},        {"Clear", 0x0C},        {"Return", 0x0D},
     {"Enter", 0x0D},       {"Shift", 0x10},      {"Control", 0x11},      {"Ctrl", 0x11},
@@ -105,7 +105,7 @@ uint32_t ScriptKeyCode(const char* name) {
     }
     if (n.size() == 7 && SameIgnoringCase(n.substr(0, 6), "Numpad") && n[6] >= '0' && n[6] <= '9')
         return static_cast<uint32_t>(0x60 + (n[6] - '0'));
-    for (const KeyName& k : keyNames)
+    for (const KeyName& k : ScriptKeyNames)
         if (SameIgnoringCase(n, k.name)) return k.code;
     return 0;
 }

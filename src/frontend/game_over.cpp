@@ -9,18 +9,18 @@
 namespace {
 
 // Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
-const char kLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
-constexpr int kRowLength = 14;
-constexpr int kKeyHeight = 17;
-constexpr int kCapWidth = 13;
-constexpr int kNameFieldSegments = 12;  // the name field's width in key-button tiles
-constexpr int kNameFieldMargin = 6;     // kept clear inside each rounded end of the field
+const char KeyboardLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
+constexpr int KeyboardRowLength = 14;
+constexpr int KeyboardKeyHeight = 17;
+constexpr int KeyboardCapWidth = 13;
+constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
+constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
 struct NameEntryState {
     bool newHighScore = false;
     int pressCountdown = 0;
-    int pressedKey = -1;  // index into kLayout
-    int cursorKey = -1;   // the key the arrows walk to (index into kLayout), -1 while hidden
+    int pressedKey = -1;  // index into KeyboardLayout
+    int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
     bool statsLaidOut = false;
 };
 NameEntryState entry;
@@ -91,26 +91,26 @@ void PressKey(char c) {
 void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
     const int first = ManagerImage(0);
     DrawImage(first, x, y, flags, ColourBlack, -1);
-    if (width > 2 * kCapWidth) DrawImage(first + 1, x + kCapWidth, y, flags, ColourBlack, -1);
-    DrawImage(first + 2, x + width - kCapWidth, y, flags, ColourBlack, -1);
+    if (width > 2 * KeyboardCapWidth) DrawImage(first + 1, x + KeyboardCapWidth, y, flags, ColourBlack, -1);
+    DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
 }
 
-// The key next to key (an index into kLayout) in a direction: along the row with
+// The key next to key (an index into KeyboardLayout) in a direction: along the row with
 // wrapping, or to the nearest key of the row above or below.
 int StepKey(int key, int dx, int dy) {
-    const int rows = int(sizeof kLayout - 1) / kRowLength;
-    int r = key / kRowLength, c = key % kRowLength;
+    const int rows = int(sizeof KeyboardLayout - 1) / KeyboardRowLength;
+    int r = key / KeyboardRowLength, c = key % KeyboardRowLength;
     if (dx != 0) {
-        for (int n = 0; n < kRowLength; ++n) {
-            c = (c + dx + kRowLength) % kRowLength;
-            if (kLayout[r * kRowLength + c] != '~') return r * kRowLength + c;
+        for (int n = 0; n < KeyboardRowLength; ++n) {
+            c = (c + dx + KeyboardRowLength) % KeyboardRowLength;
+            if (KeyboardLayout[r * KeyboardRowLength + c] != '~') return r * KeyboardRowLength + c;
         }
         return key;
     }
     r = (r + dy + rows) % rows;
-    for (int d = 0; d < kRowLength; ++d)
+    for (int d = 0; d < KeyboardRowLength; ++d)
         for (int side = c - d; side <= c + d; side += d > 0 ? 2 * d : 1)
-            if (side >= 0 && side < kRowLength && kLayout[r * kRowLength + side] != '~') return r * kRowLength + side;
+            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~') return r * KeyboardRowLength + side;
     return key;
 }
 
@@ -169,24 +169,24 @@ int WalkKeyboard() {
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
 void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[kRowLength][4];
-    int widths[kRowLength];
+    char labels[KeyboardRowLength][4];
+    int widths[KeyboardRowLength];
     for (int r = 0; r < 4; ++r) {
-        const char* row = kLayout + r * kRowLength;
+        const char* row = KeyboardLayout + r * KeyboardRowLength;
         const int top = 230 + 19 * r;
         int total = 0;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
         }
         int x = (240 - total) / 2;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
-            const int key = r * kRowLength + i;
+            const int key = r * KeyboardRowLength + i;
             const int w = widths[i];
-            if ((tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + kKeyHeight) || key == pressKey) {
+            if ((tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + KeyboardKeyHeight) || key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 PressKey(row[i]);
@@ -196,7 +196,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
             DrawKeyCaps(x + o, top + o, w, 0);
             TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
-            if (key == entry.cursorKey) FrameRect(x - 1, top - 1, x + w + 1, top + kKeyHeight, 2, ColourWhite, DrawSolid, -1);
+            if (key == entry.cursorKey) FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
             x += w + 1;
         }
     }
@@ -239,7 +239,7 @@ void StoreEntry() {
 void SetNameFieldText(bool caret) {
     // Measured with the wider of caret and blank, so that the blinking does not shift the name.
     const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
-    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * kNameFieldSegments - 2 * kNameFieldMargin;
+    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * NameFieldSegments - 2 * NameFieldMargin;
     char shown[PlayerNameMax + 3];
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameMax + 8];
@@ -251,7 +251,7 @@ void SetNameFieldText(bool caret) {
 
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
-    SetKeyButton(1, 120, 185, kNameFieldSegments, "", 1);
+    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
     entry.statsLaidOut = false;

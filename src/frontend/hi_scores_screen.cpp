@@ -11,9 +11,9 @@ bool confirming = false;
 
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
-constexpr int kNameX = 45;
-constexpr int kScoreX = 180;
-constexpr int kColumnGap = 6;
+constexpr int ScoresNameX = 45;
+constexpr int ScoresScoreX = 180;
+constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
@@ -48,10 +48,10 @@ void HiScoresRun() {
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(i, 0), kScoreX - kNameX - kColumnGap, TextShadow, false, name, sizeof name);
-        TextDraw(kNameX, y, name, TextShadow, ColourWhite, -1);
+        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name, sizeof name);
+        TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
-        TextDraw(kScoreX, y, text, TextShadow, ColourWhite, -1);
+        TextDraw(ScoresScoreX, y, text, TextShadow, ColourWhite, -1);
     }
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);

@@ -4,14 +4,14 @@
 namespace {
 
 // Up, down, left, right.
-const uint32_t kDirectionKey[PadDirections] = {0x26, 0x28, 0x25, 0x27};
-const int kDirectionButton[PadDirections] = {PadButtonUp, PadButtonDown, PadButtonLeft, PadButtonRight};
+const uint32_t PadDirectionKey[PadDirections] = {0x26, 0x28, 0x25, 0x27};
+const int PadDirectionButton[PadDirections] = {PadButtonUp, PadButtonDown, PadButtonLeft, PadButtonRight};
 
-const char* const kButtonNames[PadButtonCount] = {
+const char* const PadButtonNames[PadButtonCount] = {
     "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
     "dpup", "dpdown", "dpleft", "dpright",
 };
-const char* const kAxisNames[PadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+const char* const PadAxisNames[PadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
 bool SameIgnoringCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
@@ -30,12 +30,12 @@ void Send(GamepadSink sink, void* context, uint32_t message, uint32_t key) {
 // The arrow of direction d follows the d-pad and the stick together.
 // A stick that let go of its arrow a moment ago waits (the tick presses it later).
 void UpdateDirection(GamepadKeys* pad, int d, uint32_t now, GamepadSink sink, void* context) {
-    const bool byPad = pad->button[kDirectionButton[d]];
+    const bool byPad = pad->button[PadDirectionButton[d]];
     bool held = byPad || pad->stick[d];
     if (held == pad->direction[d]) return;
     if (held && !byPad && pad->everReleased[d] && now - pad->released[d] < PadStickSettleMs) return;
     pad->direction[d] = held;
-    Send(sink, context, held ? HostMsgKeyDown : HostMsgKeyUp, kDirectionKey[d]);
+    Send(sink, context, held ? HostMsgKeyDown : HostMsgKeyUp, PadDirectionKey[d]);
     if (held) {
         pad->nextRepeat[d] = now + PadRepeatDelayMs;
     } else {
@@ -70,7 +70,7 @@ void GamepadKeysButton(GamepadKeys* pad, int button, bool down, uint32_t now, Ga
     if (pad->button[button] == down) return;
     pad->button[button] = down;
     for (int d = 0; d < PadDirections; ++d)
-        if (kDirectionButton[d] == button) {
+        if (PadDirectionButton[d] == button) {
             UpdateDirection(pad, d, now, sink, context);
             return;
         }
@@ -97,7 +97,7 @@ void GamepadKeysTick(GamepadKeys* pad, uint32_t now, GamepadSink sink, void* con
     for (int d = 0; d < PadDirections; ++d) {
         UpdateDirection(pad, d, now, sink, context);  // a stick that had to wait
         if (!pad->direction[d] || static_cast<int32_t>(now - pad->nextRepeat[d]) < 0) continue;
-        Send(sink, context, HostMsgKeyDown, kDirectionKey[d]);
+        Send(sink, context, HostMsgKeyDown, PadDirectionKey[d]);
         // One repeat per tick at most: a host that stalled does not get a burst afterwards.
         pad->nextRepeat[d] = now + PadRepeatEveryMs;
     }
@@ -115,13 +115,13 @@ void GamepadKeysUnplug(GamepadKeys* pad, GamepadSink sink, void* context) {
 int GamepadButtonByName(const char* name) {
     if (!name) return -1;
     for (int b = 0; b < PadButtonCount; ++b)
-        if (SameIgnoringCase(name, kButtonNames[b])) return b;
+        if (SameIgnoringCase(name, PadButtonNames[b])) return b;
     return -1;
 }
 
 int GamepadAxisByName(const char* name) {
     if (!name) return -1;
     for (int a = 0; a < PadAxisCount; ++a)
-        if (SameIgnoringCase(name, kAxisNames[a])) return a;
+        if (SameIgnoringCase(name, PadAxisNames[a])) return a;
     return -1;
 }

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Window messages. The numbers are the handheld's window-message numbers, so
-// the shell's window procedure reads like the original message table.
+// Window messages. The numbers are those of the handheld's own message table,
+// so the shell's window procedure handles the same numbers the handheld sends.
 // ---------------------------------------------------------------------------
 enum : uint32_t {
     HostMsgDestroy = 0x0002,

@@ -41,9 +41,9 @@ enum : int32_t {
     KeyLetterU = KeyLetterA + ('U' - 'A'),
 };
 
-constexpr uint32_t kStepMs = 80;
-constexpr uint32_t kEndMessageMs = 2000;
-constexpr int32_t kQuickTapMs = 150;
+constexpr uint32_t SceneStepMs = 80;
+constexpr uint32_t EndMessageMs = 2000;
+constexpr int32_t QuickTapMs = 150;
 
 // --- Hints ---------------------------------------------------------------------
 
@@ -57,18 +57,18 @@ struct HintState {
 };
 HintState Hints;
 
-constexpr uint32_t kHintFrameCapMs = 100;  // at most this much play time per frame
-constexpr int kHintColumns = 13;            // the widest hint panel, inside the board
-constexpr int kHintTopY = 55;              // the upper panel's top edge, just inside the board
-constexpr int kHintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
-constexpr int kGreatClearCells = 16;       // a square, two lines, or a blast of a full area
+constexpr uint32_t HintFrameCapMs = 100;  // at most this much play time per frame
+constexpr int HintColumns = 13;            // the widest hint panel, inside the board
+constexpr int HintTopY = 55;              // the upper panel's top edge, just inside the board
+constexpr int HintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
+constexpr int GreatClearCells = 16;       // a square, two lines, or a blast of a full area
 
 // The hint on show, over the half of the board the stylus is not in.
 void DrawHint(int tip) {
     if (tip < 0 || InfoTips[tip].text == nullptr) return;
     const char* text = InfoTips[tip].text;
-    int columns = TextPanelColumns(text, kHintColumns);
-    int top = Hints.lowPanel ? kHintBottomY - TextPanelHeight(columns, text) : kHintTopY;
+    int columns = TextPanelColumns(text, HintColumns);
+    int top = Hints.lowPanel ? HintBottomY - TextPanelHeight(columns, text) : HintTopY;
     DrawTextPanel(columns, top, text);
 }
 
@@ -161,7 +161,7 @@ bool RunPendingAction(GameSession& g) {
         if (g.examplePlacements > ExamplePlacementLimit) {
             EndGame("Enough Example!", false);
         }
-    } else if (kept - FilledCells(g) >= kGreatClearCells) {
+    } else if (kept - FilledCells(g) >= GreatClearCells) {
         RequestTip(TipGreat);
     }
     return true;
@@ -347,7 +347,7 @@ void HandleStylus() {
     // clockwise instead of counter-clockwise.
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
-    if (!fromPress && stylus && quickTaps && g.held.present && event.duration < kQuickTapMs) {
+    if (!fromPress && stylus && quickTaps && g.held.present && event.duration < QuickTapMs) {
         g.pendingAction = ActionTurnClockwise;
         return;
     }
@@ -392,7 +392,7 @@ void HintsReset() {
 int HintsAdvance(uint32_t now) {
     enum { HintsOff = 3 };
     uint32_t elapsed = now - Hints.lastCall;
-    if (elapsed > kHintFrameCapMs) elapsed = kHintFrameCapMs;
+    if (elapsed > HintFrameCapMs) elapsed = HintFrameCapMs;
     Hints.lastCall = now;
     if (Hints.showing >= 0) {
         Hints.shownFor += elapsed;
@@ -520,12 +520,12 @@ void InGameRun() {
     int shapes = DrawGameScene();
     if (g.ended) {
         DrawEndMessage(g);
-        if (NowMs() - g.endTime > kEndMessageMs) {
+        if (NowMs() - g.endTime > EndMessageMs) {
             FinishEndedGame(g);
             return;
         }
     }
-    if (NowMs() - g.lastStepTime > kStepMs) GameStep();
+    if (NowMs() - g.lastStepTime > SceneStepMs) GameStep();
     if (g.ended) return;
 
     RunPlayTimeLimit(g, shapes);

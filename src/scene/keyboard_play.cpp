@@ -17,11 +17,11 @@ enum : int32_t {
     KeyLetterZ = KeyLetterA + ('Z' - 'A'),
 };
 
-constexpr uint32_t kSwapPauseMs = 700;  // the rules refuse a second take or exchange this soon
-constexpr int kStripTop = 276;          // the dispensers' touch regions: 35 square, 41 apart
-constexpr int kStripLeft = 21;
-constexpr int kStripPitch = 41;
-constexpr int kStripSize = 35;
+constexpr uint32_t CursorSwapPauseMs = 700;  // the rules refuse a second take or exchange this soon
+constexpr int DispenserStripTop = 276;          // the dispensers' touch regions: 35 square, 41 apart
+constexpr int DispenserStripLeft = 21;
+constexpr int DispenserStripPitch = 41;
+constexpr int DispenserStripSize = 35;
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -98,7 +98,7 @@ void TakeControl() {
 // touch of the dispenser makes. Within the rules' pause after a take it waits.
 void AskDispenser(int k) {
     GameSession& g = Game;
-    if (g.held.present && NowMs() - g.lastSwapTime < kSwapPauseMs) {
+    if (g.held.present && NowMs() - g.lastSwapTime < CursorSwapPauseMs) {
         Cursor.waitingSwap = static_cast<int8_t>(k);
         return;
     }
@@ -287,7 +287,7 @@ void KeyboardPlayFrame() {
     if (!c.inControl) return;
     if (!g.held.present) c.onGrid = false;
     ClampCursor();
-    if (c.waitingSwap >= 0 && g.pendingAction == ActionNone && NowMs() - g.lastSwapTime >= kSwapPauseMs)
+    if (c.waitingSwap >= 0 && g.pendingAction == ActionNone && NowMs() - g.lastSwapTime >= CursorSwapPauseMs)
         AskDispenser(c.waitingSwap);
 }
 
@@ -304,8 +304,8 @@ void KeyboardPlayCarryPoint(int* x, int* y) {
         *x = SceneCellLeft(c.cellX) + 12;
         *y = SceneCellTop(c.cellY) + 12;
     } else {
-        *x = kStripLeft + kStripPitch * c.dispenser + kStripSize / 2;
-        *y = kStripTop + kStripSize / 2;
+        *x = DispenserStripLeft + DispenserStripPitch * c.dispenser + DispenserStripSize / 2;
+        *y = DispenserStripTop + DispenserStripSize / 2;
     }
 }
 
@@ -316,8 +316,8 @@ void KeyboardPlayDrawCursor() {
     const Colour refuseColour = ColourFromRGB(255, 70, 60);
     const Shape& s = Game.held;
     if (!c.onGrid || !s.present) {
-        const int left = kStripLeft + kStripPitch * c.dispenser - 2;
-        FrameRect(left, kStripTop - 2, left + kStripSize + 4, kStripTop + kStripSize + 2, 2, fitColour, DrawSolid, -1);
+        const int left = DispenserStripLeft + DispenserStripPitch * c.dispenser - 2;
+        FrameRect(left, DispenserStripTop - 2, left + DispenserStripSize + 4, DispenserStripTop + DispenserStripSize + 2, 2, fitColour, DrawSolid, -1);
         return;
     }
     const int x0 = c.cellX - s.pivotX, y0 = c.cellY - s.pivotY;

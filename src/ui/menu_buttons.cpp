@@ -7,7 +7,6 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "shell/input.h"
-#include "ui/screen_manager.h"
 
 MenuButtons Buttons;
 
@@ -122,7 +121,8 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     }
     const uint32_t savedFont = FontCurrent();
     if (key) FontSelect(b.font);
-    const int textY = b.y + S * h + (H - TextLineHeight()) / 2;
+    const int raised = (b.flags & ButtonCaptionRaised) ? 2 * S : 0;
+    const int textY = b.y + S * h + (H - TextLineHeight()) / 2 - raised;
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
     TextDraw(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);
@@ -165,8 +165,8 @@ void ClearAllButtons() {
     for (MenuShortcut& s : Buttons.shortcut) s = MenuShortcut{};
 }
 
-void SetSelectedButton(int index) {
-    if (!ScreenButtonStyle().keyboardSelect)
+void SetSelectedButtonWith(const ButtonStyle& style, int index) {
+    if (!style.keyboardSelect)
         Buttons.selected = MenuButtonNone;
     else if (InRange(index) && Buttons.keyboardInControl)
         Buttons.selected = index;
@@ -235,8 +235,7 @@ int16_t UpdateButtonsWith(const ButtonStyle& style, int px, int py, int keyIndex
     return result;
 }
 
-int16_t UpdateButtons() {
-    const ButtonStyle style = ScreenButtonStyle();
+int16_t UpdateButtonsStyled(const ButtonStyle& style) {
     const int px = PointerX(), py = PointerY();
     // A pointer that moves or presses takes control back from the keyboard.
     if (px != Buttons.lastPointerX || py != Buttons.lastPointerY || Input.buttonDown[0]) ButtonsPointerTakesControl();

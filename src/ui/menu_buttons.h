@@ -19,6 +19,7 @@ enum : uint8_t {
 enum : uint8_t {
     ButtonLabel = 2,   // drawn dimmed in the pressed position, never reported as pressed
     ButtonHidden = 4,  // not drawn, never reported
+    ButtonCaptionRaised = 8,  // caption 2 units higher, leaving room below for descenders (the name field)
 };
 
 // One button. x is the horizontal centre, y the top edge, both in back-buffer pixels.
@@ -89,10 +90,11 @@ void ClearButton(int index);
 // manager's ClearButtons.
 void ClearAllButtons();
 
-// With keyboard selection enabled and the keyboard in control selects button index
-// 0..11; with the pointer in control the selection stays hidden and starts on that button
-// once the keyboard takes over; disabled, always selects none.
-void SetSelectedButton(int index);
+// With style.keyboardSelect and the keyboard in control selects button index 0..11; with
+// the pointer in control the selection stays hidden and starts on that button once the
+// keyboard takes over; without keyboardSelect, always selects none. The screen manager's
+// SetSelectedButton passes its style.
+void SetSelectedButtonWith(const ButtonStyle& style, int index);
 
 // Ties a key (KeyIndex) to a button of this screen: its press clicks the button when
 // the button can be pressed (not a label, not hidden). A key already tied is re-tied;
@@ -106,11 +108,11 @@ void ButtonsPointerTakesControl();
 // menu shows its selection at once.
 void ButtonsKeyboardTakesControl();
 
-// The per-frame step: takes one key event for the keyboard selection, draws every active
-// button into the render target and returns the highest-numbered hot button that is neither a
-// label nor hidden, or -1. Reads the pointer and the style from the input queues and the screen
-// manager.
-int16_t UpdateButtons();
+// The per-frame step in a style: takes one key event for the keyboard selection, draws every
+// active button into the render target and returns the highest-numbered hot button that is
+// neither a label nor hidden, or -1. Reads the pointer from the input queues. The screen
+// manager's UpdateButtons passes its style.
+int16_t UpdateButtonsStyled(const ButtonStyle& style);
 
 // The same step with its inputs given: the style, the pointer position, and one key event
 // (keyIndex with pressed true for a press; keyIndex < 0 for none). Returns what UpdateButtons

@@ -24,7 +24,7 @@
 #include "core/random.h"
 #include "ui/menu_buttons.h"
 #include "support/game_screens.h"
-#include "support/game_tables.h"
+#include "support/graphics_setup.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
 #include "ui/screen_manager.h"
@@ -42,7 +42,7 @@ protected:
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 
-        ASSERT_TRUE(GameTablesCreate(/*fonts=*/false));
+        ASSERT_TRUE(GraphicsStart({.fonts = 0}));
         MakeImages();
 
         GameScreensReset();

@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "support/graphics_setup.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ constexpr uint32_t KeyImage = 95;
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PixelFormatSet(5);
-        InitNamedColours();
-        SetColourKey(128, 0, 168);
-        ImageTableSetCapacity(1200);
-        ImageTableCreate();
-        FontTableSetCount(3);
-        FontTableCreate();
-        ImageCreate(0, 120, 60, 16);
-        SetRenderTarget(0);
+        GraphicsStart({.width = 120, .height = 60});
         ImageFill(0, ColourBlue, 0);
         // Three 8 x 12 tiles per kind, faces in three greys, fully opaque alpha.
         for (uint32_t base : {MenuImage, KeyImage})
