@@ -2,7 +2,6 @@
 #include "scene/deal_indicator.h"
 
 #include "scene/game_scene.h"
-#include "scene/in_game_screens.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -79,7 +78,7 @@ int DealIndicatorFill(int width) {
 
 void DealIndicatorReset() { State = IndicatorState{}; }
 
-void DrawDealIndicator() {
+void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
     if (!g.dispensersShown || g.ended) return;
     const int target = DealIndicatorTarget();
@@ -92,7 +91,7 @@ void DrawDealIndicator() {
             if (!g.dispensers[k].present) DrawBar(k, fill, late);
     } else if (!g.relaxing) {
         DrawWarning(g);
-        if (g.playerControlled && !State.panelShown && HintShowing() < 0) {
+        if (g.playerControlled && !State.panelShown && !hintShowing) {
             State.panelShown = true;
             State.panelSince = NowMs();
         }

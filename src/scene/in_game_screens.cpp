@@ -534,7 +534,7 @@ void InGameRun() {
         return;
     }
 
-    DrawDealIndicator();
+    DrawDealIndicator(HintShowing() >= 0);
     DrawUndoFeedback();
     if (g.playerControlled) {
         int carryX = PointerX(), carryY = PointerY();

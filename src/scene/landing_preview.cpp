@@ -2,7 +2,6 @@
 #include "scene/landing_preview.h"
 
 #include "scene/game_scene.h"
-#include "scene/in_game_screens.h"
 #include "scene/scene_links.h"
 
 namespace {

@@ -35,3 +35,9 @@ enum : uint8_t {
 };
 
 inline int SceneCurrentScreen() { return Screens.currentScreen; }
+
+// Touch-region numbers of the play screen: the board's cells are 9 * y + x.
+enum : int {
+    InGameRegionDispenser = 100,  // + dispenser 0..4
+    InGameRegionScoreBar = 110,
+};
