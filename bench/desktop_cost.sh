@@ -1,102 +1,277 @@
 #!/usr/bin/env bash
-# What the desktop game costs the machine while it sits on the title screen.
+# What the desktop game costs the machine, state by state, beside other programs.
 #
-#   bench/desktop_cost.sh [BUILD_DIR] [SECONDS]
+#   bench/desktop_cost.sh [--runs N] [--seconds S] [--build DIR] [--states LIST]
+#                         [--compare 'COMMAND ARGS'] ...
 #
-# Runs the built SDL program (BUILD_DIR/zentile with BUILD_DIR/data, default
-# build/ of the source tree) under a virtual X server at --scale 2 with the
-# dummy audio driver, for SECONDS (default 20) of frames at the game's 43 a
-# second, ended cleanly by --max-frames. Builds nothing. Prints the processor
-# time of the whole process (user + system, all threads) in percent of one
-# core, over the whole run and over its steady part after start-up, the most
-# threads it ran at once and its peak resident size (VmHWM). Further program
-# options may be given in ZK_COST_EXTRA, for example "--nosound" or
-# "--fullscreen".
+# Runs the built SDL program (DIR/zentile with DIR/data, default build/ of the
+# source tree) on a virtual X server with no window manager, at --scale 2 and
+# with SDL's dummy audio driver, the game pinned to one core and the X server
+# to another. Builds nothing. In each state it waits for the state to settle,
+# then measures S seconds (default 10) and prints one line of a table:
+#
+#   cpu%      processor time of the game (all threads, from schedstat), in
+#             percent of one core; xcpu% the same for the X server
+#   wake/s    context switches (voluntary + involuntary) per second of every
+#             thread of the game; main/s the main thread's, other/s the rest
+#             (SDL's audio thread)
+#   frames/s  frames run per second; shown/s frames that reached the window
+#   thr       threads at the end; rss peak resident size (VmHWM) in MB
+#
+# States: title, game (a game standing still), paused (P), unfocused (another
+# window took the focus), drag (a shape carried while xdotool moves the mouse
+# about 100 times a second), full (the title at full screen on a 1920x1080
+# screen). Each figure is the median of N runs (default 3). The frame starts of
+# the title runs also give the pacing (median and 99th percentile of the
+# interval between frame starts), and the first frames the start-up time.
+#
+# --compare runs another program the same way (a player's other games) in the
+# states that need no knowledge of it: started, unfocused and drag (the mouse
+# moving over its window); the rest of its table says n/a.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-build="${1:-${ZK_BUILD_DIR:-$here/../build}}"
-seconds="${2:-20}"
+build="${ZK_BUILD_DIR:-$here/../build}"
+runs=3
+seconds=10
+states="title game paused unfocused drag full"
+others=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --runs) runs="$2"; shift 2 ;;
+        --seconds) seconds="$2"; shift 2 ;;
+        --build) build="$2"; shift 2 ;;
+        --states) states="$2"; shift 2 ;;
+        --compare) others+=("$2"); shift 2 ;;
+        -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+        *) echo "desktop_cost: unknown argument $1 (try --help)" >&2; exit 2 ;;
+    esac
+done
 program="$build/zentile"
 [ -x "$program" ] || { echo "desktop_cost: no program at $program (build it first)" >&2; exit 2; }
 [ -d "$build/data" ] || { echo "desktop_cost: no data/ in $build" >&2; exit 2; }
-command -v xvfb-run > /dev/null || { echo "desktop_cost: xvfb-run is not installed" >&2; exit 2; }
+for tool in Xvfb xdotool xlogo taskset python3; do
+    command -v "$tool" > /dev/null || { echo "desktop_cost: $tool is not installed" >&2; exit 2; }
+done
+
+# Two cores of the ones this process may use: the game's and the X server's.
+read -r game_core x_core < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(c[0], c[1] if len(c) > 1 else c[0])')
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# A fresh program folder, so the player's own files in the build stay as they are.
-mkdir -p "$work/prog"
-cp -r "$build/data" "$work/prog/data"
-rm -f "$work/prog/data/config.xml" "$work/prog/data/scores.khs" "$work/prog/data/zentback.dat"
-
-frames=$((seconds * 43))
-hz="$(getconf CLK_TCK)"
-
-# The game writes its pid before it becomes the program, so what is watched is
-# the game itself and not the X server or the wrapper. ZK_COST_EXTRA is split
-# into words on purpose.
-# shellcheck disable=SC2016,SC2086
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash -c 'echo $$ > "$1"; shift; exec "$@"' _ "$work/pid" \
-    "$program" --program-dir "$work/prog" --scale 2 ${ZK_COST_EXTRA:-} --max-frames "$frames" --frame-log "$work/frames.txt" \
-    > "$work/out.txt" 2>&1 &
-runner=$!
-
-for _ in $(seq 200); do
-    [ -s "$work/pid" ] && break
-    sleep 0.05
-done
-[ -s "$work/pid" ] || { echo "desktop_cost: the game did not start" >&2; cat "$work/out.txt" >&2; exit 1; }
-pid="$(cat "$work/pid")"
-
-# CPU ticks (utime + stime, fields 14 and 15 after the command name) of the process.
-ticks() {
-    local stat
-    stat="$(cat "/proc/$pid/stat" 2> /dev/null)" || return 1
-    stat="${stat##*) }"
-    # shellcheck disable=SC2086
-    set -- $stat
-    echo $((${12} + ${13}))
+xpid=""
+gpid=""
+cleanup() {
+    [ -n "$gpid" ] && kill "$gpid" 2> /dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2> /dev/null || true
+    rm -rf "$work"
 }
+trap cleanup EXIT
+
 now_ms() { date +%s%3N; }
 
-start_ms="$(now_ms)"
-threads=0
-hwm=0
-steady_ticks=""
-steady_ms=""
-last_ticks=0
-last_ms="$start_ms"
-while [ -d "/proc/$pid" ]; do
-    if t="$(ticks)"; then
-        last_ticks="$t"
-        last_ms="$(now_ms)"
-        # Start-up (loading the packages, opening the window) is over after two seconds.
-        if [ -z "$steady_ticks" ] && [ $((last_ms - start_ms)) -ge 2000 ]; then
-            steady_ticks="$t"
-            steady_ms="$last_ms"
-        fi
+# Starts a bare X server of the given size on the X core; sets xpid and DISPLAY.
+start_x() {
+    local size="$1" fifo="$work/displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    taskset -c "$x_core" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3> "$fifo" > /dev/null 2>&1 &
+    xpid=$!
+    local n
+    read -r n < "$fifo"
+    export DISPLAY=":$n"
+}
+stop_x() {
+    kill "$xpid" 2> /dev/null || true
+    wait "$xpid" 2> /dev/null || true
+    xpid=""
+}
+
+# Processor time of a process in nanoseconds: the sum of its threads' run
+# time from schedstat (finer than the clock ticks of /proc/PID/stat).
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s + 0}'
+}
+# Context switches of the main thread, and of all threads: "MAIN ALL".
+switches() {
+    local pid="$1" main=0 all=0 t n
+    for t in /proc/"$pid"/task/*; do
+        n="$(awk '/^(non)?voluntary_ctxt_switches:/ {s += $2} END {print s + 0}' "$t/status" 2> /dev/null || echo 0)"
+        all=$((all + n))
+        [ "${t##*/}" = "$pid" ] && main="$n"
+    done
+    echo "$main $all"
+}
+
+# Window coordinates of a back-buffer point at --scale 2.
+click() { xdotool mousemove --window "$1" $(($2 * 2)) $(($3 * 2)) click 1; }
+
+# Another window takes the keyboard focus (there is no window manager to ask).
+take_focus() {
+    taskset -c "$x_core" xlogo -geometry 100x100+0+0 > /dev/null 2>&1 &
+    echo $! > "$work/xlogo"
+    local other
+    other="$(timeout 10 xdotool search --sync --onlyvisible --name '^xlogo$' 2> /dev/null | head -1 || true)"
+    [ -n "$other" ] && xdotool windowfocus --sync "$other"
+}
+
+# Drives the game from its title to the state; the window is $1.
+enter_state() {
+    local win="$1" state="$2"
+    case "$state" in
+        title|full) sleep 2 ;;
+        *)
+            sleep 1.5
+            click "$win" 120 185; sleep 0.8   # Play
+            click "$win" 120 124; sleep 0.8   # new game
+            click "$win" 120 62; sleep 4      # Easy, then the count-down
+            case "$state" in
+                paused) xdotool key --window "$win" p; sleep 1.5 ;;
+                unfocused) take_focus; sleep 1.5 ;;
+                drag) xdotool mousemove --window "$win" 240 586 mousedown 1; sleep 0.1
+                    xdotool mousemove --window "$win" 240 318; sleep 1 ;;
+                *) sleep 1 ;;
+            esac ;;
+    esac
+}
+
+# The mouse moving over the window, about 100 times a second, until killed.
+mouse_storm() {
+    local win="$1" args=() i
+    for i in $(seq 0 199); do
+        args+=(mousemove --window "$win" $((120 + (i % 20) * 12)) $((200 + (i % 10) * 20)) sleep 0.01)
+    done
+    while :; do taskset -c "$x_core" xdotool "${args[@]}" 2> /dev/null || break; done
+}
+
+# One measured run: prints "cpu xcpu wake main other frames shown threads rssMB".
+# $1 state, $2.. the command (empty: the game).
+measure() {
+    local state="$1"
+    shift
+    local size="1024x768"
+    [ "$state" = full ] && size="1920x1080"
+    start_x "$size"
+    local log="$work/frames.txt" launched
+    rm -f "$log" "$work/xlogo"
+    rm -rf "$work/prog"
+    mkdir -p "$work/prog"
+    cp -r "$build/data" "$work/prog/data"
+    rm -f "$work/prog/data/config.xml" "$work/prog/data/scores.khs" "$work/prog/data/zentback.dat"
+    launched="$(now_ms)"
+    if [ $# -eq 0 ]; then
+        local extra=()
+        [ "$state" = full ] && extra=(--fullscreen)
+        SDL_AUDIODRIVER=dummy taskset -c "$game_core" "$program" --program-dir "$work/prog" --scale 2 "${extra[@]}" \
+            --frame-log "$log" > "$work/out.txt" 2>&1 &
+    else
+        # shellcheck disable=SC2086
+        taskset -c "$game_core" $* > "$work/out.txt" 2>&1 &
     fi
-    n="$(awk '/^Threads:/ {print $2}' "/proc/$pid/status" 2> /dev/null || true)"
-    h="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2> /dev/null || true)"
-    [ -n "$n" ] && [ "$n" -gt "$threads" ] && threads="$n"
-    [ -n "$h" ] && [ "$h" -gt "$hwm" ] && hwm="$h"
-    sleep 0.02
-done
-status=0
-wait "$runner" || status=$?
-[ "$status" = 0 ] || { echo "desktop_cost: the game exited with $status" >&2; cat "$work/out.txt" >&2; exit 1; }
+    gpid=$!
+    local win
+    win="$(timeout 10 xdotool search --sync --onlyvisible --pid "$gpid" 2> /dev/null | head -1 || true)"
+    [ -n "$win" ] || win="$(xdotool search --onlyvisible --name . 2> /dev/null | head -1 || true)"
+    if [ $# -eq 0 ]; then
+        enter_state "$win" "$state"
+    else
+        sleep 2
+        if [ "$state" = unfocused ]; then take_focus; sleep 1; fi
+    fi
+    local storm=""
+    if [ "$state" = drag ]; then
+        mouse_storm "$win" &
+        storm=$!
+        sleep 1
+    fi
+    local t0 x0 s0 w0 t1 x1 s1 w1 from to
+    t0="$(cpu_ns "$gpid")"; x0="$(cpu_ns "$xpid")"; s0="$(switches "$gpid")"; w0="$(now_ms)"
+    sleep "$seconds"
+    t1="$(cpu_ns "$gpid")"; x1="$(cpu_ns "$xpid")"; s1="$(switches "$gpid")"; w1="$(now_ms)"
+    local threads hwm
+    threads="$(awk '/^Threads:/ {print $2}' "/proc/$gpid/status" 2> /dev/null || echo 0)"
+    hwm="$(awk '/^VmHWM:/ {print $2}' "/proc/$gpid/status" 2> /dev/null || echo 0)"
+    if [ -n "$storm" ]; then kill "$storm" 2> /dev/null || true; wait "$storm" 2> /dev/null || true; fi
+    [ -s "$work/xlogo" ] && kill "$(cat "$work/xlogo")" 2> /dev/null || true
+    kill -TERM "$gpid" 2> /dev/null || true
+    wait "$gpid" 2> /dev/null || true
+    gpid=""
+    stop_x
+    from=$((w0 - launched))
+    to=$((w1 - launched))
+    if [ $# -eq 0 ] && [ -s "$log" ]; then
+        [ "$state" = title ] && awk '$1 == "frame" {print $3}' "$log" >> "$work/pacing.txt"
+        awk '$1 == "frame" && $2 == 1 {print $3}' "$log" >> "$work/first.txt"
+        # Older builds log no presented count: their shown/s is n/a.
+        read -r frames shown < <(awk -v a="$from" -v b="$to" '
+            $1 == "frame" && $3 >= a && $3 < b { n++; if (NF < 4) old = 1; if (first == "") first = $4; last = $4 }
+            END { if (old) printf "%d n/a\n", n; else printf "%d %d\n", n, (n ? last - first + 1 : 0) }' "$log")
+    else
+        frames="n/a"
+        shown="n/a"
+    fi
+    python3 - "$t0" "$t1" "$x0" "$x1" "$s0" "$s1" "$w0" "$w1" "$frames" "$shown" "$threads" "$hwm" << 'EOF'
+import sys
+t0, t1, x0, x1 = (int(v) for v in sys.argv[1:5])
+m0, a0 = (int(v) for v in sys.argv[5].split())
+m1, a1 = (int(v) for v in sys.argv[6].split())
+w0, w1 = (int(v) for v in sys.argv[7:9])
+frames, shown, threads, hwm = sys.argv[9:13]
+sec = (w1 - w0) / 1000
+rate = lambda n: "n/a" if n == "n/a" else "%.1f" % (int(n) / sec)
+print("%.2f %.2f %.1f %.1f %.1f %s %s %s %.1f" % (100 * (t1 - t0) / 1e9 / sec, 100 * (x1 - x0) / 1e9 / sec,
+      (a1 - a0) / sec, (m1 - m0) / sec, ((a1 - a0) - (m1 - m0)) / sec, rate(frames), rate(shown), threads,
+      int(hwm) / 1024))
+EOF
+}
 
-presented="$(grep -c '^frame ' "$work/frames.txt" || true)"
-first="$(awk '$1 == "frame" && $2 == 1 {print $3}' "$work/frames.txt")"
-lastf="$(awk '$1 == "frame" {t = $3} END {print t}' "$work/frames.txt")"
-wall=$((last_ms - start_ms))
-percent() { awk -v t="$1" -v hz="$hz" -v ms="$2" 'BEGIN { if (ms <= 0) print "n/a"; else printf "%.1f", 100 * t / hz / (ms / 1000) }'; }
+# Median of each column over the runs of one state.
+median_row() {
+    python3 -c '
+import sys
+rows = [l.split() for l in sys.stdin if l.strip()]
+out = []
+for col in zip(*rows):
+    nums = [float(v) for v in col if v != "n/a"]
+    if not nums: out.append("n/a"); continue
+    nums.sort(); m = nums[len(nums) // 2] if len(nums) % 2 else (nums[len(nums) // 2 - 1] + nums[len(nums) // 2]) / 2
+    out.append("%g" % m)
+print(" ".join(out))'
+}
 
-echo "desktop cost: $presented frames at --scale 2 over $wall ms (frames $first to $lastf ms of the game's clock)"
-echo "cpu, whole run:      $(percent "$last_ticks" "$wall") % of one core ($last_ticks ticks of 1/$hz s)"
-if [ -n "$steady_ticks" ]; then
-    echo "cpu, after start-up: $(percent $((last_ticks - steady_ticks)) $((last_ms - steady_ms))) % of one core"
+table() {
+    local name="$1" list="$2"
+    shift 2
+    echo "== $name (median of $runs runs, $seconds s each; game on core $game_core, X server on core $x_core)"
+    printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s\n" state "cpu%" "xcpu%" "wake/s" "main/s" "other/s" \
+        "frames/s" "shown/s" thr "rssMB"
+    local state run
+    for state in $list; do
+        : > "$work/rows.txt"
+        for run in $(seq "$runs"); do measure "$state" "$@" >> "$work/rows.txt"; done
+        # shellcheck disable=SC2046
+        printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s\n" "$state" $(median_row < "$work/rows.txt")
+    done
+}
+
+: > "$work/pacing.txt"
+: > "$work/first.txt"
+table "zentile --scale 2" "$states"
+if [ -s "$work/pacing.txt" ]; then
+    python3 - "$work/pacing.txt" << 'EOF'
+import sys
+starts = [int(l) for l in open(sys.argv[1])]
+gaps = sorted(b - a for a, b in zip(starts, starts[1:]) if b > a)
+if gaps:
+    p = lambda q: gaps[min(len(gaps) - 1, int(q * len(gaps)))]
+    print("pacing (title): %d intervals between frame starts, median %d ms, 99th percentile %d ms, longest %d ms"
+          % (len(gaps), p(0.5), p(0.99), gaps[-1]))
+EOF
 fi
-echo "threads, most:       $threads"
-echo "peak resident:       $((hwm / 1024)) MB ($hwm kB VmHWM)"
+if [ -s "$work/first.txt" ]; then
+    sort -n "$work/first.txt" | awk '{v[NR] = $1} END {printf "start-up: the first frame starts %d ms after the clock is taken (median of %d starts)\n", v[int((NR + 1) / 2)], NR}'
+fi
+for other in "${others[@]}"; do
+    echo
+    # shellcheck disable=SC2086
+    table "$other" "started unfocused drag" $other
+done

@@ -12,7 +12,7 @@
 #include "graphics/pixel_format.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
-#include "../tests/support/game_tables.h"
+#include "support/graphics_setup.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ void BuildFont() {
 
 struct Engine {
     Engine() {
-        GameTablesCreate();
-        SetColourKey(128, 0, 168);
+        GraphicsStart();
         Paint(Background, 240, 320, false, 1);
         Paint(Box, 24, 24, true, 2);
         Paint(Tile, 24, 24, false, 3);

@@ -13,11 +13,12 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_start.h"
 #include "rules/move_rules.h"
 #include "core/random.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
-#include "../tests/support/temp_program_folder.h"
+#include "support/temp_program_folder.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "ui/screen_manager.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
-#include "../tests/support/game_tables.h"
-#include "../tests/support/temp_program_folder.h"
+#include "support/graphics_setup.h"
+#include "support/temp_program_folder.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void Image(int slot, int w, int h, Colour colour, MaskFn mask) {
 }
 
 void SetUpImages() {
-    GameTablesCreate(/*fonts=*/false);
+    GraphicsStart({.fonts = 0});
     Image(4, 288, 108, ColourFromRGB(20, 40, 90), nullptr);
     Image(5, 41, 39, ColourFromRGB(250, 210, 160), nullptr);
     Image(6, 24, 24, ColourBlack, nullptr);
@@ -198,7 +198,7 @@ void BM_InGameFrameShippedArt(benchmark::State& state) {
     const bool linked = !folder.empty() && ShippedDataLink(folder);
     ModuleDirectorySet((folder + "/").c_str());
     FileSetUserFolder("data/");
-    if (!GameTablesCreate() || !linked || !StartUpLoading()) {
+    if (!GraphicsStart() || !linked || !StartUpLoading()) {
         state.SkipWithError("the shipped data could not be loaded");
     } else {
         SetUpBusyGame();

@@ -25,8 +25,8 @@
 #include "ui/screen_manager.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).
-#include "../tests/support/game_tables.h"
-#include "../tests/support/temp_program_folder.h"
+#include "support/graphics_setup.h"
+#include "support/temp_program_folder.h"
 
 extern char** environ;
 
@@ -84,7 +84,7 @@ void BM_StartUpLoading(benchmark::State& state) {
     SetVideoMode(240, 320, 16, DisplayModeWindowed);
     for (auto _ : state) {
         state.PauseTiming();
-        GameTablesCreate();
+        GraphicsStart();
         InputReset();
         ScreenManagerReset();
         SetScreenGeometry(240, 320, 16, 1);

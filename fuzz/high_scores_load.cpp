@@ -13,7 +13,7 @@
 #include "frontend/frontend.h"
 
 // Set-up shared by the fuzz targets, which do not have tests/ on their include path.
-#include "../tests/support/fuzz_program_folder.h"
+#include "support/fuzz_program_folder.h"
 
 namespace {
 

@@ -7,14 +7,10 @@
 #include "graphics/image_table.h"
 #include "graphics/package.h"
 #include "graphics/pixel_format.h"
+#include "support/graphics_setup.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PixelFormatSet(5);
-    InitNamedColours();
-    SetColourKey(128, 0, 168);
-    ImageTableSetCapacity(16);
-    ImageTableSetPixelDepth(16);
-    if (!ImageTableCreate()) {
+    if (!GraphicsStart({.width = 0, .imageSlots = 16, .fonts = 0})) {
         std::fprintf(stderr, "fuzz_package_load: cannot make the image table\n");
         std::abort();
     }

@@ -22,7 +22,7 @@
 #include "core/random.h"
 
 // Set-up shared by the fuzz targets, which do not have tests/ on their include path.
-#include "../tests/support/fuzz_program_folder.h"
+#include "support/fuzz_program_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "sound/sound.h"
 
 // Set-up shared by the fuzz targets, which do not have tests/ on their include path.
-#include "../tests/support/headless_sound.h"
+#include "support/headless_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 1u << 20) return 0;

@@ -23,10 +23,12 @@ zentile_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# zentile_build PRESET: configure (once) and build one preset.
+# zentile_build PRESET [CMAKE-ARG...]: configure and build one preset; the
+# arguments (such as -DZK_WERROR=ON) go to the configure step.
 zentile_build() {
     local preset="$1"
-    cmake --preset "$preset" -S "$ZENTILE_ROOT" >/dev/null
+    shift
+    cmake --preset "$preset" -S "$ZENTILE_ROOT" "$@" >/dev/null
     cmake --build --preset "$preset"
 }
 

@@ -21,7 +21,8 @@ void ConfigureApplication() {
     FileSetDataFolder(folders.dataPrefix.c_str());
     FileSetUserFolder(folders.userPrefix.c_str());
     SetScreenGeometry(240, 320, 16, 1);
-    SetScreenOptionFlags(ScreenOptionKeyImages);
+    // The desktop turns on the menus' keyboard selection, which the handheld left off.
+    SetScreenOptionFlags(ScreenOptionKeyImages | ScreenOptionKeySelect);
     SetFrameRate(40);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
     ImageTableSetCapacity(1200);

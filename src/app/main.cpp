@@ -16,11 +16,12 @@
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
+#include "sound/sound.h"
 #include "ui/screen_manager.h"
 
 namespace {
 
-const char usage[] =
+const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
@@ -38,7 +39,8 @@ const char usage[] =
     "                     that moves only when the game waits\n"
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
-    "  --frame-log FILE   write the time of every frame to FILE\n"
+    "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
+    "                     desktop also the frames the window showed so far)\n"
     "  --audio-log FILE   write every call to the audio output to FILE\n"
     "                     (needs --headless)\n"
     "  --help, -h         show this text\n"
@@ -49,9 +51,18 @@ const char usage[] =
     "  move X Y, tap X Y, down X Y [BUTTON], up X Y [BUTTON]   (BUTTON 0 to 6)\n"
     "                the stylus (a pen or finger: a quick tap turns the shape)\n"
     "  click X Y, mdown X Y [BUTTON], mup X Y [BUTTON]   the same with a mouse\n"
-    "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...)\n"
+    "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...;\n"
+    "                key Return, Backspace and Space also type their characters)\n"
     "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
+    "  pad BUTTON, paddown BUTTON, padup BUTTON   a game pad's button (a, b, x, y,\n"
+    "                start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft,\n"
+    "                dpright); pad is a press and its release 60 ms later\n"
+    "  axis NAME VALUE   a pad axis (leftx, lefty, ...), VALUE -32768 to 32767\n"
+    "  padplug, padunplug   plug the virtual pad in (the first pad line does too)\n"
+    "                or out; unplugging it pauses a game\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "  focus out, focus in   the window loses the keyboard focus or gets it back;\n"
+    "                        no frames run while it is away\n"
     "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
     "command line or script, 3 when a log, shot or dump cannot be written.\n"
@@ -66,7 +77,7 @@ const char usage[] =
 // The usage, then where this copy's files are (found as a start would find
 // them, but nothing is made).
 void PrintHelp(const std::string& programDir) {
-    std::fputs(usage, stdout);
+    std::fputs(UsageText, stdout);
     ProgramFolders folders;
     std::string reason;
     if (!ProgramFoldersChoose(programDir, ProgramFolderOfExecutable(), FolderEnvironmentOfProcess(), &folders,
@@ -96,12 +107,18 @@ long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
 std::vector<uint32_t> frameTimes;  // kept only for --frame-log: a long game must not grow it
+std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
 bool logFrames = false;
+SdlHost* desktopHost = nullptr;
 
 void RunFrameOfScreens() { RunScreenFrame(); }
 
 void AfterFrame() {
-    if (logFrames) frameTimes.push_back(NowMs());
+    // The start of the frame's work: what the pacing is measured from.
+    if (logFrames) {
+        frameTimes.push_back(Shell.frameStart);
+        if (desktopHost) framesShown.push_back(desktopHost->PresentedFrames());
+    }
     ++framesRun;
     if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
 }
@@ -110,6 +127,17 @@ bool ExitHandlerNoted() {
     exitHandlerRan = true;
     exitHandlerTime = NowMs();
     return ExitHandler();
+}
+
+// The start-up loading, after one line when the sound card would not open
+// (the device opened before it): the game then plays silent.
+bool StartUpLoadingNoted() {
+    if (desktopHost && SoundState.wanted && !SoundState.on) {
+        const char* why = desktopHost->AudioFailure();
+        std::fprintf(stderr, "zentile: no sound card could be opened%s%s; playing without sound\n",
+                     why && *why ? ": " : "", why ? why : "");
+    }
+    return StartUpLoading();
 }
 
 void ConfigureNoted() {
@@ -186,8 +214,22 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool WriteFrameLog(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    for (size_t i = 0; i < frameTimes.size(); ++i) std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
+    // "frame N START", and on the desktop the window's presented count then.
+    for (size_t i = 0; i < frameTimes.size(); ++i) {
+        if (i < framesShown.size())
+            std::fprintf(f, "frame %zu %u %lu\n", i + 1, frameTimes[i], framesShown[i]);
+        else
+            std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
+    }
     if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
+    if (desktopHost) {
+        // What only the desktop knows: the frames the window really showed
+        // (none while unfocused), and the sound device's sleeps.
+        const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
+        std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
+        std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
+                     audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
+    }
     return std::fclose(f) == 0;
 }
 
@@ -250,6 +292,7 @@ int main(int argc, char** argv) {
         desktop = std::make_unique<SdlHost>(options.host);
         desktop->SetModulePath(modulePath);
         HostSetCurrent(desktop.get());
+        desktopHost = desktop.get();
     }
 
     ScriptSetDumpHandler(AppStateDump);
@@ -268,12 +311,14 @@ int main(int argc, char** argv) {
     logFrames = !options.frameLog.empty();
     ShellSetArguments(argc, argv);
     ShellSetConfigureStep(ConfigureNoted);
-    ShellSetStartUpLoading(StartUpLoading);
+    ShellSetStartUpLoading(StartUpLoadingNoted);
     ShellSetFrameHandler(RunFrameOfScreens);
     ShellSetAfterFrame(AfterFrame);
 
     int status = AppShellMain();
-    if (status != 0 && Shell.loadingBegun) {
+    if (status != 0 && desktopHost && desktopHost->DisplayFailure()) {
+        std::fprintf(stderr, "zentile: %s\n", desktopHost->DisplayFailure());
+    } else if (status != 0 && Shell.loadingBegun) {
         // The start-up loading fails only when a picture package cannot be read.
         const char* why = StartUpFailure();
         std::fprintf(stderr, "zentile: start-up failed: %s%sthe picture packages in %s are missing or damaged\n",
@@ -297,5 +342,6 @@ int main(int argc, char** argv) {
         if (status == 0) status = 3;
     }
     HostSetCurrent(nullptr);
+    desktopHost = nullptr;
     return status;
 }

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "core/files.h"
 #include "core/platform_services.h"
+#include "platform/gamepad_keys.h"
 #include "platform/headless/headless_host.h"
 #include "shell/app_shell.h"
 
@@ -23,12 +24,12 @@ struct KeyName {
 };
 
 // Key names for scripts, by the virtual-key codes the shell's key map knows.
-const KeyName keyNames[] = {
+const KeyName ScriptKeyNames[] = {
     {"LButton", 0x01},     {"RButton", 0x02},    {"Cancel", 0x03},       {"MButton", 0x04},
     {"Backspace", 0x08},   {"Tab", 0x09},        {"Clear", 0x0C},        {"Return", 0x0D},
     {"Enter", 0x0D},       {"Shift", 0x10},      {"Control", 0x11},      {"Ctrl", 0x11},
     {"Alt", 0x12},         {"Pause", 0x13},      {"CapsLock", 0x14},     {"Escape", 0x1B},
-    {"Esc", 0x1B},         {"Space", 0x20},      {"PageUp", 0x21},       {"PageDown", 0x22},
+    {"Esc", 0x1B},         {"Space", 0x29},      {"PageUp", 0x21},       {"PageDown", 0x22},
     {"End", 0x23},         {"Home", 0x24},       {"Left", 0x25},         {"Up", 0x26},
     {"Right", 0x27},       {"Down", 0x28},       {"Select", 0x29},       {"Insert", 0x2D},
     {"Delete", 0x2E},      {"Help", 0x2F},       {"LWin", 0x5B},         {"RWin", 0x5C},
@@ -104,7 +105,7 @@ uint32_t ScriptKeyCode(const char* name) {
     }
     if (n.size() == 7 && SameIgnoringCase(n.substr(0, 6), "Numpad") && n[6] >= '0' && n[6] <= '9')
         return static_cast<uint32_t>(0x60 + (n[6] - '0'));
-    for (const KeyName& k : keyNames)
+    for (const KeyName& k : ScriptKeyNames)
         if (SameIgnoringCase(n, k.name)) return k.code;
     return 0;
 }
@@ -203,8 +204,30 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         } else if (command == "key" || command == "keydown" || command == "keyup") {
             const uint32_t code = args.size() == 1 ? ScriptKeyCode(args[0].c_str()) : 0;
             if (code == 0) return bad(command + " needs one known key name");
-            if (command != "keyup") host->ScheduleMessage(t, {HostMsgKeyDown, code, 0});
+            if (command != "keyup") {
+                host->ScheduleMessage(t, {HostMsgKeyDown, code, 0});
+                // As on the desktop, Return, Backspace and Space type their characters too.
+                const uint32_t typed = code == 0x0D ? 13 : code == 0x08 ? 8 : SameIgnoringCase(args[0], "Space") ? 32 : 0;
+                if (typed) host->ScheduleMessage(t, {HostMsgChar, typed, 0});
+            }
             if (command != "keydown") host->ScheduleMessage(t, {HostMsgKeyUp, code, 0});
+        } else if (command == "pad" || command == "paddown" || command == "padup") {
+            const int button = args.size() == 1 ? GamepadButtonByName(args[0].c_str()) : -1;
+            if (button < 0) return bad(command + " needs one button name (a, b, x, y, start, back, dpup, ...)");
+            const bool press = command != "padup", release = command != "paddown";
+            // A press and its release are 60 ms apart, as a quick thumb makes them.
+            if (press) host->ScheduleAction(t, [host, button] { host->PadButton(button, true); });
+            if (release) host->ScheduleAction(press ? t + 60 : t, [host, button] { host->PadButton(button, false); });
+        } else if (command == "axis") {
+            long value = 0;
+            const int axis = args.size() == 2 ? GamepadAxisByName(args[0].c_str()) : -1;
+            if (axis < 0 || !ParseNumber(args[1], -32768, 32767, &value))
+                return bad("axis needs an axis name (leftx, lefty, ...) and a value -32768..32767");
+            host->ScheduleAction(t, [host, axis, value] { host->PadAxis(axis, static_cast<int>(value)); });
+        } else if (command == "padplug" || command == "padunplug") {
+            if (!args.empty()) return bad(command + " takes nothing more");
+            const bool plug = command == "padplug";
+            host->ScheduleAction(t, [host, plug] { host->PadPlug(plug); });
         } else if (command == "shot") {
             if (args.size() != 1) return bad("shot needs one file name");
             const std::string file = args[0];
@@ -226,6 +249,10 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         } else if (command == "msg1023") {
             if (!args.empty()) return bad("msg1023 takes nothing more");
             host->ScheduleMessage(t, {HostMsgExternalClose, 0, 0});
+        } else if (command == "focus") {
+            // The window losing the keyboard focus to another one, or getting it back.
+            if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return bad("focus takes out or in");
+            host->ScheduleMessage(t, {args[0] == "out" ? HostMsgKillFocus : HostMsgSetFocus, 0, 0});
         } else {
             return bad("unknown command " + command);
         }

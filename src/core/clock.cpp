@@ -23,6 +23,12 @@ void SleepMs(uint32_t ms) {
     Platform().Sleep(ms);
 }
 
+void SleepUntilMs(uint32_t deadline) {
+    const uint32_t ahead = deadline - NowMs();
+    if (ahead == 0 || ahead >= SleepLimitMs) return;
+    Platform().SleepUntil(deadline + tickBase);
+}
+
 void Wait(int32_t ms, const char*) {
     if (ms > 0) SleepMs(static_cast<uint32_t>(ms));
     Platform().IdleHook();

@@ -18,6 +18,10 @@ uint32_t NowMs();
 uint32_t NowSeconds();
 // Sleeps ms milliseconds through the platform; 300000 ms or more is ignored.
 void SleepMs(uint32_t ms);
+// Sleeps until NowMs() reaches deadline (an unsigned difference), in one
+// sleep to that instant; returns at once when it has passed. A deadline
+// 300000 ms or more ahead is ignored, like a sleep that long.
+void SleepUntilMs(uint32_t deadline);
 // SleepMs(ms) when ms is above 0, then the platform's idle hook. The label
 // only names the caller.
 void Wait(int32_t ms, const char* label);

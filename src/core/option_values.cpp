@@ -1,13 +1,13 @@
 #include "core/option_values.h"
 
 namespace {
-constexpr int32_t kInitial[OptionCount] = {0, 1, 0, 2, 1, 0, 0, 0};
+constexpr int32_t OptionInitialValues[OptionCount] = {0, 1, 0, 2, 1, 0, 0, 0};
 }
 
 int32_t OptionValues[OptionCount] = {0, 1, 0, 2, 1, 0, 0, 0};
 
 void OptionValuesReset() {
-    for (int i = 0; i < OptionCount; ++i) OptionValues[i] = kInitial[i];
+    for (int i = 0; i < OptionCount; ++i) OptionValues[i] = OptionInitialValues[i];
 }
 
 bool OptionSoundStep(bool louder) {

@@ -204,6 +204,8 @@ uint32_t PlatformServices::TickCount() { return 0; }
 
 void PlatformServices::Sleep(uint32_t) {}
 
+void PlatformServices::SleepUntil(uint32_t) {}
+
 void PlatformServices::ShutdownHook() {}
 
 void PlatformServices::IdleHook() {}
@@ -244,6 +246,24 @@ void DesktopPlatformServices::Sleep(uint32_t ms) {
     timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     timespec left{};
     while (nanosleep(&request, &left) != 0) request = left;
+}
+
+void DesktopPlatformServices::SleepUntil(uint32_t tick) {
+    if (Host* host = HostCurrent()) {
+        host->SleepUntil(tick);
+        return;
+    }
+    const int32_t ahead = static_cast<int32_t>(tick - TickCount());
+    if (ahead <= 0 || ahead >= 300000) return;
+    // One sleep to an absolute instant of the monotonic clock: a signal that
+    // interrupts it resumes towards the same instant, not a fresh interval.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t wake = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec +
+                         static_cast<int64_t>(ahead) * 1000000LL - (now.tv_nsec % 1000000L);
+    const timespec at{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
 }
 
 PlatformServices& Platform() {

@@ -68,6 +68,9 @@ public:
     virtual uint32_t TickCount();
     // Sleeps ms milliseconds. The base class returns at once.
     virtual void Sleep(uint32_t ms);
+    // Sleeps until TickCount() reaches tick (unsigned difference), in one
+    // sleep. The base class returns at once.
+    virtual void SleepUntil(uint32_t tick);
     // Called as the very last step of shutdown; does nothing.
     virtual void ShutdownHook();
     // Called after each frame's sleep; does nothing.
@@ -84,6 +87,7 @@ public:
     void SetWindowCaption(const char* text) override;
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
+    void SleepUntil(uint32_t tick) override;
 };
 
 // errno of an Open refused because the path is not a regular file (a FIFO,

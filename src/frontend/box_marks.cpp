@@ -21,7 +21,7 @@ struct MarkedSet {
 MarkedSet Set(int i) {
     if (i < 6) return {uint32_t(30 + i), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
     if (i < 12) return {uint32_t(20 + i - 6), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
-    return {uint32_t(160 + i - 12), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
+    return {uint32_t(MenuImagePictures + i - 12), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
 }
 
 bool SameSize(uint32_t a, uint32_t b) {

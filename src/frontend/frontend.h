@@ -66,6 +66,11 @@ const char* StartUpFailure();
 // Game, Paused, In-Game Menu, or Options opened from that menu), enters a high score whose
 // name entry was left open, then saves the hint counts and the settings. Always true.
 bool ExitHandler();
+// What the exit handler keeps, for a program that may be ended without notice but goes
+// on for now (a browser page being hidden): the player's unfinished game on screen, the
+// hint counts and the settings. A name entry stays open. Any end of the game erases the
+// saved game as usual, so a game kept here and then played on is never continued twice.
+void KeepGameForLater();
 
 // ---------------------------------------------------------------------------
 // High-score table and scores file

@@ -22,6 +22,26 @@
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
 
+// Image slots the menus draw from, filled by start-up loading beside the
+// scene's SceneImage slots (the blocks, bombs and shadow come from there).
+enum : int {
+    MenuImageFooter = 1,            // the small white line at the title's foot
+    MenuImageLogo = 7,
+    MenuImageFrameTopLeft = 110,    // the rim, row by row: corners and edges, 114 unused
+    MenuImageFrameTop = 111,
+    MenuImageFrameTopRight = 112,
+    MenuImageFrameLeft = 113,
+    MenuImageFrameRight = 115,
+    MenuImageFrameBottomLeft = 116,
+    MenuImageFrameBottom = 117,
+    MenuImageFrameBottomRight = 118,
+    MenuImagePictures = 160,        // the instruction pictures: two pairs, 160..163
+    MenuImageVersionV = 191,        // the version's letters: "v", ".", then the digits 0..9
+    MenuImageVersionDot = 192,
+    MenuImageVersionDigits = 193,
+    MenuImageHaze = 234,            // fifteen ever bluer copies of the seven blocks, seven slots each
+};
+
 // Screen geometry every layout is computed from.
 inline int UiWidth() { return Screens.width; }
 inline int UiHeight() { return Screens.height; }

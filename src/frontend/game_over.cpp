@@ -9,17 +9,19 @@
 namespace {
 
 // Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
-const char kLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
-constexpr int kRowLength = 14;
-constexpr int kKeyHeight = 17;
-constexpr int kCapWidth = 13;
-constexpr int kNameFieldSegments = 12;  // the name field's width in key-button tiles
-constexpr int kNameFieldMargin = 6;     // kept clear inside each rounded end of the field
+const char KeyboardLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
+constexpr int KeyboardRowLength = 14;
+constexpr int KeyboardKeyHeight = 17;
+constexpr int KeyboardCapWidth = 13;
+constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
+constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
 struct NameEntryState {
     bool newHighScore = false;
     int pressCountdown = 0;
-    int pressedKey = -1;  // index into kLayout
+    int pressedKey = -1;  // index into KeyboardLayout
+    int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
+    bool statsLaidOut = false;
 };
 NameEntryState entry;
 
@@ -89,31 +91,102 @@ void PressKey(char c) {
 void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
     const int first = ManagerImage(0);
     DrawImage(first, x, y, flags, ColourBlack, -1);
-    if (width > 2 * kCapWidth) DrawImage(first + 1, x + kCapWidth, y, flags, ColourBlack, -1);
-    DrawImage(first + 2, x + width - kCapWidth, y, flags, ColourBlack, -1);
+    if (width > 2 * KeyboardCapWidth) DrawImage(first + 1, x + KeyboardCapWidth, y, flags, ColourBlack, -1);
+    DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
 }
 
-// Draws the keyboard and performs the key under a tap, if any.
-void RunKeyboard(bool tapped, int tapX, int tapY) {
+// The key next to key (an index into KeyboardLayout) in a direction: along the row with
+// wrapping, or to the nearest key of the row above or below.
+int StepKey(int key, int dx, int dy) {
+    const int rows = int(sizeof KeyboardLayout - 1) / KeyboardRowLength;
+    int r = key / KeyboardRowLength, c = key % KeyboardRowLength;
+    if (dx != 0) {
+        for (int n = 0; n < KeyboardRowLength; ++n) {
+            c = (c + dx + KeyboardRowLength) % KeyboardRowLength;
+            if (KeyboardLayout[r * KeyboardRowLength + c] != '~') return r * KeyboardRowLength + c;
+        }
+        return key;
+    }
+    r = (r + dy + rows) % rows;
+    for (int d = 0; d < KeyboardRowLength; ++d)
+        for (int side = c - d; side <= c + d; side += d > 0 ? 2 * d : 1)
+            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~') return r * KeyboardRowLength + side;
+    return key;
+}
+
+// The arrows walk the on-screen keyboard; Return (the pad's A as well) presses the key
+// walked to. Returns the key to press this frame, or -1. When the hardware Return pressed
+// a key, its own character 13 is taken out of the character queue, so that it does not
+// also finish the name.
+int WalkKeyboard() {
+    // Typing on the hardware keyboard hides the walked key, so its Return finishes the name.
+    for (const InputEvent& c : Input.chars.slots)
+        if (c.type != InputNone && c.code != 13) entry.cursorKey = -1;
+    int press = -1;
+    bool returnPressed = false;
+    for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
+        if (e.type != InputPress) continue;
+        int dx = 0, dy = 0;
+        switch (e.code) {
+        case KeyLeft: dx = -1; break;
+        case KeyRight: dx = 1; break;
+        case KeyUp: dy = -1; break;
+        case KeyDown: dy = 1; break;
+        case KeyReturn:
+        case KeyReturnAlt: {
+            if (entry.cursorKey >= 0) {
+                press = entry.cursorKey;
+                returnPressed = true;
+                continue;
+            }
+            // The pad's A types no Return: with nothing walked yet it shows the walked key.
+            bool typed = false;
+            for (const InputEvent& c : Input.chars.slots) typed |= c.type != InputNone && c.code == 13;
+            if (!typed) entry.cursorKey = 0;
+            ButtonsKeyboardTakesControl();
+            continue;
+        }
+        default: continue;
+        }
+        entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
+        ButtonsKeyboardTakesControl();
+    }
+    if (!returnPressed) return press;
+    uint8_t kept[EventQueueSlots];
+    int n = 0;
+    bool dropped = false;
+    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
+        if (c == 13 && !dropped) {
+            dropped = true;
+            continue;
+        }
+        kept[n++] = c;
+    }
+    for (int i = 0; i < n; ++i) OnChar(kept[i]);
+    return press;
+}
+
+// Draws the keyboard and performs the key under a tap, if any, or the key given by index.
+void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[kRowLength][4];
-    int widths[kRowLength];
+    char labels[KeyboardRowLength][4];
+    int widths[KeyboardRowLength];
     for (int r = 0; r < 4; ++r) {
-        const char* row = kLayout + r * kRowLength;
+        const char* row = KeyboardLayout + r * KeyboardRowLength;
         const int top = 230 + 19 * r;
         int total = 0;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
         }
         int x = (240 - total) / 2;
-        for (int i = 0; i < kRowLength; ++i) {
+        for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
-            const int key = r * kRowLength + i;
+            const int key = r * KeyboardRowLength + i;
             const int w = widths[i];
-            if (tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + kKeyHeight) {
+            if ((tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + KeyboardKeyHeight) || key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 PressKey(row[i]);
@@ -123,6 +196,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY) {
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
             DrawKeyCaps(x + o, top + o, w, 0);
             TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
+            if (key == entry.cursorKey) FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
             x += w + 1;
         }
     }
@@ -165,7 +239,7 @@ void StoreEntry() {
 void SetNameFieldText(bool caret) {
     // Measured with the wider of caret and blank, so that the blinking does not shift the name.
     const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
-    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * kNameFieldSegments - 2 * kNameFieldMargin;
+    const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * NameFieldSegments - 2 * NameFieldMargin;
     char shown[PlayerNameMax + 3];
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameMax + 8];
@@ -177,8 +251,10 @@ void SetNameFieldText(bool caret) {
 
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
-    SetKeyButton(1, 120, 185, kNameFieldSegments, "", 1);
+    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
+    entry.cursorKey = -1;
+    entry.statsLaidOut = false;
     return true;
 }
 
@@ -223,7 +299,10 @@ void GameOverRun() {
 
     if (entry.newHighScore) {
         const InputEvent e = PopPointerEvent();
-        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y);
+        // A tap puts the on-screen keyboard back in the pointer's hands.
+        if (e.type == InputPress) entry.cursorKey = -1;
+        const int walked = WalkKeyboard();
+        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
         const bool goingOn = EditTextFromChars(PlayerName, PlayerNameMax);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
@@ -238,9 +317,13 @@ void GameOverRun() {
 
     ClearButton(1);
     const int hot = UpdateButtons();
-    SetMenuButton(2, 70, 280, 5, "Restart", 1);
-    SetMenuButton(0, 170, 280, 5, "End", 1);
-    SetSelectedButton(0);
+    if (!entry.statsLaidOut) {
+        // Laid out once, so that a keyboard player's selection is not put back every frame.
+        entry.statsLaidOut = true;
+        SetMenuButton(2, 70, 280, 5, "Restart", 1);
+        SetMenuButton(0, 170, 280, 5, "End", 1);
+        SetSelectedButton(0);
+    }
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
     if (hot == 0) {

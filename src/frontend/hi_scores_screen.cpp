@@ -11,9 +11,9 @@ bool confirming = false;
 
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
-constexpr int kNameX = 45;
-constexpr int kScoreX = 180;
-constexpr int kColumnGap = 6;
+constexpr int ScoresNameX = 45;
+constexpr int ScoresScoreX = 180;
+constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
@@ -32,6 +32,8 @@ void HiScoresRun() {
     SetButtonFlags(2, confirming ? 3 : 1);
     SetButtonFlags(3, confirming ? 1 : ButtonHidden);
     SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+    // Escape answers the question with "No!", or goes back to the title.
+    SetButtonShortcut(KeyEscape, confirming ? 4 : 0);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
@@ -46,10 +48,10 @@ void HiScoresRun() {
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(i, 0), kScoreX - kNameX - kColumnGap, TextShadow, false, name, sizeof name);
-        TextDraw(kNameX, y, name, TextShadow, ColourWhite, -1);
+        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name, sizeof name);
+        TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
-        TextDraw(kScoreX, y, text, TextShadow, ColourWhite, -1);
+        TextDraw(ScoresScoreX, y, text, TextShadow, ColourWhite, -1);
     }
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
@@ -67,6 +69,7 @@ void HiScoresRun() {
         break;
     case 2:
         confirming = true;
+        SetSelectedButton(4);  // a keyboard player starts on the safe answer
         break;
     case 3:
         HighScoresClear();

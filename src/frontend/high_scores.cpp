@@ -25,13 +25,13 @@ namespace {
 
 // Fixed choices of this game's file: the tag every inserted entry carries, the product
 // text, the first byte of the text scramble and the spare block before "BONG".
-const char kCommonTag[] = "ZeNtIlE";
-const char kProduct[] = "ZENTILE1";  // "ZeNtIlE1" in capitals
-constexpr uint8_t kScrambleKey = 0x5B;
-const uint8_t kSpare[16] = {'Z', 'T', 0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
+const char ScoresCommonTag[] = "ZeNtIlE";
+const char ScoresProduct[] = "ZENTILE1";  // "ZeNtIlE1" in capitals
+constexpr uint8_t ScoresScrambleKey = 0x5B;
+const uint8_t ScoresSpare[16] = {'Z', 'T', 0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
                             0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78, 0x87};
 
-const char* const kDefaultNames[18] = {
+const char* const ScoresDefaultNames[18] = {
     "Ada",  "Basil", "Clover", "Dex",  "Elska", "Finn", "Gus",  "Hana", "Iris",
     "Jojo", "Kit",   "Luna",   "Milo", "Nell",  "Otto", "Pip",  "Rosa", "Zed",
 };
@@ -91,7 +91,7 @@ struct Writer {
     // A scrambled text with its terminator.
     void Text(const char* s) {
         size_t n = strlen(s);
-        for (size_t k = 0; k <= n; ++k) Byte(uint8_t(uint8_t(s[k]) + uint8_t(kScrambleKey + k)));
+        for (size_t k = 0; k <= n; ++k) Byte(uint8_t(uint8_t(s[k]) + uint8_t(ScoresScrambleKey + k)));
     }
 };
 
@@ -129,7 +129,7 @@ struct Reader {
         size_t kept = 0;
         for (size_t k = 0;; ++k) {
             if (!Has(1)) break;
-            uint8_t c = uint8_t(data[pos++] - uint8_t(kScrambleKey + k));
+            uint8_t c = uint8_t(data[pos++] - uint8_t(ScoresScrambleKey + k));
             if (c == 0) break;
             if (dst && kept < HighScoreTextLength - 1) dst[kept++] = char(c);
         }
@@ -192,7 +192,7 @@ void HighScoresSetValues(const int32_t values[HighScoreValues]) {
 void HighScoresInsert() {
     HighScoreEntry* e = HighScores.entries;
     const int size = HighScores.size;
-    CopyText(e[size].tag, kCommonTag);
+    CopyText(e[size].tag, ScoresCommonTag);
     for (int k = 0; k < size; ++k)
         if (SameEntry(e[k], e[size])) return;
     // Repeated passes over the table and the working entry behind it. Equal scores
@@ -217,7 +217,7 @@ void HighScoresFillDefaults(int32_t low, int32_t high) {
     for (int attempts = 0; attempts < 100000 && IsEmpty(HighScores.entries[HighScores.size - 1]);
          ++attempts) {
         HighScoresBeginEntry();
-        const char* texts[HighScoreTexts] = {kDefaultNames[RandomBelow(18)], "", "", "", ""};
+        const char* texts[HighScoreTexts] = {ScoresDefaultNames[RandomBelow(18)], "", "", "", ""};
         HighScoresSetTexts(texts);
         int32_t d = RandomRange(low, high + 9);
         int32_t score = d - ((d % 10) + 10) % 10;  // rounded down to a multiple of 10
@@ -231,7 +231,7 @@ void HighScoresFillDefaults(int32_t low, int32_t high) {
 }
 
 size_t HighScoresImageSize() {
-    size_t n = 4 + 4 + 1 + TextSize(kProduct) + 1 + 4 + 1 + 4 + 4;
+    size_t n = 4 + 4 + 1 + TextSize(ScoresProduct) + 1 + 4 + 1 + 4 + 4;
     for (int i = 0; i < HighScores.size; ++i) {
         const HighScoreEntry& e = HighScores.entries[i];
         n += 4 + 4 + TextSize(e.tag) + 1;
@@ -246,7 +246,7 @@ size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation) {
     w.Bytes("KGLS", 4);
     w.U32(uint32_t(variation));
     w.Byte(1);
-    w.Text(kProduct);
+    w.Text(ScoresProduct);
     w.Byte(1);
     w.Bytes("KHSB", 4);
     w.Byte(0);
@@ -267,7 +267,7 @@ size_t HighScoresWriteImage(uint8_t* out, size_t capacity, int32_t variation) {
         w.U32(0);
     }
     w.Bytes("BING", 4);
-    w.Bytes(kSpare, sizeof kSpare);
+    w.Bytes(ScoresSpare, sizeof ScoresSpare);
     w.Bytes("BONG", 4);
     return w.ok ? w.pos : 0;
 }
@@ -281,7 +281,7 @@ const char* ReadImage(const uint8_t* data, size_t length) {
     if (r.Byte() != 1 || !r.ok) return "not a scores file of this version";
     char product[HighScoreTextLength];
     r.Text(product);
-    if (!r.ok || strcmp(product, kProduct) != 0) return "the scores file of another game";
+    if (!r.ok || strcmp(product, ScoresProduct) != 0) return "the scores file of another game";
     r.Skip(1 + 4 + 1);  // marker, "KHSB", marker
     uint32_t count = r.U32();
     r.Skip(r.U32());

@@ -25,13 +25,15 @@ struct FrontEndState {
 FrontEndState fe;
 
 // Block colours of the background, [column][row].
-const uint8_t kPattern[8][8] = {
+const uint8_t BackgroundPattern[8][8] = {
     {0, 3, 5, 3, 4, 2, 0, 3}, {5, 6, 4, 6, 5, 3, 2, 2}, {4, 3, 2, 1, 5, 1, 5, 5},
     {3, 2, 3, 0, 1, 0, 1, 6}, {4, 0, 2, 0, 4, 2, 6, 1}, {6, 5, 3, 4, 1, 3, 2, 2},
     {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
 };
 
-const char* const kTitleMenu[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
+constexpr int VersionRightMargin = 17;  // from the screen's right edge to the version's last letter
+
+const char* const TitleMenuTexts[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
 
 // One axis of the focus swing: accelerate towards the current direction up to the
 // speed limit and turn round past the turning point.
@@ -57,11 +59,12 @@ void FrontEndBackground() {
 
     for (int r = 0; r < H / 24 + 2; ++r) {
         for (int c = 0; c < W / 24 + 2; ++c) {
-            const int k = kPattern[(c + fe.phase) % 8][(r + fe.phase) % 8];
+            const int k = BackgroundPattern[(c + fe.phase) % 8][(r + fe.phase) % 8];
             const int x = 24 * c + fe.frame - 24, y = 24 * r + fe.frame - 24;
             const int d = FastDistance(fx, fy, x + 12, y + 12);
             const int v = Clamp((int(float(d) / (float(S) * 0.85f)) - 15) / 12, 0, 15);
-            DrawImage(v == 0 ? 30 + k : 227 + 7 * v + k, x, y, DrawOpaque, ColourBlack, -1);
+            const int slot = v == 0 ? SceneImageBox + 1 + k : MenuImageHaze + 7 * (v - 1) + k;
+            DrawImage(slot, x, y, DrawOpaque, ColourBlack, -1);
         }
     }
     if (fe.frame >= 23) {
@@ -74,17 +77,17 @@ void FrontEndBackground() {
     const Colour rim = ColourFromRGB(170, 230, 255);
     const int frameMode = DrawAlpha | DrawSolid;
     for (int x = 24; x < W - 24; x += 24) {
-        DrawImage(111, x, 0, frameMode, rim, -1);
-        DrawImage(117, x, H - 20, frameMode, rim, -1);
+        DrawImage(MenuImageFrameTop, x, 0, frameMode, rim, -1);
+        DrawImage(MenuImageFrameBottom, x, H - 20, frameMode, rim, -1);
     }
     for (int y = 20; y < H - 20; y += 20) {
-        DrawImage(113, 0, y, frameMode, rim, -1);
-        DrawImage(115, W - 24, y, frameMode, rim, -1);
+        DrawImage(MenuImageFrameLeft, 0, y, frameMode, rim, -1);
+        DrawImage(MenuImageFrameRight, W - 24, y, frameMode, rim, -1);
     }
-    DrawImage(110, 0, 0, frameMode, rim, -1);
-    DrawImage(112, W - 24, 0, frameMode, rim, -1);
-    DrawImage(116, 0, H - 20, frameMode, rim, -1);
-    DrawImage(118, W - 24, H - 20, frameMode, rim, -1);
+    DrawImage(MenuImageFrameTopLeft, 0, 0, frameMode, rim, -1);
+    DrawImage(MenuImageFrameTopRight, W - 24, 0, frameMode, rim, -1);
+    DrawImage(MenuImageFrameBottomLeft, 0, H - 20, frameMode, rim, -1);
+    DrawImage(MenuImageFrameBottomRight, W - 24, H - 20, frameMode, rim, -1);
 }
 
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size) {
@@ -132,7 +135,7 @@ bool TitleEnter(uint8_t) {
     }
     const int a = 160 / 5;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, kTitleMenu[i], 1);
+    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, TitleMenuTexts[i], 1);
     return true;
 }
 
@@ -143,14 +146,17 @@ void TitleRun() {
     fe.logoPosition += fe.logoVelocity;
     fe.logoVelocity -= 0.25f;
     if (fe.logoPosition < 0.0f) fe.logoVelocity = 2.5f;
-    DrawImage(7, W / 2 - ImageWidth(7) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
-    DrawImage(1, W / 2 - ImageWidth(1) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
+    DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
+    DrawImage(MenuImageFooter, W / 2 - ImageWidth(MenuImageFooter) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
-    int x = W - ImageWidth(191) - 32;
+    // The version in its own small letters, its right end kept clear inside the frame's rim.
+    auto advance = [](char c) { return c == '.' ? 4 : 6; };
+    int x = W - VersionRightMargin - ImageWidth(MenuImageVersionV);
+    for (const char* p = VersionTitleText; p[0] && p[1]; ++p) x -= advance(*p);
     for (const char* p = VersionTitleText; *p; ++p) {
-        const int slot = *p == 'v' ? 191 : *p == '.' ? 192 : *p + 145;
+        const int slot = *p == 'v' ? MenuImageVersionV : *p == '.' ? MenuImageVersionDot : MenuImageVersionDigits + (*p - '0');
         DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
-        x += *p == '.' ? 4 : 6;
+        x += advance(*p);
     }
 
     const int hot = UpdateButtons();
@@ -200,6 +206,7 @@ bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(6, W / 2, (b + 63) * S, 10, "New Relaxing Game", 1);
     SetMenuButton(5, W / 2, (b + 92) * S, 11, "Watch Example Game", 1);
     SetMenuButton(3, W / 2, H - 35 * S, 4, "Back", 1);
+    SetButtonShortcut(KeyEscape, 3);
     return true;
 }
 
@@ -246,6 +253,9 @@ bool InstructionsEnter(uint8_t) {
     SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, "Menu", 1);
     SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, "Watch Example", 1);
     SetButtonFlags(0, 3);
+    SetButtonShortcut(KeyEscape, 1);
+    SetButtonShortcut(KeyLeft, 0);
+    SetButtonShortcut(KeyRight, 2);
     return true;
 }
 
@@ -253,7 +263,7 @@ namespace {
 
 void DrawPicturePair(int p) {
     const int W = UiWidth(), S = UiScale();
-    const int w = ImageWidth(160);
+    const int w = ImageWidth(MenuImagePictures);
     DrawImage(p, W / 2 - 6 * S - w, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p + 1, W / 2 + 14 * S, 4 * S + 150, DrawTint | DrawOpaque, ColourBlack, -1);
     DrawImage(p, W / 2 - 10 * S - w, 150, DrawOpaque, ColourBlack, -1);
@@ -289,35 +299,44 @@ void DrawControlsPage() {
 void DrawInstructionsPage(int page) {
     const int W = UiWidth(), S = UiScale();
     const int flags = TextCentre | TextShadow;
-    auto wrapped = [&](int y, const char* text) { TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1); };
+    const Colour outlineColour = ColourFromRGB(10, 20, 60);
+    // White text over the moving blocks, with a dark outline one pixel round it, so
+    // that bright blocks behind it do not wash it out. The lines break as before.
+    auto wrapped = [&](int y, const char* text) {
+        const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : outline)
+            TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
+                            TextCentre | TextSolid, outlineColour, -1);
+        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+    };
     switch (page) {
     case 0:
         wrapped(50 * S,
                 "Move shapes out of the shape dispensers and into the game grid. Shapes can be rotated before "
                 "being placed in the grid.");
-        DrawPicturePair(160);
+        DrawPicturePair(MenuImagePictures);
         break;
     case 1:
         wrapped(50 * S,
                 "Position the shapes to form solid lines across or down the grid. The lines are then removed. "
                 "You get more points for clearing multiple lines.");
-        DrawPicturePair(162);
+        DrawPicturePair(MenuImagePictures + 2);
         break;
     case 2: {
         wrapped(50 * S, "Avoid the Blockers; they will obstruct your lines!");
-        const int bw = ImageWidth(30);
+        const int bw = ImageWidth(SceneImageBox + 1);
         const int x0 = W / 2 - int(float(bw) * 3.5f);
         for (int i = 0; i < 7; ++i) {
-            DrawImage(50, x0 + i * bw - 4, 90 * S - 5, DrawAlpha | DrawSolid, ColourBlack, -1);
-            const int block = i == 3 ? 36 : i < 3 ? 30 + i : 29 + i;
+            DrawImage(SceneImageShadow, x0 + i * bw - 4, 90 * S - 5, DrawAlpha | DrawSolid, ColourBlack, -1);
+            const int block = SceneImageBox + (i == 3 ? CellBlocker : i < 3 ? 1 + i : i);
             DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
         }
         wrapped(140, "Use Bombs to clear a large amount of space. They're also useful for removing Blockers!");
         const int n = fe.instructionsFrame;
         const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
         const int half = int(float(bw) * 0.5f);
-        DrawImage(50, W / 2 - half - 4, 195, DrawAlpha | DrawSolid, glow, -1);
-        DrawImage(41 + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
+        DrawImage(SceneImageShadow, W / 2 - half - 4, 195, DrawAlpha | DrawSolid, glow, -1);
+        DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
     case 4:
@@ -376,7 +395,7 @@ void InstructionsRun() {
 
 namespace {
 
-const char* const kOptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
+const char* const OptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
                                        "Bad Shapes Glow: %s"};
 char optionTexts[5][64];
 
@@ -384,7 +403,7 @@ void FormatOptionTexts() {
     for (int i = 0; i < 5; ++i) {
         int32_t v = OptionValues[i];
         if (v < 0 || v >= OptionNameCount) v = 0;
-        snprintf(optionTexts[i], sizeof optionTexts[i], kOptionFormats[i], OptionValueNames[i][v]);
+        snprintf(optionTexts[i], sizeof optionTexts[i], OptionFormats[i], OptionValueNames[i][v]);
     }
 }
 
@@ -410,6 +429,7 @@ bool OptionsEnter(uint8_t) {
     SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
     SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
     MoreOptionsButton();
+    SetButtonShortcut(KeyEscape, 0);
     return true;
 }
 

@@ -98,9 +98,18 @@ bool MoreOptionsAct(int hot) {
 }
 
 void OptionsVolumeKeys() {
+    // The volume keys are taken out of the queue; every other key goes back in
+    // its order for the buttons' keyboard selection.
     bool changed = false;
-    for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent())
-        if (e.type == InputRelease) changed = VolumeKeyStep(e.code) || changed;
+    InputEvent others[EventQueueSlots];
+    int otherCount = 0;
+    for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
+        const bool volume = VolumeKeyStep(e.type == InputRelease ? e.code : -1) ||
+                            (e.type == InputPress && VolumeKeyIs(e.code));
+        if (e.type == InputRelease && volume) changed = true;
+        if (!volume && otherCount < EventQueueSlots) others[otherCount++] = e;
+    }
+    for (int i = 0; i < otherCount; ++i) EventQueuePush(&Input.keys, others[i]);
     if (!changed) return;
     if (secondPage) {
         FormatTexts();

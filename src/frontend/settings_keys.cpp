@@ -36,7 +36,7 @@ struct TipText {
     const char* text;
     int limit;
 };
-const TipText kTips[11] = {
+const TipText TipTexts[11] = {
     {"Great!", 100},
     {"Press Escape key for in-game menu.", 3},
     {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
@@ -55,8 +55,8 @@ const TipText kTips[11] = {
 bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr("<>=\\", c); }
 
 // "InfoTip" and any int fit.
-constexpr size_t kTipKeyLength = 24;
-void TipKey(char (&key)[kTipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
+constexpr size_t TipKeyLength = 24;
+void TipKey(char (&key)[TipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
 
 }  // namespace
 
@@ -117,11 +117,11 @@ bool SaveSettings() {
 }
 
 void RegisterGameTips() {
-    for (int i = 0; i < 11; ++i) RegisterTip(i, kTips[i].text, kTips[i].limit);
+    for (int i = 0; i < 11; ++i) RegisterTip(i, TipTexts[i].text, TipTexts[i].limit);
 }
 
 void LoadTipCounts() {
-    char key[kTipKeyLength];
+    char key[TipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);
@@ -131,7 +131,7 @@ void LoadTipCounts() {
 }
 
 void SaveTipCounts() {
-    char key[kTipKeyLength];
+    char key[TipKeyLength];
     for (int i = 0; i < InfoTipCount; ++i) {
         if (!InfoTips[i].text) continue;
         TipKey(key, i);

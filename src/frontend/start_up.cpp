@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr uint32_t kSheet = 10;  // every package is loaded here and cut from here
-constexpr uint8_t kPackageFlags = 16;
-constexpr int kRadius = 10;
+constexpr uint32_t SheetLoadSlot = 10;  // every package is loaded here and cut from here
+constexpr uint8_t PackageLoadFlags = 16;
+constexpr int CutCornerRadius = 10;
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
-    return ImageCut(dst, kSheet, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, kRadius, ColourBlack);
+    return ImageCut(dst, SheetLoadSlot, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, CutCornerRadius, ColourBlack);
 }
 bool CutAlpha(uint32_t dst, int x, int y, int w, int h) { return Cut(dst, x, y, w, h, CutAlphaFromBrightness); }
 // A sprite that is drawn through an alpha plane made from its own brightness.
@@ -34,8 +34,8 @@ void BuildFadedBlocks() {
     const Colour haze = ColourFromRGB(48, 85, 168);
     for (int j = 0; j < 15; ++j) {
         for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = 234 + 7 * j + k;
-            ImageCopy(30 + k, slot, 0);
+            const uint32_t slot = MenuImageHaze + 7 * j + k;
+            ImageCopy(SceneImageBox + 1 + k, slot, 0);
             ImageTint(slot, haze, int(float(j + 1) * 6.5f));
         }
     }
@@ -45,9 +45,9 @@ namespace {
 
 // The sprites of the main sheet, in the order they are needed to be cut.
 void CutMainSheet() {
-    CutAlpha(50, 179, 92, 35, 36);
-    CutAlpha(1, 0, 50, 224, 14);
-    for (int i = 0; i < 12; ++i) Cut(191 + i, 240 + 8 * i, 140, 7, 11);
+    CutAlpha(SceneImageShadow, 179, 92, 35, 36);
+    CutAlpha(MenuImageFooter, 0, 50, 224, 14);
+    for (int i = 0; i < 12; ++i) Cut(MenuImageVersionV + i, 240 + 8 * i, 140, 7, 11);
     for (int i = 0; i < 9; ++i) CutAlpha(170 + i, 384, 16 * i, 16, 16);
     if (Screens.optionFlags & ScreenOptionKeyImages) {
         for (int i = 0; i < 3; ++i) Cut(100 + i, 14 * i, 133, 13, 18);
@@ -55,12 +55,12 @@ void CutMainSheet() {
     }
     for (int i = 0; i < 9; ++i) Cut(20 + i, 42 + 8 * i, 133, 8, 8);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) CutAlpha(110 + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
+        for (int c = 0; c < 3; ++c) CutAlpha(MenuImageFrameTopLeft + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 7; ++c) {
-            const uint32_t slot = 30 + 7 * r + c;
+            const uint32_t slot = SceneImageBox + 1 + 7 * r + c;
             Cut(slot, 24 * c, 24 * r, 24, 24);
-            if (slot >= 37 && slot <= 40) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
+            if (slot >= SceneImageSeamRight && slot <= SceneImageSeamDown) CutAlpha(slot, 24 * c, 24 * r, 24, 24);
         }
     }
     BuildFadedBlocks();
@@ -76,8 +76,8 @@ void CutMainSheet() {
     }
     SetManagerImage(ManagerImageButtons, 90);
     SetManagerImage(ManagerImageKeys, 95);
-    for (int i = 0; i < 2; ++i) Cut(160 + i, 240 + 72 * i, 0, 72, 70);
-    for (int i = 0; i < 2; ++i) Cut(162 + i, 240 + 72 * i, 70, 72, 70);
+    for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + i, 240 + 72 * i, 0, 72, 70);
+    for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + 2 + i, 240 + 72 * i, 70, 72, 70);
     // The Box Marks art, in the rows below: boxes, dispenser boxes, pictures.
     for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + c, 24 * c, 184, 24, 24);
     for (int c = 0; c < 6; ++c) Cut(BoxMarksSlotMarked + 6 + c, 144 + 8 * c, 184, 8, 8);
@@ -89,7 +89,7 @@ void CutMainSheet() {
 char startUpFailure[320] = "";
 
 bool LoadPackage(uint32_t slot, GameFile file) {
-    if (PackageLoad(slot, GameFileName(file), kPackageFlags)) return true;
+    if (PackageLoad(slot, GameFileName(file), PackageLoadFlags)) return true;
     const char* why = PackageLoadProblem();
     std::snprintf(startUpFailure, sizeof startUpFailure, "%s: %s", GameFileName(file), why ? why : "cannot be read");
     return false;
@@ -122,27 +122,27 @@ bool StartUpLoading() {
     InGameScreensInstall({BestScore, ExampleEnded});
     RegisterGameScreens();
 
-    SetColourKey(128, 0, 168);
-    if (!LoadPackage(kSheet, GameFileMainSheet)) return false;
+    SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);
+    if (!LoadPackage(SheetLoadSlot, GameFileMainSheet)) return false;
     SetRenderTarget(0);
     CutMainSheet();
     ApplyBoxMarks();
-    ImageRelease(kSheet);
+    ImageRelease(SheetLoadSlot);
 
-    if (!LoadPackage(kSheet, GameFileTextures)) return false;
+    if (!LoadPackage(SheetLoadSlot, GameFileTextures)) return false;
     for (int i = 0; i < 16; ++i) {
         Cut(120 + 2 * i, 24 * i, 0, 24, 24);
         Cut(121 + 2 * i, 24 * i, 24, 24, 24);
     }
 
-    if (!LoadPackage(kSheet, GameFileLogo)) return false;
+    if (!LoadPackage(SheetLoadSlot, GameFileLogo)) return false;
     Cut(7, 0, 0, 200, 64);
     CutAlpha(7, 0, 64, 200, 64);
 
-    if (!LoadPackage(kSheet, GameFileFont)) return false;
+    if (!LoadPackage(SheetLoadSlot, GameFileFont)) return false;
     FontSelect(0);
-    FontBuild(kSheet, 0, 0, 14, 16, 18, 33, 126, 0, kRadius, ColourBlack);
-    ImageRelease(kSheet);
+    FontBuild(SheetLoadSlot, 0, 0, 14, 16, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(4, GameFileDesktop)) return false;
 
@@ -205,4 +205,10 @@ bool ExitHandler() {
     SaveTipCounts();
     SaveSettings();
     return true;
+}
+
+void KeepGameForLater() {
+    if (Game.playerControlled && !Game.ended && GameScreenShown()) SaveGame();
+    SaveTipCounts();
+    SaveSettings();
 }

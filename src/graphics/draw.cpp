@@ -1,6 +1,8 @@
 // Sprite drawing: clipping, the choice of mode and percent, and the row walks of the span and alpha paths.
 #include "graphics/draw.h"
 
+#include <utility>
+
 #include <cstring>
 
 #include "graphics/image_table.h"
@@ -253,4 +255,23 @@ void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uin
         BlendSetup(colour, percent == -1 ? 50 : percent);
         for (int r = top; r <= bottom; ++r) TintSpan(base + static_cast<size_t>(r) * dst->width + left, n);
     }
+}
+
+void FrameRect(int x1, int y1, int x2, int y2, int thickness, Colour colour, uint8_t mode, int16_t percent) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (thickness < 1) return;
+    const int t = thickness - 1;
+    auto fill = [&](int a, int b, int c, int d) {
+        FillRect(static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c), static_cast<int16_t>(d),
+                 colour, mode, percent);
+    };
+    if (y2 - y1 <= 2 * t || x2 - x1 <= 2 * t) {
+        fill(x1, y1, x2, y2);  // too small for a hole: the whole rectangle
+        return;
+    }
+    fill(x1, y1, x2, y1 + t);
+    fill(x1, y2 - t, x2, y2);
+    fill(x1, y1 + t + 1, x1 + t, y2 - t - 1);
+    fill(x2 - t, y1 + t + 1, x2, y2 - t - 1);
 }

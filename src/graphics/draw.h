@@ -32,3 +32,7 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
 // between two inclusive corners given in any order, clipped to the target.
 void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode,
               int16_t percent);
+
+// Draws the outline of the rectangle between two inclusive corners, thickness pixels wide
+// inwards, with FillRect's mode and percent: the frame of a keyboard cursor.
+void FrameRect(int x1, int y1, int x2, int y2, int thickness, Colour colour, uint8_t mode, int16_t percent);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "graphics/colour_key.h"
+
 // A pixel value in the current frame-buffer layout (565 or 555, possibly byte-swapped).
 // Make colours only after PixelFormatSet: a Colour is never converted again.
 using Colour = uint16_t;
@@ -75,7 +77,7 @@ void ColourToRGB(Colour c, uint8_t* r, uint8_t* g, uint8_t* b);
 // Packs white, black, red, green and blue with the current layout.
 void InitNamedColours();
 
-// ColourKey = ColourFromRGB(r, g, b).
+// ColourKey = ColourFromRGB(r, g, b); the game passes ColourKeyRed, ColourKeyGreen, ColourKeyBlue.
 void SetColourKey(int r, int g, int b);
 
 // Fills CurrentBlend for a colour and percent (the destination keeps percent) and installs the

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Window messages. The numbers are the handheld's window-message numbers, so
-// the shell's window procedure reads like the original message table.
+// Window messages. The numbers are those of the handheld's own message table,
+// so the shell's window procedure handles the same numbers the handheld sends.
 // ---------------------------------------------------------------------------
 enum : uint32_t {
     HostMsgDestroy = 0x0002,
@@ -32,6 +32,14 @@ enum : uint32_t {
     // A wheel click arrives as a down followed by an up.
     HostMsgPointerDown = 0x0401,
     HostMsgPointerUp = 0x0402,
+    // A game controller came or went: wParam HostDeviceArrived or HostDeviceRemoved.
+    // Its buttons arrive as key messages (platform/gamepad_keys.h).
+    HostMsgDeviceChange = 0x0219,
+};
+
+enum : uint32_t {
+    HostDeviceArrived = 0x8000,
+    HostDeviceRemoved = 0x8004,
 };
 
 // Set in wParam of the pointer button messages (HostMsgLButtonDown/Up,
@@ -138,6 +146,19 @@ public:
     // Milliseconds, wrapping modulo 2^32.
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // Sleeps until TickCount() reaches `tick` (an unsigned difference, so it
+    // holds across the wrap), in one sleep to that instant where the system
+    // allows it. Returns at once when the tick has passed; a deadline 300000 ms
+    // or more ahead is taken for a mistake and not waited for. The default
+    // sleeps the difference with Sleep.
+    virtual void SleepUntil(uint32_t tick);
+    // Blocks until a message may be waiting or ms milliseconds have passed,
+    // for a window whose picture nobody can see. It may return early; the
+    // caller then looks at the messages again. The default sleeps ms.
+    virtual void MessageWait(uint32_t ms);
+    // False while the window is minimised or hidden, so that nothing drawn
+    // can be seen. The default: always visible.
+    virtual bool WindowVisible() { return true; }
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;

@@ -1,12 +1,6 @@
-// Board, shapes and game session: the pattern table, the shape operations and the start of a game.
+// Board, shapes and game session: the pattern table, the shape operations and the points.
 #include "rules/board.h"
 
-#include "core/clock.h"
-#include "rules/fits.h"
-#include "rules/game_hooks.h"
-#include "rules/info_tips.h"
-#include "rules/levels.h"
-#include "rules/saved_game.h"
 
 GameSession Game;
 
@@ -204,57 +198,25 @@ int CountShapesPresent() {
     return count;
 }
 
-void StartGame(bool continueSaved) {
+namespace {
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+void AddPendingPoints(int32_t n) { Game.pendingPoints = SaturatingAdd(Game.pendingPoints, n); }
+
+void MovePendingPoints() {
     GameSession& g = Game;
-    const bool loaded = continueSaved && LoadSavedGame();
-    // Any start of the player's own game discards the saved game, so a save is
-    // continued once. The example game leaves the file alone: watching it must
-    // not cost the player a game saved for later. Its undo snapshot still starts
-    // empty.
-    if (g.playerControlled)
-        EraseSavedGame();
-    else
-        DiscardSnapshot();
-
-    ApplyHintsOption();
-    NewGameTips();
-    ResetHintMarks(loaded);
-
-    if (!loaded) {
-        for (BoardCell& cell : g.board.cells) cell = BoardCell{};
-        if (!g.relaxing) {
-            if (g.difficulty == DifficultyMedium) {
-                BoardAt(4, 4).content = CellBlocker;
-            } else if (g.difficulty == DifficultyHard) {
-                BoardAt(0, 0).content = CellBlocker;
-                BoardAt(0, 8).content = CellBlocker;
-                BoardAt(8, 0).content = CellBlocker;
-                BoardAt(8, 8).content = CellBlocker;
-            }
-        }
-        for (Shape& d : g.dispensers) ShapeClear(&d);
-        ShapeClear(&g.held);
-
-        g.progress = g.relaxing ? 8 : 4 * (g.difficulty + 2);
-        AddProgress(0);  // the first level, without the level-up fade
-        g.boxesCleared = 0;
-        g.shapesPlaced = 0;
-        g.score = 0;
-        g.restoreCount = 0;
-        g.pendingPoints = 0;
-        g.playTicks = 0;
-        g.progressEvents = 0;
-        g.baseTimeLimit = 5000 - 450 * g.difficulty;
-    }
-
-    GameRegisterTouchRegions();
-    UpdateFitFlags();
-
-    g.timerStart = NowMs();
-    g.lastStepTime = g.timerStart;
-    g.timeLimit = 0;
-    g.timeLeft = 0;
-    g.preferredDispenser = -1;
-    g.newShapeRequested = false;
-    g.ended = false;
+    if (g.pendingPoints == 0) return;
+    int32_t step = g.pendingPoints / 4;
+    if (step == 0) step = g.pendingPoints;
+    g.pendingPoints -= step;
+    const int32_t score = SaturatingAdd(g.score, step);
+    g.score = score > 0 ? score : 0;
 }

@@ -190,7 +190,7 @@ void ShapeRotateClockwise(Shape* shape);
 // 1 for a held shape plus 1 for each filled dispenser (0..6).
 int CountShapesPresent();
 
-// Starts a game of the mode already set. With continueSaved, the saved game
-// is loaded if it can be (otherwise a new game starts); either way the saved
-// game is then erased. The caller deals the first shapes.
-void StartGame(bool continueSaved);
+// Moves a quarter of the pending points (at least one) into the score, which never drops below 0.
+void MovePendingPoints();
+// Adds n points to pendingPoints, saturating instead of overflowing.
+void AddPendingPoints(int32_t n);

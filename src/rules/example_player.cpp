@@ -3,8 +3,8 @@
 
 #include "core/clock.h"
 #include "rules/fits.h"
-#include "rules/levels.h"
 #include "rules/move_rules.h"
+#include "rules/time_limit.h"
 #include "core/random.h"
 
 namespace {

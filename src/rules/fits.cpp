@@ -60,6 +60,19 @@ int32_t CountFitsOn(const Shape& shape, const RowMasks& board) {
 
 }  // namespace
 
+bool ShapeFitsAt(const Shape& shape, int x0, int y0) {
+    for (int i = 0; i < ShapeGrid; ++i) {
+        for (int j = 0; j < ShapeGrid; ++j) {
+            if (shape.cells[ShapeIndex(i, j)] == 0) continue;
+            const int x = x0 + i;
+            const int y = y0 + j;
+            if (x < 0 || x >= BoardSize || y < 0 || y >= BoardSize) return false;
+            if (BoardAt(x, y).content != CellEmpty) return false;
+        }
+    }
+    return true;
+}
+
 int32_t CountFits(const Shape& shape) { return CountFitsOn(shape, BoardRows()); }
 
 int32_t UpdateFitFlags() {

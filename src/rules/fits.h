@@ -5,6 +5,9 @@
 
 #include "rules/board.h"
 
+// True when every box of shape, with its cell (0, 0) on board cell (x0, y0),
+// lies on the board on an empty cell (a running removal counts as empty).
+bool ShapeFitsAt(const Shape& shape, int x0, int y0);
 // The number of (turn, x0, y0) combinations, four turns and offsets 0..8, at
 // which the shape fits on the board. 0 for a shape that fits nowhere.
 int32_t CountFits(const Shape& shape);

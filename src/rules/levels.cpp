@@ -1,18 +1,12 @@
-// Levels and hazards: progress and level, the time limit, dropped blockers.
+// Levels: progress, its events and the level they give.
 #include "rules/levels.h"
 
-#include "core/clock.h"
-#include "rules/board.h"
-#include "rules/dealer.h"
-#include "rules/fits.h"
-#include "rules/game_hooks.h"
-#include "rules/move_rules.h"
 #include "core/random.h"
+#include "rules/board.h"
+#include "rules/game_hooks.h"
 
 namespace {
-constexpr int32_t EventsPerStep = 5;       // progress rises when the count passes this
-constexpr int32_t BlockerPenalty = 30;
-constexpr uint32_t RequestedShapeMs = 1200;  // added to the limit when the player asks for a shape
+constexpr int32_t EventsPerStep = 5;  // progress rises when the count passes this
 }  // namespace
 
 void CountProgressEvents(int32_t n) {
@@ -37,58 +31,3 @@ void AddProgress(int32_t n) {
     g.level = level;
 }
 
-void ComputeTimeLimit(int shapesPresent) {
-    GameSession& g = Game;
-    const int32_t c = shapesPresent;
-    // The more shapes wait, the longer the next one takes.
-    g.timeLimit = g.relaxing ? g.baseTimeLimit / 4 : g.baseTimeLimit + (c / 2) * c * c * 85;
-    const int32_t left = static_cast<int32_t>(g.timerStart + static_cast<uint32_t>(g.timeLimit) - NowMs());
-    g.timeLeft = left < -1 ? -1 : left;
-}
-
-void RestartTimeLimit() {
-    GameSession& g = Game;
-    g.timerStart = NowMs();
-    g.newShapeRequested = false;
-    if (g.baseTimeLimit > 10) g.baseTimeLimit -= 10;
-}
-
-bool DropBlocker() {
-    int candidate = -1;
-    for (int y = 0; y < BoardSize; ++y) {
-        for (int x = 0; x < BoardSize; ++x) {
-            if (BoardAt(x, y).content != CellEmpty) continue;
-            if (candidate < 0 || RandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
-        }
-    }
-    if (candidate < 0) return false;
-    Game.board.cells[candidate].content = CellBlocker;
-    UpdateFitFlags();
-    return true;
-}
-
-TimeLimitResult RunTimeLimit(int shapesPresent) {
-    GameSession& g = Game;
-    ComputeTimeLimit(shapesPresent);
-    const bool ranOut = g.timeLeft < 0;
-    if (!ranOut && shapesPresent != 0 && !g.newShapeRequested) return TimeLimitNothing;
-
-    TimeLimitResult result;
-    if (g.newShapeRequested) g.timerStart += RequestedShapeMs;
-    if (DealShape()) {
-        if (!g.relaxing) GamePlayEffect(GameSoundAppear, GameSoundNormal);
-        result = TimeLimitDealt;
-    } else if (UpdateFitFlags() == 0) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        result = TimeLimitGameOver;
-    } else if (!g.relaxing) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        DropBlocker();
-        AddPendingPoints(-BlockerPenalty);
-        result = TimeLimitBlocker;
-    } else {
-        result = TimeLimitWaiting;
-    }
-    if (ranOut) RestartTimeLimit();
-    return result;
-}

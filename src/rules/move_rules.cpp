@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "core/clock.h"
-#include "rules/example_player.h"
 #include "rules/fits.h"
 #include "rules/game_hooks.h"
 #include "rules/levels.h"
@@ -17,13 +16,6 @@ constexpr uint32_t SwapRepeatMs = 700;     // a held shape cannot be exchanged a
 constexpr uint32_t PlacementBonusMs = 2000;  // time limit given back by a placement
 constexpr int32_t SquarePoints = 20;       // per cell of a solid square
 constexpr int32_t BlastPoints = 10;
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > INT32_MAX) return INT32_MAX;
-    if (sum < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(sum);
-}
 
 bool IsLineContent(int8_t content) { return (content >= 1 && content <= 6) || content == CellBomb; }
 
@@ -127,8 +119,6 @@ void RotateHeld(int turns) {
 
 }  // namespace
 
-void AddPendingPoints(int32_t n) { Game.pendingPoints = SaturatingAdd(Game.pendingPoints, n); }
-
 void SwapWithDispenser(int k) {
     if (k < 0 || k >= DispenserCount) return;
     GameSession& g = Game;
@@ -152,19 +142,6 @@ void SwapWithDispenser(int k) {
 void RotateHeldClockwise() { RotateHeld(1); }
 
 void RotateHeldCounterClockwise() { RotateHeld(3); }
-
-bool ShapeFitsAt(const Shape& shape, int x0, int y0) {
-    for (int i = 0; i < ShapeGrid; ++i) {
-        for (int j = 0; j < ShapeGrid; ++j) {
-            if (shape.cells[ShapeIndex(i, j)] == 0) continue;
-            const int x = x0 + i;
-            const int y = y0 + j;
-            if (x < 0 || x >= BoardSize || y < 0 || y >= BoardSize) return false;
-            if (BoardAt(x, y).content != CellEmpty) return false;
-        }
-    }
-    return true;
-}
 
 bool PlaceHeldShape(int x0, int y0) {
     GameSession& g = Game;
@@ -278,16 +255,6 @@ void WipeBoard() {
             cell.removalTimer = static_cast<int8_t>(5 * d + 50 < 100 ? 5 * d + 50 : 100);
         }
     }
-}
-
-void MovePendingPoints() {
-    GameSession& g = Game;
-    if (g.pendingPoints == 0) return;
-    int32_t step = g.pendingPoints / 4;
-    if (step == 0) step = g.pendingPoints;
-    g.pendingPoints -= step;
-    const int32_t score = SaturatingAdd(g.score, step);
-    g.score = score > 0 ? score : 0;
 }
 
 bool CarryOutPendingAction() {

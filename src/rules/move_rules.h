@@ -13,9 +13,6 @@ void SwapWithDispenser(int k);
 // held and the In Game screen is current.
 void RotateHeldClockwise();
 void RotateHeldCounterClockwise();
-// True when every box of shape, with its cell (0, 0) on board cell (x0, y0),
-// lies on the board on an empty cell (a running removal counts as empty).
-bool ShapeFitsAt(const Shape& shape, int x0, int y0);
 // Sets the held shape into the board with its cell (0, 0) on (x0, y0), takes
 // the undo snapshot first, resolves the board and counts the points. False,
 // with nothing changed and no sound, when nothing is held or it does not fit.
@@ -32,10 +29,6 @@ void BlastAt(int x, int y);
 void StepBoardAnimations();
 // Starts the removal of every cell, dissolving the board from its centre: the end of a game.
 void WipeBoard();
-// Moves a quarter of the pending points (at least one) into the score, which never drops below 0.
-void MovePendingPoints();
-// Adds n points to pendingPoints, saturating instead of overflowing.
-void AddPendingPoints(int32_t n);
 
 // Carries out Game.pendingAction (turn, take or put back, place) and clears
 // it. For the example player, each successful placement adds to

@@ -11,7 +11,6 @@
 #include "rules/board.h"
 #include "rules/fits.h"
 #include "rules/game_hooks.h"
-#include "rules/move_rules.h"
 
 namespace {
 

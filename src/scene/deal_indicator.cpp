@@ -2,19 +2,18 @@
 #include "scene/deal_indicator.h"
 
 #include "scene/game_scene.h"
-#include "scene/in_game_screens.h"
 #include "scene/scene_links.h"
 
 namespace {
 
-constexpr int kBarWidth = 29;       // inside a 35-pixel dispenser slot
-constexpr int kBarInset = 3;
-constexpr int kBarTop = 308;         // along the bottom of the slots
-constexpr int kBarHeight = 2;
-constexpr uint32_t kPanelMs = 2500;  // the warning's panel, once a game
-constexpr int kPanelTop = 55;
+constexpr int DealBarWidth = 29;       // inside a 35-pixel dispenser slot
+constexpr int DealBarInset = 3;
+constexpr int DealBarTop = 308;         // along the bottom of the slots
+constexpr int DealBarHeight = 2;
+constexpr uint32_t DealWarningMs = 2500;  // the warning's panel, once a game
+constexpr int DealWarningTop = 55;
 
-const char kWarningText[] = "No free dispenser: a Blocker and -30 points are coming!";
+const char DealWarningText[] = "No free dispenser: a Blocker and -30 points are coming!";
 
 struct IndicatorState {
     bool panelShown = false;  // this game has shown the warning's panel
@@ -31,11 +30,11 @@ void Fill(int x1, int y1, int x2, int y2, Colour colour, uint8_t mode, int perce
 
 // One dispenser's bar: a dark groove, the run part light (amber near the end).
 void DrawBar(int k, int fill, bool late) {
-    const int left = SlotLeft(k) + kBarInset;
-    Fill(left, kBarTop, left + kBarWidth - 1, kBarTop + kBarHeight - 1, ColourBlack, DrawTint, 50);
+    const int left = SlotLeft(k) + DealBarInset;
+    Fill(left, DealBarTop, left + DealBarWidth - 1, DealBarTop + DealBarHeight - 1, ColourBlack, DrawTint, 50);
     if (fill <= 0) return;
     const Colour colour = late ? ColourFromRGB(255, 190, 60) : ColourFromRGB(170, 230, 255);
-    Fill(left, kBarTop, left + fill - 1, kBarTop + kBarHeight - 1, colour, DrawSolid, 0);
+    Fill(left, DealBarTop, left + fill - 1, DealBarTop + DealBarHeight - 1, colour, DrawSolid, 0);
 }
 
 // Every slot's outline tinted red, stronger on the pulse's beat.
@@ -52,7 +51,7 @@ void DrawWarning(const GameSession& g) {
         Fill(x1, y2 - 1, x2, y2, red, DrawTint, strength);
         Fill(x1, y1 + 2, x1 + 1, y2 - 2, red, DrawTint, strength);
         Fill(x2 - 1, y1 + 2, x2, y2 - 2, red, DrawTint, strength);
-        DrawBar(k, DealIndicatorFill(kBarWidth), true);
+        DrawBar(k, DealIndicatorFill(DealBarWidth), true);
     }
 }
 
@@ -79,11 +78,11 @@ int DealIndicatorFill(int width) {
 
 void DealIndicatorReset() { State = IndicatorState{}; }
 
-void DrawDealIndicator() {
+void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
     if (!g.dispensersShown || g.ended) return;
     const int target = DealIndicatorTarget();
-    const int fill = DealIndicatorFill(kBarWidth);
+    const int fill = DealIndicatorFill(DealBarWidth);
     const bool late = g.timeLimit > 0 && g.timeLeft * 4 < g.timeLimit;
     if (target >= 0) {
         DrawBar(target, fill, late);
@@ -92,15 +91,15 @@ void DrawDealIndicator() {
             if (!g.dispensers[k].present) DrawBar(k, fill, late);
     } else if (!g.relaxing) {
         DrawWarning(g);
-        if (g.playerControlled && !State.panelShown && HintShowing() < 0) {
+        if (g.playerControlled && !State.panelShown && !hintShowing) {
             State.panelShown = true;
             State.panelSince = NowMs();
         }
     }
-    if (State.panelShown && NowMs() - State.panelSince < kPanelMs) {
+    if (State.panelShown && NowMs() - State.panelSince < DealWarningMs) {
         // Over the half of the board the pointer is not in, as the hints are.
-        const int columns = TextPanelColumns(kWarningText, 13);
-        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, kWarningText) : kPanelTop;
-        DrawTextPanel(columns, top, kWarningText);
+        const int columns = TextPanelColumns(DealWarningText, 13);
+        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
+        DrawTextPanel(columns, top, DealWarningText);
     }
 }

@@ -22,8 +22,9 @@ int DealIndicatorTarget();
 int DealIndicatorFill(int width);
 
 // Draws the bars (or the warning) over the dispenser strip of the play
-// frame. Nothing while the dispensers are hidden or the game has ended.
-void DrawDealIndicator();
+// frame. Nothing while the dispensers are hidden or the game has ended. The
+// warning's panel waits while a hint is on show (hintShowing).
+void DrawDealIndicator(bool hintShowing);
 
 // Forgets that the warning's panel was shown (a new game shows it again).
 void DealIndicatorReset();

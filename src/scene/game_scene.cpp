@@ -5,21 +5,19 @@
 #include <cstring>
 
 #include "scene/scene_links.h"
+#include "scene/seam_tints.h"
 #include "graphics/image_table.h"
 
 namespace {
 
 // Shimmer phase of the paused board, rows from the top, columns from the left.
-constexpr int8_t kPausePhase[9][9] = {
+constexpr int8_t PausePhaseTable[9][9] = {
     {0, 9, 8, 7, 6, 5, 4, 3, 2},  {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
     {3, 2, 1, 0, 10, 7, 10, 1, 10}, {4, 4, 3, 3, 0, 4, 8, 0, 9},  {5, 5, 5, 6, 9, 1, 6, 9, 8},
     {6, 7, 7, 9, 0, 2, 4, 8, 7},  {7, 8, 10, 0, 2, 3, 5, 6, 6},  {8, 9, 10, 0, 1, 2, 3, 4, 5},
 };
 
-// The seam tints of the six box colours.
-constexpr uint8_t kSeamTint[6][3] = {
-    {240, 126, 110}, {112, 142, 255}, {77, 220, 77}, {255, 255, 150}, {255, 134, 250}, {50, 50, 50},
-};
+constexpr int SeamCornerGap = 2;  // rows at each end of a box's edge that its seam leaves uncovered
 
 bool EffectsFull() { return OptionValues[OptionEffects] == 0; }
 
@@ -64,7 +62,7 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
 
     if (content >= 1 && content <= 6 && !paused) {
         if (EffectsFull()) {
-            const uint8_t* t = kSeamTint[content - 1];
+            const uint8_t* t = SeamTint[content - 1];
             Colour tint = ColourFromRGB(t[0], t[1], t[2]);
             if (x > 0 && g.board.cells[9 * (x - 1) + y].content == content)
                 DrawImage(SceneImageSeamLeft, left, top, DrawAlphaSolid, tint, -1);
@@ -74,6 +72,15 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
                 DrawImage(SceneImageSeamUp, left, top, DrawAlphaSolid, tint, -1);
             if (y < 8 && g.board.cells[9 * x + y + 1].content == content)
                 DrawImage(SceneImageSeamDown, left, top, DrawAlphaSolid, tint, -1);
+            // The seams stop 2 pixels short of a box's corners, so where four
+            // boxes of one colour meet a dark square of their bevels would
+            // show. The last of the four drawn (this one, bottom-right) fills it.
+            if (x > 0 && y > 0 && g.board.cells[9 * (x - 1) + y].content == content &&
+                g.board.cells[9 * x + y - 1].content == content &&
+                g.board.cells[9 * (x - 1) + y - 1].content == content)
+                FillRect(static_cast<int16_t>(left - SeamCornerGap), static_cast<int16_t>(top - SeamCornerGap),
+                         static_cast<int16_t>(left + SeamCornerGap - 1), static_cast<int16_t>(top + SeamCornerGap - 1),
+                         tint, DrawSolid, 0);
         }
         if (g.sparkleX < 0 && RandomBelow(80) == 0 && NowMs() - g.sparkleTime > 800) {
             g.sparkleTime = NowMs();
@@ -182,12 +189,12 @@ void DrawDispenser(const GameSession& g, int i) {
 }
 
 // Space between a text panel's edge and its text, and how its text is drawn.
-constexpr int kTextPanelMargin = 10;
-constexpr uint8_t kPanelTextFlags = TextCentre | TextShadow;
+constexpr int TextPanelMargin = 10;
+constexpr uint8_t PanelTextFlags = TextCentre | TextShadow;
 
 // The height of the text wrapped into lines at most width wide.
 int WrappedHeight(const char* text, int width) {
-    return TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, kPanelTextFlags | TextMeasureOnly, ColourWhite,
+    return TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, PanelTextFlags | TextMeasureOnly, ColourWhite,
                            -1);
 }
 
@@ -202,7 +209,7 @@ int WidestWord(const char* text) {
         size_t length = n < sizeof word - 1 ? n : sizeof word - 1;
         std::memcpy(word, p, length);
         word[length] = '\0';
-        int w = TextWidth(word, kPanelTextFlags);
+        int w = TextWidth(word, PanelTextFlags);
         if (w > widest) widest = w;
         p += n;
     }
@@ -228,7 +235,7 @@ void PrepareScratch(int source, int s) {
 
 }  // namespace
 
-int ScenePausePhase(int x, int y) { return kPausePhase[y][x]; }
+int ScenePausePhase(int x, int y) { return PausePhaseTable[y][x]; }
 
 int DrawGameScene() {
     GameSession& g = Game;
@@ -335,16 +342,16 @@ void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
 
 int TextPanelColumns(const char* text, int maxColumns) {
     if (text == nullptr || text[0] == '\0') return 0;
-    int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * kTextPanelMargin);
-    int columns = (width + 2 * kTextPanelMargin + 15) / 16;
+    int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * TextPanelMargin);
+    int columns = (width + 2 * TextPanelMargin + 15) / 16;
     if (columns < 3) columns = 3;
     return columns < maxColumns ? columns : maxColumns;
 }
 
 int TextPanelHeight(int columns, const char* text) {
     if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
-    int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * kTextPanelMargin));
-    int rows = (textHeight + 2 * kTextPanelMargin + 15) / 16;
+    int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin));
+    int rows = (textHeight + 2 * TextPanelMargin + 15) / 16;
     return 16 * (rows < 2 ? 2 : rows);
 }
 
@@ -353,10 +360,10 @@ int DrawTextPanel(int columns, int top, const char* text) {
     if (height == 0) return 0;
     int left = 120 - 8 * columns;
     DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
-    int width = BalancedWrapWidth(text, 16 * columns - 2 * kTextPanelMargin);
+    int width = BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin);
     int textHeight = WrappedHeight(text, width);
     TextDrawWrapped(static_cast<uint16_t>(120 - width / 2), static_cast<uint16_t>(top + (height - textHeight) / 2),
-                    static_cast<uint16_t>(width), text, kPanelTextFlags, ColourWhite, -1);
+                    static_cast<uint16_t>(width), text, PanelTextFlags, ColourWhite, -1);
     return height;
 }
 
@@ -366,7 +373,7 @@ int DrawPausedBoard() {
     StepBoardAnimations();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
-            int frame = (g.pauseAnim / 3 + kPausePhase[y][x]) % 12;
+            int frame = (g.pauseAnim / 3 + PausePhaseTable[y][x]) % 12;
             DrawImage(SceneImageRemoval + frame, 8 + 24 * x, 44 + 24 * y, DrawAlphaSolid, ColourWhite, -1);
         }
     g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);

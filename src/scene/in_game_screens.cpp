@@ -6,6 +6,7 @@
 
 #include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/landing_preview.h"
 #include "scene/mouse_play.h"
 #include "scene/undo_feedback.h"
@@ -40,9 +41,9 @@ enum : int32_t {
     KeyLetterU = KeyLetterA + ('U' - 'A'),
 };
 
-constexpr uint32_t kStepMs = 80;
-constexpr uint32_t kEndMessageMs = 2000;
-constexpr int32_t kQuickTapMs = 150;
+constexpr uint32_t SceneStepMs = 80;
+constexpr uint32_t EndMessageMs = 2000;
+constexpr int32_t QuickTapMs = 150;
 
 // --- Hints ---------------------------------------------------------------------
 
@@ -56,18 +57,18 @@ struct HintState {
 };
 HintState Hints;
 
-constexpr uint32_t kHintFrameCapMs = 100;  // at most this much play time per frame
-constexpr int kHintColumns = 13;            // the widest hint panel, inside the board
-constexpr int kHintTopY = 55;              // the upper panel's top edge, just inside the board
-constexpr int kHintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
-constexpr int kGreatClearCells = 16;       // a square, two lines, or a blast of a full area
+constexpr uint32_t HintFrameCapMs = 100;  // at most this much play time per frame
+constexpr int HintColumns = 13;            // the widest hint panel, inside the board
+constexpr int HintTopY = 55;              // the upper panel's top edge, just inside the board
+constexpr int HintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
+constexpr int GreatClearCells = 16;       // a square, two lines, or a blast of a full area
 
 // The hint on show, over the half of the board the stylus is not in.
 void DrawHint(int tip) {
     if (tip < 0 || InfoTips[tip].text == nullptr) return;
     const char* text = InfoTips[tip].text;
-    int columns = TextPanelColumns(text, kHintColumns);
-    int top = Hints.lowPanel ? kHintBottomY - TextPanelHeight(columns, text) : kHintTopY;
+    int columns = TextPanelColumns(text, HintColumns);
+    int top = Hints.lowPanel ? HintBottomY - TextPanelHeight(columns, text) : HintTopY;
     DrawTextPanel(columns, top, text);
 }
 
@@ -160,7 +161,7 @@ bool RunPendingAction(GameSession& g) {
         if (g.examplePlacements > ExamplePlacementLimit) {
             EndGame("Enough Example!", false);
         }
-    } else if (kept - FilledCells(g) >= kGreatClearCells) {
+    } else if (kept - FilledCells(g) >= GreatClearCells) {
         RequestTip(TipGreat);
     }
     return true;
@@ -274,9 +275,12 @@ void GameStep() {
 
 void HandleGameKeys() {
     GameSession& g = Game;
+    // A pad unplugged while the game is paused or in its menu has nothing left to pause.
+    if (SceneCurrentScreen() != ScreenInGame) KeyboardPlayPadRemoved();
     for (;;) {
         InputEvent event = PopKeyEvent();
         if (event.type == InputNone) break;
+        if (KeyboardPlayKey(event)) continue;
         if (event.type != InputRelease) continue;
         switch (event.code) {
         case KeyAppButton2:
@@ -312,7 +316,7 @@ void HandleGameKeys() {
     }
     // Backspace has no key number; it arrives as a typed character.
     for (uint8_t c = PopChar(); c != 0; c = PopChar())
-        if (c == 8) Undo();
+        if (c == 8 && !KeyboardPlayChar(c)) Undo();
 }
 
 void HandleStylus() {
@@ -343,7 +347,7 @@ void HandleStylus() {
     // clockwise instead of counter-clockwise.
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
-    if (!fromPress && stylus && quickTaps && g.held.present && event.duration < kQuickTapMs) {
+    if (!fromPress && stylus && quickTaps && g.held.present && event.duration < QuickTapMs) {
         g.pendingAction = ActionTurnClockwise;
         return;
     }
@@ -388,7 +392,7 @@ void HintsReset() {
 int HintsAdvance(uint32_t now) {
     enum { HintsOff = 3 };
     uint32_t elapsed = now - Hints.lastCall;
-    if (elapsed > kHintFrameCapMs) elapsed = kHintFrameCapMs;
+    if (elapsed > HintFrameCapMs) elapsed = HintFrameCapMs;
     Hints.lastCall = now;
     if (Hints.showing >= 0) {
         Hints.shownFor += elapsed;
@@ -408,7 +412,10 @@ int HintsAdvance(uint32_t now) {
         tip.doneThisGame = true;
         Hints.showing = n;
         Hints.shownFor = 0;
-        Hints.lowPanel = PointerY() < SceneCellTop(4) + 12;
+        // Away from the carried shape: the pointer's, or the keyboard cursor's.
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        Hints.lowPanel = carryY < SceneCellTop(4) + 12;
         return n;
     }
     return -1;
@@ -489,17 +496,21 @@ bool InGameEnter(uint8_t argument) {
     MousePlayReset();
     DealIndicatorReset();
     UndoFeedbackReset();
+    KeyboardPlayReset();
     return true;
 }
 
 void InGameRun() {
     GameSession& g = Game;
+    KeyboardPlayFrame();
     HandleGameKeys();
     // A window that loses the focus pauses the player's game, so the time
     // limit does not run on while the player is elsewhere. Only the moment of
-    // the loss counts: a game resumed without the focus plays on.
+    // the loss counts: a game resumed without the focus plays on. An unplugged
+    // game pad pauses it the same way.
     bool focusLost = WindowHadFocus && !Shell.focus;
     WindowHadFocus = Shell.focus;
+    if (KeyboardPlayPadRemoved()) focusLost = true;
     if (focusLost && g.playerControlled && !g.ended && SceneCurrentScreen() == ScreenInGame)
         SwitchScreen(ScreenPaused, 0, true);
     if (SceneCurrentScreen() != ScreenInGame) {
@@ -509,12 +520,12 @@ void InGameRun() {
     int shapes = DrawGameScene();
     if (g.ended) {
         DrawEndMessage(g);
-        if (NowMs() - g.endTime > kEndMessageMs) {
+        if (NowMs() - g.endTime > EndMessageMs) {
             FinishEndedGame(g);
             return;
         }
     }
-    if (NowMs() - g.lastStepTime > kStepMs) GameStep();
+    if (NowMs() - g.lastStepTime > SceneStepMs) GameStep();
     if (g.ended) return;
 
     RunPlayTimeLimit(g, shapes);
@@ -523,12 +534,15 @@ void InGameRun() {
         return;
     }
 
-    DrawDealIndicator();
+    DrawDealIndicator(HintShowing() >= 0);
     DrawUndoFeedback();
     if (g.playerControlled) {
-        DrawLandingPreview(PointerX(), PointerY());
+        int carryX = PointerX(), carryY = PointerY();
+        KeyboardPlayCarryPoint(&carryX, &carryY);
+        DrawLandingPreview(carryX, carryY);
         DrawHint(HintsAdvance(NowMs()));
-        DrawCarriedShape(PointerX(), PointerY());
+        DrawCarriedShape(carryX, carryY);
+        KeyboardPlayDrawCursor();
     } else {
         DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);

@@ -117,8 +117,3 @@ int HintsAdvance(uint32_t now);
 // The tip on show, or -1.
 int HintShowing();
 
-// Touch-region numbers of the play screen.
-enum : int {
-    InGameRegionDispenser = 100,  // + dispenser 0..4
-    InGameRegionScoreBar = 110,
-};

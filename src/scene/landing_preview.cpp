@@ -2,13 +2,12 @@
 #include "scene/landing_preview.h"
 
 #include "scene/game_scene.h"
-#include "scene/in_game_screens.h"
 #include "scene/scene_links.h"
 
 namespace {
 
-constexpr int kBoxPercent = 55;     // how much of the tile stays under a preview box
-constexpr int kOutlinePercent = 35;  // how much of the picture stays under an outline
+constexpr int PreviewBoxPercent = 55;     // how much of the tile stays under a preview box
+constexpr int PreviewOutlinePercent = 35;  // how much of the picture stays under an outline
 
 bool LineCell(int8_t content) { return (content >= 1 && content <= 6) || content == CellBomb; }
 
@@ -55,7 +54,7 @@ void DrawOutline(int left, int top, int right, int bottom) {
     const auto frame = [&](int l, int t, int r, int b, uint8_t mode) {
         const auto fill = [&](int x1, int y1, int x2, int y2) {
             FillRect(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
-                     static_cast<int16_t>(y2), white, mode, kOutlinePercent);
+                     static_cast<int16_t>(y2), white, mode, PreviewOutlinePercent);
         };
         fill(l, t, r, t);
         fill(l, b, r, b);
@@ -120,7 +119,7 @@ void DrawLandingPreview(int x, int y) {
             if (box == 0) continue;
             const int image = box == CellBomb ? SceneImageBomb : SceneImageBox + 1 + g.held.colour;
             DrawImage(image, SceneCellLeft(p.x0 + i), SceneCellTop(p.y0 + j), DrawBlendOpaque, ColourWhite,
-                      kBoxPercent);
+                      PreviewBoxPercent);
         }
     for (int k = 0; k < 9; ++k) {
         if (p.columns & (1u << k))

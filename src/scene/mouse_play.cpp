@@ -1,7 +1,6 @@
 // Mouse play: click to place, drag to place, no turn on the release of a pick-up.
 #include "scene/mouse_play.h"
 
-#include "scene/in_game_screens.h"
 #include "scene/scene_links.h"
 
 namespace {

@@ -9,11 +9,13 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_start.h"
 #include "rules/game_hooks.h"
 #include "rules/info_tips.h"
 #include "rules/levels.h"
 #include "rules/move_rules.h"
 #include "rules/saved_game.h"
+#include "rules/time_limit.h"
 #include "graphics/draw.h"
 #include "graphics/font.h"
 #include "graphics/image_cut.h"
@@ -33,3 +35,9 @@ enum : uint8_t {
 };
 
 inline int SceneCurrentScreen() { return Screens.currentScreen; }
+
+// Touch-region numbers of the play screen: the board's cells are 9 * y + x.
+enum : int {
+    InGameRegionDispenser = 100,  // + dispenser 0..4
+    InGameRegionScoreBar = 110,
+};

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "scene/in_game_screens.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -102,7 +103,10 @@ size_t GameStateFormat(char* out, size_t capacity) {
              "\"tipsShown\": [",
              Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed), HintShowing());
     for (int i = 0; i < InfoTipCount; ++i) json.Add("%s%d", i ? ", " : "", InfoTips[i].shown);
-    json.Add("]}");
+    const KeyboardCursor& c = Cursor;
+    json.Add("], \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",
+             Bool(c.inControl), Bool(c.onGrid), c.cellX, c.cellY, c.dispenser);
+    json.Add("\"menuSelection\": %d, \"menuKeyboard\": %s}", Buttons.selected, Bool(Buttons.keyboardInControl));
     if (json.overflow) {
         out[0] = '\0';
         return 0;

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr uint32_t kLeaveMs = 450;    // the undone boxes fade and rise this long
-constexpr int kLeaveRise = 10;        // pixels they rise meanwhile
-constexpr uint32_t kChangeMs = 1500;  // the score's change shows this long
-constexpr uint32_t kReasonMs = 2500;  // a refusal's panel shows this long
-constexpr int kReasonTop = 55;
-constexpr int kLowPanelBottom = 263;  // a lower panel ends above the dispensers
-constexpr int kReasonColumns = 13;
-constexpr int kReasonCount = 5;
+constexpr uint32_t UndoLeaveMs = 450;    // the undone boxes fade and rise this long
+constexpr int UndoLeaveRise = 10;        // pixels they rise meanwhile
+constexpr uint32_t UndoChangeMs = 1500;  // the score's change shows this long
+constexpr uint32_t UndoReasonMs = 2500;  // a refusal's panel shows this long
+constexpr int UndoReasonTop = 55;
+constexpr int UndoLowPanelBottom = 263;  // a lower panel ends above the dispensers
+constexpr int UndoReasonColumns = 13;
+constexpr int UndoReasonCount = 5;
 
 struct Feedback {
     bool leaving = false;
@@ -26,7 +26,7 @@ struct Feedback {
     bool changeShown = false;
     int reason = UndoAllowed;      // the refusal on show
     uint32_t reasonAt = 0;
-    bool reasonShown[kReasonCount] = {};  // reasons already explained this game
+    bool reasonShown[UndoReasonCount] = {};  // reasons already explained this game
 };
 Feedback State;
 
@@ -80,11 +80,11 @@ void DrawUndoFeedback() {
     const uint32_t now = NowMs();
     if (State.leaving) {
         const uint32_t t = now - State.leftAt;
-        if (t >= kLeaveMs) {
+        if (t >= UndoLeaveMs) {
             State.leaving = false;
         } else {
-            const int percent = static_cast<int>(t * 100 / kLeaveMs);  // how much of the board shows through
-            const int rise = static_cast<int>(t * kLeaveRise / kLeaveMs);
+            const int percent = static_cast<int>(t * 100 / UndoLeaveMs);  // how much of the board shows through
+            const int rise = static_cast<int>(t * UndoLeaveRise / UndoLeaveMs);
             for (int x = 0; x < BoardSize; ++x)
                 for (int y = 0; y < BoardSize; ++y) {
                     const int8_t content = State.left[BoardIndex(x, y)];
@@ -95,7 +95,7 @@ void DrawUndoFeedback() {
         }
     }
     if (State.changeShown) {
-        if (now - State.changedAt >= kChangeMs) {
+        if (now - State.changedAt >= UndoChangeMs) {
             State.changeShown = false;
         } else if (State.change != 0) {
             char text[24];
@@ -104,12 +104,12 @@ void DrawUndoFeedback() {
         }
     }
     if (State.reason != UndoAllowed) {
-        if (now - State.reasonAt >= kReasonMs) {
+        if (now - State.reasonAt >= UndoReasonMs) {
             State.reason = UndoAllowed;
         } else if (const char* text = UndoRefusalText(State.reason)) {
             // Over the half of the board the pointer is not in, as the hints are.
-            const int columns = TextPanelColumns(text, kReasonColumns);
-            const int top = PointerY() < SceneCellTop(4) + 12 ? kLowPanelBottom - TextPanelHeight(columns, text) : kReasonTop;
+            const int columns = TextPanelColumns(text, UndoReasonColumns);
+            const int top = PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
             DrawTextPanel(columns, top, text);
         }
     }

@@ -12,9 +12,14 @@ enum : int32_t {
 };
 }  // namespace
 
+bool VolumeKeyIs(int32_t keyIndex) {
+    return keyIndex == KeyEquals || keyIndex == KeyNumpadAdd || keyIndex == KeyMinus ||
+           keyIndex == KeyNumpadSubtract;
+}
+
 bool VolumeKeyStep(int32_t keyIndex) {
+    if (!VolumeKeyIs(keyIndex)) return false;
     const bool louder = keyIndex == KeyEquals || keyIndex == KeyNumpadAdd;
-    if (!louder && keyIndex != KeyMinus && keyIndex != KeyNumpadSubtract) return false;
     if (OptionSoundStep(louder)) GamePlayEffect(GameSoundClick, GameSoundNormal);
     return true;
 }

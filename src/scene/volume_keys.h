@@ -7,3 +7,6 @@
 // Quiet, Lower, Normal, Loud) and clicks at the new volume; true when the
 // key was a volume key.
 bool VolumeKeyStep(int32_t keyIndex);
+
+// True for the volume keys ("-", "=" / "+", and the numeric pad's).
+bool VolumeKeyIs(int32_t keyIndex);

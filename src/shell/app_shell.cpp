@@ -134,14 +134,45 @@ bool StartUp() {
 }
 
 void MainLoop() {
-    while (Shell.running) {
-        if (!PumpOneMessage()) {
-            SoundUpdate();
-            RunFrame();
-        }
-    }
+    while (ShellRunFrame()) ShellWaitFrame();
     StopDevices();
     ShutDown();
+}
+
+bool ShellWindowIdle() {
+    Host* host = HostCurrent();
+    if (host && !host->WindowVisible()) return true;
+    return !Shell.focus && Shell.unfocusedFrames > 0;
+}
+
+bool ShellRunFrame() {
+    Shell.framePending = false;
+    // Waiting messages go before the frame, as they arrived.
+    for (int i = 0; i < ShellMessagesPerStep && PumpOneMessage(); ++i) {
+    }
+    if (!Shell.running) return false;
+    if (ShellWindowIdle()) return true;
+    SoundUpdate();
+    RunFrameWork();
+    return Shell.running;
+}
+
+void ShellWaitFrame() {
+    if (!Shell.framePending) {
+        // Nothing to draw: sleep until something happens. Messages that
+        // arrive wake the host; the bound keeps a lost wake-up harmless.
+        if (Shell.running && ShellWindowIdle())
+            if (Host* host = HostCurrent()) host->MessageWait(ShellIdleWaitMs);
+        return;
+    }
+    Shell.framePending = false;
+    if (Shell.frameLength == FrameRateUnlimited || Shell.frameLength == FrameRateQuitAfterFrame) return;
+    // One sleep to the frame's end, measured from the start of its work.
+    // Unsigned differences stay right across the clock's wrap; a frame that
+    // overran its length is followed at once.
+    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    if (NowMs() - Shell.frameStart < length) SleepUntilMs(Shell.frameStart + length);
+    Wait(0, "!MainThreadSync");
 }
 
 bool PumpOneMessage() {
@@ -153,19 +184,24 @@ bool PumpOneMessage() {
     return true;
 }
 
-void RunFrame() {
+void RunFrameWork() {
+    Shell.framePending = false;
     if (!Shell.running) return;
-    const uint32_t start = NowMs();
+    Shell.frameStart = NowMs();
+    if (!Shell.focus) ++Shell.unfocusedFrames;
     if (Shell.frame) Shell.frame();
     Present();
     if (Shell.afterFrame) Shell.afterFrame();
-    if (Shell.frameLength == FrameRateUnlimited) return;
     if (Shell.frameLength == FrameRateQuitAfterFrame) {
         RequestQuit();
         return;
     }
-    // Unsigned differences stay right across the clock's wrap.
-    while (NowMs() - start < static_cast<uint32_t>(Shell.frameLength)) Wait(1, "!MainThreadSync");
+    Shell.framePending = true;
+}
+
+void RunFrame() {
+    RunFrameWork();
+    ShellWaitFrame();
 }
 
 int StopDevices() {
@@ -194,9 +230,11 @@ int32_t ShellWindowProc(const HostMessage& m) {
             break;
         case HostMsgSetFocus:
             Shell.focus = true;
+            Shell.unfocusedFrames = 0;
             if (host) host->DisplayResume();
             break;
         case HostMsgKillFocus:
+            if (Shell.focus) Shell.unfocusedFrames = 0;
             Shell.focus = false;
             if (host) host->DisplaySuspend();
             break;
@@ -236,6 +274,9 @@ int32_t ShellWindowProc(const HostMessage& m) {
         case HostMsgPointerUp:
             OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
             OnPointerUp(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
+            break;
+        case HostMsgDeviceChange:
+            if (m.wParam == HostDeviceRemoved) ++Shell.padsRemoved;
             break;
         default:
             break;  // the default handler has nothing to do here

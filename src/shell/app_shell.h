@@ -19,6 +19,11 @@ enum : uint16_t {
     FrameRateQuitAfterFrame = 30583,  // a close request after every frame
 };
 
+// Messages dispatched by one step of the loop at most; more wait for the next.
+constexpr int ShellMessagesPerStep = 1000;
+// The longest block on the next message while the window is idle.
+constexpr uint32_t ShellIdleWaitMs = 1000;
+
 using ShellCallback = bool (*)();
 using ShellStep = void (*)();
 
@@ -36,6 +41,7 @@ struct AppShell {
     int16_t screenWidth = 0;      // the device's screen size, read once at start-up
     int16_t screenHeight = 0;
     bool focus = true;            // the window has the keyboard focus; Present draws only then
+    uint32_t padsRemoved = 0;     // game controllers unplugged since start-up
     uint16_t frameRate = 65;      // rate last given to SetFrameRate
     int32_t frameLength = 15;     // minimum frame length in ms, or a FrameRate constant
     int argc = 0;                 // the command line; element 0 is the program
@@ -47,6 +53,9 @@ struct AppShell {
     ShellStep frame = nullptr;              // one frame's work (the screen manager's frame)
     ShellStep afterFrame = nullptr;         // runs after each presented frame (frame limits)
     const char* failure = nullptr;          // why the last StartUp failed, for the one-line report
+    uint32_t frameStart = 0;      // NowMs at the start of the last frame's work
+    bool framePending = false;    // the last step ran a frame whose pacing wait is still due
+    uint32_t unfocusedFrames = 0; // frames run since the focus was lost
 };
 extern AppShell Shell;
 
@@ -71,12 +80,31 @@ void ShellSetAfterFrame(ShellStep step);
 int AppShellMain();
 // The start-up sequence. False on failure, after closing what it opened.
 bool StartUp();
-// Dispatches messages and runs frames while running, then StopDevices and ShutDown.
+// Dispatches messages and runs frames while running, then StopDevices and ShutDown:
+// ShellRunFrame and ShellWaitFrame, turn after turn.
 void MainLoop();
+// One step of the main loop without its wait, for a host that owns the loop
+// (a browser calls it once per animation callback): dispatches the waiting
+// messages (at most ShellMessagesPerStep, so a flood of input cannot hold
+// frames back for ever), then, unless the window is idle, runs the audio
+// service and one frame's work and present. False once the program is
+// closing; the caller then runs StopDevices and ShutDown.
+bool ShellRunFrame();
+// The wait that follows ShellRunFrame: after a frame, one sleep until the
+// frame's length has passed since the start of its work (no catch-up; none
+// for the special rates); after an idle step, a block on the next message of
+// at most ShellIdleWaitMs.
+void ShellWaitFrame();
+// True while nothing a frame draws can be seen: the window lost the focus
+// (once the frame that noticed the loss has run, so a game pauses itself) or
+// the host says it is minimised or hidden. No frames run then.
+bool ShellWindowIdle();
 // Takes one waiting message and dispatches it; false when none waits or not running.
 bool PumpOneMessage();
 // One frame: the frame handler, Present, the after-frame step, then pacing.
 void RunFrame();
+// The first part of RunFrame, without its pacing wait (ShellWaitFrame does that).
+void RunFrameWork();
 // If started: closes the display and the sound device and clears started. Returns 0.
 int StopDevices();
 // Runs the exit callback (once the loading has begun), frees the touch

@@ -27,6 +27,7 @@ enum : int32_t {
 // Well-known KeyIndex values. The Return key always arrives as KeyReturn (78);
 // KeyReturnAlt (7) holds the same code at a lower index, so test both.
 enum : int32_t {
+    KeyTab = 5,
     KeyReturnAlt = 7,
     KeyShift = 8,
     KeyControl = 9,
@@ -35,6 +36,7 @@ enum : int32_t {
     KeyUp = 20,
     KeyRight = 21,
     KeyDown = 22,
+    KeySelect = 23,   // the handheld's action key; the desktop hosts send Space as this key
     KeyDigit0 = 27,   // 27..36 digits 0..9
     KeyLetterA = 37,  // 37..62 letters A..Z
     KeyReturn = 78,

@@ -7,9 +7,8 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "shell/input.h"
-#include "ui/screen_manager.h"
 
-MenuButtons Buttons = {{}, MenuButtonNone};
+MenuButtons Buttons;
 
 namespace {
 
@@ -37,7 +36,57 @@ bool SetButton(int index, int x, int y, int segments, const char* text, uint8_t 
     return true;
 }
 
-bool Selectable(const MenuButton& b) { return b.active && !(b.flags & (ButtonLabel | ButtonHidden)); }
+bool Pressable(const MenuButton& b) { return b.active && !(b.flags & (ButtonLabel | ButtonHidden)); }
+bool Selectable(const MenuButton& b) { return Pressable(b) && b.kind == ButtonKindMenu; }
+
+// True when button a comes before button b on screen: higher up, or level and further left.
+bool ComesBefore(const MenuButton& a, const MenuButton& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+// The selectable buttons in screen order; returns how many.
+int ScreenOrder(int* order) {
+    int n = 0;
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        if (!Selectable(Buttons.button[i])) continue;
+        int at = n++;
+        while (at > 0 && ComesBefore(Buttons.button[i], Buttons.button[order[at - 1]])) {
+            order[at] = order[at - 1];
+            --at;
+        }
+        order[at] = i;
+    }
+    return n;
+}
+
+// Moves the selection by step (+1 next, -1 previous) in screen order; with no
+// selection, +1 selects the first and -1 the last.
+void MoveSelection(int step) {
+    int order[MenuButtonCount];
+    const int n = ScreenOrder(order);
+    if (n == 0) return;
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[i] == Buttons.selected) at = i;
+    if (at < 0 && step > 0 && InRange(Buttons.preferred) && Selectable(Buttons.button[Buttons.preferred])) {
+        Buttons.selected = Buttons.preferred;
+        return;
+    }
+    if (at < 0)
+        at = step > 0 ? 0 : n - 1;
+    else
+        at = (at + step + n) % n;
+    Buttons.selected = order[at];
+}
+
+// The keyboard selection's marks: a small white arrow head on each side of the button,
+// pointing at it, so that the selection reads at a glance on any button colour.
+void DrawSelectionMarks(int left, int right, int centreY) {
+    for (int r = -4; r <= 4; ++r) {
+        const int reach = 4 - (r < 0 ? -r : r);
+        const int16_t y = static_cast<int16_t>(centreY + r);
+        FillRect(static_cast<int16_t>(left - 9), y, static_cast<int16_t>(left - 9 + reach), y, ColourWhite, DrawSolid, -1);
+        FillRect(static_cast<int16_t>(right + 8 - reach), y, static_cast<int16_t>(right + 8), y, ColourWhite, DrawSolid, -1);
+    }
+}
 
 // Draws the tiles of one button: the left end, middles and right end of an image set.
 // Returns whether it counts as hot.
@@ -51,7 +100,9 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     const int S = style.scale, W = ImageWidth(image), H = ImageHeight(image);
     const int N = b.segments;
     const int left = b.x - (W * N) / 2;
-    bool hot = ButtonHot(b, W, H, px, py);
+    // While the keyboard has a selection the pointer makes nothing hot.
+    const bool keyboardOwns = Buttons.keyboardInControl && InRange(Buttons.selected);
+    bool hot = !keyboardOwns && ButtonHot(b, W, H, px, py);
     if (!key && Buttons.selected == index) hot = true;
     const bool label = !key && (b.flags & ButtonLabel);
     const int h = (hot || label) ? 1 : 0;
@@ -70,10 +121,12 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     }
     const uint32_t savedFont = FontCurrent();
     if (key) FontSelect(b.font);
-    const int textY = b.y + S * h + (H - TextLineHeight()) / 2;
+    const int raised = (b.flags & ButtonCaptionRaised) ? 2 * S : 0;
+    const int textY = b.y + S * h + (H - TextLineHeight()) / 2 - raised;
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
     TextDraw(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);
+    if (glow) DrawSelectionMarks(left + S * h, left + W * N + S * h, b.y + S * h + H / 2);
     return hot || label;
 }
 
@@ -108,13 +161,37 @@ void ClearButton(int index) {
 void ClearAllButtons() {
     for (int i = 0; i < MenuButtonCount; ++i) ClearButton(i);
     Buttons.selected = MenuButtonNone;
+    Buttons.preferred = MenuButtonNone;
+    for (MenuShortcut& s : Buttons.shortcut) s = MenuShortcut{};
 }
 
-void SetSelectedButton(int index) {
-    if (!ScreenButtonStyle().keyboardSelect)
+void SetSelectedButtonWith(const ButtonStyle& style, int index) {
+    if (!style.keyboardSelect)
         Buttons.selected = MenuButtonNone;
-    else if (InRange(index))
+    else if (InRange(index) && Buttons.keyboardInControl)
         Buttons.selected = index;
+    else if (InRange(index))
+        Buttons.preferred = index;
+}
+
+void ButtonsKeyboardTakesControl() { Buttons.keyboardInControl = true; }
+
+void SetButtonShortcut(int keyIndex, int buttonIndex) {
+    MenuShortcut* free = nullptr;
+    for (MenuShortcut& s : Buttons.shortcut) {
+        if (s.key == keyIndex) {
+            s.button = buttonIndex;
+            if (!InRange(buttonIndex)) s = MenuShortcut{};
+            return;
+        }
+        if (s.key < 0 && !free) free = &s;
+    }
+    if (free && InRange(buttonIndex) && keyIndex >= 0) *free = MenuShortcut{keyIndex, buttonIndex};
+}
+
+void ButtonsPointerTakesControl() {
+    Buttons.keyboardInControl = false;
+    Buttons.selected = MenuButtonNone;
 }
 
 bool ButtonHot(const MenuButton& b, int tileWidth, int tileHeight, int px, int py) {
@@ -123,24 +200,27 @@ bool ButtonHot(const MenuButton& b, int tileWidth, int tileHeight, int px, int p
     return left < px && px < left + width && b.y < py && py < b.y + tileHeight;
 }
 
-bool ButtonSelectionKey(const ButtonStyle& style, int keyIndex, bool pressed) {
+bool ButtonSelectionKey(const ButtonStyle& style, int keyIndex, bool pressed, int modifiers) {
     if (!style.keyboardSelect || !pressed) return false;
-    int& selected = Buttons.selected;
-    if (keyIndex == KeyReturnAlt || keyIndex == KeyReturn) return InRange(selected);
-    if (keyIndex != KeyUp && keyIndex != KeyDown) return false;
-    const int start = InRange(selected) ? selected : MenuButtonNone;
-    int candidate = start;
-    for (int step = 0; step < MenuButtonCount; ++step) {
-        if (keyIndex == KeyUp)
-            candidate = (candidate + MenuButtonCount - 1) % MenuButtonCount;
-        else
-            candidate = candidate >= MenuButtonCount - 1 ? 0 : candidate + 1;
-        if (candidate == start) break;
-        if (Selectable(Buttons.button[candidate])) {
-            selected = candidate;
-            break;
-        }
+    for (const MenuShortcut& s : Buttons.shortcut) {
+        if (s.key < 0 || s.key != keyIndex) continue;
+        if (!InRange(s.button) || !Pressable(Buttons.button[s.button])) return false;
+        Buttons.keyboardInControl = true;
+        Buttons.selected = s.button;
+        return true;
     }
+    const bool shown = Buttons.keyboardInControl && InRange(Buttons.selected);
+    const bool back = (keyIndex == KeyTab && (modifiers & ModifierShift)) || keyIndex == KeyUp;
+    const bool forth = (keyIndex == KeyTab && !(modifiers & ModifierShift)) || keyIndex == KeyDown;
+    if (keyIndex == KeyReturnAlt || keyIndex == KeyReturn || keyIndex == KeySelect) {
+        if (shown) return Pressable(Buttons.button[Buttons.selected]);
+        Buttons.keyboardInControl = true;
+        if (!InRange(Buttons.selected)) MoveSelection(1);
+        return false;
+    }
+    if (!back && !forth) return false;
+    Buttons.keyboardInControl = true;
+    MoveSelection(back ? -1 : 1);
     return false;
 }
 
@@ -155,8 +235,21 @@ int16_t UpdateButtonsWith(const ButtonStyle& style, int px, int py, int keyIndex
     return result;
 }
 
-int16_t UpdateButtons() {
+int16_t UpdateButtonsStyled(const ButtonStyle& style) {
+    const int px = PointerX(), py = PointerY();
+    // A pointer that moves or presses takes control back from the keyboard.
+    if (px != Buttons.lastPointerX || py != Buttons.lastPointerY || Input.buttonDown[0]) ButtonsPointerTakesControl();
+    Buttons.lastPointerX = static_cast<int16_t>(px);
+    Buttons.lastPointerY = static_cast<int16_t>(py);
+    // With the keyboard in control a menu always shows a selection: on a new screen,
+    // and when the selected button became a label or was hidden.
+    if (style.keyboardSelect && Buttons.keyboardInControl &&
+        (!InRange(Buttons.selected) || !Selectable(Buttons.button[Buttons.selected]))) {
+        Buttons.selected = MenuButtonNone;
+        MoveSelection(1);
+    }
     const InputEvent ev = PopKeyEvent();
-    const int keyIndex = ev.type == InputNone ? -1 : ev.code;
-    return UpdateButtonsWith(ScreenButtonStyle(), PointerX(), PointerY(), keyIndex, ev.type == InputPress);
+    if (ev.type == InputNone) return UpdateButtonsWith(style, px, py, -1, false);
+    if (ev.type == InputPress && ButtonSelectionKey(style, ev.code, true, ev.modifiers)) SynthesizeClick(0, 0, 0);
+    return UpdateButtonsWith(style, px, py, -1, false);
 }

@@ -12,7 +12,7 @@ ScreenManager Screens;
 
 namespace {
 
-const char* const screenNames[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
+const char* const ScreenNameTexts[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
                                      "",        "Game Intro",  "Hi-Scores",    "GameOver",     "Instructions"};
 
 // The fade surface, created black at the manager's geometry when it has no pixels.
@@ -26,9 +26,12 @@ uint32_t FadeSurface() {
 
 }  // namespace
 
-void ScreenManagerReset() { Screens = ScreenManager{}; }
+void ScreenManagerReset() {
+    Screens = ScreenManager{};
+    ButtonsPointerTakesControl();
+}
 
-const char* ScreenName(int id) { return id >= 0 && id < 10 ? screenNames[id] : ""; }
+const char* ScreenName(int id) { return id >= 0 && id < 10 ? ScreenNameTexts[id] : ""; }
 
 void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run) {
     if (id < 0 || id >= ScreenCount) return;
@@ -109,6 +112,10 @@ ButtonStyle ScreenButtonStyle() {
     style.keyboardSelect = (Screens.optionFlags & ScreenOptionKeySelect) != 0;
     return style;
 }
+
+void SetSelectedButton(int index) { SetSelectedButtonWith(ScreenButtonStyle(), index); }
+
+int16_t UpdateButtons() { return UpdateButtonsStyled(ScreenButtonStyle()); }
 
 bool SwitchToInGame(uint8_t argument) { return SwitchScreen(ScreenInGame, argument, false); }
 bool SwitchToPaused(uint8_t argument) { return SwitchScreen(ScreenPaused, argument, true); }

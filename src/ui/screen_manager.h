@@ -98,6 +98,12 @@ void SetManagerSound(int index, int32_t slot);
 void ClearButtons();
 // What UpdateButtons needs from the manager: scale, button images, key selection.
 ButtonStyle ScreenButtonStyle();
+// The buttons' SetSelectedButtonWith and UpdateButtonsStyled (ui/menu_buttons.h) in the
+// manager's style: what every screen calls. The buttons sit below the manager, so it is
+// the manager that hands them its style.
+void SetSelectedButton(int index);
+int16_t UpdateButtons();
+
 
 // The switches by name.
 bool SwitchToInGame(uint8_t argument);        // may not refuse

@@ -23,7 +23,7 @@
 #include "shell/input.h"
 #include "ui/menu_buttons.h"
 #include "support/game_screens.h"
-#include "support/game_tables.h"
+#include "support/graphics_setup.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
 #include "support/whole_file.h"
@@ -49,7 +49,7 @@ protected:
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 
-        ASSERT_TRUE(GameTablesCreate());
+        ASSERT_TRUE(GraphicsStart());
         // Pointer positions are kept inside the video size.
         DisplayReset();
         SetVideoMode(240, 320, 16, DisplayModeWindowed);

@@ -11,31 +11,11 @@
 #include "graphics/image_table.h"
 #include "graphics/package.h"
 #include "graphics/pixel_format.h"
-
-// Sets up the engine as the display does, with a back buffer of the given size in slot 0.
-inline void GraphicsStart(int width, int height, int formatCode = 5, uint32_t capacity = 1200) {
-    PixelFormatSet(formatCode);
-    InitNamedColours();
-    SetColourKey(128, 0, 168);
-    ImageTableSetCapacity(capacity);
-    ImageTableSetPixelDepth(16);
-    ImageTableCreate();
-    FontTableSetCount(3);
-    FontTableCreate();
-    ImageCreate(0, width, height, 16);
-    SetRenderTarget(0);
-}
-
-inline void GraphicsStop() {
-    ScaleTablesRelease();
-    PackageScratchRelease();
-    FontTableDestroy();
-    ImageTableDestroy();
-}
+#include "support/graphics_setup.h"
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { GraphicsStart(16, 16); }
+    void SetUp() override { GraphicsStart({.width = 16, .height = 16}); }
     void TearDown() override { GraphicsStop(); }
 };
 

@@ -166,7 +166,7 @@ TEST_F(DrawTest, DrawImagePartClipsAndIgnoresOrigin) {
 
 TEST_F(DrawTest, FillRectClipsAndTints) {
     GraphicsStop();
-    GraphicsStart(240, 320);
+    GraphicsStart();
     FillRect(239, 319, 0, 0, ColourWhite, DrawSolid, 50);
     EXPECT_EQ(PixelOf(0, 0, 0), ColourWhite);
     EXPECT_EQ(PixelOf(0, 239, 319), ColourWhite);

@@ -7,7 +7,7 @@ class FontTest : public GraphicsTest {
 protected:
     void SetUp() override {
         GraphicsStop();
-        GraphicsStart(240, 64);
+        GraphicsStart({.width = 240, .height = 64});
         BuildTestFont(ColourWhite);
     }
     uint16_t Advance(char c) { return Fonts.fonts[0].advances[static_cast<unsigned char>(c) - 33]; }

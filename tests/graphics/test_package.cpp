@@ -77,7 +77,7 @@ TEST_F(PackageTest, KeyPixelsStayExactAndStopTheError) {
 TEST_F(PackageTest, GreenErrorFollowsTheGreenBits) {
     // In 555 the green channel drops three bits, so its error is g AND 7.
     PixelFormatSet(1);
-    SetColourKey(128, 0, 168);
+    SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);
     std::vector<uint8_t> row;
     for (int i = 0; i < 4; ++i) row.insert(row.end(), {0, 4, 0});
     uint8_t out[8];

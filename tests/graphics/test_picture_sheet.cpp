@@ -5,7 +5,7 @@
 #include <string>
 
 #include "glyph_sheet.h"
-#include "png_writer.h"
+#include "platform/headless/headless_host.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void Button(int cx, int y, int segments, const char* text, bool hot) {
 }
 
 TEST(PictureSheet, EveryModeFlagAndButton) {
-    GraphicsStart(240, 320);
+    GraphicsStart();
     BuildTestFont(ColourWhite);
     // Background: a vertical gradient with a checker, so translucency shows.
     for (int y = 0; y < 320; ++y)
@@ -133,7 +133,7 @@ TEST(PictureSheet, EveryModeFlagAndButton) {
 
     const char* dir = std::getenv("ZK_PICTURE_DIR");
     const std::string path = std::string(dir && *dir ? dir : ::testing::TempDir().c_str()) + "/picture_sheet.png";
-    EXPECT_TRUE(WritePng(0, path)) << path;
+    EXPECT_TRUE(HeadlessWritePng565(path.c_str(), ImagePixels16(0), ImageWidth(0), ImageHeight(0))) << path;
     std::printf("picture sheet: %s\n", path.c_str());
 
     // Checked pixels. The solid silhouette is pure red at the ball's centre, the keyed copy

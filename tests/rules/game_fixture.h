@@ -15,6 +15,7 @@
 #include "core/platform_services.h"
 #include "rules/board.h"
 #include "rules/game_hooks.h"
+#include "rules/game_start.h"
 #include "rules/info_tips.h"
 #include "platform/headless/headless_host.h"
 #include "core/random.h"

@@ -2,6 +2,7 @@
 #include "rules/board.h"
 
 #include "rules/fits.h"
+#include "rules/game_start.h"
 #include "game_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "rules/dealer.h"
 #include "rules/fits.h"
 #include "rules/move_rules.h"
+#include "rules/time_limit.h"
 #include "game_fixture.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Taking, turning and placing shapes; squares, bombs and full lines with their points and countdowns.
 #include "rules/move_rules.h"
 
+#include "rules/fits.h"
+
 #include <algorithm>
 
 #include "game_fixture.h"
@@ -69,6 +71,14 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
         {"five single-colour rows: the count is capped at 9",
          Rows({{0, "111111111"}, {1, "222222222"}, {2, "333333333"}, {3, "444444444"}, {4, "555555555"}}),
          45 * 9, 45},
+        {"a count of 4: crossings are worth 8",
+         {"1........", "2........", "1........", "2........", "1........", "2........", "123412341", "234123412",
+          "341234123"},
+         3 * 8 + 30 * 4, 33},
+        {"a count of 5: crossings are worth 9, not 10",
+         {"1........", "2........", "1........", "2........", "1........", "212341234", "123412341", "234123412",
+          "341234123"},
+         4 * 9 + 37 * 5, 41},
         {"a crossing at the cap is worth 9 too",
          {"111111111", "222222222", "333333333", "444444444", "........1", "........2", "........1", "........2",
           "........1"},
@@ -126,6 +136,23 @@ TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
     EXPECT_EQ(4 + 1, Game.boxesCleared);
 }
 
+TEST_F(MoveRulesTest, ABombBeingRemovedGoesOffOnTheStepItsTimerFallsBelow30) {
+    const struct {
+        int timer;  // before the step, which takes 5 off
+        bool explodes;
+    } cases[] = {{34, true}, {35, false}, {36, false}, {31, true}};
+    for (const auto& c : cases) {
+        DrawBoard(EmptyRows);
+        PlayedSounds().clear();
+        BoardCell& bomb = BoardAt(4, 4);
+        bomb.removedContent = CellBomb;
+        bomb.removalKind = RemovalByLine;
+        bomb.removalTimer = static_cast<int8_t>(c.timer);
+        StepBoardAnimations();
+        EXPECT_EQ(c.explodes ? 1 : 0, Count(GameSoundExplode)) << "timer " << c.timer;
+    }
+}
+
 TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
     const ClearCase cases[] = {
         {"a 4 by 4 square",
@@ -139,6 +166,16 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
          0, 0},
         {"a 6 by 6 square is removed once",
          {"555555...", "555555...", "555555...", "555555...", "555555...", "555555...", ".........", ".........",
+          "........."},
+         36 * 20, 36},
+        {"a 3 by 3 square is too small",
+         Rows({{1, "..333...."}, {2, "..333...."}, {3, "..333...."}}),
+         0, 0},
+        {"a 4 by 4 square in the bottom-right corner",
+         Rows({{5, ".....4444"}, {6, ".....4444"}, {7, ".....4444"}, {8, ".....4444"}}),
+         16 * 20, 16},
+        {"a 7 by 7 square loses its top-left 6 by 6 square only",
+         {"6666666..", "6666666..", "6666666..", "6666666..", "6666666..", "6666666..", "6666666..", ".........",
           "........."},
          36 * 20, 36},
         {"a square breaks the full row it lies in",
@@ -223,6 +260,29 @@ TEST_F(MoveRulesTest, ABlastRemovesTheFiveByFiveSquareAndAnimatesALittleFurther)
     EXPECT_EQ(10, Game.pendingPoints);
     RunRemovals();
     EXPECT_EQ(24, Game.boxesCleared);  // the 5 by 5 square but the centre
+}
+
+TEST_F(MoveRulesTest, BombsAndBlastsReachTheBoardsEdges) {
+    // Two bombs side by side on an edge go off.
+    for (const auto& board : {Rows({{4, "BB......."}}), Rows({{0, "....B...."}, {1, "....B...."}})}) {
+        DrawBoard(board);
+        PlayedSounds().clear();
+        ResolveClears();
+        RunRemovals();
+        EXPECT_EQ(2, Count(GameSoundExplode)) << board[0] << " / " << board[4];
+    }
+    // A blast in a corner removes the 3 by 3 corner of a full board and nothing outside it.
+    const std::vector<std::string> full(BoardSize, "121212121");
+    for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{8, 0}, std::pair{0, 8}, std::pair{8, 8}}) {
+        DrawBoard(full);
+        BlastAt(cx, cy);
+        for (int x = 0; x < BoardSize; ++x)
+            for (int y = 0; y < BoardSize; ++y) {
+                const bool inside = std::abs(x - cx) <= 2 && std::abs(y - cy) <= 2;
+                EXPECT_EQ(inside, BoardAt(x, y).content == CellEmpty) << "blast at " << cx << "," << cy
+                                                                      << " cell " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(MoveRulesTest, ABlastCancelsTheCountOfARemovalAlreadyRunning) {

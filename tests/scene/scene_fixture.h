@@ -16,6 +16,7 @@
 #include "rules/game_hooks.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
+#include "scene/keyboard_play.h"
 #include "graphics/draw.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
@@ -23,7 +24,7 @@
 #include "core/random.h"
 #include "ui/menu_buttons.h"
 #include "support/game_screens.h"
-#include "support/game_tables.h"
+#include "support/graphics_setup.h"
 #include "support/settable_clock.h"
 #include "support/temp_program_folder.h"
 #include "ui/screen_manager.h"
@@ -41,7 +42,7 @@ protected:
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 
-        ASSERT_TRUE(GameTablesCreate(/*fonts=*/false));
+        ASSERT_TRUE(GraphicsStart({.fonts = 0}));
         MakeImages();
 
         GameScreensReset();
@@ -51,6 +52,7 @@ protected:
         OptionValuesReset();
         Seed(1);
         Game = GameSession{};
+        KeyboardPlayReset();
     }
 
     void TearDown() override {

@@ -1,6 +1,8 @@
 // Scene drawing: tiles by level, effects, removal overlays, dispenser glow, the carried shape and message panels.
 #include "scene_fixture.h"
 
+#include <algorithm>
+
 #include "graphics/image_cut.h"
 
 namespace {
@@ -54,6 +56,31 @@ TEST_F(GameSceneTest, FullEffectsAddShadowsAndSeamsReducedKeepsOnlyTheBombGlow) 
     EXPECT_EQ(Pixel(shadowX, shadowY), tile42);
     EXPECT_EQ(Pixel(CentreX(2), CentreY(2)), BoxColour(30));
     EXPECT_NE(Pixel(glowX, glowY), tile76) << "bombs glow at every effects level";
+}
+
+TEST_F(GameSceneTest, WhereFourBoxesOfOneColourMeetTheCornerTakesTheSeamTint) {
+    // Seams that show nothing, so only the corner fill can tint a pixel.
+    for (int slot = SceneImageSeamRight; slot <= SceneImageSeamDown; ++slot)
+        std::fill(ImageAlpha(slot), ImageAlpha(slot) + 24 * 24, uint8_t{0});
+    const Colour tint = ColourFromRGB(240, 126, 110);
+    for (int x = 2; x <= 3; ++x)
+        for (int y = 2; y <= 3; ++y) BoardAt(x, y).content = 1;
+    const int cornerX = SceneCellLeft(3), cornerY = SceneCellTop(3);
+
+    OptionValues[OptionEffects] = 0;
+    DrawGameScene();
+    for (int dx : {-2, 1})
+        for (int dy : {-2, 1}) EXPECT_EQ(Pixel(cornerX + dx, cornerY + dy), tint) << dx << "," << dy;
+    EXPECT_EQ(Pixel(cornerX + 2, cornerY), BoxColour(30)) << "only the corner's 4 by 4 pixels";
+
+    BoardAt(2, 2).content = 2;  // three of one colour: no corner to join
+    DrawGameScene();
+    EXPECT_EQ(Pixel(cornerX, cornerY), BoxColour(30));
+
+    BoardAt(2, 2).content = 1;
+    OptionValues[OptionEffects] = 1;  // Reduced draws no seams
+    DrawGameScene();
+    EXPECT_EQ(Pixel(cornerX, cornerY), BoxColour(30));
 }
 
 TEST_F(GameSceneTest, ShadowsShowOverEmptyCellsAndTheFrameButNotUnderNeighbouringBoxes) {

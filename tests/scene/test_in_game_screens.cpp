@@ -75,7 +75,7 @@ protected:
 
     static int CellX(int x) { return SceneCellLeft(x) + 12; }
     static int CellY(int y) { return SceneCellTop(y) + 12; }
-    static constexpr int kDispenserY = 290;
+    static constexpr int DispenserRowY = 290;
     static int DispenserX(int k) { return 38 + 41 * k; }
 };
 
@@ -117,7 +117,7 @@ TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
         Game.held = Shape{};
         if (c.holding) HoldSingleBox();
         PutInDispenser(2);
-        Pointer(c.type, c.button, DispenserX(2), kDispenserY, 0);
+        Pointer(c.type, c.button, DispenserX(2), DispenserRowY, 0);
         HandleStylus();
         EXPECT_EQ(Game.pendingAction, c.action) << "button " << c.button << " type " << c.type;
     }
@@ -125,24 +125,24 @@ TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
 
 TEST_F(InGameScreensTest, DispenserTouches) {
     PutInDispenser(2);
-    Pointer(InputPress, 0, DispenserX(2), kDispenserY);
+    Pointer(InputPress, 0, DispenserX(2), DispenserRowY);
     HandleStylus();
     EXPECT_EQ(Game.pendingAction, ActionDispenser) << "picked up on the press";
     EXPECT_EQ(Game.actionDispenser, 2);
 
     Game.pendingAction = ActionNone;
-    Pointer(InputPress, 0, DispenserX(1), kDispenserY);
+    Pointer(InputPress, 0, DispenserX(1), DispenserRowY);
     HandleStylus();
     EXPECT_EQ(Game.pendingAction, ActionNone);
     EXPECT_FALSE(Game.newShapeRequested) << "a press never asks for a shape";
-    Pointer(InputRelease, 0, DispenserX(1), kDispenserY, 60);
+    Pointer(InputRelease, 0, DispenserX(1), DispenserRowY, 60);
     HandleStylus();
     EXPECT_TRUE(Game.newShapeRequested);
     EXPECT_EQ(Game.preferredDispenser, 1);
 
     Game.newShapeRequested = false;
     HoldSingleBox();
-    Pointer(InputRelease, 0, DispenserX(1), kDispenserY, 400);
+    Pointer(InputRelease, 0, DispenserX(1), DispenserRowY, 400);
     HandleStylus();
     EXPECT_EQ(Game.pendingAction, ActionDispenser) << "the held shape goes into the empty dispenser";
     EXPECT_FALSE(Game.newShapeRequested);
@@ -396,10 +396,10 @@ TEST_F(InGameScreensTest, TakeTurnPlaceAndUndoWithBackspace) {
     StartEasyGame();
     ASSERT_TRUE(Game.dispensers[2].present);
     Frames(2);
-    Pointer(InputPress, 0, DispenserX(2), kDispenserY);
+    Pointer(InputPress, 0, DispenserX(2), DispenserRowY);
     Frames(2);
     ASSERT_TRUE(Game.held.present) << "taken on the touch";
-    Pointer(InputRelease, 0, DispenserX(2), kDispenserY, 60);
+    Pointer(InputRelease, 0, DispenserX(2), DispenserRowY, 60);
     Frames(2);
     EXPECT_LT(Game.held.turnProgress, 100) << "a quick tap turned it";
     Frames(10);

@@ -55,7 +55,7 @@ protected:
 };
 
 // A board with a blocker, a nearly full row 8 and column 0, and some boxes.
-const char* const kBoard[9] = {
+const char* const PreviewBoard[9] = {
     "100000000", "100000000", "100070000", "100000000", "100000000",
     "100000000", "100000000", "100000000", "012345610",
 };
@@ -73,7 +73,7 @@ TEST_F(LandingPreviewTest, PreviewCellsAreTheCellsThePlacementFills) {
     };
     for (const Case& c : cases) {
         Game = GameSession{};
-        Board(kBoard);
+        Board(PreviewBoard);
         Hold(c.pattern, 2, c.turns);
         const int x0 = c.cellX - Game.held.pivotX, y0 = c.cellY - Game.held.pivotY;
         const LandingPreview p = LandingPreviewAt(Game.held, x0, y0);

@@ -224,3 +224,35 @@ TEST_F(ShellRunTest, MessagesGoBeforeFrames) {
     EXPECT_EQ(AppShellMain(), 0);
     EXPECT_EQ(seenAtSecondFrame, 4);
 }
+
+// An unfocused window runs the one frame that notices the loss (a game pauses
+// there), then blocks on the next message instead of running frames; the
+// frames come back, paced from the focus's return, when the focus does.
+TEST_F(ShellRunTest, AnUnfocusedWindowRunsNoFrames) {
+    host.ScheduleMessage(46, {HostMsgKillFocus, 0, 0});
+    host.ScheduleMessage(5000, {HostMsgSetFocus, 0, 0});
+    quitAfter = 6;
+    EXPECT_EQ(AppShellMain(), 0);
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{0, 23, 46, 5000, 5023, 5046}));
+    // Five seconds of waiting took a handful of wake-ups, not 215 frames.
+    EXPECT_GE(host.MessageWaitCount(), 1);
+    EXPECT_LE(host.MessageWaitCount(), 6);
+}
+
+
+// A host that owns the loop (a browser) calls one step per callback and does
+// the waiting itself: each step runs one frame, and the close ends the steps.
+TEST_F(ShellRunTest, StepsDrivenFromOutsideRunOneFrameEach) {
+    quitAfter = 4;
+    ASSERT_TRUE(StartUp());
+    int steps = 0;
+    while (ShellRunFrame()) {
+        ++steps;
+        host.Sleep(16);  // the browser's own pace
+    }
+    StopDevices();
+    ShutDown();
+    EXPECT_EQ(frameTimes, (std::vector<uint32_t>{0, 16, 32, 48}));
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(events.back(), "exit");
+}

@@ -13,6 +13,7 @@
 #include "core/option_values.h"
 #include "platform/host.h"
 #include "sound/sound.h"
+#include "support/sound_reset.h"
 #include "support/quiet_host.h"
 
 // One call the sound layer made to the audio output.
@@ -199,11 +200,7 @@ protected:
     FakeAudioHost host;
 
     void SetUp() override {
-        PoolOpen();
-        HostSetCurrent(&host);
-        ClockSetTickBase(0);
-        OptionValuesReset();
-        SoundState = SoundDevice{};
+        SoundTestReset(&host);
     }
     void TearDown() override {
         SoundShutdown();

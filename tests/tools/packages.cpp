@@ -15,6 +15,7 @@
 #include "graphics/image_table.h"
 #include "graphics/package.h"
 #include "graphics/pixel_format.h"
+#include "support/graphics_setup.h"
 #include "tools/data_reader.h"
 
 using namespace data_reader;
@@ -108,16 +109,7 @@ int MaxAlpha(uint32_t slot) {
 class ShippedPackages : public ::testing::Test {
 protected:
     void SetUp() override {
-        PixelFormatSet(5);
-        InitNamedColours();
-        SetColourKey(128, 0, 168);
-        ImageTableSetCapacity(1200);
-        ImageTableSetPixelDepth(16);
-        ASSERT_TRUE(ImageTableCreate());
-        FontTableSetCount(3);
-        ASSERT_TRUE(FontTableCreate());
-        ASSERT_TRUE(ImageCreate(0, 240, 320, 16));
-        SetRenderTarget(0);
+        ASSERT_TRUE(GraphicsStart());
         std::string data = DataPath("");
         ModuleDirectorySet(data.substr(0, data.size() - std::string("/data/").size()).c_str());
         FileResetPrefixes();
@@ -179,7 +171,7 @@ struct Package {
     std::vector<Cut> (*cuts)();
 };
 
-const Package kPackages[] = {
+const Package PackagesShipped[] = {
     {"zentile-pda.kvp", SpriteCuts},
     {"textures-pda.kvp", TextureCuts},
     {"logo-pda.kvp", LogoCuts},
@@ -189,7 +181,7 @@ const Package kPackages[] = {
 }  // namespace
 
 TEST_F(ShippedPackages, EveryCutHoldsThePictureItsCutNeeds) {
-    for (const Package& p : kPackages) {
+    for (const Package& p : PackagesShipped) {
         SCOPED_TRACE(p.file);
         Load(p.file);
         for (const Cut& cut : p.cuts())
@@ -249,7 +241,7 @@ TEST_F(ShippedPackages, MarkedBoxesStayDistinctUnderColourBlindness) {
     };
     // At least a tenth of a sprite's pixels must differ for every pair, in
     // the board's 24-pixel boxes and the dispensers' 8-pixel ones.
-    constexpr double kThreshold = 0.10;
+    constexpr double DistinctThreshold = 0.10;
     Load("zentile-pda.kvp");
     struct Size {
         int x, size;
@@ -265,7 +257,7 @@ TEST_F(ShippedPackages, MarkedBoxesStayDistinctUnderColourBlindness) {
             for (int c = 0; c < 6; ++c) sim.push_back(Simulate(20 + c, v.m));
             for (int a = 0; a < 6; ++a)
                 for (int b = a + 1; b < 6; ++b)
-                    EXPECT_GE(DistinctShare(sim[a], sim[b]), kThreshold)
+                    EXPECT_GE(DistinctShare(sim[a], sim[b]), DistinctThreshold)
                         << v.name << ": marked boxes " << a << " and " << b << " of " << sz.size << " pixels";
         }
     }
@@ -275,7 +267,7 @@ TEST_F(ShippedPackages, MarkedBoxesStayDistinctUnderColourBlindness) {
         ImageRelease(40 + c);
         ASSERT_TRUE(ImageCut(40 + c, 10, 24 * c, 0, 24, 24, 0, 10, ColourBlack));
     }
-    EXPECT_LT(DistinctShare(Simulate(40, visions[1].m), Simulate(42, visions[1].m)), kThreshold);
+    EXPECT_LT(DistinctShare(Simulate(40, visions[1].m), Simulate(42, visions[1].m)), DistinctThreshold);
 }
 
 TEST_F(ShippedPackages, FacesTakeTheAlphaOfTheirMaskRectangles) {

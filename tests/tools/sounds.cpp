@@ -15,6 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "sound/sound.h"
+#include "support/sound_reset.h"
 #include "tools/data_reader.h"
 
 using namespace data_reader;
@@ -72,11 +73,7 @@ std::vector<int16_t> SlotSamples(int slot) {
 class ShippedSounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        PoolOpen();
-        HostSetCurrent(&host);
-        ClockSetTickBase(0);
-        OptionValuesReset();
-        SoundState = SoundDevice{};
+        SoundTestReset(&host);
         SoundConfigure(2, 16, 22050);
         ASSERT_TRUE(SoundStart());
         std::string data = DataPath("");

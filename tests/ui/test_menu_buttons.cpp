@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "support/graphics_setup.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ constexpr uint32_t KeyImage = 95;
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PixelFormatSet(5);
-        InitNamedColours();
-        SetColourKey(128, 0, 168);
-        ImageTableSetCapacity(1200);
-        ImageTableCreate();
-        FontTableSetCount(3);
-        FontTableCreate();
-        ImageCreate(0, 120, 60, 16);
-        SetRenderTarget(0);
+        GraphicsStart({.width = 120, .height = 60});
         ImageFill(0, ColourBlue, 0);
         // Three 8 x 12 tiles per kind, faces in three greys, fully opaque alpha.
         for (uint32_t base : {MenuImage, KeyImage})
@@ -39,6 +32,7 @@ protected:
                 for (int k = 0; k < 96; ++k) ImageAlpha(base + i)[k] = 255;
             }
         ClearAllButtons();
+        ButtonsPointerTakesControl();
         InputReset();
         style = ButtonStyle{1, MenuImage, KeyImage, false};
     }
@@ -225,6 +219,116 @@ TEST_F(ButtonTest, SelectionOffDiscardsKeys) {
     EXPECT_EQ(PopKeyEvent().type, InputRelease);
     EXPECT_EQ(PopKeyEvent().type, InputNone);
     EXPECT_EQ(Buttons.selected, MenuButtonNone);
+}
+
+// The desktop's selection: screen order, Tab and Shift+Tab, shortcuts, and the hand-over
+// between keyboard and pointer, through the queue-reading UpdateButtons.
+class DesktopSelectionTest : public ButtonTest {
+protected:
+    void SetUp() override {
+        ButtonTest::SetUp();
+        ScreenManagerReset();
+        Screens.imageIds[ManagerImageButtons] = MenuImage;
+        Screens.imageIds[ManagerImageKeys] = KeyImage;
+        Screens.optionFlags = ScreenOptionKeySelect;
+        // Index order is not screen order: 3 on top, 5 left of 4 in the middle row, 0 below;
+        // a key button and a label are passed over.
+        SetMenuButton(3, 60, 0, 2, "", 1);
+        SetMenuButton(5, 30, 16, 2, "", 1);
+        SetMenuButton(4, 90, 16, 2, "", 1);
+        SetKeyButton(6, 60, 32, 1, "", 1);
+        SetMenuButton(7, 30, 32, 1, "", ButtonLabel);
+        SetMenuButton(0, 60, 46, 2, "", 1);
+        OnPointerMove(60, 6, false, false);  // resting over button 3
+        UpdateButtons();
+    }
+    // A key pressed and released, one frame each.
+    int16_t Key(uint32_t vk) {
+        OnKeyDown(vk);
+        const int16_t hot = UpdateButtons();
+        OnKeyUp(vk);
+        UpdateButtons();
+        return hot;
+    }
+    bool Clicked() {
+        const InputEvent press = PopPointerEvent(), release = PopPointerEvent();
+        return press.type == InputPress && release.type == InputRelease && release.code == 0;
+    }
+};
+
+TEST_F(DesktopSelectionTest, TabWalksTheScreenTopToBottomLeftToRight) {
+    EXPECT_EQ(UpdateButtons(), 3);  // the pointer's button, no selection shown
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+    struct Step { uint32_t vk; bool shift; int selected; };
+    const Step steps[] = {{0x09, false, 3}, {0x09, false, 5}, {0x09, false, 4}, {0x28, false, 0},
+                          {0x09, false, 3}, {0x09, true, 0}, {0x26, false, 4}, {0x09, true, 5}};
+    for (const Step& s : steps) {
+        if (s.shift) OnKeyDown(0x10);
+        Key(s.vk);
+        if (s.shift) OnKeyUp(0x10);
+        EXPECT_EQ(Buttons.selected, s.selected) << s.vk << (s.shift ? " with Shift" : "");
+        ClearKeyEvents();
+    }
+    // The keyboard owns the menu now: the pointer's button is not hot, the selection is.
+    EXPECT_TRUE(Buttons.keyboardInControl);
+    EXPECT_EQ(UpdateButtons(), 5);
+    SetSelectedButton(4);
+    EXPECT_EQ(UpdateButtons(), 4);
+}
+
+TEST_F(DesktopSelectionTest, ReturnSpaceAndShortcutsClick) {
+    Key(0x0D);  // the first Return only shows the selection
+    EXPECT_EQ(Buttons.selected, 3);
+    EXPECT_FALSE(Clicked());
+    for (uint32_t vk : {0x0Du, 0x29u}) {  // Return, and Space as the desktop sends it
+        Key(vk);
+        EXPECT_TRUE(Clicked()) << vk;
+    }
+    SetButtonShortcut(KeyEscape, 0);
+    SetButtonShortcut(KeyLeft, 7);  // a label: never pressed
+    Key(0x25);
+    EXPECT_FALSE(Clicked());
+    EXPECT_EQ(Buttons.selected, 3);
+    Key(0x1B);
+    EXPECT_TRUE(Clicked());
+    EXPECT_EQ(Buttons.selected, 0);
+    SetButtonShortcut(KeyEscape, -1);  // untied
+    Key(0x1B);
+    EXPECT_FALSE(Clicked());
+    ClearAllButtons();  // a new screen unties every shortcut
+    SetMenuButton(0, 60, 46, 2, "", 1);
+    Key(0x25);
+    EXPECT_FALSE(Clicked());
+}
+
+TEST_F(DesktopSelectionTest, ThePointerTakesControlBackAndTheSelectionNeverRestsOnAHiddenButton) {
+    Key(0x28);
+    EXPECT_EQ(Buttons.selected, 3);
+    SetButtonFlags(3, ButtonHidden);  // as the reset question hides its answers
+    UpdateButtons();
+    EXPECT_EQ(Buttons.selected, 5);
+    OnPointerMove(30, 20, false, false);
+    EXPECT_EQ(UpdateButtons(), 5);  // the pointer's own button again, with no selection
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+    EXPECT_FALSE(Buttons.keyboardInControl);
+    SetSelectedButton(4);  // a screen's choice shows only to a keyboard player
+    EXPECT_EQ(Buttons.selected, MenuButtonNone);
+    // ... and the keyboard starts there.
+    Key(0x28);
+    EXPECT_TRUE(Buttons.keyboardInControl);
+    EXPECT_EQ(Buttons.selected, 4);
+    // A press without a move hands over too.
+    OnPointerDown(0);
+    UpdateButtons();
+    EXPECT_FALSE(Buttons.keyboardInControl);
+    OnPointerUp(0);
+    // Control outlives the screen: after a switch the first button shows at once.
+    Key(0x28);
+    ClearAllButtons();
+    SetMenuButton(2, 60, 46, 2, "", 1);
+    SetMenuButton(1, 60, 10, 2, "", 1);
+    UpdateButtons();
+    EXPECT_EQ(Buttons.selected, 1);
 }
 
 }  // namespace

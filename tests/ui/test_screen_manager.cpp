@@ -9,6 +9,7 @@
 #include "graphics/pixel_format.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "support/graphics_setup.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ protected:
     }
     // A 240 by 320 back buffer in slot 0 and the fade surface in slot 3.
     void MakeBackBuffer() {
-        ImageTableSetCapacity(20);
-        ASSERT_TRUE(ImageTableCreate());
-        PixelFormatSet(5);
-        InitNamedColours();
-        ASSERT_TRUE(ImageCreate(0, 240, 320, 16));
-        SetRenderTarget(0);
+        ASSERT_TRUE(GraphicsStart({.imageSlots = 20, .fonts = 0}));
         SetScreenGeometry(240, 320, 16, 1);
         SetManagerImage(ManagerImageFade, 3);
         titleColour = ColourFromRGB(255, 0, 0);

@@ -10,6 +10,8 @@
 
 #include <cairo.h>
 
+#include "graphics/colour_key.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -24,8 +26,11 @@ struct AssetColour {
     uint8_t r, g, b;
 };
 
+// Where Debian puts the DejaVu faces every text of the art is set in.
+constexpr const char* FontDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
 // The transparent colour of every keyed sprite.
-constexpr AssetColour AssetKey{128, 0, 168};
+constexpr AssetColour AssetKey{ColourKeyRed, ColourKeyGreen, ColourKeyBlue};
 
 // How the game reads a rectangle of a sheet, which decides how it is painted.
 enum AssetCutKind : uint8_t {

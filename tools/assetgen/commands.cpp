@@ -46,7 +46,7 @@ void BlitScaled(cairo_t* cr, const AssetSheet& sheet, int sx, int sy, int w, int
         }
 }
 
-const double kKindColours[5][3] = {
+const double KindColours[5][3] = {
     {1.0, 1.0, 0.2}, {0.2, 1.0, 0.3}, {0.3, 0.8, 1.0}, {1.0, 0.5, 1.0}, {1.0, 0.6, 0.2},
 };
 
@@ -60,7 +60,7 @@ bool WriteSheetPreview(const AssetSheet& sheet, const std::string& path) {
     TextUse(cr, "DejaVuSans.ttf", 8);
     cairo_set_line_width(cr, 1.0);
     for (const AssetCut& c : sheet.cuts) {
-        const double* k = kKindColours[c.kind];
+        const double* k = KindColours[c.kind];
         cairo_set_source_rgba(cr, k[0], k[1], k[2], 0.9);
         cairo_rectangle(cr, c.x * scale + 0.5, c.y * scale + 0.5, c.w * scale - 1, c.h * scale - 1);
         cairo_stroke(cr);

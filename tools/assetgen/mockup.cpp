@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/seam_tints.h"
+
 namespace {
 
 struct Screen {
@@ -111,9 +113,6 @@ const AssetSheet* Find(const std::vector<AssetSheet>& sheets, const char* name) 
     return nullptr;
 }
 
-const AssetColour kSeamTint[6] = {{240, 126, 110}, {112, 142, 255}, {77, 220, 77},
-                                  {255, 255, 150}, {255, 134, 250}, {50, 50, 50}};
-
 void GameScene(Screen& s, const AssetSheet& spr, const AssetSheet& tex, const AssetSheet& desk, const Glyphs& g,
                int level) {
     // Frame.
@@ -151,7 +150,7 @@ void GameScene(Screen& s, const AssetSheet& spr, const AssetSheet& tex, const As
                 for (int n = 0; n < 4; ++n) {
                     int xx = x + nx[n], yy = y + ny[n];
                     if (xx < 0 || yy < 0 || xx > 8 || yy > 8 || board[yy][xx] - '0' != v) continue;
-                    Alpha(s, spr, 24 * n, 24, 24, 24, cellX(x), cellY(y), true, kSeamTint[v - 1], 100);
+                    Alpha(s, spr, 24 * n, 24, 24, 24, cellX(x), cellY(y), true, AssetColour{SeamTint[v - 1][0], SeamTint[v - 1][1], SeamTint[v - 1][2]}, 100);
                 }
             }
         }

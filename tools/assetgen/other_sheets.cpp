@@ -13,7 +13,7 @@
 
 namespace {
 
-const AssetColour kWhite{255, 255, 255};
+const AssetColour AssetWhite{255, 255, 255};
 
 }  // namespace
 
@@ -39,8 +39,8 @@ AssetSheet PaintTextureSheet() {
 
 namespace {
 
-const char* const kLogoText = "ZeNtIlE";
-const double kLogoSize = 44;
+const char* const LogoText = "ZeNtIlE";
+const double LogoFontSize = 44;
 
 // Lays out the logo's letters: x of each letter's pen, the baseline, and the scale.
 struct LogoLayout {
@@ -50,20 +50,20 @@ struct LogoLayout {
 
 // The capital I takes the serif face so that "Il" does not read as two bars.
 void LogoUseFace(cairo_t* cr, char ch) {
-    TextUse(cr, ch == 'I' ? "DejaVuSerif-Bold.ttf" : "DejaVuSans-Bold.ttf", kLogoSize);
+    TextUse(cr, ch == 'I' ? "DejaVuSerif-Bold.ttf" : "DejaVuSans-Bold.ttf", LogoFontSize);
 }
 
 LogoLayout LogoPlace(cairo_t* cr) {
     LogoLayout layout{};
     double total = 0, adv[8];
-    for (int i = 0; kLogoText[i]; ++i) {
-        char ch[2] = {kLogoText[i], 0};
-        LogoUseFace(cr, kLogoText[i]);
+    for (int i = 0; LogoText[i]; ++i) {
+        char ch[2] = {LogoText[i], 0};
+        LogoUseFace(cr, LogoText[i]);
         adv[i] = TextAdvance(cr, ch) - 1.5;  // letters sit a little tighter than text
         total += adv[i];
     }
     double x = (200 - 6 - total) / 2;  // 6 pixels of depth to the right
-    for (int i = 0; kLogoText[i]; ++i) {
+    for (int i = 0; LogoText[i]; ++i) {
         layout.x[i] = x;
         x += adv[i];
     }
@@ -72,12 +72,12 @@ LogoLayout LogoPlace(cairo_t* cr) {
 }
 
 void LogoLetterPath(cairo_t* cr, const LogoLayout& l, int i, double dx, double dy) {
-    char ch[2] = {kLogoText[i], 0};
-    LogoUseFace(cr, kLogoText[i]);
+    char ch[2] = {LogoText[i], 0};
+    LogoUseFace(cr, LogoText[i]);
     TextPath(cr, l.x[i] + dx, l.baseline + dy, ch);
 }
 
-const int kLogoColours[7] = {0, 1, 2, 3, 4, 1, 0};
+const int LogoColours[7] = {0, 1, 2, 3, 4, 1, 0};
 
 void PaintLogoColour(cairo_t* cr) {
     const AssetColour outline{14, 16, 34};
@@ -85,8 +85,8 @@ void PaintLogoColour(cairo_t* cr) {
     cairo_paint(cr);
     LogoLayout l = LogoPlace(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (int i = 0; kLogoText[i]; ++i) {
-        AssetColour base = BoxColour(kLogoColours[i]);
+    for (int i = 0; LogoText[i]; ++i) {
+        AssetColour base = BoxColour(LogoColours[i]);
         // Extrusion: darker copies stepping down and right.
         for (int d = 6; d >= 1; --d) {
             LogoLetterPath(cr, l, i, d * 0.8, d);
@@ -98,13 +98,13 @@ void PaintLogoColour(cairo_t* cr) {
         cairo_set_line_width(cr, 2.4);
         PaintColour(cr, outline);
         cairo_stroke_preserve(cr);
-        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline, {{0.0, ColourMix(base, kWhite, 0.65)}, {0.45, ColourMix(base, kWhite, 0.15)}, {0.55, base}, {1.0, ColourScale(base, 0.72)}});
+        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline, {{0.0, ColourMix(base, AssetWhite, 0.65)}, {0.45, ColourMix(base, AssetWhite, 0.15)}, {0.55, base}, {1.0, ColourScale(base, 0.72)}});
         // Gloss over the upper part of the letter.
         cairo_save(cr);
         LogoLetterPath(cr, l, i, 0, 0);
         cairo_clip(cr);
         cairo_rectangle(cr, 0, 0, 200, l.baseline - 16);
-        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline - 16, {{0.0, kWhite, 0.55}, {1.0, kWhite, 0.0}});
+        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline - 16, {{0.0, AssetWhite, 0.55}, {1.0, AssetWhite, 0.0}});
         cairo_restore(cr);
     }
 }
@@ -114,17 +114,17 @@ void PaintLogoAlpha(cairo_t* cr) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Soft shadow: widening strokes of falling strength under the letters.
     for (int pass = 0; pass < 5; ++pass) {
-        for (int i = 0; kLogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
+        for (int i = 0; LogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
         cairo_set_line_width(cr, 2.0 + pass * 2.0);
-        PaintColour(cr, kWhite, 0.10);
+        PaintColour(cr, AssetWhite, 0.10);
         cairo_stroke(cr);
     }
-    for (int i = 0; kLogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
-    PaintColour(cr, kWhite, 0.3);
+    for (int i = 0; LogoText[i]; ++i) LogoLetterPath(cr, l, i, 9, 10);
+    PaintColour(cr, AssetWhite, 0.3);
     cairo_fill(cr);
     // Solid where the colour half paints: the extrusion copies and the outlined face.
-    PaintColour(cr, kWhite);
-    for (int i = 0; kLogoText[i]; ++i) {
+    PaintColour(cr, AssetWhite);
+    for (int i = 0; LogoText[i]; ++i) {
         for (int d = 6; d >= 1; --d) {
             LogoLetterPath(cr, l, i, d * 0.8, d);
             cairo_fill(cr);
@@ -162,12 +162,10 @@ AssetSheet PaintLogoSheet() {
 
 namespace {
 
-const char* const kGlyphFontDir = "/usr/share/fonts/truetype/dejavu/";
-
 // Opens a face at 12 pixels; null when the file is missing or unreadable.
 FT_Face FontFaceOpen(FT_Library lib, const char* file) {
     FT_Face face = nullptr;
-    std::string path = std::string(kGlyphFontDir) + file;
+    std::string path = std::string(FontDejaVuDir) + file;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
     FT_Set_Pixel_Sizes(face, 0, 12);
     return face;
@@ -267,7 +265,7 @@ AssetSheet PaintFontSheet() {
                 // pixel is a blend with it and no rim widens the glyph.
                 float f = fill[y][x];
                 AssetColour out = AssetKey;
-                if (f >= ink) out = ColourMix(rim, kWhite, std::min(1.0, (f - 0.25) / 0.5));
+                if (f >= ink) out = ColourMix(rim, AssetWhite, std::min(1.0, (f - 0.25) / 0.5));
                 SheetSet(sheet, cx + x, cy + y, out);
             }
         }
@@ -352,7 +350,7 @@ void PaintGameFrame(cairo_t* cr) {
         PaintColour(cr, {0, 0, 0}, 0.7);
         cairo_fill(cr);
         TextPath(cr, x, 34, ch);
-        PaintColour(cr, ColourMix(BoxColour(colours[i]), kWhite, 0.2));
+        PaintColour(cr, ColourMix(BoxColour(colours[i]), AssetWhite, 0.2));
         cairo_fill(cr);
         x += adv;
     }

@@ -515,13 +515,11 @@ TextFace gFaces[4] = {{"DejaVuSans-Bold.ttf", nullptr, nullptr},
                       {"DejaVuSerif-Bold.ttf", nullptr, nullptr}};
 }  // namespace
 
-static const char* const kFontDir = "/usr/share/fonts/truetype/dejavu/";
-
 bool TextFacesOpen() {
     if (gLibrary) return true;
     if (FT_Init_FreeType(&gLibrary) != 0) return false;
     for (TextFace& f : gFaces) {
-        std::string path = std::string(kFontDir) + f.file;
+        std::string path = std::string(FontDejaVuDir) + f.file;
         if (FT_New_Face(gLibrary, path.c_str(), 0, &f.face) != 0) {
             TextFacesClose();
             return false;

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr double kRate = AssetSampleRate;
-constexpr double kTau = 6.283185307179586;
+constexpr double SynthRate = AssetSampleRate;
+constexpr double SynthTau = 6.283185307179586;
 
 using Buffer = std::vector<double>;
 
-Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kRate + 0.5), 0.0); }
+Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(seconds * SynthRate + 0.5), 0.0); }
 
 // Attack-decay envelope: a short raised-cosine attack, then exponential decay.
 double Envelope(double t, double attack, double decay) {
@@ -24,12 +24,12 @@ double Envelope(double t, double attack, double decay) {
 
 // A glassy bell: a sine with two quieter, faster-fading overtones.
 void AddBell(Buffer& b, double start, double freq, double amp, double decay, double attack = 0.004) {
-    size_t from = static_cast<size_t>(start * kRate);
+    size_t from = static_cast<size_t>(start * SynthRate);
     const double partial[3][3] = {{1.0, 1.0, 1.0}, {2.0, 0.28, 0.45}, {3.01, 0.10, 0.25}};
     for (size_t i = from; i < b.size(); ++i) {
-        double t = (i - from) / kRate;
+        double t = (i - from) / SynthRate;
         double v = 0;
-        for (auto& p : partial) v += p[1] * std::sin(kTau * freq * p[0] * t) * Envelope(t, attack, decay * p[2]);
+        for (auto& p : partial) v += p[1] * std::sin(SynthTau * freq * p[0] * t) * Envelope(t, attack, decay * p[2]);
         b[i] += amp * v;
     }
 }
@@ -37,14 +37,14 @@ void AddBell(Buffer& b, double start, double freq, double amp, double decay, dou
 // A sine whose pitch glides exponentially from f0 to f1 over its length.
 void AddGlide(Buffer& b, double start, double length, double f0, double f1, double amp, double attack,
               double decay, double overtone = 0.0) {
-    size_t from = static_cast<size_t>(start * kRate);
-    size_t to = std::min(b.size(), from + static_cast<size_t>(length * kRate));
+    size_t from = static_cast<size_t>(start * SynthRate);
+    size_t to = std::min(b.size(), from + static_cast<size_t>(length * SynthRate));
     double phase = 0;
     for (size_t i = from; i < to; ++i) {
-        double t = (i - from) / kRate;
+        double t = (i - from) / SynthRate;
         double f = f0 * std::pow(f1 / f0, t / length);
-        phase += kTau * f / kRate;
-        double fade = std::min(1.0, (to - i) / (0.006 * kRate));  // no click at the end
+        phase += SynthTau * f / SynthRate;
+        double fade = std::min(1.0, (to - i) / (0.006 * SynthRate));  // no click at the end
         double v = std::sin(phase) + overtone * std::sin(3 * phase);
         b[i] += amp * v * Envelope(t, attack, decay) * fade;
     }
@@ -54,17 +54,17 @@ void AddGlide(Buffer& b, double start, double length, double f0, double f1, doub
 void AddNoise(Buffer& b, double start, double length, double c0, double c1, double amp, double attack,
               double decay, uint32_t seed) {
     AssetRandom rng{seed};
-    size_t from = static_cast<size_t>(start * kRate);
-    size_t to = std::min(b.size(), from + static_cast<size_t>(length * kRate));
+    size_t from = static_cast<size_t>(start * SynthRate);
+    size_t to = std::min(b.size(), from + static_cast<size_t>(length * SynthRate));
     double lp = 0, lp2 = 0;
     for (size_t i = from; i < to; ++i) {
-        double t = (i - from) / kRate;
+        double t = (i - from) / SynthRate;
         double cutoff = c0 * std::pow(c1 / c0, t / length);
-        double k = 1.0 - std::exp(-kTau * cutoff / kRate);
+        double k = 1.0 - std::exp(-SynthTau * cutoff / SynthRate);
         double white = RandomUnit(rng) * 2 - 1;
         lp += k * (white - lp);
         lp2 += k * (lp - lp2);
-        double fade = std::min(1.0, (to - i) / (0.01 * kRate));
+        double fade = std::min(1.0, (to - i) / (0.01 * SynthRate));
         b[i] += amp * lp2 * Envelope(t, attack, decay) * fade;
     }
 }
@@ -80,7 +80,7 @@ std::vector<int16_t> Finish(Buffer b) {
         prevOut = out;
         v = out;
     }
-    const size_t window = static_cast<size_t>(0.04 * kRate);
+    const size_t window = static_cast<size_t>(0.04 * SynthRate);
     double loudest = 0, peak = 0, sum = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         sum += b[i] * b[i];
@@ -92,7 +92,7 @@ std::vector<int16_t> Finish(Buffer b) {
     double gain = loudest > 0 ? targetRms / loudest : 0;
     if (peak * gain > maxPeak) gain = maxPeak / peak;
     std::vector<int16_t> out(b.size());
-    const size_t tail = static_cast<size_t>(0.003 * kRate);
+    const size_t tail = static_cast<size_t>(0.003 * SynthRate);
     for (size_t i = 0; i < b.size(); ++i) {
         double v = b[i] * gain;
         if (i + tail > b.size()) v *= static_cast<double>(b.size() - i) / tail;

@@ -7,8 +7,8 @@
 
 namespace {
 
-const AssetColour kWhite{255, 255, 255};
-const AssetColour kBlack{0, 0, 0};
+const AssetColour AssetWhite{255, 255, 255};
+const AssetColour AssetBlack{0, 0, 0};
 
 std::string Numbered(const char* stem, int n) {
     char buf[48];
@@ -43,7 +43,7 @@ void PaintSeams(AssetSheet& sheet) {
     for (int s = 0; s < 4; ++s) {
         AssetCanvas cv = CanvasNew(24, 24);
         cairo_t* cr = cv.cr;
-        PaintColour(cr, kBlack);
+        PaintColour(cr, AssetBlack);
         cairo_paint(cr);
         cairo_save(cr);
         // Paint the right-hand seam and turn it to the wanted side.
@@ -52,7 +52,7 @@ void PaintSeams(AssetSheet& sheet) {
         cairo_rotate(cr, turn[s]);
         cairo_translate(cr, -12, -12);
         cairo_rectangle(cr, 17, 2, 7, 20);
-        PaintLinear(cr, 24, 0, 17, 0, {{0.0, kWhite, 1.0}, {0.45, kWhite, 0.85}, {1.0, kWhite, 0.0}});
+        PaintLinear(cr, 24, 0, 17, 0, {{0.0, AssetWhite, 1.0}, {0.45, AssetWhite, 0.85}, {1.0, AssetWhite, 0.0}});
         cairo_restore(cr);
         SheetPlace(sheet, names[s], 24 * s, 24, cv, AssetCutLight);
         CanvasFree(cv);
@@ -66,7 +66,7 @@ void PaintFooter(AssetSheet& sheet) {
     const char* text = "\xC2\xA9 2026 ZeNtIlE team  \xC2\xB7  Korvex engine";
     TextUse(cr, "DejaVuSans.ttf", 10);
     double w = TextAdvance(cr, text);
-    PaintColour(cr, kWhite);
+    PaintColour(cr, AssetWhite);
     TextPath(cr, std::floor((224 - w) / 2), 11, text);
     cairo_fill(cr);
     SheetPlace(sheet, "footer", 0, 50, cv, AssetCutMask);
@@ -84,7 +84,7 @@ void PaintButtonStrip(cairo_t* cr, bool key, bool maskOnly) {
     // The shape reaches past the middle tile on both sides so the ends stay open there.
     PathRoundRect(cr, 0.5, 0.5, 47, 20, r);
     if (maskOnly) {
-        PaintColour(cr, kWhite);
+        PaintColour(cr, AssetWhite);
         cairo_fill(cr);
         return;
     }
@@ -118,7 +118,7 @@ void PaintButtonStrip(cairo_t* cr, bool key, bool maskOnly) {
     } else {
         // Gloss on the upper half and a bright upper rim.
         PathRoundRect(cr, 2.5, 1.8, 43, 8.5, 4.5);
-        PaintLinear(cr, 0, 1, 0, 10, {{0.0, kWhite, 0.55}, {1.0, kWhite, 0.08}});
+        PaintLinear(cr, 0, 1, 0, 10, {{0.0, AssetWhite, 0.55}, {1.0, AssetWhite, 0.08}});
         PaintColour(cr, {200, 240, 255}, 0.5);
         cairo_move_to(cr, r, 17.5);
         cairo_line_to(cr, 48 - r, 17.5);
@@ -159,23 +159,23 @@ void PaintFrontEndFrame(AssetSheet& sheet) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, 72, 60);
     PathRoundRect(cr, 4, 4, 64, 52, 7);
-    PaintColour(cr, kWhite, 1.0);
+    PaintColour(cr, AssetWhite, 1.0);
     cairo_fill(cr);
     // Soft glow inside the bar.
     for (int i = 0; i < 8; ++i) {
         double inset = 4 + i;
         cairo_rectangle(cr, 0, 0, 72, 60);
         PathRoundRect(cr, inset + 1, inset + 1, 72 - 2 * inset - 2, 60 - 2 * inset - 2, 7);
-        PaintColour(cr, kWhite, 0.09 * (8 - i) / 8.0);
+        PaintColour(cr, AssetWhite, 0.09 * (8 - i) / 8.0);
         cairo_fill(cr);
     }
     // A thin inner line.
     cairo_set_line_width(cr, 1.0);
-    PaintColour(cr, kWhite, 0.8);
+    PaintColour(cr, AssetWhite, 0.8);
     PathRoundRect(cr, 6.5, 6.5, 59, 47, 5);
     cairo_stroke(cr);
     // The centre piece is never drawn; a faint veil keeps its alpha cut meaningful.
-    PaintColour(cr, kWhite, 0.06);
+    PaintColour(cr, AssetWhite, 0.06);
     cairo_rectangle(cr, 24, 20, 24, 20);
     cairo_fill(cr);
     cairo_surface_flush(big.surface);
@@ -205,7 +205,7 @@ void PaintKeyCaps(AssetSheet& sheet) {
         cairo_fill(cr);
         PathRoundRect(cr, 1, 1, 37, 14, 2.5);
         PaintLinear(cr, 0, 0, 0, 15, {{0.0, {150, 172, 214}}, {0.35, {92, 112, 160}}, {1.0, {70, 88, 134}}});
-        PaintColour(cr, kWhite, 0.45);
+        PaintColour(cr, AssetWhite, 0.45);
         cairo_set_line_width(cr, 1.0);
         cairo_move_to(cr, 3, 1.5);
         cairo_line_to(cr, 36, 1.5);
@@ -228,8 +228,8 @@ void PaintSmallBoxes(AssetSheet& sheet) {
             PaintColour(cr, i == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
             cairo_paint(cr);
             cairo_rectangle(cr, 1, 1, 6, 6);
-            PaintLinear(cr, 0, 0, 8, 8, {{0.0, ColourMix(base, kWhite, 0.45)}, {0.6, base}, {1.0, ColourScale(base, 0.7)}});
-            PaintColour(cr, kWhite, 0.8);
+            PaintLinear(cr, 0, 0, 8, 8, {{0.0, ColourMix(base, AssetWhite, 0.45)}, {0.6, base}, {1.0, ColourScale(base, 0.7)}});
+            PaintColour(cr, AssetWhite, 0.8);
             cairo_rectangle(cr, 2, 2, 2, 1);
             cairo_fill(cr);
         } else {
@@ -295,14 +295,14 @@ void PaintStar(cairo_t* cr, double cx, double cy, double size, double angle, dou
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 0, 0, 0, size * 0.55);
-    PaintStop(halo, 0.0, kWhite, 0.8 * alpha);
-    PaintStop(halo, 1.0, kWhite, 0.0);
+    PaintStop(halo, 0.0, AssetWhite, 0.8 * alpha);
+    PaintStop(halo, 1.0, AssetWhite, 0.0);
     cairo_set_source(cr, halo);
     cairo_arc(cr, 0, 0, size * 0.55, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(halo);
     cairo_rotate(cr, angle);
-    PaintColour(cr, kWhite, alpha);
+    PaintColour(cr, AssetWhite, alpha);
     for (int i = 0; i < 4; ++i) {
         cairo_save(cr);
         cairo_rotate(cr, i * M_PI / 2);
@@ -320,7 +320,7 @@ void PaintSparkles(AssetSheet& sheet) {
     const double size[9] = {2.5, 4.5, 6.5, 7.5, 7.0, 6.0, 4.5, 3.0, 1.5};
     for (int f = 0; f < 9; ++f) {
         AssetCanvas cv = CanvasNew(16, 15);
-        PaintColour(cv.cr, kBlack);
+        PaintColour(cv.cr, AssetBlack);
         cairo_paint(cv.cr);
         PaintStar(cv.cr, 8, 7.5, size[f], f * 0.12, 1.0);
         SheetPlace(sheet, Numbered("sparkle", f), 192 + 16 * (f % 3), 15 * (f / 3), cv, AssetCutLight);
@@ -336,7 +336,7 @@ void PaintRemoval(AssetSheet& sheet) {
     for (int f = 0; f < 12; ++f) {
         AssetCanvas cv = CanvasNew(32, 32);
         cairo_t* cr = cv.cr;
-        PaintColour(cr, kBlack);
+        PaintColour(cr, AssetBlack);
         cairo_paint(cr);
         const double cx = cellX + 12, cy = cellY + 12;
         // Flash over the cell: up quickly, then away.
@@ -427,11 +427,11 @@ void PaintPanel(AssetSheet& sheet) {
     AssetCanvas big = CanvasNew(48, 48);
     cairo_t* cr = big.cr;
     PathRoundRect(cr, 0.5, 0.5, 47, 47, 9);
-    PaintColour(cr, kWhite, 0.95);
+    PaintColour(cr, AssetWhite, 0.95);
     cairo_fill(cr);
     cairo_set_line_width(cr, 2.0);
     PathRoundRect(cr, 1.5, 1.5, 45, 45, 8);
-    PaintColour(cr, kWhite, 1.0);
+    PaintColour(cr, AssetWhite, 1.0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_stroke(cr);
     cairo_surface_flush(big.surface);
@@ -455,7 +455,7 @@ void PaintVersionGlyphs(AssetSheet& sheet) {
         char text[2] = {glyphs[i], 0};
         // Digits 5 pixels wide, so that at the title's 6-pixel advance they do not touch.
         TextUse(cr, "DejaVuSansCondensed-Bold.ttf", 9);
-        PaintColour(cr, kWhite);
+        PaintColour(cr, AssetWhite);
         TextPath(cr, 0, 9, text);
         cairo_fill(cr);
         SheetPlace(sheet, std::string("version ") + glyphs[i], 240 + 8 * i, 140, cv, AssetCutKeyed, edge);

@@ -8,10 +8,10 @@
 namespace {
 
 // The standard Microsoft ADPCM tables.
-const int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
-const int kCoef1[7] = {256, 512, 0, 192, 240, 460, 392};
-const int kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
-const int kBlockAlign = 512;
+const int AdpcmAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+const int AdpcmCoefficient1[7] = {256, 512, 0, 192, 240, 460, 392};
+const int AdpcmCoefficient2[7] = {0, -256, 0, 64, 0, -208, -232};
+const int AdpcmBlockAlign = 512;
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -65,7 +65,7 @@ int EncodeNibble(AdpcmState& st, int c1, int c2, int sample) {
     int out = std::clamp(predict + n * st.delta, -32768, 32767);
     st.s2 = st.s1;
     st.s1 = out;
-    st.delta = static_cast<int16_t>((kAdaptation[n & 15] * st.delta) >> 8);
+    st.delta = static_cast<int16_t>((AdpcmAdaptation[n & 15] * st.delta) >> 8);
     if (st.delta < 16) st.delta = 16;
     return n & 15;
 }
@@ -75,7 +75,7 @@ long long TrialError(const int16_t* x, int count, int p, int delta) {
     AdpcmState st{x[1], x[0], delta};
     long long err = 0;
     for (int i = 2; i < count; ++i) {
-        EncodeNibble(st, kCoef1[p], kCoef2[p], x[i]);
+        EncodeNibble(st, AdpcmCoefficient1[p], AdpcmCoefficient2[p], x[i]);
         long long d = st.s1 - x[i];
         err += d * d;
     }
@@ -115,8 +115,8 @@ std::vector<uint8_t> AdpcmEncode(const std::vector<int16_t>& samples, int blockA
         PutU16(out, static_cast<uint16_t>(b[0]));  // sample 2, played first
         AdpcmState st{b[1], b[0], delta};
         for (int i = 2; i < count; i += 2) {
-            int hi = EncodeNibble(st, kCoef1[best], kCoef2[best], b[i]);
-            int lo = i + 1 < count ? EncodeNibble(st, kCoef1[best], kCoef2[best], b[i + 1]) : 0;
+            int hi = EncodeNibble(st, AdpcmCoefficient1[best], AdpcmCoefficient2[best], b[i]);
+            int lo = i + 1 < count ? EncodeNibble(st, AdpcmCoefficient1[best], AdpcmCoefficient2[best], b[i + 1]) : 0;
             out.push_back(static_cast<uint8_t>((hi << 4) | lo));
         }
     }
@@ -134,17 +134,17 @@ std::vector<uint8_t> WavPcmBytes(const std::vector<int16_t>& samples) {
 }
 
 std::vector<uint8_t> WavAdpcmBytes(const std::vector<int16_t>& samples) {
-    const int perBlock = AdpcmSamplesPerBlock(kBlockAlign);
-    std::vector<uint8_t> data = AdpcmEncode(samples, kBlockAlign);
+    const int perBlock = AdpcmSamplesPerBlock(AdpcmBlockAlign);
+    std::vector<uint8_t> data = AdpcmEncode(samples, AdpcmBlockAlign);
     std::vector<uint8_t> out;
-    const uint32_t bytesPerSecond = static_cast<uint32_t>(static_cast<long long>(AssetSampleRate) * kBlockAlign / perBlock);
-    PutWaveStart(out, 50, 2, bytesPerSecond, kBlockAlign, 4);
+    const uint32_t bytesPerSecond = static_cast<uint32_t>(static_cast<long long>(AssetSampleRate) * AdpcmBlockAlign / perBlock);
+    PutWaveStart(out, 50, 2, bytesPerSecond, AdpcmBlockAlign, 4);
     PutU16(out, 32);  // extra format bytes
     PutU16(out, static_cast<uint32_t>(perBlock));
     PutU16(out, 7);
     for (int i = 0; i < 7; ++i) {
-        PutU16(out, static_cast<uint16_t>(kCoef1[i]));
-        PutU16(out, static_cast<uint16_t>(kCoef2[i]));
+        PutU16(out, static_cast<uint16_t>(AdpcmCoefficient1[i]));
+        PutU16(out, static_cast<uint16_t>(AdpcmCoefficient2[i]));
     }
     // The "fact" chunk gives the true sample count (the last block is padded).
     PutTag(out, "fact");

@@ -50,7 +50,31 @@ void HeadlessHost::ScreenSize(int* width, int* height) {
     if (height) *height = screenHeight_;
 }
 
+namespace {
+void PostToHost(void* host, const HostMessage& message) { static_cast<HeadlessHost*>(host)->MessagePost(message); }
+}  // namespace
+
+void HeadlessHost::PadButton(int button, bool down) {
+    if (!padPlugged_) PadPlug(true);
+    GamepadKeysButton(&pad_, button, down, Elapsed(), PostToHost, this);
+}
+
+void HeadlessHost::PadAxis(int axis, int value) {
+    if (!padPlugged_) PadPlug(true);
+    GamepadKeysAxis(&pad_, axis, value, Elapsed(), PostToHost, this);
+}
+
+void HeadlessHost::PadPlug(bool plugged) {
+    if (plugged == padPlugged_) return;
+    padPlugged_ = plugged;
+    if (plugged)
+        MessagePost(HostMessage{HostMsgDeviceChange, HostDeviceArrived, 0});
+    else
+        GamepadKeysUnplug(&pad_, PostToHost, this);
+}
+
 bool HeadlessHost::MessagePeek(HostMessage* out) {
+    if (padPlugged_) GamepadKeysTick(&pad_, Elapsed(), PostToHost, this);
     for (;;) {
         if (!posted_.empty()) {
             *out = posted_.front();
@@ -102,6 +126,19 @@ void HeadlessHost::DisplayResume() { suspended_ = false; }
 uint32_t HeadlessHost::TickCount() { return clock_; }
 
 void HeadlessHost::Sleep(uint32_t ms) { clock_ += ms; }
+
+void HeadlessHost::SleepUntil(uint32_t tick) {
+    const int32_t ahead = static_cast<int32_t>(tick - clock_);
+    if (ahead > 0 && ahead < 300000) clock_ = tick;
+}
+
+void HeadlessHost::MessageWait(uint32_t ms) {
+    ++messageWaits_;
+    if (!posted_.empty()) return;
+    uint32_t wake = Elapsed() + ms;
+    if (!schedule_.empty() && schedule_.front().at < wake) wake = schedule_.front().at;
+    if (wake > Elapsed()) clock_ = HeadlessClockStart + wake;
+}
 
 uint32_t HeadlessHost::AudioDeviceCount() { return audioDevices; }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad_keys.h"
 #include "platform/host.h"
 
 // The virtual clock's value when a headless host is made.
@@ -62,6 +63,13 @@ public:
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
+    // Moves the clock to the tick (when it is ahead).
+    void SleepUntil(uint32_t tick) override;
+    // Moves the clock by ms, or only to the next scheduled item when that is
+    // due sooner; returns at once when a message is already waiting.
+    void MessageWait(uint32_t ms) override;
+    // Counts the waits, for tests of an idle window.
+    int MessageWaitCount() const { return messageWaits_; }
 
     uint32_t AudioDeviceCount() override;
     bool AudioOpen(int device, const HostAudioFormat& format) override;
@@ -94,6 +102,16 @@ public:
     void ScheduleAction(uint32_t atMs, std::function<void()> action);
     // Scripted items not yet delivered.
     size_t ScheduledCount() const { return schedule_.size(); }
+
+    // --- Game pad ---------------------------------------------------------------
+    // A virtual controller, fed like the SDL host's: its buttons and stick become key
+    // messages (platform/gamepad_keys.h), held directions repeat on the virtual clock.
+    // PadPlug(true) plugs it in (the first button or axis does too); PadPlug(false)
+    // lets go of everything it holds and reports the removal.
+    void PadButton(int button, bool down);
+    void PadAxis(int axis, int value);
+    void PadPlug(bool plugged);
+    bool PadPlugged() const { return padPlugged_; }
 
     // --- What the program did -------------------------------------------------
     // Virtual milliseconds since the host was made.
@@ -157,9 +175,12 @@ private:
     std::string modulePath_;
     std::string caption_;
     uint32_t clock_ = HeadlessClockStart;
+    GamepadKeys pad_;
+    bool padPlugged_ = false;
     int screenWidth_ = 240;
     int screenHeight_ = 320;
     int beginDraws_ = 0;
+    int messageWaits_ = 0;
     bool windowExists_ = false;
     bool displayOpen_ = false;
     bool suspended_ = false;

@@ -1,12 +1,30 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZK_HAVE_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#define ZK_X11_CHECKS 1
+#endif
 
-#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -34,7 +52,9 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
         case SDLK_PAUSE: return 0x13;
         case SDLK_CAPSLOCK: return 0x14;
         case SDLK_ESCAPE: return 0x1B;
-        case SDLK_SPACE: return 0x20;
+        // Space is the desktop's action key: it presses menu buttons and places shapes
+        // as the handheld's Select key did (its character still types a space).
+        case SDLK_SPACE: return 0x29;
         case SDLK_PAGEUP: return 0x21;
         case SDLK_PAGEDOWN: return 0x22;
         case SDLK_END: return 0x23;
@@ -73,6 +93,262 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Standard error sent to /dev/null for as long as it lives: the sound
+// libraries below SDL (ALSA above all) print pages of their own about a
+// missing card, where one line of ours says what a player needs to know.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) dup2(sink, 2);
+        if (sink >= 0) close(sink);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+#ifdef ZK_X11_CHECKS
+bool x11Failed = false;
+int X11NoteError(Display*, XErrorEvent*) {
+    x11Failed = true;
+    return 0;
+}
+
+// The window a _NET_SUPPORTING_WM_CHECK property names, or 0.
+Window X11CheckWindow(Display* display, Window window, Atom check) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data)
+        found = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return found;
+}
+#endif
+
+// Whether a window manager looks after the window, so that full screen can be
+// asked of it. A bare X server (a kiosk, a virtual server) has none: there a
+// full-screen request changes nothing but SDL's idea of the window's size.
+// Only X11 can lack one; anything else is taken to have one.
+bool WindowManagerRuns(SDL_Window* window) {
+#ifdef ZK_X11_CHECKS
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    // A window manager that has gone leaves its property behind, naming a
+    // window that no longer exists: that error is an answer, not a fault.
+    XSync(display, False);
+    x11Failed = false;
+    auto previous = XSetErrorHandler(X11NoteError);
+    const Window named = X11CheckWindow(display, DefaultRootWindow(display), check);
+    const bool alive = named != 0 && X11CheckWindow(display, named, check) == named;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return alive && !x11Failed;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+#ifdef ZK_X11_CHECKS
+// The window's pixels on an X server, sent without waiting for the server.
+//
+// SDL's window surface ends every update with a round trip to the X server
+// (XSync), which wakes the game a second time in every frame it draws and
+// stops the whole loop while the server is slow. Here the picture is a
+// shared-memory image of the window's real size, put with a completion
+// event; the next update is drawn only once that event has come back, so a
+// stalled server delays the picture, never the game.
+class X11Picture {
+public:
+    ~X11Picture() { Stop(); }
+
+    // Takes over the window's drawing. False (and nothing held) when the
+    // window is not on X11 or the server lacks shared memory: SDL's own
+    // surface is then used.
+    bool Start(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        if (!XShmQueryExtension(display_)) return Fail();
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display_, window_, &a)) return Fail();
+        visual_ = a.visual;
+        depth_ = a.depth;
+        // SDL sets a DirectColor window up with ramps that make it read as TrueColor.
+        if (depth_ < 15 || (visual_->c_class != TrueColor && visual_->c_class != DirectColor)) return Fail();
+        completion_ = XShmGetEventBase(display_) + ShmCompletion;
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        if (!gc_) return Fail();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        stale_ = true;
+        return true;
+    }
+
+    void Stop() {
+        Release();
+        if (gc_) XFreeGC(display_, gc_);
+        gc_ = nullptr;
+        display_ = nullptr;
+    }
+
+    bool Active() const { return display_ != nullptr; }
+    // An image is with the server and has not come back yet. A completion
+    // that never comes (a lost event) holds the picture for half a second at most.
+    bool Busy() const { return busy_ && SDL_GetTicks() - busySince_ < 500; }
+    // The window may have a new size: look again before the next drawing.
+    void MarkStale() { stale_ = true; }
+
+    // The image to draw into, at the window's real size; `fresh` when it is
+    // new, so all of it must be drawn. Null when no image can be made.
+    uint8_t* Pixels(int* pitch, int* width, int* height, bool* fresh, BlitLayout* layout) {
+        *fresh = false;
+        if (stale_) {
+            stale_ = false;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display_, window_, &a) && (!image_ || a.width != image_->width ||
+                                                                 a.height != image_->height)) {
+                Release();
+                Make(a.width, a.height);
+                *fresh = true;
+            }
+        }
+        if (!image_) return nullptr;
+        *pitch = image_->bytes_per_line;
+        *width = image_->width;
+        *height = image_->height;
+        *layout = layout_;
+        return reinterpret_cast<uint8_t*>(image_->data);
+    }
+
+    // Sends rows [y, y + h) of the image to the window.
+    void Put(int y, int h) {
+        if (!image_ || h <= 0) return;
+        XShmPutImage(display_, window_, gc_, image_, 0, y, 0, y, static_cast<unsigned>(image_->width),
+                     static_cast<unsigned>(h), True);
+        XFlush(display_);
+        busy_ = true;
+        busySince_ = SDL_GetTicks();
+    }
+
+    // Blocks until the X connection has something to read, or ms pass.
+    void WaitForInput(uint32_t ms) {
+        if (XPending(display_) > 0) return;
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
+        }
+    }
+
+    // Looks at an X event SDL passed on: the completion of the last put.
+    void NoteEvent(const SDL_SysWMmsg* message) {
+        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == completion_) busy_ = false;
+    }
+
+private:
+    bool Fail() {
+        display_ = nullptr;
+        return false;
+    }
+
+    static uint8_t Shift(unsigned long mask) {
+        uint8_t n = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++n;
+        return n;
+    }
+    static uint8_t Loss(unsigned long mask) {
+        while (mask && !(mask & 1)) mask >>= 1;
+        uint8_t bits = 0;
+        while (mask & 1) mask >>= 1, ++bits;
+        return static_cast<uint8_t>(bits >= 8 ? 0 : 8 - bits);
+    }
+
+    void Make(int width, int height) {
+        if (width <= 0 || height <= 0) return;
+        image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!image_) return;
+        const int bytes = image_->bits_per_pixel / 8;
+        if (bytes != 2 && bytes != 3 && bytes != 4) return Release();
+        shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+        if (shm_.shmid < 0) return Release();
+        shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+            shm_.shmaddr = nullptr;
+            return Release();
+        }
+        image_->data = shm_.shmaddr;
+        shm_.readOnly = False;
+        if (!XShmAttach(display_, &shm_)) return Release();
+        attached_ = true;
+        XSync(display_, False);  // once per image: the server holds the segment before it is marked for removal
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        layout_.bytesPerPixel = bytes;
+        layout_.rShift = Shift(image_->red_mask), layout_.gShift = Shift(image_->green_mask);
+        layout_.bShift = Shift(image_->blue_mask);
+        layout_.rLoss = Loss(image_->red_mask), layout_.gLoss = Loss(image_->green_mask);
+        layout_.bLoss = Loss(image_->blue_mask);
+        layout_.alphaMask = 0;
+    }
+
+    void Release() {
+        if (attached_) XShmDetach(display_, &shm_);
+        attached_ = false;
+        if (image_) {
+            image_->data = nullptr;
+            XDestroyImage(image_);
+        }
+        image_ = nullptr;
+        if (shm_.shmaddr) shmdt(shm_.shmaddr);
+        if (shm_.shmid >= 0 && !shm_.shmaddr) shmctl(shm_.shmid, IPC_RMID, nullptr);
+        shm_ = XShmSegmentInfo{};
+        shm_.shmid = -1;
+        // A put still on its way reads a segment the server keeps until the detach.
+        busy_ = false;
+    }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    int completion_ = -1;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{0, -1, nullptr, False};
+    bool attached_ = false;
+    bool busy_ = false;
+    Uint32 busySince_ = 0;
+    bool stale_ = true;
+    BlitLayout layout_;
+};
+#endif
+
 }  // namespace
 
 struct SdlHostState {
@@ -85,6 +361,11 @@ struct SdlHostState {
     SDL_Texture* texture = nullptr;
     bool videoStarted = false;
     bool fullscreen = false;
+    // Full screen made by the host itself, for a bare X server: the window
+    // moved over the whole display, and where it stood before.
+    bool ownFullscreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
+    std::string displayFailure;  // why no window could be made, for the one line on standard error
     bool displayOpen = false;
     bool suspended = false;
     // What the shell draws into between DisplayBeginDraw and DisplayEndDraw,
@@ -92,6 +373,14 @@ struct SdlHostState {
     // and sent to the X server.
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+#ifdef ZK_X11_CHECKS
+    X11Picture x11;                  // the window's pixels on X11, when it can be had
+#endif
+    // Rows of `shown` not yet on the screen because the last picture was
+    // still with the X server: [heldFirst, heldLast), or all of it.
+    int heldFirst = BackHeight;
+    int heldLast = 0;
+    bool heldAll = false;
     SDL_Surface* surface = nullptr;  // the window surface last drawn into
     int surfaceWidth = 0;
     int surfaceHeight = 0;
@@ -101,11 +390,29 @@ struct SdlHostState {
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
     unsigned long presented = 0;
-    std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+    int64_t clockStart = MonotonicNs();
+    SdlGamepads pads;
 
-    SDL_AudioDeviceID audio = 0;
+    uint32_t Now() const { return Tick(); }
+    static void PostPadMessage(void* self, const HostMessage& m) { static_cast<SdlHostState*>(self)->pending.push_back(m); }
+
+    // The audio device sleeps while it is silent: SDL's audio thread wakes
+    // some 90 times a second even with nothing queued (a paused device too),
+    // so after AudioSleepMs of silence the device is closed, and the next
+    // write opens it again before queueing its samples.
+    SDL_AudioDeviceID audio = 0;  // the SDL device while awake, 0 while asleep or closed
+    bool audioOpen = false;       // AudioOpen succeeded: the program sees an open device
     bool audioStarted = false;
     HostAudioFormat audioFormat{};
+    std::string audioName;        // the device opened (empty: the system's default)
+    SDL_AudioSpec audioSpec{};
+    uint32_t audioQuietSince = 0; // tick at which the queue was last seen playing
+    unsigned long audioSleeps = 0;
+    unsigned long audioWakes = 0;
+    int64_t audioWakeNsMost = 0;  // the slowest reopening so far
+    int64_t audioSleepNsMost = 0; // the longest the main thread spent putting it to sleep
+    std::thread audioCloser;      // closes the device going to sleep
+    std::string audioFailure;     // SDL's reason when no device would open
     uint32_t volume = 0xFFFFFFFF;
     std::vector<uint8_t> scaled;
 
@@ -144,6 +451,12 @@ struct SdlHostState {
             SDL_RenderPresent(renderer);
             return;
         }
+#ifdef ZK_X11_CHECKS
+        if (x11.Active()) {
+            PaintX11(row0, row1, all);
+            return;
+        }
+#endif
         bool fresh = false;
         SDL_Surface* target = Surface(&fresh);
         if (!target) return;
@@ -167,6 +480,42 @@ struct SdlHostState {
         if (band.h > 0) SDL_UpdateWindowSurfaceRects(window, &band, 1);
     }
 
+#ifdef ZK_X11_CHECKS
+    void PaintX11(int row0, int row1, bool all) {
+        // While the last picture is with the server, the rows wait; they go
+        // out together with the next frame's.
+        if (all) heldAll = true;
+        if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+        if (x11.Busy()) return;
+        int pitch = 0, w = 0, h = 0;
+        bool fresh = false;
+        BlitLayout l;
+        uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
+        if (!pixels) return;
+        if (fresh) {
+            heldAll = true;
+            layout = l;
+            surfaceWidth = w, surfaceHeight = h;
+            placement = BlitPlace(w, h, BackWidth, BackHeight);
+        }
+        all = heldAll;
+        row0 = all ? 0 : heldFirst;
+        row1 = all ? BackHeight : heldLast;
+        heldAll = false, heldFirst = BackHeight, heldLast = 0;
+        if (row0 >= row1) return;
+        if (all) BlitClear(pixels, pitch, w, h, layout);
+        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
+        if (all) {
+            x11.Put(0, h);
+            return;
+        }
+        int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
+        if (y < 0) bandH += y, y = 0;
+        if (y + bandH > h) bandH = h - y;
+        x11.Put(y, bandH);
+    }
+#endif
+
     // Takes the frame the shell just drew: the rows that differ from what is
     // shown are copied over and painted. A frame equal to the last one costs
     // one comparison and no drawing at all.
@@ -187,10 +536,84 @@ struct SdlHostState {
         Paint(first, last, false);
     }
 
+    uint32_t Tick() const { return static_cast<uint32_t>((MonotonicNs() - clockStart) / 1000000LL); }
+
     void SetFullscreen(bool on) {
         if (!window) return;
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+        if (on && !fullscreen && !WindowManagerRuns(window)) {
+            // Nobody would act on a full-screen request, yet SDL would hand
+            // over a surface of the display's size for a window that keeps
+            // its own. The host lays the window over the display itself.
+            const int index = SDL_GetWindowDisplayIndex(window);
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+                SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+                SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+                SDL_SetWindowBordered(window, SDL_FALSE);
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+                SDL_RaiseWindow(window);
+                ownFullscreen = true;
+                fullscreen = true;
+            }
+        } else if (!on && ownFullscreen) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            ownFullscreen = false;
+            fullscreen = false;
+        } else if (on != fullscreen) {
+            if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+        }
         Paint(0, BackHeight, true);
+    }
+
+    // Waits for the device going to sleep to be closed. SDL's table of open
+    // devices is not to be changed from two threads at once, so this comes
+    // before any opening.
+    void AudioCloserJoin() {
+        if (audioCloser.joinable()) audioCloser.join();
+    }
+
+    // Opens the SDL device with the format AudioOpen asked for, paused until
+    // samples are queued. Quietly: see QuietStandardError.
+    bool AudioDeviceOpen() {
+        AudioCloserJoin();
+        QuietStandardError quiet;
+        SDL_AudioSpec have{};
+        audio = SDL_OpenAudioDevice(audioName.empty() ? nullptr : audioName.c_str(), 0, &audioSpec, &have, 0);
+        if (!audio) audioFailure = SDL_GetError();
+        return audio != 0;
+    }
+
+    // Puts the device to sleep once its queue has been empty for
+    // AudioSleepMs: the last samples played were silence, so closing it
+    // cannot click. Called at every turn of the main loop.
+    static constexpr uint32_t AudioSleepMs = 1000;
+    void AudioIdle() {
+        if (!audio) return;
+        const uint32_t now = Tick();
+        if (SDL_GetQueuedAudioSize(audio) > 0) {
+            audioQuietSince = now;
+            return;
+        }
+        if (now - audioQuietSince < AudioSleepMs) return;
+        // Closing waits for SDL's audio thread to end, 30 to 45 ms: a frame
+        // or two. A short-lived thread of our own does the waiting.
+        const int64_t start = MonotonicNs();
+        AudioCloserJoin();
+        const SDL_AudioDeviceID closing = audio;
+        audio = 0;
+        audioCloser = std::thread([closing] { SDL_CloseAudioDevice(closing); });
+        const int64_t took = MonotonicNs() - start;
+        if (took > audioSleepNsMost) audioSleepNsMost = took;
+        ++audioSleeps;
+    }
+    // Milliseconds until AudioIdle will put the device to sleep (0: no device awake).
+    uint32_t AudioSleepDue() const {
+        if (!audio) return 0;
+        const uint32_t quiet = Tick() - audioQuietSince;
+        return quiet >= AudioSleepMs ? 1 : AudioSleepMs - quiet;
     }
 
     // The largest whole factor whose window fits the desktop's usable area.
@@ -222,6 +645,7 @@ struct SdlHostState {
     }
 
     bool Translate(const SDL_Event& e) {
+        if (SdlGamepadsEvent(&pads, e, Now(), PostPadMessage, this)) return !pending.empty();
         const int32_t at = HostPackPoint(pointerX, pointerY);
         switch (e.type) {
             case SDL_QUIT:
@@ -232,9 +656,17 @@ struct SdlHostState {
                     case SDL_WINDOWEVENT_CLOSE: pending.push_back({HostMsgClose, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: pending.push_back({HostMsgSetFocus, 0, 0}); return true;
                     case SDL_WINDOWEVENT_FOCUS_LOST: pending.push_back({HostMsgKillFocus, 0, 0}); return true;
+                    // Shown again: the shell runs frames again at its next turn.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED: Paint(0, BackHeight, true); return false;
                     // The surface keeps the picture, but a resize replaces it.
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(0, BackHeight, true); return false;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+#ifdef ZK_X11_CHECKS
+                        x11.MarkStale();
+#endif
+                        Paint(0, BackHeight, true);
+                        return false;
                     default: return false;
                 }
             case SDL_KEYDOWN: {
@@ -279,6 +711,15 @@ struct SdlHostState {
                 }
                 return !pending.empty();
             }
+#ifdef ZK_X11_CHECKS
+            case SDL_SYSWMEVENT:
+                if (x11.Active()) {
+                    x11.NoteEvent(e.syswm.msg);
+                    // Rows held back while the server was busy go out now.
+                    if (!x11.Busy() && (heldAll || heldFirst < heldLast)) Paint(0, 0, false);
+                }
+                return false;
+#endif
             case SDL_MOUSEMOTION:
                 PointerFromEvent(e.motion.x, e.motion.y);
                 pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
@@ -314,7 +755,11 @@ struct SdlHostState {
     }
 
     bool StartAudio() {
-        if (!audioStarted) audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioStarted) {
+            QuietStandardError quiet;
+            audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (!audioStarted) audioFailure = SDL_GetError();
+        }
         return audioStarted;
     }
 };
@@ -331,7 +776,15 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
-    if (state_->audio) SDL_CloseAudioDevice(state_->audio);
+    state_->AudioCloserJoin();
+    SdlGamepadsStop(&state_->pads);
+    if (state_->audio) {
+        QuietStandardError quiet;
+        SDL_CloseAudioDevice(state_->audio);
+    }
+#ifdef ZK_X11_CHECKS
+    state_->x11.Stop();
+#endif
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
@@ -344,14 +797,43 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     SdlHostState& s = *state_;
     if (s.window) return false;
     if (!s.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        // With no display to talk to, SDL would fall back on its off-screen
+        // driver and the game would run where nobody sees it. A driver asked
+        // for by name (SDL_VIDEODRIVER) is taken as it is.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool named = asked && *asked;
+        if (!named && !(x11 && *x11) && !(wayland && *wayland)) {
+            s.displayFailure = "cannot open display: DISPLAY is not set";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            s.displayFailure = std::string("cannot open display ") + (x11 && *x11 ? x11 : wayland ? wayland : "") +
+                               ": " + SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!named && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            s.displayFailure = std::string("cannot open display ") + (x11 && *x11 ? x11 : wayland ? wayland : "");
+            return false;
+        }
         s.videoStarted = true;
     }
     if (width <= 0 || height <= 0) {
         width = BackWidth;
         height = BackHeight;
     }
-    const int scale = s.options.scale > 0 ? s.options.scale : s.FittingScale();
+    const int fitting = s.FittingScale();
+    int scale = s.options.scale > 0 ? s.options.scale : fitting;
+    if (scale > fitting) {
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        std::fprintf(stderr, "zentile: --scale %d does not fit the %dx%d screen; using --scale %d\n", scale, usable.w,
+                     usable.h, fitting);
+        scale = fitting;
+    }
     // The window surface must be the X server's own image, never one that SDL
     // emulates with a renderer texture: that would bring back a GL context
     // (a software one, with its thread pool, on machines without a GPU).
@@ -362,7 +844,12 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     if (!s.window) return false;
     SDL_SetWindowMinimumSize(s.window, BackWidth, BackHeight);
     bool fresh = false;
-    if (!s.Surface(&fresh)) {
+#ifdef ZK_X11_CHECKS
+    const bool direct = s.x11.Start(s.window);
+#else
+    const bool direct = false;
+#endif
+    if (!direct && !s.Surface(&fresh)) {
         // No window surface on this video driver: SDL's renderer scales a
         // texture instead, by whole factors and letter-boxed the same way;
         // the mouse positions it reports are then back-buffer pixels already.
@@ -384,6 +871,8 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
     }
     SDL_StartTextInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
+    // Without a controller subsystem the game plays on with keyboard and mouse.
+    SdlGamepadsStart(&s.pads, s.Now());
     return true;
 }
 
@@ -391,6 +880,9 @@ void SdlHost::WindowDestroy() {
     SdlHostState& s = *state_;
     if (!s.window) return;
     SDL_StopTextInput();
+#ifdef ZK_X11_CHECKS
+    s.x11.Stop();
+#endif
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     SDL_DestroyWindow(s.window);  // frees the window surface too
@@ -415,13 +907,53 @@ void SdlHost::ScreenSize(int* width, int* height) {
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
     if (s.pending.empty() && s.videoStarted) {
+        SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
         while (s.pending.empty() && SDL_PollEvent(&e)) s.Translate(e);
     }
-    if (s.pending.empty()) return false;
+    if (s.pending.empty()) {
+        // The end of a turn's messages: the moment to see whether the sound
+        // device has been silent long enough to sleep.
+        s.AudioIdle();
+        return false;
+    }
     *out = s.pending.front();
     s.pending.pop_front();
     return true;
+}
+
+void SdlHost::MessageWait(uint32_t ms) {
+    SdlHostState& s = *state_;
+    if (!s.pending.empty()) return;
+    s.AudioIdle();
+    // A sound still playing out shortens the wait, so the device can sleep
+    // on time; then the wait lasts until a message comes.
+    const uint32_t due = s.AudioSleepDue();
+    if (due > 0 && due < ms) ms = due;
+    if (!s.videoStarted) {
+        SleepUntil(TickCount() + ms);
+        return;
+    }
+#ifdef ZK_X11_CHECKS
+    // On X11 the wait is a poll of the X connection itself: SDL's own wait
+    // turns into 1 ms naps as soon as a joystick is attached, and a game
+    // controller's input is of no use to a window without the focus.
+    if (s.x11.Active()) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        s.x11.WaitForInput(ms);
+        return;
+    }
+#endif
+    // SDL blocks on the display connection here, so the next event wakes it at once.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
+}
+
+bool SdlHost::WindowVisible() {
+    SdlHostState& s = *state_;
+    if (!s.window) return true;
+    return (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void SdlHost::MessagePost(const HostMessage& message) { state_->pending.push_back(message); }
@@ -456,12 +988,28 @@ void SdlHost::DisplayEndDraw() {
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
 void SdlHost::DisplayResume() { state_->suspended = false; }
 
-uint32_t SdlHost::TickCount() {
-    const auto elapsed = std::chrono::steady_clock::now() - state_->clockStart;
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+uint32_t SdlHost::TickCount() { return state_->Tick(); }
+
+void SdlHost::Sleep(uint32_t ms) {
+    timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    timespec left{};
+    while (nanosleep(&request, &left) != 0 && errno == EINTR) request = left;
 }
 
-void SdlHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SdlHost::SleepUntil(uint32_t tick) {
+    SdlHostState& s = *state_;
+    const int64_t elapsed = MonotonicNs() - s.clockStart;
+    const uint32_t now = static_cast<uint32_t>(elapsed / 1000000LL);
+    const int32_t ahead = static_cast<int32_t>(tick - now);
+    if (ahead <= 0 || ahead >= 300000) return;
+    // One sleep to the instant at which TickCount() reads `tick`, on the
+    // monotonic clock: neither a change of the system time nor a signal moves
+    // it, and suspend and resume do not jump it.
+    const int64_t wake = s.clockStart + (elapsed / 1000000LL + ahead) * 1000000LL;
+    const timespec at{static_cast<time_t>(wake / 1000000000LL), static_cast<long>(wake % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
 
 uint32_t SdlHost::AudioDeviceCount() {
     if (!state_->StartAudio()) return 0;
@@ -472,7 +1020,7 @@ uint32_t SdlHost::AudioDeviceCount() {
 
 bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
     SdlHostState& s = *state_;
-    if (s.audio || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
+    if (s.audioOpen || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
         (format.bitsPerSample != 8 && format.bitsPerSample != 16))
         return false;
     const char* name = nullptr;
@@ -480,30 +1028,30 @@ bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
         name = SDL_GetAudioDeviceName(device, 0);
         if (!name) return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(format.samplesPerSec);
-    want.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    want.channels = static_cast<Uint8>(format.channels);
-    want.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
-    SDL_AudioSpec have{};
-    s.audio = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-    if (!s.audio) return false;
+    s.audioName = name ? name : "";
+    s.audioSpec = SDL_AudioSpec{};
+    s.audioSpec.freq = static_cast<int>(format.samplesPerSec);
+    s.audioSpec.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    s.audioSpec.channels = static_cast<Uint8>(format.channels);
+    s.audioSpec.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
+    if (!s.AudioDeviceOpen()) return false;
+    s.audioOpen = true;
     s.audioFormat = format;
-    SDL_PauseAudioDevice(s.audio, 0);
+    s.audioQuietSince = s.Tick();
     return true;
 }
 
-uint32_t SdlHost::AudioSupport() { return state_->audio ? (HostAudioVolume | HostAudioLRVolume) : 0; }
+uint32_t SdlHost::AudioSupport() { return state_->audioOpen ? (HostAudioVolume | HostAudioLRVolume) : 0; }
 
 bool SdlHost::AudioSetVolume(uint32_t volume) {
-    if (!state_->audio) return false;
+    if (!state_->audioOpen) return false;
     state_->volume = volume;
     return true;
 }
 
 bool SdlHost::AudioWrite(const void* data, uint32_t length) {
     SdlHostState& s = *state_;
-    if (!s.audio || (!data && length)) return false;
+    if (!s.audioOpen || (!data && length)) return false;
     if (length == 0) return true;
     // SDL has no device volume, so the samples carry it.
     const uint32_t left = s.volume & 0xFFFF, right = s.volume >> 16;
@@ -525,7 +1073,19 @@ bool SdlHost::AudioWrite(const void* data, uint32_t length) {
             s.scaled[i] = static_cast<uint8_t>(v + 128);
         }
     }
-    return SDL_QueueAudio(s.audio, s.scaled.data(), length) == 0;
+    if (!s.audio) {
+        // Asleep: wake the device first. It opens paused, so the samples are
+        // queued before anything plays and the sound starts with its first one.
+        const int64_t start = MonotonicNs();
+        if (!s.AudioDeviceOpen()) return false;
+        const int64_t took = MonotonicNs() - start;
+        if (took > s.audioWakeNsMost) s.audioWakeNsMost = took;
+        ++s.audioWakes;
+    }
+    if (SDL_QueueAudio(s.audio, s.scaled.data(), length) != 0) return false;
+    SDL_PauseAudioDevice(s.audio, 0);
+    s.audioQuietSince = s.Tick();
+    return true;
 }
 
 void SdlHost::AudioReset() {
@@ -533,3 +1093,17 @@ void SdlHost::AudioReset() {
 }
 
 unsigned long SdlHost::PresentedFrames() const { return state_->presented; }
+
+const char* SdlHost::DisplayFailure() const {
+    return state_->displayFailure.empty() ? nullptr : state_->displayFailure.c_str();
+}
+
+const char* SdlHost::AudioFailure() const { return state_->audioFailure.c_str(); }
+
+SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
+    return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
+                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000),
+                               static_cast<unsigned long>(state_->audioSleepNsMost / 1000)};
+}
+
+uint32_t SdlHost::AudioQueuedBytes() const { return state_->audio ? SDL_GetQueuedAudioSize(state_->audio) : 0; }

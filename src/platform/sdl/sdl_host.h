@@ -9,7 +9,11 @@
 // button pointer button 1, the middle 2, the wheel 5 (up) and 6 (down). Keys
 // arrive as the virtual-key codes of the shell's key map and typed text as
 // character messages. Sound goes through SDL's audio queue with a small device
-// buffer; volume is applied to the samples. This header does not include SDL.
+// buffer; volume is applied to the samples, and the device is closed after a
+// second of silence and opened again by the next sound, so that a quiet game
+// keeps no audio thread awake. Frames are paced by one sleep to an absolute
+// instant of the monotonic clock; an idle window blocks on the X connection.
+// This header does not include SDL.
 #pragma once
 
 #include <memory>
@@ -18,6 +22,16 @@
 #include "platform/host.h"
 
 struct SdlHostState;
+
+// How often the sound device went to sleep after a silence and woke for a
+// sound, and the longest wake-up (opening the device again) and going to
+// sleep (closing it) in microseconds.
+struct SdlAudioSleepCounts {
+    unsigned long sleeps = 0;
+    unsigned long wakes = 0;
+    unsigned long wakeMicrosMost = 0;
+    unsigned long sleepMicrosMost = 0;  // the longest the main thread spent sending it to sleep
+};
 
 class SdlHost final : public Host {
 public:
@@ -44,6 +58,9 @@ public:
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
+    void SleepUntil(uint32_t tick) override;
+    void MessageWait(uint32_t ms) override;
+    bool WindowVisible() override;
 
     uint32_t AudioDeviceCount() override;
     bool AudioOpen(int device, const HostAudioFormat& format) override;
@@ -54,6 +71,13 @@ public:
 
     // Frames shown since the window opened.
     unsigned long PresentedFrames() const;
+    // Why WindowCreate failed ("cannot open display ..."), or null.
+    const char* DisplayFailure() const;
+    // SDL's reason for the last audio device that would not open (empty if none failed).
+    const char* AudioFailure() const;
+    SdlAudioSleepCounts AudioSleepCounts() const;
+    // Bytes queued and not yet played (0 while the device sleeps).
+    uint32_t AudioQueuedBytes() const;
 
 private:
     std::unique_ptr<SdlHostState> state_;

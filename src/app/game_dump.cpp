@@ -1,7 +1,4 @@
-// Lets the headless runner's `dump` command write the game state. The handler is set
-// during static initialisation, because main() reads the script before start-up runs;
-// the front end's StartUpLoading and ExitHandler (frontend/frontend.h) are the ones
-// the configuration step registers.
+// The headless runner's dump: the game state and, after it, what the front end's screens hold.
 #include <cstdio>
 #include <cstring>
 
@@ -36,9 +33,3 @@ bool AppStateDump(const char* path) {
     Platform().Close(file);
     return written == static_cast<int32_t>(length);
 }
-
-namespace {
-
-const bool dumpHandlerSet = (ScriptSetDumpHandler(AppStateDump), true);
-
-}  // namespace

@@ -1,0 +1,72 @@
+# The browser build (Emscripten): the same libraries on the web host, and the
+# page beside them in ${CMAKE_BINARY_DIR}/site. Included by the top-level
+# CMakeLists.txt when the toolchain is Emscripten; needs no download: zlib's
+# one call is our own inflate, and nothing of Emscripten's ports is used.
+#
+# ZK_WEB_DATA_DIR: a data/ folder made by the desktop build's asset generator
+# (the generator draws with cairo and cannot run in the browser build).
+set(ZK_WEB_DATA_DIR "" CACHE PATH "data/ folder painted by the desktop build's asset generator")
+if(NOT ZK_WEB_DATA_DIR OR NOT EXISTS "${ZK_WEB_DATA_DIR}/zentile-pda.kvp")
+    message(FATAL_ERROR "ZK_WEB_DATA_DIR must name a built data/ folder (scripts/web makes one)")
+endif()
+
+set(ZK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(ZK_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+
+# WebAssembly SIMD (every current browser has it) lets the compiler widen the
+# span loops: about a tenth off the title's frame.
+add_compile_options(-O2 -msimd128)
+# program_folder.cpp gives the portable layout the configuration step reads: the page's /data/.
+zk_library(zk_platform platform GLOBS src/platform/host.cpp src/platform/program_folder.cpp src/platform/web/*.cpp)
+# The web folder's zlib.h stands in for zlib's, for the graphics module's one call.
+target_include_directories(zk_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/zlib)
+zk_library(zk_core core GLOBS src/core/*.cpp DEPS zk_platform)
+zk_library(zk_graphics graphics GLOBS src/graphics/*.cpp DEPS zk_core)
+zk_library(zk_sound sound GLOBS src/sound/*.cpp DEPS zk_core zk_platform)
+zk_library(zk_shell shell GLOBS src/shell/*.cpp DEPS zk_core zk_graphics zk_platform zk_sound)
+zk_library(zk_ui ui GLOBS src/ui/*.cpp DEPS zk_shell zk_graphics zk_sound)
+zk_library(zk_rules rules GLOBS src/rules/*.cpp DEPS zk_core)
+zk_library(zk_scene scene GLOBS src/scene/*.cpp DEPS zk_rules zk_ui)
+zk_library(zk_frontend frontend GLOBS src/frontend/*.cpp DEPS zk_scene)
+# The version, from project() as on the desktop.
+set(ZK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/src/core/version.h.in ${ZK_GENERATED_DIR}/core/version.h @ONLY)
+target_include_directories(zk_core PUBLIC ${ZK_GENERATED_DIR})
+
+add_executable(zentile ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp ${CMAKE_SOURCE_DIR}/src/app/configure.cpp)
+target_include_directories(zentile PRIVATE ${ZK_INCLUDE_app})
+target_link_libraries(zentile PRIVATE zk_frontend)
+set_target_properties(zentile PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_WEB_SITE} SUFFIX ".js")
+file(GLOB ZK_WEB_DATA_FILES ${ZK_WEB_DATA_DIR}/*.kvp ${ZK_WEB_DATA_DIR}/*.kar)
+target_link_options(zentile PRIVATE
+    -O2
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
+    # The shipped files only; the player's files come from the browser's storage.
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/zentile-pda.kvp@/data/zentile-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/textures-pda.kvp@/data/textures-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/logo-pda.kvp@/data/logo-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/font-pda.kvp@/data/font-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/desktop-pda.kvp@/data/desktop-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/sounds.kar@/data/sounds.kar")
+set_property(TARGET zentile APPEND PROPERTY LINK_DEPENDS ${ZK_WEB_DATA_FILES})
+
+# The page: copied beside the program.
+file(GLOB ZK_WEB_PAGE_FILES CONFIGURE_DEPENDS ${ZK_WEB_PAGE}/*)
+set(ZK_WEB_PAGE_OUT)
+foreach(f IN LISTS ZK_WEB_PAGE_FILES)
+    get_filename_component(n ${f} NAME)
+    add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${ZK_WEB_SITE}/${n} DEPENDS ${f})
+    list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
+endforeach()
+# The game's painted icons (the desktop build's asset generator makes them beside data/).
+set(ZK_WEB_ICON_DIR "${ZK_WEB_DATA_DIR}/../icons" CACHE PATH "The asset generator's icons")
+foreach(n zentile.svg zentile-32.png zentile-128.png zentile-256.png zentile-512.png)
+    add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n}
+        COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_ICON_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_ICON_DIR}/${n})
+    list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
+endforeach()
+add_custom_target(page ALL DEPENDS ${ZK_WEB_PAGE_OUT})

@@ -1,0 +1,112 @@
+// zentile in a browser page: the entry point of the Emscripten build, one frame per display frame.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "core/clock.h"
+#include "frontend/frontend.h"
+#include "platform/web/web_host.h"
+#include "scene/state_dump.h"
+#include "shell/app_shell.h"
+#include "shell/frame_pacer.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+WebHost* Page = nullptr;
+FramePacer pacer;
+bool closed = false;
+
+void RunFrameOfScreens() { RunScreenFrame(); }
+unsigned long framesRun = 0;
+
+void AfterFrame() { Page->FrameDone(++framesRun); }
+
+void FinishRun() {
+    if (closed) return;
+    closed = true;
+    emscripten_cancel_main_loop();
+    StopDevices();
+    ShutDown();  // the exit handler saves the game and the settings
+    Page->FrameDone(framesRun);
+    Page->GameClosed(true);
+}
+
+// Called once per display frame by the browser: runs the frames the game's
+// own schedule makes due (frame_pacer.h), each timed for the page's figures.
+void BrowserFrame() {
+    const uint32_t length = Shell.frameLength > 0 && Shell.frameLength < 10000 ? uint32_t(Shell.frameLength) : 0;
+    const int due = FramePacerDue(&pacer, NowMs(), length);
+    for (int run = 0; run < due; ++run) {
+        const double start = emscripten_get_now();
+        const bool running = ShellRunFrame();
+        Page->ReportFrameCost(emscripten_get_now() - start);
+        if (!running) {
+            FinishRun();
+            return;
+        }
+    }
+}
+
+// The page was hidden: its focus-lost message is acted on by one frame now,
+// since a hidden page gets no display-frame callbacks, so a game in play is
+// paused as on the desktop. A hidden page may also be ended without another
+// word (a phone reclaiming its memory), so the game in play is kept too, and
+// written through to the browser's storage at once.
+void PageHidden() {
+    if (closed) return;
+    if (!ShellRunFrame()) {
+        FinishRun();
+        return;
+    }
+    KeepGameForLater();
+    Page->FrameDone(framesRun);
+}
+
+// The page is going away (tab closed, reload, navigation): the close path
+// runs now, as when the window is closed on the desktop, so a game in play is
+// saved and the settings are kept.
+void PageClosing() {
+    if (closed) return;
+    RequestQuit();
+    while (ShellRunFrame()) {
+    }
+    FinishRun();
+}
+
+}  // namespace
+
+// The game state as the headless runner's dump writes it, for the browser
+// tests: written to a file of the page's memory, whose path is returned
+// (empty when it cannot be written).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_dump_state() {
+    static const char path[] = "/tmp/zentile-state.json";
+    return GameStateDump(path) ? path : "";
+}
+
+int main(int argc, char** argv) {
+    static WebHost host;
+    Page = &host;
+    HostSetCurrent(&host);
+    host.SetPageHandlers(PageHidden, PageClosing);
+    ShellSetArguments(argc, argv);
+    ShellSetConfigureStep(ConfigureApplication);
+    ShellSetStartUpLoading(StartUpLoading);
+    ShellSetFrameHandler(RunFrameOfScreens);
+    ShellSetAfterFrame(AfterFrame);
+    if (!StartUp()) {
+        std::fprintf(stderr, "zentile: start-up failed: %s\n",
+                     Shell.loadingBegun ? "the picture packages are missing or damaged"
+                                        : (Shell.failure ? Shell.failure : "unknown reason"));
+        Page->GameClosed(false);
+        return 1;
+    }
+    // 0 frames per second: the browser's display-frame callback.
+    emscripten_set_main_loop(BrowserFrame, 0, false);
+    return 0;
+}
+
+#endif  // __EMSCRIPTEN__

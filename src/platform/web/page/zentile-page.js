@@ -1,0 +1,479 @@
+// The page around the game: canvas and scaling, pointer and key events,
+// Web Audio, the loading bar, the player's files in IndexedDB, and the one-tab
+// lock. The web host (web_host.cpp) calls the zk* functions on Module; events
+// go to it as the window messages of the desktop (zk_web_post).
+'use strict';
+
+(function () {
+  const Width = 240, Height = 320;
+  const DataFolder = '/data/';
+  // The player's files: written by the game, kept by the browser.
+  const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat'];
+  const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
+  const Msg = {
+    SetFocus: 0x0007, KillFocus: 0x0008, KeyDown: 0x0100, KeyUp: 0x0101, Char: 0x0102,
+    MouseMove: 0x0200, LButtonDown: 0x0201, LButtonUp: 0x0202, PointerDown: 0x0401, PointerUp: 0x0402,
+  };
+  // In the button messages' wParam: the press came from a mouse (not a finger, pen or stylus).
+  const FromMouse = 0x100;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  let frameImage = null, frameAddress = 0;  // an ImageData over the game's frame in its memory
+  const loading = document.getElementById('loading');
+  const loadingBar = document.getElementById('loading-bar');
+  const loadingText = document.getElementById('loading-text');
+  const notice = document.getElementById('notice');
+
+  // What the browser tests read: frames drawn, the time of the first, frame costs.
+  const probe = window.zentile = {
+    state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
+    // The game state as one object (the headless runner's dump), or null.
+    dump: () => {
+      const path = Module.UTF8ToString(Module._zk_web_dump_state());
+      return path ? JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' })) : null;
+    },
+  };
+
+  function say(text, centre) {
+    notice.textContent = text;
+    notice.classList.toggle('centre', !!centre);
+    notice.hidden = false;
+  }
+
+  // --- Scaling: the largest whole factor of device pixels that fits --------
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = document.getElementById('stage').getBoundingClientRect();
+    const factor = Math.max(1, Math.floor(Math.min(room.width * ratio / Width, room.height * ratio / Height)));
+    canvas.style.width = (Width * factor / ratio) + 'px';
+    canvas.style.height = (Height * factor / ratio) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  // --- Messages to the game ---------------------------------------------------
+  let started = false;
+  function post(message, wParam, lParam) {
+    if (started && Module._zk_web_post) Module._zk_web_post(message, wParam >>> 0, lParam | 0);
+  }
+  function pack(x, y) { return ((y & 0xFFFF) << 16) | (x & 0xFFFF); }
+
+  // --- Pointer: mouse, touch and pen alike ------------------------------------
+  let pointerAt = 0;
+  function toBack(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.min(Width - 1, Math.max(0, Math.floor((e.clientX - r.left) * Width / r.width)));
+    const y = Math.min(Height - 1, Math.max(0, Math.floor((e.clientY - r.top) * Height / r.height)));
+    pointerAt = pack(x, y);
+    return pointerAt;
+  }
+  const buttonOf = { 0: 0, 1: 2, 2: 1 };  // DOM button to the game's pointer button
+  const downButtons = new Set();
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    startAudio();
+    canvas.focus({ preventScroll: true });
+    if (!e.isPrimary || !(e.button in buttonOf)) return;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
+    const at = toBack(e), button = buttonOf[e.button], kind = e.pointerType === 'mouse' ? FromMouse : 0;
+    downButtons.add(button);
+    post(Msg.MouseMove, 0, at);
+    if (button === 0) post(Msg.LButtonDown, kind, at); else post(Msg.PointerDown, button | kind, at);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!e.isPrimary) return;
+    post(Msg.MouseMove, 0, toBack(e));
+  });
+  function release(e) {
+    if (!e.isPrimary) return;
+    const button = e.type === 'pointercancel' ? 0 : buttonOf[e.button];
+    if (!downButtons.has(button)) return;
+    downButtons.delete(button);
+    const at = toBack(e), kind = e.pointerType === 'mouse' ? FromMouse : 0;
+    if (button === 0) post(Msg.LButtonUp, kind, at); else post(Msg.PointerUp, button | kind, at);
+  }
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (e.deltaY === 0) return;
+    const button = (e.deltaY < 0 ? 5 : 6) | FromMouse;  // wheel up, wheel down: a click each
+    post(Msg.PointerDown, button, pointerAt);
+    post(Msg.PointerUp, button, pointerAt);
+  }, { passive: false });
+  // Touch gestures over the page never scroll or zoom it.
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('dblclick', (e) => e.preventDefault());
+
+  // --- Keys: the virtual-key codes of the game's key map ----------------------
+  const keyCodes = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, ShiftLeft: 0x10, ShiftRight: 0x10,
+    ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12, Pause: 0x13, CapsLock: 0x14,
+    Escape: 0x1B, Space: 0x20, PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25,
+    ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Insert: 0x2D, Delete: 0x2E, Help: 0x2F,
+    MetaLeft: 0x5B, MetaRight: 0x5C, ContextMenu: 0x5D, NumpadMultiply: 0x6A, NumpadAdd: 0x6B,
+    NumpadSubtract: 0x6D, NumpadDecimal: 0x6E, NumpadDivide: 0x6F, NumLock: 0x90, ScrollLock: 0x91,
+    Semicolon: 0xBA, Equal: 0xBB, Comma: 0xBC, Minus: 0xBD, Period: 0xBE, Slash: 0xBF, Backquote: 0xC0,
+    BracketLeft: 0xDB, Backslash: 0xDC, BracketRight: 0xDD, Quote: 0xDE,
+  };
+  for (let i = 0; i < 26; ++i) keyCodes['Key' + String.fromCharCode(65 + i)] = 0x41 + i;
+  for (let i = 0; i < 10; ++i) { keyCodes['Digit' + i] = 0x30 + i; keyCodes['Numpad' + i] = 0x60 + i; }
+  for (let i = 1; i <= 24; ++i) keyCodes['F' + i] = 0x6F + i;
+  // The browser keeps these: reload, full screen, developer tools.
+  const browserKeys = new Set(['F5', 'F11', 'F12']);
+  // Keys whose browser default (scrolling, leaving the page) would fight the game.
+  const gameKeys = new Set(['Space', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
+                            'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'NumpadEnter', 'Quote', 'Slash']);
+
+  window.addEventListener('keydown', (e) => {
+    if (e.target instanceof HTMLButtonElement || browserKeys.has(e.code) || e.ctrlKey || e.metaKey) return;
+    startAudio();
+    const vk = keyCodes[e.code];
+    if (vk) post(Msg.KeyDown, vk, 0);
+    if (e.code === 'Enter' || e.code === 'NumpadEnter') post(Msg.Char, 13, 0);
+    else if (e.code === 'Backspace') post(Msg.Char, 8, 0);
+    else if (e.key.length === 1) {
+      const c = e.key.charCodeAt(0);
+      if (c >= 0x20 && c <= 0xFF && c !== 0x7F) post(Msg.Char, c, 0);
+    }
+    if (gameKeys.has(e.code)) e.preventDefault();
+  });
+  window.addEventListener('keyup', (e) => {
+    if (browserKeys.has(e.code)) return;
+    const vk = keyCodes[e.code];
+    if (vk) post(Msg.KeyUp, vk, 0);
+  });
+
+  // --- Focus: a hidden page pauses the game, as a lost focus does -------------
+  document.addEventListener('visibilitychange', () => {
+    if (!started) return;
+    if (document.hidden) {
+      post(Msg.KillFocus, 0, 0);
+      Module._zk_web_page_event(1);
+    } else {
+      post(Msg.SetFocus, 0, 0);
+    }
+  });
+  window.addEventListener('pagehide', () => {
+    if (started && probe.state === 'running') Module._zk_web_page_event(2);
+  });
+  // A page brought back from the browser's page cache has closed its game: start afresh.
+  window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
+
+  // --- Full screen --------------------------------------------------------------
+  const fullscreenButton = document.getElementById('fullscreen');
+  if (!document.documentElement.requestFullscreen) fullscreenButton.hidden = true;
+  fullscreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+    canvas.focus({ preventScroll: true });
+  });
+
+  // --- Sound: Web Audio, started by the first tap or key ------------------------
+  let audio = null, audioRate = 22050, audioQueueEnd = 0, audioSources = [];
+  function startAudio() {
+    if (audio === false) return;
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) { audio = false; return; }
+      try { audio = new Context(); } catch (err) { audio = false; return; }
+    }
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  // --- The player's files in IndexedDB ----------------------------------------
+  let db = null;
+  const storedStamp = {};  // file name -> 'mtime:size' as last written to the store, or null
+  let storageRefusedSaid = false;
+  function storageRefused() {
+    db = null;
+    probe.storage = 'refused';
+    if (storageRefusedSaid) return;
+    storageRefusedSaid = true;
+    say('This browser does not let the page keep files: options, high scores and saved games ' +
+        'last only until the page is closed.');
+    console.info('zentile: the browser refused storage; playing without keeping the player\'s files');
+  }
+
+  function openStore() {
+    return new Promise((resolve, reject) => {
+      let request;
+      try { request = indexedDB.open('zentile', 1); } catch (err) { reject(err); return; }
+      request.onupgradeneeded = () => request.result.createObjectStore('files');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+
+  function readStore(database) {
+    return new Promise((resolve, reject) => {
+      const found = {};
+      const tx = database.transaction('files', 'readonly');
+      const files = tx.objectStore('files');
+      for (const name of PlayerFiles) {
+        const get = files.get(name);
+        get.onsuccess = () => { found[name] = get.result; };
+      }
+      tx.oncomplete = () => resolve(found);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+
+  function stampOf(name) {
+    try {
+      const st = Module.FS.stat(DataFolder + name);
+      return st.mtime.getTime() + ':' + st.size;
+    } catch (err) {
+      return null;
+    }
+  }
+
+  // A stored record is outside data, like a file on disk: only bytes of a
+  // plausible size become a file; the game's own loaders then check them.
+  function asBytes(value) {
+    if (value instanceof Uint8Array) return value;
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    return null;
+  }
+
+  // The last write of a closing page. A page that is going away may lose an
+  // IndexedDB transaction it starts, so the files it writes then also go,
+  // synchronously, into a small journal in localStorage, which the next start
+  // puts into IndexedDB. Outside data too: anything that does not decode is left out.
+  const JournalKey = 'zentile-last-write';
+  function journalWrite() {
+    try {
+      const files = {};
+      for (const name of PlayerFiles) {
+        if (stampOf(name) === null) { files[name] = null; continue; }
+        let text = '';
+        for (const byte of Module.FS.readFile(DataFolder + name)) text += String.fromCharCode(byte);
+        files[name] = btoa(text);
+      }
+      localStorage.setItem(JournalKey, JSON.stringify(files));
+    } catch (err) { /* no localStorage here: the transaction is all there is */ }
+  }
+  function journalRead() {
+    try {
+      const text = localStorage.getItem(JournalKey);
+      if (!text || text.length > 4 * StoredFileLimit) return null;
+      const files = JSON.parse(text), found = {};
+      if (!files || typeof files !== 'object') return null;
+      for (const name of PlayerFiles) {
+        if (!(name in files)) continue;
+        if (files[name] === null) { found[name] = null; continue; }
+        if (typeof files[name] !== 'string') continue;
+        const raw = atob(files[name]);
+        const bytes = new Uint8Array(raw.length);
+        for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+        found[name] = bytes;
+      }
+      return found;
+    } catch (err) {
+      return null;
+    }
+  }
+  // Takes the journal over what IndexedDB held; the names it brought are
+  // written through again after the first frame.
+  function journalApply(found) {
+    const journal = journalRead();
+    try { localStorage.removeItem(JournalKey); } catch (err) { /* nothing to remove */ }
+    if (!journal) return new Set();
+    Object.assign(found, journal);
+    return new Set(Object.keys(journal));
+  }
+
+  async function loadPlayerFiles() {
+    try { Module.FS.mkdirTree(DataFolder); } catch (err) { /* made by the preloaded files */ }
+    if (!window.indexedDB) { storageRefused(); return; }
+    try {
+      db = await openStore();
+      const found = await readStore(db);
+      const fromJournal = journalApply(found);
+      for (const name of PlayerFiles) {
+        const bytes = asBytes(found[name]);
+        if (bytes && bytes.length > 0 && bytes.length <= StoredFileLimit) Module.FS.writeFile(DataFolder + name, bytes);
+        else if (found[name] !== undefined && found[name] !== null)
+          console.info('zentile: ' + name + ' in the browser\'s storage is not a file; left out');
+        storedStamp[name] = fromJournal.has(name) ? 'from the journal' : stampOf(name);
+      }
+      db.onclose = () => storageRefused();
+      probe.storage = 'kept';
+    } catch (err) {
+      storageRefused();
+    }
+  }
+
+  // After every frame: the player's files that changed since they were last
+  // stored are written through, so closing the tab loses nothing.
+  function writeThrough() {
+    if (!db) return;
+    let tx = null;
+    for (const name of PlayerFiles) {
+      const stamp = stampOf(name);
+      if (stamp === storedStamp[name]) continue;
+      storedStamp[name] = stamp;
+      try {
+        if (!tx) {
+          tx = db.transaction('files', 'readwrite');
+          tx.onerror = tx.onabort = () => storageRefused();
+        }
+        const files = tx.objectStore('files');
+        if (stamp === null) files.delete(name);
+        else files.put(Module.FS.readFile(DataFolder + name), name);
+      } catch (err) {
+        storageRefused();
+        return;
+      }
+    }
+  }
+
+  // --- The one-tab lock -----------------------------------------------------
+  // Two tabs on the same files would overwrite each other's newer scores and
+  // saved game, so a second tab waits, saying why, and starts when the first
+  // closes. The Web Locks API holds the lock where the page is a secure
+  // context (https, localhost); elsewhere (a phone reaching a computer on the
+  // local network over plain http) the tabs agree over a BroadcastChannel.
+  function waitingForOtherTab() {
+    probe.state = 'already-open';
+    loading.hidden = true;
+    say('ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.', true);
+  }
+  function otherTabGone(resolve) {
+    notice.hidden = true;
+    loading.hidden = false;
+    probe.state = 'loading';
+    resolve();
+  }
+
+  function holdLock() {
+    return new Promise((resolve) => {
+      if (navigator.locks && navigator.locks.request) {
+        const hold = () => new Promise(() => {});
+        navigator.locks.request('zentile-player-files', { ifAvailable: true }, (lock) => {
+          if (lock) { resolve(); return hold(); }
+          waitingForOtherTab();
+          navigator.locks.request('zentile-player-files', () => { otherTabGone(resolve); return hold(); });
+          return undefined;
+        }).catch(() => resolve());
+        return;
+      }
+      if (!window.BroadcastChannel) { resolve(); return; }
+      agreeOverChannel(resolve);
+    });
+  }
+
+  // Each tab asks whether another holds the files; the holder answers. Two
+  // tabs asking at once: the smaller number goes first. A holder says goodbye
+  // when its page goes away, and the waiting tabs ask again.
+  function agreeOverChannel(resolve) {
+    const channel = new BroadcastChannel('zentile-player-files');
+    const me = Math.random();
+    let state = 'asking', timer = 0;
+    const ask = () => {
+      state = 'asking';
+      channel.postMessage({ type: 'who', id: me });
+      timer = setTimeout(() => {
+        if (state !== 'asking') return;
+        state = 'holding';
+        if (probe.state === 'already-open') otherTabGone(resolve); else resolve();
+      }, 300);
+    };
+    channel.onmessage = (e) => {
+      const m = e.data || {};
+      if (m.type === 'who' && (state === 'holding' || (state === 'asking' && me < m.id)))
+        channel.postMessage({ type: 'here', id: me, holding: state === 'holding' });
+      else if (m.type === 'here' && state === 'asking' && (m.holding || m.id < me)) {
+        clearTimeout(timer);
+        state = 'waiting';
+        waitingForOtherTab();
+      } else if (m.type === 'bye' && state === 'waiting') {
+        setTimeout(ask, 50 + Math.random() * 100);
+      }
+    };
+    window.addEventListener('pagehide', () => { if (state === 'holding') channel.postMessage({ type: 'bye' }); });
+    ask();
+  }
+
+  // --- The module -----------------------------------------------------------
+  const Module = window.Module = {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) loadingBar.value = Number(m[1]) / Math.max(1, Number(m[2]));
+    },
+    preRun: [() => {
+      Module.addRunDependency('zentile-player-files');
+      holdLock().then(loadPlayerFiles).then(() => Module.removeRunDependency('zentile-player-files'));
+    }],
+    onRuntimeInitialized: () => { started = true; },
+    onAbort: () => {
+      probe.state = 'closed';
+      say('The game stopped because of an error. Reload the page to play again.', true);
+    },
+
+    // The frame's RGBA bytes stay in the game's memory; only the rows that
+    // changed are drawn.
+    zkPresent: (memory, address, width, height, row0, row1) => {
+      if (!frameImage || frameImage.data.buffer !== memory || frameAddress !== address) {
+        frameImage = new ImageData(new Uint8ClampedArray(memory, address, width * height * 4), width, height);
+        frameAddress = address;
+      }
+      context.putImageData(frameImage, 0, 0, 0, row0, width, row1 - row0);
+      if (probe.frames++ === 0) {
+        probe.firstFrameAt = performance.now();
+        probe.state = 'running';
+        loading.hidden = true;
+      }
+    },
+
+    zkSetTitle: () => {},  // the page's title is the game's name already
+    zkAudioOpen: (rate) => {
+      audioRate = rate;
+      return !!(window.AudioContext || window.webkitAudioContext);
+    },
+    zkAudioWrite: (samples, frames, channels) => {
+      if (!audio || audio.state !== 'running') return;  // not started by a tap yet: unheard
+      const buffer = audio.createBuffer(channels, frames, audioRate);
+      for (let c = 0; c < channels; ++c) buffer.copyToChannel(samples.subarray(c * frames, (c + 1) * frames), c);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.destination);
+      const at = Math.max(audio.currentTime, audioQueueEnd);
+      source.start(at);
+      audioQueueEnd = at + buffer.duration;
+      audioSources.push(source);
+      ++probe.sounds;
+      source.onended = () => { audioSources = audioSources.filter((s) => s !== source); };
+    },
+    zkAudioReset: () => {
+      for (const source of audioSources) { try { source.stop(); } catch (err) { /* already ended */ } }
+      audioSources = [];
+      audioQueueEnd = 0;
+    },
+    zkFrameCost: (ms) => {
+      if (probe.frameCosts.length < 100000) probe.frameCosts.push(ms);
+    },
+    // After each frame of the game (numbered from 1, presented or not).
+    zkFrameDone: (number) => {
+      writeThrough();
+      if (probe.onFrame) probe.onFrame(number);
+    },
+    zkGameClosed: (started) => {
+      probe.state = 'closed';
+      writeThrough();
+      if (db) journalWrite();
+      loading.hidden = true;
+      say(started ? 'ZeNtIlE has closed. Reload the page to play again.'
+                  : 'ZeNtIlE could not start: its pictures did not load. Reload the page to try again.', true);
+    },
+  };
+})();

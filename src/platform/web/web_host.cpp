@@ -1,0 +1,267 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int BackWidth = 240;
+constexpr int BackHeight = 320;
+
+// The page's side. Each body runs in the page and calls the functions its
+// script put on Module (page/zentile-page.js); a page without them (a test
+// harness) simply sees nothing.
+EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height, int row0, int row1), {
+    if (Module.zkPresent) Module.zkPresent(HEAPU8.buffer, rgba, width, height, row0, row1);
+});
+EM_JS(void, WebPageSetTitle, (const char* text), {
+    if (Module.zkSetTitle) Module.zkSetTitle(UTF8ToString(text));
+});
+EM_JS(int, WebPageAudioOpen, (int rate, int channels), {
+    return Module.zkAudioOpen ? (Module.zkAudioOpen(rate, channels) ? 1 : 0) : 0;
+});
+EM_JS(void, WebPageAudioWrite, (const float* samples, int frames, int channels), {
+    if (Module.zkAudioWrite)
+        Module.zkAudioWrite(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * channels), frames, channels);
+});
+EM_JS(void, WebPageAudioReset, (), {
+    if (Module.zkAudioReset) Module.zkAudioReset();
+});
+EM_JS(void, WebPageFrameDone, (double number), {
+    if (Module.zkFrameDone) Module.zkFrameDone(number);
+});
+EM_JS(void, WebPageFrameCost, (double ms), {
+    if (Module.zkFrameCost) Module.zkFrameCost(ms);
+});
+EM_JS(void, WebPageGameClosed, (int started), {
+    if (Module.zkGameClosed) Module.zkGameClosed(started != 0);
+});
+
+}  // namespace
+
+struct WebHostState {
+    bool windowOpen = false;
+    bool displayOpen = false;
+    bool suspended = false;
+    std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    std::vector<uint32_t> rgba = std::vector<uint32_t>(BackWidth * BackHeight, 0xFF000000u);
+    std::vector<uint32_t> widened;  // every 5-6-5 value's RGBA word, made on the first frame
+    bool shownValid = false;  // false until a first frame was drawn: the first is always sent
+    std::deque<HostMessage> pending;
+    double clockStart = emscripten_get_now();
+    unsigned long presented = 0;
+
+    bool audioOpen = false;
+    HostAudioFormat audioFormat{};
+    uint32_t volume = 0xFFFFFFFF;
+    std::vector<float> samples;
+
+    WebHost::PageHandler pageHidden = nullptr;
+    WebHost::PageHandler pageClosing = nullptr;
+
+    // Widens the rows of the frame that changed to the canvas's RGBA bytes
+    // (little-endian words: R in the lowest byte) and hands them to the page,
+    // which draws only those rows. An unchanged frame costs one comparison
+    // and no drawing.
+    void Present() {
+        const size_t rowPixels = BackWidth;
+        int first = 0, last = BackHeight;
+        if (shownValid) {
+            const size_t rowBytes = rowPixels * sizeof(uint16_t);
+            while (first < BackHeight &&
+                   std::memcmp(&frame[first * rowPixels], &shown[first * rowPixels], rowBytes) == 0)
+                ++first;
+            while (last > first &&
+                   std::memcmp(&frame[(last - 1) * rowPixels], &shown[(last - 1) * rowPixels], rowBytes) == 0)
+                --last;
+            if (first == last) return;
+        }
+        shownValid = true;
+        if (widened.empty()) {
+            widened.resize(65536);
+            for (uint32_t p = 0; p < 65536; ++p) {
+                const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+                widened[p] =
+                    0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((r << 3) | (r >> 2));
+            }
+        }
+        for (size_t i = first * rowPixels; i < last * rowPixels; ++i) {
+            shown[i] = frame[i];
+            rgba[i] = widened[frame[i]];
+        }
+        WebPagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), BackWidth, BackHeight, first, last);
+    }
+};
+
+namespace {
+
+WebHostState* Current = nullptr;  // the page's one host, for the entry points below
+
+}  // namespace
+
+// Entry points for the page's script: the browser's events as window messages.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zk_web_post(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (Current) Current->pending.push_back(HostMessage{message, wParam, lParam});
+}
+
+// The page was hidden (1) or is being closed (2).
+EMSCRIPTEN_KEEPALIVE void zk_web_page_event(int kind) {
+    if (!Current) return;
+    if (kind == 1 && Current->pageHidden) Current->pageHidden();
+    if (kind == 2 && Current->pageClosing) Current->pageClosing();
+}
+
+}  // extern "C"
+
+WebHost::WebHost() {
+    static WebHostState state;
+    state = WebHostState{};
+    Current = &state;
+}
+
+WebHost::~WebHost() = default;
+
+bool WebHost::WindowCreate(const char* title, int, int) {
+    if (Current->windowOpen) return false;
+    Current->windowOpen = true;
+    WindowSetCaption(title);
+    return true;
+}
+
+void WebHost::WindowDestroy() {
+    if (!Current->windowOpen) return;
+    Current->windowOpen = false;
+    Current->displayOpen = false;
+    Current->pending.push_back({HostMsgDestroy, 0, 0});
+}
+
+void WebHost::WindowSetCaption(const char* text) { WebPageSetTitle(text ? text : ""); }
+
+void WebHost::ScreenSize(int* width, int* height) {
+    if (width) *width = BackWidth;
+    if (height) *height = BackHeight;
+}
+
+bool WebHost::MessagePeek(HostMessage* out) {
+    if (Current->pending.empty()) return false;
+    *out = Current->pending.front();
+    Current->pending.pop_front();
+    return true;
+}
+
+void WebHost::MessagePost(const HostMessage& message) { Current->pending.push_back(message); }
+
+// The page's file system holds the game at its root: the shipped files and
+// the player's files are in /data.
+const char* WebHost::ModulePath() { return "/zentile"; }
+
+bool WebHost::DisplayOpen() {
+    if (!Current->windowOpen) return false;
+    Current->displayOpen = true;
+    Current->suspended = false;
+    return true;
+}
+
+void WebHost::DisplayClose() { Current->displayOpen = false; }
+
+HostDisplayProperties WebHost::DisplayProperties() {
+    return HostDisplayProperties{BackWidth, BackHeight, 2, BackWidth * 2, 16, HostFormat565};
+}
+
+uint8_t* WebHost::DisplayBeginDraw() {
+    return Current->displayOpen ? reinterpret_cast<uint8_t*>(Current->frame.data()) : nullptr;
+}
+
+void WebHost::DisplayEndDraw() {
+    if (!Current->displayOpen || Current->suspended) return;
+    Current->Present();
+    ++Current->presented;
+}
+
+void WebHost::DisplaySuspend() { Current->suspended = true; }
+void WebHost::DisplayResume() {
+    Current->suspended = false;
+    Current->shownValid = false;  // the page may have been drawn over meanwhile
+}
+
+uint32_t WebHost::TickCount() {
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - Current->clockStart));
+}
+
+void WebHost::Sleep(uint32_t) {}
+
+uint32_t WebHost::AudioDeviceCount() { return 1; }
+
+bool WebHost::AudioOpen(int, const HostAudioFormat& format) {
+    if (Current->audioOpen || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
+        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+        return false;
+    if (!WebPageAudioOpen(static_cast<int>(format.samplesPerSec), format.channels)) return false;
+    Current->audioOpen = true;
+    Current->audioFormat = format;
+    return true;
+}
+
+uint32_t WebHost::AudioSupport() { return Current->audioOpen ? (HostAudioVolume | HostAudioLRVolume) : 0; }
+
+bool WebHost::AudioSetVolume(uint32_t volume) {
+    if (!Current->audioOpen) return false;
+    Current->volume = volume;
+    return true;
+}
+
+bool WebHost::AudioWrite(const void* data, uint32_t length) {
+    WebHostState& s = *Current;
+    if (!s.audioOpen || (!data && length)) return false;
+    if (length == 0) return true;
+    // Web Audio takes floats; the device volume is applied on the way.
+    const bool wide = s.audioFormat.bitsPerSample == 16;
+    const int channels = s.audioFormat.channels;
+    const size_t count = wide ? length / 2 : length;
+    const size_t frames = count / static_cast<size_t>(channels);
+    if (frames == 0) return true;
+    const float gain[2] = {float(s.volume & 0xFFFF) / 65535.0f, float(s.volume >> 16) / 65535.0f};
+    s.samples.resize(frames * static_cast<size_t>(channels));
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    // Planar output: every sample of channel 0, then of channel 1.
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            const size_t i = f * static_cast<size_t>(channels) + static_cast<size_t>(c);
+            float v;
+            if (wide) {
+                int16_t w;
+                std::memcpy(&w, bytes + i * 2, 2);
+                v = float(w) / 32768.0f;
+            } else {
+                v = float(int(bytes[i]) - 128) / 128.0f;
+            }
+            s.samples[static_cast<size_t>(c) * frames + f] = v * gain[c];
+        }
+    }
+    WebPageAudioWrite(s.samples.data(), static_cast<int>(frames), channels);
+    return true;
+}
+
+void WebHost::AudioReset() {
+    if (Current->audioOpen) WebPageAudioReset();
+}
+
+unsigned long WebHost::PresentedFrames() const { return Current->presented; }
+
+void WebHost::FrameDone(unsigned long frame) { WebPageFrameDone(double(frame)); }
+
+void WebHost::ReportFrameCost(double ms) { WebPageFrameCost(ms); }
+
+void WebHost::SetPageHandlers(PageHandler hidden, PageHandler closing) {
+    Current->pageHidden = hidden;
+    Current->pageClosing = closing;
+}
+
+void WebHost::GameClosed(bool started) { WebPageGameClosed(started ? 1 : 0); }
