@@ -14,7 +14,7 @@
 #include "core/game_files.h"
 #include "core/platform_services.h"
 #include "rules/board.h"
-#include "rules/levels.h"
+#include "rules/time_limit.h"
 #include "rules/fits.h"
 #include "rules/move_rules.h"
 #include "rules/saved_game.h"
