@@ -21,6 +21,9 @@ bool ExitHandler();
 
 // Writes the game state as one JSON object to path; false on failure.
 using ScriptDumpHandler = bool (*)(const char* path);
+// The game's dump: the game state of GameStateDump (scene/state_dump.h) with what the front end's
+// screens hold after it ("playerName", "keyboardShift"); false when the file cannot be written.
+bool AppStateDump(const char* path);
 // Registers what a script's `dump` command calls. Without one, a script line
 // naming dump is an error.
 void ScriptSetDumpHandler(ScriptDumpHandler handler);

@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
         desktopHost = desktop.get();
     }
 
-    ScriptSetDumpHandler(GameStateDump);
+    ScriptSetDumpHandler(AppStateDump);
     // Hooks the game registers go here, before the script is read: a script
     // naming `dump` is refused unless ScriptSetDumpHandler has been called.
 

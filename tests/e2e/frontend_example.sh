@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The example game: started from the level choice or from the first start's offer, ended by
 # a tap, and followed by the screen it was started from.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # From Choose Level: "Play Game", then "Watch Example Game" (120, 150).
 dir="$(new_program_dir level)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # First start without any of the player's files: the defaults are written back, 30 scores
 # are invented, and the first three starts offer the example game until it is skipped.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 dir="$(new_program_dir first)"
 
 # "Skip Example" (120, 185) leads to the menu, where (120, 150) is "High Scores".

@@ -2,7 +2,7 @@
 # A Hard game left to the time limits until nothing fits: the game-over screen takes a new
 # high score's name from the on-screen keyboard, and the entry reaches the table, the
 # scores file and the settings. The sound is off, yet the keys click.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # Fifteen entries below zero, so that whatever the game scores is a new high score.
 fill_folder() {

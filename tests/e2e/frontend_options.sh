@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Options screen: each button steps its option, "Back" saves the settings at once and
 # goes back to the screen that opened it (the title, or the in-game menu).
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # Title "Options" (120, 185); Sound (120, 62), Effects (120, 86) and Bad Shapes Glow
 # (120, 110) once each; "Back" (120, 286). Then a long wait, during which the settings

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A second copy of the game started on the folder of a running one stops at once and
 # leaves the first one's settings and scores alone.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 dir="$(new_program_dir shared)"
 write_config "$dir" Plays=7 LastNameEntry=Kim
 
@@ -23,8 +23,12 @@ after="$(cat "$dir/data/config.xml" "$dir/data/scores.khs" | md5sum)"
 kill "$first" 2>/dev/null || true
 wait "$first" 2>/dev/null || true
 
-[ "$status" -ne 0 ] || { echo "FAIL: the second copy ran" >&2; exit 1; }
-[ -s "$E2E_WORK/second.err" ] || { echo "FAIL: the second copy said nothing" >&2; exit 1; }
+# The refusal is the game's own: status 1 and one line saying why, naming the folder. Any other
+# way of stopping (a crash, a signal, a failure of something else) is not a refusal.
+expect "the second copy's exit status" "$status" 1
+expect "lines the second copy wrote on standard error" "$(wc -l < "$E2E_WORK/second.err")" 1
+grep -q "another copy of the game is already running on $dir" "$E2E_WORK/second.err" ||
+    fail "the second copy did not refuse for the running one: $(head -c 200 "$E2E_WORK/second.err")"
 expect "the first copy's files" "$after" "$before"
 expect "Plays written by the first copy" "$(checks config "$dir/data/config.xml" Plays)" 8
 echo "frontend_second_copy: ok ($(head -c 100 "$E2E_WORK/second.err"))"

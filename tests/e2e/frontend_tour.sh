@@ -2,10 +2,19 @@
 # Shots of every screen, for looking at: frontend_tour.sh [FOLDER] writes them into FOLDER
 # (default: frontend_tour/ in the build folder) and prints where they are. With
 # ZK_TOUR_DOCS=DIR it also writes the README's title.png and game.png there, twice the size.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+# As a test it checks every shot: its size, that it is a picture and differs from the others,
+# and, by a dump of the game state taken with it, that it shows the screen it is named after.
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 out="${1:-${ZK_BUILD_DIR:-$E2E_WORK}/frontend_tour}"
 rm -rf "$out"
 mkdir -p "$out"
+
+# tour_run DIR SCRIPT: runs the script with a dump of the game state beside every shot (NAME.json
+# beside NAME.png), taken at the same moment, so each shot can be checked for the screen it shows.
+tour_run() {
+    sed -E 's#^([0-9]+) shot (.*)\.png$#&\n\1 dump \2.json#' "$2" > "$2.dumps"
+    run_game "$1" "$2.dumps"
+}
 
 # One long visit on a first start: the offer, the menu screens, a game with its pause,
 # menu and options, a save, the level choice with "Continue Last Game", a game quit
@@ -72,7 +81,7 @@ cat > "$E2E_WORK/tour.txt" <<SCRIPT
 38000 shot $out/21_example.png
 38100 close
 SCRIPT
-run_game "$dir" "$E2E_WORK/tour.txt"
+tour_run "$dir" "$E2E_WORK/tour.txt"
 
 # The name entry: a table whose entries are all below zero, so that a quit game enters it.
 dir="$(new_program_dir name)"
@@ -88,7 +97,7 @@ cat > "$E2E_WORK/name.txt" <<SCRIPT
 10200 shot $out/23_name_typed.png
 10300 close
 SCRIPT
-run_game "$dir" "$E2E_WORK/name.txt"
+tour_run "$dir" "$E2E_WORK/name.txt"
 
 # The example game well under way, on a level choice opened from the menu.
 dir="$(new_program_dir example)"
@@ -99,7 +108,7 @@ cat > "$E2E_WORK/example.txt" <<SCRIPT
 110000 shot $out/24_example_later.png
 110100 close
 SCRIPT
-run_game "$dir" "$E2E_WORK/example.txt"
+tour_run "$dir" "$E2E_WORK/example.txt"
 
 python3 - "$out" <<'PY'
 import os, sys
@@ -120,10 +129,35 @@ for name in shots:
     if key in seen:
         c.fail("%s is the same picture as %s" % (name, seen[key]))
     seen[key] = name
+
+# What each shot must show, by the dump taken with it: the screen (In Game 0, Paused 1, In-Game
+# Menu 2, Choose Level 3, Title 4, Game Intro 6, Hi-Scores 7, Game Over 8, Instructions 9,
+# Options 10) and what the taps, keys and typing before it did.
+dumps = {name[:-4]: c.read_dump(os.path.join(folder, name[:-4] + ".json")) for name in shots}
+screens = {"01_title_offer": 4, "02_title": 4, "03_hi_scores": 7, "04_hi_scores_reset": 7,
+           "05_instructions_1": 9, "06_instructions_2": 9, "07_instructions_3": 9, "08_instructions_4": 9,
+           "09_options": 10, "10_choose_level": 3, "11_game_intro": 6, "12_in_game": 0, "13_paused": 1,
+           "14_in_game_menu": 2, "15_options_in_game": 10, "16_after_save": 4, "17_choose_level_continue": 3,
+           "18_continued": 0, "19_game_over": 8, "20_example_intro": 6, "21_example": 0, "22_name_entry": 8,
+           "23_name_typed": 8, "24_example_later": 0}
+for name, screen in screens.items():
+    c.check(dumps[name]["screen"] == screen, "%s shows screen %d, not %d" % (name, dumps[name]["screen"], screen))
+d = dumps
+c.check(d["11_game_intro"]["difficulty"] == 1 and d["11_game_intro"]["playerControlled"], "the player's Easy game starts")
+c.check(d["12_in_game"]["shapesPlaced"] >= 1, "a shape was placed in the game")
+c.check(d["16_after_save"]["endedBySave"] and d["16_after_save"]["endMessage"] == "Game Saved", "Save ended the game")
+c.check(d["18_continued"]["restoreCount"] == 1 and not d["18_continued"]["ended"], "Continue took the saved game up")
+c.check(d["18_continued"]["board"] == d["14_in_game_menu"]["board"], "the continued board is the one saved from the menu")
+c.check(d["19_game_over"]["ended"] and d["19_game_over"]["endMessage"] == "Quit Game", "the game was quit")
+for name in ("20_example_intro", "21_example", "24_example_later"):
+    c.check(not d[name]["playerControlled"] and d[name]["difficulty"] == 4, name + " is the example game")
+c.check(d["24_example_later"]["examplePlacements"] >= 10, "the example game plays on")
+c.check(d["22_name_entry"]["playerName"] == "Pat", "the name entry starts with the last name entered")
+c.check(d["23_name_typed"]["playerName"] == "Patty", "the typed letters reach the name field")
 PY
 if [ -n "${ZK_TOUR_DOCS:-}" ]; then
     mkdir -p "$ZK_TOUR_DOCS"
-    convert "$out/02_title.png" -scale 200% "$ZK_TOUR_DOCS/title.png"
-    convert "$out/24_example_later.png" -scale 200% "$ZK_TOUR_DOCS/game.png"
+    checks scale-png "$out/02_title.png" "$ZK_TOUR_DOCS/title.png" 2
+    checks scale-png "$out/24_example_later.png" "$ZK_TOUR_DOCS/game.png" 2
 fi
 echo "frontend_tour: shots in $out"

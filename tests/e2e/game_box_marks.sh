@@ -4,8 +4,8 @@
 # carried shape, the dispensers and the instruction pictures; the empty tiles
 # and the score bar stay the same. Switched on from the second options page
 # it is saved in config.xml.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 game() {
     cat << EOF

@@ -3,7 +3,7 @@
 # shape shows the pick-up hint in a panel after about eleven seconds of
 # play; closing the program saves its count as "InfoTip4", and the next
 # start loads it, so the count goes on from there.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_SOURCE_DIR:?the source tree}"
 program_folder "$work/game"
 config="$work/game/data/config.xml"

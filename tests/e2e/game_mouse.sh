@@ -6,8 +6,8 @@
 # places where it is let go. With the handheld's rule chosen in config.xml
 # the mouse acts like the stylus again: the quick release turns. A click
 # while the example plays ends it and places nothing of the player's.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # Skip Example, Play Game, New Easy Game: the stylus's menu taps, as in the other games.
 opening() {

@@ -5,7 +5,7 @@
 # undo it within 9 seconds; turn it with the wheel and the right button;
 # pause with P and resume with a tap; open the menu with Escape and leave it
 # with Continue.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 
 # Screen positions: the title's "Skip Example" (first starts), "Play Game",

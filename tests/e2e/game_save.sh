@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Saving and continuing on the headless host: the menu's Save ends the game
 # and writes zentback.dat; "Continue Last Game" brings the board back and
-# empties the file; closing the window during the player's game saves it,
-# closing during the example game does not.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+# takes the game out of the file (looked at while the continued game runs);
+# closing the window during the player's game saves it, closing during the
+# example game does not.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 saved="$work/game/data/zentback.dat"
 
@@ -12,8 +13,9 @@ run() {
         fail "$1 failed: $(cat "$work/err.txt")"
 }
 
-# The first byte of the saved image: 1 while it holds a game.
-holds_game() { [ "$(head -c 1 "$saved" | od -An -tu1 | tr -d ' ')" = "1" ]; }
+# holds_game [FILE]: whether the first byte of the saved image (by default the game's own file)
+# is 1, as it is while the file holds a game; false when there is no file.
+holds_game() { [ "$(head -c 1 "${1:-$saved}" 2> /dev/null | od -An -tu1 | tr -d ' ')" = "1" ]; }
 
 # 1. A new Easy game ("Skip Example", "Play Game", "New Easy Game"); place
 # the first shape on cell (4, 4), then Escape and "Save".
@@ -63,6 +65,27 @@ cat > "$work/check_empty.txt" << EOF
 EOF
 run "$work/check_empty.txt"
 holds_game || fail "closing from the pause screen saved the game"
+
+# 3b. While a continued game is played no file holds it (the file is gone, or holds no game): the
+# game is in memory only, and a crash now leaves nothing to continue a second time. The game is stopped with SIGKILL, so no
+# exit handler writes the file again. (From this fourth start on the title no longer offers the
+# example: "Play Game", then "Continue Last Game".)
+cat > "$work/continued_file.txt" << EOF
+800 tap 120 124
+1600 tap 120 52
+2200 dump $work/playing.json
+3600000 close
+EOF
+"$ZENTILE" --headless --nosound --program-dir "$work/game" --script "$work/continued_file.txt" 2> "$work/err.txt" &
+game=$!
+for _ in $(seq 600); do [ -s "$work/playing.json" ] && break; sleep 0.05; done
+[ -s "$work/playing.json" ] || { kill -9 "$game"; fail "the continued game did not start: $(cat "$work/err.txt")"; }
+[ -e "$saved" ] && cp "$saved" "$work/while_playing.dat"
+kill -9 "$game"
+wait "$game" 2> /dev/null || true
+if [ -e "$work/while_playing.dat" ]; then
+    holds_game "$work/while_playing.dat" && fail "Continue left the game in the file"
+fi
 rm -f "$saved"
 
 # 4. The example game (this fifth start no longer offers it on the title:
@@ -99,6 +122,10 @@ check(continued["board"] == before["board"], "Continue restored the board")
 check(continued["score"] == before["score"] and continued["shapesPlaced"] == 1, "and the score and counters")
 check(continued["restoreCount"] == 1, "continuing counts as a restore")
 check([d["cells"] for d in continued["dispensers"]] == [d["cells"] for d in before["dispensers"]], "and the dispensers")
+
+playing = load("playing")
+check(playing["screen"] == 0 and playing["restoreCount"] == 3 and not playing["ended"],
+      "the game was continued a third time when the file was read")
 
 again = load("again")
 check(again["board"] == before["board"] and again["restoreCount"] == 2, "the game saved on close continues too")

@@ -4,8 +4,8 @@
 # the game's own timeLimit and timeLeft at the same instants); once every
 # dispenser is full an Easy game warns in red before the blocker drops; a
 # Relaxing game shows the bar and never warns.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # Skip Example, Play Game, then New Easy Game (y 62) or New Relaxing Game (y 125).
 script() {

@@ -4,8 +4,8 @@
 # short fade and shows the score's change beside the score; a second press
 # is refused with the same sound as a refused menu choice ("bad.wav") and a
 # panel saying why, and the menu no longer offers Undo.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 program_folder "$work/game"
 cat > "$work/undo.txt" << EOF

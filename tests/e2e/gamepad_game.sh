@@ -6,7 +6,7 @@
 # repeats, the stick moves the cursor and a storm of stick events leaves it on the board
 # and the game responsive; B puts a shape back, Start opens the menu and B closes it,
 # Back pauses and A goes on; unplugging the pad pauses the game.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/pristine"
 
 python3 - "$work" "$ZENTILE" << 'EOF'

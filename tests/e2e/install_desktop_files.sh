@@ -4,7 +4,7 @@
 # offline and pedantic), the man page (groff without warnings), and icons of every size that
 # really are that size. The installed --help and man page say where the files are, and the
 # game's window names the desktop entry (its X11 class), so the desktop shows its icon.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_BUILD_DIR:?the build folder}"
 
 tree="$work/root"

@@ -3,7 +3,7 @@
 # game in /usr/games and its data in /usr/share/games/zentile, with the shared libraries it
 # needs as dependencies, and the game unpacked from it finds its data from its own folder.
 # Nothing is installed into the system: the package is only unpacked into a scratch folder.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_BUILD_DIR:?the build folder}" "${ZK_SOURCE_DIR:?the source tree}"
 
 # Its own build folder beside the tests' build, kept between runs so that a rebuild is quick.

@@ -4,7 +4,7 @@
 # on the next start; the prefix and the current folder stay exactly as they were. Then the
 # environment's bad cases: XDG_DATA_HOME unset, empty, relative or missing, HOME unset, a
 # player's folder that cannot be made or written, and damaged player files.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_BUILD_DIR:?the build folder}" "${ZK_SOURCE_DIR:?the source tree}"
 # Read-only folders must become writable again to be removed.
 trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@
 # refused, a turn with Z, a put back with Escape, an auto-repeat storm of Space places once,
 # and a mouse move in the middle of a keyboard carry hands the very same shape to the
 # pointer, which sets it.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/pristine"
 
 python3 - "$work" "$ZENTILE" << 'EOF'

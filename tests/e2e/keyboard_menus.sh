@@ -5,7 +5,7 @@
 # High Scores question answered "No!" by Escape; and a new high score entered after a
 # game quit from the in-game menu, its name walked on the on-screen keyboard with the
 # arrows and Return, and finished by typing.
-source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh"
+source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 # --- Options ------------------------------------------------------------------------
 dir="$(new_program_dir options)"

@@ -9,7 +9,7 @@
 # - a full disk (injected ENOSPC, and a full tmpfs where one can be mounted) and a read-only
 #   folder (injected EROFS): every save fails with a line naming the file and the reason, the
 #   old files stay whole, the game goes on and the next save tries again.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_SOURCE_DIR:?the source tree}"
 checks() { python3 "$ZK_SOURCE_DIR/tests/frontend/e2e_checks.py" "$@"; }
 

@@ -2,7 +2,7 @@
 # A window without the keyboard focus runs no frames: in a game the frame that
 # notices the loss pauses it, and then nothing runs until the focus is back,
 # when the frames come 23 ms apart again and the game is still paused.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/prog"
 
 cat > "$work/focus.txt" << EOF2

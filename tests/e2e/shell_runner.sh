@@ -4,7 +4,7 @@
 # --max-frames) each running the exit handler with status 0, comments after a
 # line's arguments, and a bad script line stopping the run with a message that
 # names the line.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/prog"
 
 # Frames in a frame log must follow each other by exactly 23 ms.

@@ -3,7 +3,7 @@
 # and under a small one: the window covers the whole 1024x768 screen (not only
 # SDL's idea of it), and F11 leaves full screen (on the bare server, back to
 # the 480x640 window of --scale 2).
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 for tool in xvfb-run xwininfo xdotool; do
     command -v "$tool" > /dev/null || { echo "$tool not installed; skipping"; exit 0; }
 done

@@ -8,7 +8,7 @@
 # plugged in and a malformed mapping is given in SDL_GAMECONTROLLERCONFIG: neither
 # stops anything. Unplugging the pad during the game pauses it (the game goes on with
 # the keyboard's P, which the run does not need: it ends in the pause).
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 if ! command -v xvfb-run > /dev/null; then
     echo "xvfb-run not installed; skipping"
     exit 0

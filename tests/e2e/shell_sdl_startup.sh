@@ -3,7 +3,7 @@
 # program with "cannot open display" and status 1; a --scale too large for
 # the screen is lowered with one line; a sound card that cannot be opened
 # gives one line (none of the sound libraries' own) and a silent game.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
 

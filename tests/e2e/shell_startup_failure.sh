@@ -3,7 +3,7 @@
 # standard error: no data/ folder, a data/ that is not a folder, a data/
 # without the picture packages, and a second copy started on a folder whose
 # lock another process holds (which must leave that folder's files alone).
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 holder=""
 cleanup() {
     [ -n "$holder" ] && kill "$holder" 2> /dev/null || true

@@ -2,7 +2,7 @@
 # Start-up opens the audio output and loads the game's sounds from data/sounds.kar;
 # menu taps then reach the output as the exact samples of menu.wav and click.wav,
 # at the Sound option's volume, and "--nosound" never opens the output.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/program"
 
 # First run: the Title offers "Skip Example" (menu.wav). Then "Options" on the

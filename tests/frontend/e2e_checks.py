@@ -170,6 +170,58 @@ def read_png_rgb(path):
     return width, height, rows
 
 
+def write_png_rgb(path, width, height, rows):
+    """Writes rows of RGB tuples as an 8-bit RGB PNG (no filtering)."""
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def scale_png(source, target, factor):
+    """Writes SOURCE enlarged FACTOR times, each pixel a FACTOR by FACTOR square."""
+    width, height, rows = read_png_rgb(source)
+    big = [[p for p in row for _ in range(factor)] for row in rows for _ in range(factor)]
+    write_png_rgb(target, width * factor, height * factor, big)
+
+
+def read_xwd(path):
+    """Width, height and rows of RGB tuples of a true-colour X window dump (xwd), as Xvfb gives it."""
+    data = open(path, "rb").read()
+    if len(data) < 100:
+        fail(path + ": too short for a window dump")
+    fields = struct.unpack(">25I", data[:100])
+    (header_size, version, pixmap_format, depth, width, height, _xoffset, byte_order, _unit, _bit_order,
+     _pad, bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
+     _entries, ncolours) = fields[:20]
+    if version != 7 or pixmap_format != 2 or bits_per_pixel not in (24, 32) or visual_class not in (4, 5):
+        fail(path + ": not a true-colour ZPixmap dump (version %d, format %d, %d bits per pixel, class %d)"
+             % (version, pixmap_format, bits_per_pixel, visual_class))
+    start = header_size + 12 * ncolours
+    if len(data) < start + bytes_per_line * height:
+        fail(path + ": the pixels are cut short")
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+
+    def channel(mask):
+        shift = (mask & -mask).bit_length() - 1
+        return shift, mask >> shift
+
+    masks = [channel(m) for m in (red_mask, green_mask, blue_mask)]
+    rows = []
+    for y in range(height):
+        line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * step]
+        row = []
+        for x in range(width):
+            v = int.from_bytes(line[x * step:x * step + step], order)
+            row.append(tuple(((v >> shift) & top) * 255 // top for shift, top in masks))
+        rows.append(row)
+    return width, height, rows
+
+
 # --- The name-entry keyboard --------------------------------------------------
 
 LAYOUT = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~"
@@ -295,6 +347,8 @@ def main(argv):
     elif cmd == "entry":  # PATH INDEX: id, name and the five values, separated by '|'
         e = read_scores(args[0])[int(args[1])]
         print("|".join([str(e["id"]), e["texts"][0]] + [str(v) for v in e["values"]]))
+    elif cmd == "scale-png":  # SOURCE TARGET FACTOR: the shot enlarged, for the README
+        scale_png(args[0], args[1], int(args[2]))
     else:
         fail("unknown command " + cmd)
 

@@ -1,7 +1,7 @@
 # Shared set-up of the front end's end-to-end scripts (sourced, not run), on top of the one
 # of all end-to-end scripts. Needs ZENTILE (the program), ZK_DATA_DIR (the built data/) and
 # ZK_SOURCE_DIR.
-source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_SOURCE_DIR:?the source tree}"
 
 E2E_WORK="$work"

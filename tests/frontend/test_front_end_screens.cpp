@@ -441,6 +441,23 @@ TEST_F(NameEntry, ClosingDuringNameEntryKeepsTheScore) {
     ASSERT_TRUE(HighScoresLoad("scores.khs"));
     EXPECT_NE(HighScoreValue(1, 0), 8000) << "the score was entered twice";
 
+    // Closed during the closing message of a game that ended level with the fifteenth score: no
+    // entry was due, so the table stays as it is.
+    auto table = [] {
+        std::vector<std::pair<std::string, int32_t>> rows;
+        for (int i = 0; i < 30; ++i) rows.emplace_back(HighScoreText(i, 0), HighScoreValue(i, 0));
+        return rows;
+    };
+    const auto before = table();
+    Game.score = HighScoreValue(14, 0);
+    Game.ended = true;
+    Game.playerControlled = true;
+    SetCurrentScreen(ScreenInGame);
+    ExitHandler();
+    HighScoresClear();
+    ASSERT_TRUE(HighScoresLoad("scores.khs"));
+    EXPECT_EQ(before, table());
+
     // Closed during the closing message of a game that ended with a high score.
     Game.score = 9000;
     Game.ended = true;

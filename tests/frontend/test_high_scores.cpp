@@ -86,12 +86,9 @@ struct ImageBuilder {
     ImageBuilder& Tail() { return Raw("BING").Raw(std::string(16, 'x')).Raw("BONG"); }
 };
 
-// The scramble key of the game's files, read back from an image it wrote.
-uint8_t GameScrambleKey() {
-    ResetTable(5);
-    std::vector<uint8_t> image = TableImage();
-    return uint8_t(image[9] - 'Z');
-}
+// The first byte of the text scramble of every scores file the game has written: files already
+// on players' machines are read with it, so it never changes.
+constexpr uint8_t ScoresScrambleKey = 0x5B;
 
 }  // namespace
 
@@ -167,7 +164,7 @@ TEST(HighScoreTable, ImageFollowsTheFileLayout) {
     ResetTable(5);
     AddEntry("Bo", 70, 321);
     std::vector<uint8_t> image = TableImage();
-    const uint8_t key = image[9] - 'Z';
+    const uint8_t key = ScoresScrambleKey;
     ASSERT_EQ(std::string(image.begin(), image.begin() + 4), "KGLS");
     EXPECT_EQ(image[4] | image[5] << 8, 1234);  // the variation word
     EXPECT_EQ(image[8], 1);
@@ -234,7 +231,7 @@ TEST_F(HighScoresFile, DamagedOrMissingFileIsRefused) {
 }
 
 TEST_F(HighScoresFile, TenEntriesLoadAsTenFollowedByEmptyOnes) {
-    ImageBuilder b(GameScrambleKey());
+    ImageBuilder b(ScoresScrambleKey);
     b.Header(10);
     for (int i = 0; i < 10; ++i) b.Add({.id = i + 1, .name = "p" + std::to_string(i), .score = 1000 - i});
     b.Tail();
@@ -251,7 +248,7 @@ TEST_F(HighScoresFile, TenEntriesLoadAsTenFollowedByEmptyOnes) {
 // Images that carry a valid trailer but do not hold what they claim: each is either cut
 // to what the table holds or refused, and never read past its end.
 TEST(HighScoresImage, HostileImagesAreCutOrRefused) {
-    const uint8_t key = GameScrambleKey();
+    const uint8_t key = ScoresScrambleKey;
     struct Case {
         const char* what;
         std::function<void(ImageBuilder&)> build;

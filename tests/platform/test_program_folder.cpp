@@ -181,9 +181,11 @@ TEST_F(FolderTest, LockNeedsTheFolderAndKeepsOutASecondTaker) {
     EXPECT_EQ(PlayerFolderLock((root / "data").string()), ProgramLockHeldElsewhere);
 }
 
-TEST(ProgramFolder, ExecutableFolderHasNoTrailingSeparator) {
+TEST(ProgramFolder, ExecutableFolderIsTheFolderThisTestWasBuiltIn) {
     const std::string folder = ProgramFolderOfExecutable();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(folder == "/" || folder.back() != '/');
-    EXPECT_TRUE(std::filesystem::exists(folder + "/"));
+    EXPECT_NE(folder.back(), '/');
+    // The build puts the test programs in the tests/ folder of the build tree.
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::canonical(folder, error), std::filesystem::canonical(ZK_TEST_BINARY_DIR)) << folder;
 }

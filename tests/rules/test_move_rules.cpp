@@ -57,6 +57,10 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
         {"one single-colour row",
          Rows({{8, "222222222"}}),
          18, 9},
+        {"one single-colour column",
+         {"..2......", "..2......", "..2......", "..2......", "..2......", "..2......", "..2......", "..2......",
+          "..2......"},
+         18, 9},
         {"two parallel mixed rows",
          Rows({{7, "341234123"}, {8, "123412341"}}),
          36, 18},
@@ -98,10 +102,13 @@ TEST_F(MoveRulesTest, LineRemovalsRunOutwardAndCountTheirBoxes) {
     ResolveClears();
     EXPECT_EQ(1, Count(GameSoundRemove));
     EXPECT_TRUE(Game.lineClearedOnce);
+    // 100 - 8 d, d the cell's distance from (5, 5) as the integer approximation gives it: 6, 5, 4,
+    // then 3 for the cells up to three columns either side of column 5 (0.96 x 3 + 0.4 x 2 rounds down).
+    const int timers[9] = {52, 60, 68, 76, 76, 76, 76, 76, 68};
     for (int x = 0; x < 9; ++x) {
         const BoardCell& c = BoardAt(x, 8);
         EXPECT_EQ(CellEmpty, c.content);
-        EXPECT_EQ(100 - 8 * FastDistance(5, 5, x, 8), c.removalTimer);
+        EXPECT_EQ(timers[x], c.removalTimer) << x;
         EXPECT_EQ(RemovalByLine, c.removalKind);
     }
     EXPECT_EQ(1, Game.progressEvents);
@@ -192,20 +199,36 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
 }
 
 TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
-    DrawBoard(Rows({{4, "...BB...."}}));
-    ResolveClears();
-    EXPECT_EQ(1, Count(GameSoundExplode));
-    EXPECT_EQ(10, Game.pendingPoints);
-    const BoardCell& first = BoardAt(3, 4);
-    const BoardCell& second = BoardAt(4, 4);
-    EXPECT_EQ(58, first.removalTimer);
-    EXPECT_EQ(0, first.removedContent);  // the bomb that went off does not go off again
-    EXPECT_EQ(CellBomb, second.removedContent);
-    EXPECT_EQ(RemovalByBlast, second.removalKind);
-    RunRemovals();
-    EXPECT_EQ(2, Count(GameSoundExplode));
-    EXPECT_EQ(20, Game.pendingPoints);
-    EXPECT_EQ(0, Game.boxesCleared);  // neither bomb counts as a cleared box
+    // The board is searched column by column, each from the top: the first bomb of a pair is the
+    // left one of a row pair and the upper one of a column pair, found by its neighbour to the
+    // right or below.
+    const struct {
+        const char* name;
+        std::vector<std::string> board;
+        int firstX, firstY, secondX, secondY;
+    } cases[] = {
+        {"side by side", Rows({{4, "...BB...."}}), 3, 4, 4, 4},
+        {"one above the other", Rows({{3, "......B.."}, {4, "......B.."}}), 6, 3, 6, 4},
+    };
+    for (const auto& c : cases) {
+        DrawBoard(c.board);
+        Game.pendingPoints = 0;
+        Game.boxesCleared = 0;
+        PlayedSounds().clear();
+        ResolveClears();
+        EXPECT_EQ(1, Count(GameSoundExplode)) << c.name;
+        EXPECT_EQ(10, Game.pendingPoints) << c.name;
+        const BoardCell& first = BoardAt(c.firstX, c.firstY);
+        const BoardCell& second = BoardAt(c.secondX, c.secondY);
+        EXPECT_EQ(58, first.removalTimer) << c.name;
+        EXPECT_EQ(0, first.removedContent) << c.name;  // the bomb that went off does not go off again
+        EXPECT_EQ(CellBomb, second.removedContent) << c.name;
+        EXPECT_EQ(RemovalByBlast, second.removalKind) << c.name;
+        RunRemovals();
+        EXPECT_EQ(2, Count(GameSoundExplode)) << c.name;
+        EXPECT_EQ(20, Game.pendingPoints) << c.name;
+        EXPECT_EQ(0, Game.boxesCleared) << c.name;  // neither bomb counts as a cleared box
+    }
 }
 
 TEST_F(MoveRulesTest, ABlastRemovesTheFiveByFiveSquareAndAnimatesALittleFurther) {

@@ -57,7 +57,7 @@ protected:
     struct Summary {
         std::vector<std::string> board;
         std::string shapes;
-        int32_t score, pendingPoints, progress, level, difficulty, baseTimeLimit;
+        int32_t score, pendingPoints, progress, level, difficulty, baseTimeLimit, boxesCleared, progressEvents;
         bool relaxing;
         bool operator==(const Summary&) const = default;
     };
@@ -75,7 +75,7 @@ protected:
         }
         return {BoardPicture(),       shapes,    Game.score,    Game.pendingPoints,
                 Game.progress,        Game.level, Game.difficulty, Game.baseTimeLimit,
-                Game.relaxing};
+                Game.boxesCleared,    Game.progressEvents, Game.relaxing};
     }
 };
 
@@ -162,13 +162,25 @@ TEST_F(SavedGameTest, AnUndoWithinNineSecondsBringsBackTheGameBeforeTheMove) {
 }
 
 TEST_F(SavedGameTest, AnUndoTooLateDoesNothingAndForgetsTheMove) {
-    PlaceSomething();
-    const Summary after = Summarize();
-    Advance(9001);
-    EXPECT_FALSE(UndoLastMove());
-    EXPECT_EQ(after, Summarize());
-    EXPECT_EQ(0, SnapshotBuffer()[0]);
-    EXPECT_EQ(0, Game.restoreCount);
+    // Nine seconds to the millisecond are still in time.
+    const struct {
+        uint32_t after;
+        bool undone;
+    } cases[] = {{9001, false}, {9000, true}};
+    for (const auto& c : cases) {
+        Game.restoreCount = 0;
+        PlaceSomething();
+        const Summary after = Summarize();
+        Advance(c.after);
+        // What the in-game menu asks before it offers Undo says the same.
+        EXPECT_EQ(c.undone ? UndoAllowed : UndoTooLate, UndoRefusalNow()) << c.after;
+        EXPECT_EQ(c.undone, UndoLastMove()) << c.after;
+        EXPECT_EQ(c.undone ? 1 : 0, Game.restoreCount) << c.after;
+        if (!c.undone) {
+            EXPECT_EQ(after, Summarize());
+            EXPECT_EQ(0, SnapshotBuffer()[0]);
+        }
+    }
 }
 
 TEST_F(SavedGameTest, UndosComeAtMostOnceEvery32Seconds) {
@@ -207,8 +219,12 @@ TEST_F(SavedGameTest, AGameIsBroughtBackAtMostThreeTimes) {
 }
 
 TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
+    StartMode(DifficultyMedium, true);
+    for (int i = 0; i < 4; ++i) DealShape();
     Game.pendingPoints = 17;
     Game.score = 345;
+    Game.boxesCleared = 41;
+    Game.progressEvents = 5;
     PlaceSomething();
     SwapWithDispenser(3);
     const Summary saved = Summarize();
@@ -216,8 +232,12 @@ TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
     EXPECT_EQ(1000u, ReadUserFile(GameFileName(GameFileSavedGame)).size());
     EXPECT_TRUE(SavedGameAvailable());
 
-    // The level choice's mode does not matter: the saved one comes back.
+    // The level choice's mode does not matter, nor what the last game left: the saved
+    // relaxing game and its counts come back.
     Game.difficulty = DifficultyEasy;
+    Game.relaxing = false;
+    Game.boxesCleared = 0;
+    Game.progressEvents = 0;
     Game.ended = true;
     Advance(60000);
     StartGame(true);

@@ -10,6 +10,15 @@
 
 namespace {
 
+// The level a progress count gives, from a table of the first progress of each level: level 1 up
+// to 15, then a level every 4 steps, the last (15) from 68 on.
+int LevelAtProgress(int32_t progress) {
+    static const int32_t firstProgress[16] = {0, 0, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68};
+    int level = 1;
+    while (level < 15 && progress >= firstProgress[level + 1]) ++level;
+    return level;
+}
+
 constexpr uint32_t FrameMs = 23;
 
 class SimulationTest : public GameTest {
@@ -50,7 +59,7 @@ protected:
         *shapesBefore = shapes;
         ASSERT_GE(g.score, 0);
         ASSERT_TRUE(g.level >= 1 && g.level <= 15);
-        ASSERT_EQ(Clamp(g.progress < 8 ? 0 : (g.progress - 8) / 4, 1, 15), g.level);
+        ASSERT_EQ(LevelAtProgress(g.progress), g.level) << g.progress;
         ASSERT_LE(g.progressEvents, 5);
         ASSERT_GE(g.timeLeft, -1);
         ASSERT_LE(CountShapesPresent(), g.relaxing ? 5 : 6);

@@ -152,7 +152,8 @@ TEST_F(GameSoundsTest, MissingOrBrokenSoundsStaySilent) {
 // come out as 16-bit samples of the length their blocks give.
 TEST_F(GameSoundsTest, TheShippedArchiveLoadsEveryGameSound) {
     const std::filesystem::path shipped = std::filesystem::path(ZK_DATA_DIR) / "sounds.kar";
-    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no built data/";
+    // Every build makes data/ before its tests: a missing archive is a broken build, not a reason to skip.
+    ASSERT_TRUE(std::filesystem::is_regular_file(shipped)) << shipped << " was not built";
     std::filesystem::copy_file(shipped, folder / "data" / "sounds.kar");
     EXPECT_EQ(SoundLoadGameSounds(), GameSoundCount);
     for (int sound = 0; sound < GameSoundCount; ++sound) {

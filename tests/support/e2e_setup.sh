@@ -2,6 +2,16 @@
 # built data/ from the environment, a work folder removed at exit, fail and a fresh program folder.
 set -euo pipefail
 : "${ZENTILE:?the program to run}" "${ZK_DATA_DIR:?the built data folder}"
+# A harness that cannot find the game or its data says so and fails: a test that runs nothing
+# has shown nothing.
+[ -x "$ZENTILE" ] || { echo "FAIL: no program to run at $ZENTILE" >&2; exit 1; }
+[ -f "$ZK_DATA_DIR/sounds.kar" ] || { echo "FAIL: no built data folder at $ZK_DATA_DIR" >&2; exit 1; }
+command -v python3 > /dev/null || { echo "FAIL: python3 is not installed: the test package list has it" >&2; exit 1; }
+
+# No run of the game (or anything else a script starts) may spin for more than two minutes of
+# CPU: the longest takes a few seconds, even under the sanitizers. A game caught in a loop is
+# stopped by the system and its script fails, instead of outliving the test's own time limit.
+ulimit -t 120
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

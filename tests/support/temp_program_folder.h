@@ -9,9 +9,10 @@
 #include <string>
 #include <system_error>
 
-// Makes a fresh folder /tmp/PREFIX_XXXXXX holding an empty data/; its path, or "" when it cannot be made.
-inline std::string TempProgramFolderMake(const char* prefix) {
-    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
+// Makes a fresh folder ROOT/PREFIX_XXXXXX (ROOT is /tmp unless given) holding an empty data/; its
+// path, or "" when it cannot be made.
+inline std::string TempProgramFolderMake(const char* prefix, const char* root = "/tmp") {
+    std::string pattern = std::string(root) + "/" + prefix + "_XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return "";
     if (mkdir((pattern + "/data").c_str(), 0755) != 0) {
         std::error_code error;

@@ -1,0 +1,35 @@
+// The headless runner's dump: the game state and, after it, what the front end's screens hold.
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "core/files.h"
+#include "core/platform_services.h"
+#include "frontend/frontend.h"
+#include "scene/state_dump.h"
+#include "ui/screen_manager.h"
+
+// The game state of GameStateFormat and, after it, what the front end's screens hold: the name
+// in the name field ("playerName") and whether the on-screen keyboard's shift is on
+// ("keyboardShift"), so that a script can tell what its typing did.
+bool AppStateDump(const char* path) {
+    if (path == nullptr || *path == '\0') return false;
+    static char text[8192 + 4 * PlayerNameMax + 64];
+    size_t length = GameStateFormat(text, 8192);
+    if (length == 0 || text[length - 1] != '}') return false;
+    --length;  // reopen the object
+    length += std::snprintf(text + length, sizeof text - length, ", \"playerName\": \"");
+    for (const char* p = PlayerName; *p && length < sizeof text - 48; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') length += std::snprintf(text + length, sizeof text - length, "\\%c", c);
+        else if (c < 0x20 || c >= 0x7F) length += std::snprintf(text + length, sizeof text - length, "\\u%04x", c);
+        else text[length++] = static_cast<char>(c);
+    }
+    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s}\n",
+                            Screens.keyboardState[0] ? "true" : "false");
+    FileHandle file = Platform().Open(path, FileFlagWrite);
+    if (file == nullptr) return false;
+    const int32_t written = Platform().Write(file, text, static_cast<int32_t>(length));
+    Platform().Close(file);
+    return written == static_cast<int32_t>(length);
+}
