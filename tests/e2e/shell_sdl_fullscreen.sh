@@ -4,8 +4,8 @@
 # SDL's idea of it), and F11 leaves full screen (on the bare server, back to
 # the 480x640 window of --scale 2).
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
-for tool in xvfb-run xwininfo xdotool; do
-    command -v "$tool" > /dev/null || { echo "$tool not installed; skipping"; exit 0; }
+for tool in xvfb-run xwininfo xdotool matchbox-window-manager; do
+    command -v "$tool" > /dev/null || fail "$tool is not installed: the test package list has it"
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
@@ -31,8 +31,7 @@ run() {
         || fail "the full-screen run under $1 failed"
 }
 
-wms=(none)
-command -v matchbox-window-manager > /dev/null && wms+=(matchbox-window-manager)
+wms=(none matchbox-window-manager)
 for wm in "${wms[@]}"; do
     run "$wm"
     [ "$(cat "$work/full.txt")" = "1024x768+0+0" ] || fail "under $wm the full-screen window is $(cat "$work/full.txt")"

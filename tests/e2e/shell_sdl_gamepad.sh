@@ -9,10 +9,7 @@
 # stops anything. Unplugging the pad during the game pauses it (the game goes on with
 # the keyboard's P, which the run does not need: it ends in the pause).
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
-if ! command -v xvfb-run > /dev/null; then
-    echo "xvfb-run not installed; skipping"
-    exit 0
-fi
+command -v xvfb-run > /dev/null || fail "xvfb-run is not installed: the test package list has it"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
 printf '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n\t<Plays>7</Plays>\n</KorvexXML>\n' \

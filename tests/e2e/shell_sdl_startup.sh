@@ -14,7 +14,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$ZENTILE" --program-dir "$
 grep -q "cannot open display" "$work/nodisplay.txt" || fail "no 'cannot open display': $(cat "$work/nodisplay.txt")"
 [ "$(wc -l < "$work/nodisplay.txt")" = 1 ] || fail "more than one line without a display: $(cat "$work/nodisplay.txt")"
 
-command -v xvfb-run > /dev/null || { echo "xvfb-run not installed; the rest is skipped"; exit 0; }
+command -v xvfb-run > /dev/null || fail "xvfb-run is not installed: the test package list has it"
 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$ZENTILE" --program-dir "$work/prog" --max-frames 5 --scale 9 2> "$work/scale.txt" \
     || fail "the run at --scale 9 failed: $(cat "$work/scale.txt")"
