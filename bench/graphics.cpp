@@ -17,7 +17,14 @@
 namespace {
 
 enum : uint32_t {
-    Background = 4, Sheet = 10, Box = 20, Tile = 21, Shadow = 22, Silhouette = 23, Seam = 24, SmallBox = 25,
+    Background = 4,
+    Sheet = 10,
+    Box = 20,
+    Tile = 21,
+    Shadow = 22,
+    Silhouette = 23,
+    Seam = 24,
+    SmallBox = 25,
     Frame = 26,
 };
 

@@ -26,9 +26,7 @@ Buffers& Shared() {
     return b;
 }
 
-void Report(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * W * H * 2);
-}
+void Report(benchmark::State& state) { state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * W * H * 2); }
 
 }  // namespace
 

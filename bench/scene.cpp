@@ -176,8 +176,8 @@ void BM_LandingPreview(benchmark::State& state) {
         for (int y = 0; y < BoardSize; ++y) {
             BoardCell& c = BoardAt(x, y);
             c = BoardCell{};
-            const bool gap = x >= x0 && x < x0 + 4 && y >= y0 && y < y0 + 4 &&
-                             g.held.cells[ShapeIndex(x - x0, y - y0)] != 0;
+            const bool gap =
+                x >= x0 && x < x0 + 4 && y >= y0 && y < y0 + 4 && g.held.cells[ShapeIndex(x - x0, y - y0)] != 0;
             c.content = gap ? CellEmpty : static_cast<int8_t>(1 + (x + 2 * y) % 6);
         }
     const int px = SceneCellLeft(x0 + g.held.pivotX) + 12, py = SceneCellTop(y0 + g.held.pivotY) + 12;
@@ -202,7 +202,8 @@ void BM_InGameFrameShippedArt(benchmark::State& state) {
         state.SkipWithError("the shipped data could not be loaded");
     } else {
         SetUpBusyGame();
-        RunInGameFrames(state, state.range(0) ? "Place the shape in the game grid with the Left Mouse Button." : nullptr);
+        RunInGameFrames(state,
+                        state.range(0) ? "Place the shape in the game grid with the Left Mouse Button." : nullptr);
     }
     FontTableDestroy();
     ImageTableDestroy();

@@ -52,8 +52,8 @@ void BM_ProgramToFirstFrame(benchmark::State& state) {
         return;
     }
     std::string args[] = {program, "--headless", "--program-dir", folder, "--max-frames", "1"};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(),
-                    args[5].data(), nullptr};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                    args[4].data(), args[5].data(), nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {

@@ -112,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Game = GameSession{};
     SeedForSize(size);
-    const bool loaded = throughFile ? LoadThroughTheFile(data + 1, size - 1, seal)
-                                    : LoadFromMemory(data + 1, size - 1);
+    const bool loaded = throughFile ? LoadThroughTheFile(data + 1, size - 1, seal) : LoadFromMemory(data + 1, size - 1);
     if (!loaded) return 0;
 
     // Whatever loaded must play: the moves the input brings after the image.

@@ -21,9 +21,12 @@ bool AppStateDump(const char* path) {
     length += std::snprintf(text + length, sizeof text - length, ", \"playerName\": \"");
     for (const char* p = PlayerName; *p && length < sizeof text - 48; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\') length += std::snprintf(text + length, sizeof text - length, "\\%c", c);
-        else if (c < 0x20 || c >= 0x7F) length += std::snprintf(text + length, sizeof text - length, "\\u%04x", c);
-        else text[length++] = static_cast<char>(c);
+        if (c == '"' || c == '\\')
+            length += std::snprintf(text + length, sizeof text - length, "\\%c", c);
+        else if (c < 0x20 || c >= 0x7F)
+            length += std::snprintf(text + length, sizeof text - length, "\\u%04x", c);
+        else
+            text[length++] = static_cast<char>(c);
     }
     length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s}\n",
                             Screens.keyboardState[0] ? "true" : "false");

@@ -106,7 +106,7 @@ long maxFrames = 0;
 long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
-std::vector<uint32_t> frameTimes;  // kept only for --frame-log: a long game must not grow it
+std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
 std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
@@ -195,10 +195,14 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log") {
             const char* v = value("a path");
             if (!v) return false;
-            if (a == "--program-dir") o->programDir = v;
-            else if (a == "--script") o->script = v;
-            else if (a == "--frame-log") o->frameLog = v;
-            else o->audioLog = v;
+            if (a == "--program-dir")
+                o->programDir = v;
+            else if (a == "--script")
+                o->script = v;
+            else if (a == "--frame-log")
+                o->frameLog = v;
+            else
+                o->audioLog = v;
         } else {
             std::fprintf(stderr, "zentile: unknown option %s (try --help)\n", a.c_str());
             return false;
@@ -246,17 +250,17 @@ bool StartUpFolders(const std::string& programDir, ProgramFolders* folders) {
     }
     const char* where = folders->playerFolder.c_str();
     switch (PlayerFolderLock(folders->playerFolder)) {
-        case ProgramLockTaken:
-            return true;
-        case ProgramLockNoDataFolder:
-            std::fprintf(stderr, "zentile: no data folder at %s\n", where);
-            return false;
-        case ProgramLockHeldElsewhere:
-            std::fprintf(stderr, "zentile: another copy of the game is already running on %s\n", where);
-            return false;
-        case ProgramLockFailed:
-            std::fprintf(stderr, "zentile: cannot write in the player's folder %s: %s\n", where, std::strerror(errno));
-            return false;
+    case ProgramLockTaken:
+        return true;
+    case ProgramLockNoDataFolder:
+        std::fprintf(stderr, "zentile: no data folder at %s\n", where);
+        return false;
+    case ProgramLockHeldElsewhere:
+        std::fprintf(stderr, "zentile: another copy of the game is already running on %s\n", where);
+        return false;
+    case ProgramLockFailed:
+        std::fprintf(stderr, "zentile: cannot write in the player's folder %s: %s\n", where, std::strerror(errno));
+        return false;
     }
     return false;
 }

@@ -25,21 +25,18 @@ struct KeyName {
 
 // Key names for scripts, by the virtual-key codes the shell's key map knows.
 const KeyName ScriptKeyNames[] = {
-    {"LButton", 0x01},     {"RButton", 0x02},    {"Cancel", 0x03},       {"MButton", 0x04},
-    {"Backspace", 0x08},   {"Tab", 0x09},        {"Clear", 0x0C},        {"Return", 0x0D},
-    {"Enter", 0x0D},       {"Shift", 0x10},      {"Control", 0x11},      {"Ctrl", 0x11},
-    {"Alt", 0x12},         {"Pause", 0x13},      {"CapsLock", 0x14},     {"Escape", 0x1B},
-    {"Esc", 0x1B},         {"Space", 0x29},      {"PageUp", 0x21},       {"PageDown", 0x22},
-    {"End", 0x23},         {"Home", 0x24},       {"Left", 0x25},         {"Up", 0x26},
-    {"Right", 0x27},       {"Down", 0x28},       {"Select", 0x29},       {"Insert", 0x2D},
-    {"Delete", 0x2E},      {"Help", 0x2F},       {"LWin", 0x5B},         {"RWin", 0x5C},
-    {"Apps", 0x5D},        {"Multiply", 0x6A},   {"Add", 0x6B},          {"Subtract", 0x6D},
-    {"Decimal", 0x6E},     {"Divide", 0x6F},     {"NumLock", 0x90},      {"ScrollLock", 0x91},
-    {"LShift", 0xA0},      {"RShift", 0xA1},     {"LControl", 0xA2},     {"RControl", 0xA3},
-    {"LAlt", 0xA4},        {"RAlt", 0xA5},       {"Semicolon", 0xBA},    {"Equals", 0xBB},
-    {"Comma", 0xBC},       {"Minus", 0xBD},      {"Period", 0xBE},       {"Slash", 0xBF},
-    {"Backquote", 0xC0},   {"App1", 0xC1},       {"App2", 0xC2},         {"App3", 0xC3},
-    {"App4", 0xC4},        {"App5", 0xC5},       {"LeftBracket", 0xDB},  {"Backslash", 0xDC},
+    {"LButton", 0x01},      {"RButton", 0x02},   {"Cancel", 0x03},    {"MButton", 0x04},     {"Backspace", 0x08},
+    {"Tab", 0x09},          {"Clear", 0x0C},     {"Return", 0x0D},    {"Enter", 0x0D},       {"Shift", 0x10},
+    {"Control", 0x11},      {"Ctrl", 0x11},      {"Alt", 0x12},       {"Pause", 0x13},       {"CapsLock", 0x14},
+    {"Escape", 0x1B},       {"Esc", 0x1B},       {"Space", 0x29},     {"PageUp", 0x21},      {"PageDown", 0x22},
+    {"End", 0x23},          {"Home", 0x24},      {"Left", 0x25},      {"Up", 0x26},          {"Right", 0x27},
+    {"Down", 0x28},         {"Select", 0x29},    {"Insert", 0x2D},    {"Delete", 0x2E},      {"Help", 0x2F},
+    {"LWin", 0x5B},         {"RWin", 0x5C},      {"Apps", 0x5D},      {"Multiply", 0x6A},    {"Add", 0x6B},
+    {"Subtract", 0x6D},     {"Decimal", 0x6E},   {"Divide", 0x6F},    {"NumLock", 0x90},     {"ScrollLock", 0x91},
+    {"LShift", 0xA0},       {"RShift", 0xA1},    {"LControl", 0xA2},  {"RControl", 0xA3},    {"LAlt", 0xA4},
+    {"RAlt", 0xA5},         {"Semicolon", 0xBA}, {"Equals", 0xBB},    {"Comma", 0xBC},       {"Minus", 0xBD},
+    {"Period", 0xBE},       {"Slash", 0xBF},     {"Backquote", 0xC0}, {"App1", 0xC1},        {"App2", 0xC2},
+    {"App3", 0xC3},         {"App4", 0xC4},      {"App5", 0xC5},      {"LeftBracket", 0xDB}, {"Backslash", 0xDC},
     {"RightBracket", 0xDD}, {"Quote", 0xDE},
 };
 
@@ -70,10 +67,14 @@ std::string Unescape(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char c = text[++i];
-            if (c == 'n' || c == 'r') out += '\r';
-            else if (c == 'b') out += '\b';
-            else if (c == 't') out += '\t';
-            else out += c;
+            if (c == 'n' || c == 'r')
+                out += '\r';
+            else if (c == 'b')
+                out += '\b';
+            else if (c == 't')
+                out += '\t';
+            else
+                out += c;
         } else {
             out += text[i];
         }
@@ -207,7 +208,10 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
             if (command != "keyup") {
                 host->ScheduleMessage(t, {HostMsgKeyDown, code, 0});
                 // As on the desktop, Return, Backspace and Space type their characters too.
-                const uint32_t typed = code == 0x0D ? 13 : code == 0x08 ? 8 : SameIgnoringCase(args[0], "Space") ? 32 : 0;
+                const uint32_t typed = code == 0x0D                         ? 13
+                                       : code == 0x08                       ? 8
+                                       : SameIgnoringCase(args[0], "Space") ? 32
+                                                                            : 0;
                 if (typed) host->ScheduleMessage(t, {HostMsgChar, typed, 0});
             }
             if (command != "keydown") host->ScheduleMessage(t, {HostMsgKeyUp, code, 0});

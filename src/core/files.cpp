@@ -47,9 +47,7 @@ bool SetPrefix(char* prefix, const char* text) {
 }
 
 // Reads exactly length bytes or reports false.
-bool ReadExactly(FileHandle handle, void* buffer, int32_t length) {
-    return FileRead(handle, buffer, length) == length;
-}
+bool ReadExactly(FileHandle handle, void* buffer, int32_t length) { return FileRead(handle, buffer, length) == length; }
 
 }  // namespace
 
@@ -371,8 +369,7 @@ void* FileLoadSealed(const char* name, uint32_t limit, uint32_t* bodyLength, Fil
 
 FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32_t length, bool seal) {
     char path[FilePathCapacity];
-    if (!FileFullPath(name, flags, path))
-        return FileFailed("the path is too long");
+    if (!FileFullPath(name, flags, path)) return FileFailed("the path is too long");
     if (!data && length > 0) return FileFailed("nothing to write");
     // The whole image, trailer included, is made in memory and written with
     // one call: the file on disk is never a body waiting for its seal.

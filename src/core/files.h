@@ -10,10 +10,10 @@
 // else "rb". FileFlagUpdate, FileFlagAppend and FileFlagUser place the file in
 // the user folder; otherwise it is in the program-data folder.
 enum : uint8_t {
-    FileFlagWrite = 1,    // create or truncate
-    FileFlagUpdate = 2,   // read and update
-    FileFlagAppend = 4,   // append
-    FileFlagUser = 32,    // the file lives in the user folder
+    FileFlagWrite = 1,   // create or truncate
+    FileFlagUpdate = 2,  // read and update
+    FileFlagAppend = 4,  // append
+    FileFlagUser = 32,   // the file lives in the user folder
     // The combinations the game uses.
     FileReadData = 0,     // read shipped data
     FileReadUser = 32,    // read a file of the player's

@@ -5,10 +5,10 @@
 
 // Allocation flags, combined by OR.
 enum : uint8_t {
-    PoolDirect = 1,      // take the block straight from the platform (no effect here)
-    PoolKeep = 2,        // PoolReleaseAll leaves the block alone; its owner frees it
-    PoolZeroFill = 4,    // the first length bytes are set to 0
-    PoolDirectAlt = 8,   // as PoolDirect
+    PoolDirect = 1,     // take the block straight from the platform (no effect here)
+    PoolKeep = 2,       // PoolReleaseAll leaves the block alone; its owner frees it
+    PoolZeroFill = 4,   // the first length bytes are set to 0
+    PoolDirectAlt = 8,  // as PoolDirect
 };
 
 // Readies the pool at start-up. No page pool is configured, so every block

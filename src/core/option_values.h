@@ -10,9 +10,9 @@ enum OptionId : int {
     OptionGameHints = 3,      // 0 "Show All", 1 "Auto Hints", 2 "Reset Hints", 3 "Off"
     OptionBadShapesGlow = 4,  // 0 "Yes", 1 "Easy", 2 "Never"
     // The desktop's options, on the second options page.
-    OptionMousePlacing = 5,   // 0 "Click Places" (a mouse click places), 1 "Tap Turns" (the handheld's rule)
-    OptionPreview = 6,        // 0 "On" (the landing preview), 1 "Off"
-    OptionBoxMarks = 7,       // 0 "Off", 1 "On" (each box colour carries its own mark)
+    OptionMousePlacing = 5,  // 0 "Click Places" (a mouse click places), 1 "Tap Turns" (the handheld's rule)
+    OptionPreview = 6,       // 0 "On" (the landing preview), 1 "Off"
+    OptionBoxMarks = 7,      // 0 "Off", 1 "On" (each box colour carries its own mark)
     OptionCount = 8,
     OptionHandheldCount = 5,  // the first five: the handheld's own options
 };

@@ -210,9 +210,7 @@ void PlatformServices::ShutdownHook() {}
 
 void PlatformServices::IdleHook() {}
 
-bool DesktopPlatformServices::Delete(const char* fullPath) {
-    return fullPath && std::remove(fullPath) == 0;
-}
+bool DesktopPlatformServices::Delete(const char* fullPath) { return fullPath && std::remove(fullPath) == 0; }
 
 bool DesktopPlatformServices::MakeFullPath(char* path, size_t capacity) {
     if (!path) return false;

@@ -7,12 +7,12 @@
 // 97-lag Fibonacci table combined with an arithmetic sequence, all in
 // single-precision floats (408 bytes).
 struct Rng {
-    float u[97];   // lag table, each in [0, 1)
-    float c;       // arithmetic-sequence value
-    float cd;      // sequence step, 7654321 / 16777216
-    float cm;      // sequence modulus, 16777213 / 16777216
-    int32_t i97;   // first lag index, 0..96
-    int32_t j97;   // second lag index, 0..96
+    float u[97];  // lag table, each in [0, 1)
+    float c;      // arithmetic-sequence value
+    float cd;     // sequence step, 7654321 / 16777216
+    float cm;     // sequence modulus, 16777213 / 16777216
+    int32_t i97;  // first lag index, 0..96
+    int32_t j97;  // second lag index, 0..96
 };
 
 constexpr int RngStackDepth = 4;

@@ -7,8 +7,8 @@
 
 #include "core/files.h"
 
-constexpr int SettingsCapacity = 1000;   // entries
-constexpr int SettingsTextCapacity = 256;  // bytes of a tag or value read from a file, terminator included
+constexpr int SettingsCapacity = 1000;              // entries
+constexpr int SettingsTextCapacity = 256;           // bytes of a tag or value read from a file, terminator included
 constexpr uint32_t SettingsFileLimit = 256u << 10;  // bytes of the largest settings file read
 
 // Frees every entry, last first; the store is then empty.

@@ -11,9 +11,9 @@
 // Options and settings keys
 // ---------------------------------------------------------------------------
 
-constexpr int OptionNameCount = 5;     // names per option row (unused slots are empty)
-constexpr int OptionNameLength = 32;   // bytes per name, terminator included
-constexpr int PlayerNameMax = 20;      // characters of a high-score name
+constexpr int OptionNameCount = 5;    // names per option row (unused slots are empty)
+constexpr int OptionNameLength = 32;  // bytes per name, terminator included
+constexpr int PlayerNameMax = 20;     // characters of a high-score name
 
 // Value names of each option, indexed [option][value]; empty beyond the option's values.
 extern const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength];
@@ -76,25 +76,25 @@ void KeepGameForLater();
 // High-score table and scores file
 // ---------------------------------------------------------------------------
 
-constexpr int HighScoreTexts = 5;          // texts per entry (0: the player's name)
-constexpr int HighScoreValues = 5;         // values per entry (score, level, boxes, shapes, minutes)
-constexpr int HighScoreTextLength = 256;   // bytes per text, terminator included
-constexpr int HighScoreCapacity = 200;     // entries the table can hold
+constexpr int HighScoreTexts = 5;               // texts per entry (0: the player's name)
+constexpr int HighScoreValues = 5;              // values per entry (score, level, boxes, shapes, minutes)
+constexpr int HighScoreTextLength = 256;        // bytes per text, terminator included
+constexpr int HighScoreCapacity = 200;          // entries the table can hold
 constexpr int32_t HighScoreUnset = 2147483647;  // a value that is not set; the id of an empty entry
 
 struct HighScoreEntry {
     char texts[HighScoreTexts][HighScoreTextLength];
     int32_t values[HighScoreValues];
-    uint8_t* data;          // optional pool block carried through the file; owned by the entry
+    uint8_t* data;  // optional pool block carried through the file; owned by the entry
     uint32_t dataLength;
     char tag[HighScoreTextLength];
-    int32_t id;             // HighScoreUnset: empty; 0: invented; 1..32767: a player's
+    int32_t id;  // HighScoreUnset: empty; 0: invented; 1..32767: a player's
     int32_t reserved;
 };
 
 struct HighScoreTable {
     HighScoreEntry entries[HighScoreCapacity + 1];  // the working entry sits at index size
-    int32_t size;                                     // entries in use, 5..200
+    int32_t size;                                   // entries in use, 5..200
 };
 
 // The one table, shared by all modes.

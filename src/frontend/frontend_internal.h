@@ -25,9 +25,9 @@
 // Image slots the menus draw from, filled by start-up loading beside the
 // scene's SceneImage slots (the blocks, bombs and shadow come from there).
 enum : int {
-    MenuImageFooter = 1,            // the small white line at the title's foot
+    MenuImageFooter = 1,  // the small white line at the title's foot
     MenuImageLogo = 7,
-    MenuImageFrameTopLeft = 110,    // the rim, row by row: corners and edges, 114 unused
+    MenuImageFrameTopLeft = 110,  // the rim, row by row: corners and edges, 114 unused
     MenuImageFrameTop = 111,
     MenuImageFrameTopRight = 112,
     MenuImageFrameLeft = 113,
@@ -35,11 +35,11 @@ enum : int {
     MenuImageFrameBottomLeft = 116,
     MenuImageFrameBottom = 117,
     MenuImageFrameBottomRight = 118,
-    MenuImagePictures = 160,        // the instruction pictures: two pairs, 160..163
-    MenuImageVersionV = 191,        // the version's letters: "v", ".", then the digits 0..9
+    MenuImagePictures = 160,  // the instruction pictures: two pairs, 160..163
+    MenuImageVersionV = 191,  // the version's letters: "v", ".", then the digits 0..9
     MenuImageVersionDot = 192,
     MenuImageVersionDigits = 193,
-    MenuImageHaze = 234,            // fifteen ever bluer copies of the seven blocks, seven slots each
+    MenuImageHaze = 234,  // fifteen ever bluer copies of the seven blocks, seven slots each
 };
 
 // Screen geometry every layout is computed from.

@@ -25,7 +25,6 @@ struct NameEntryState {
 };
 NameEntryState entry;
 
-
 // The label drawn on a key.
 void KeyLabel(char c, char* label) {
     switch (c) {
@@ -110,7 +109,8 @@ int StepKey(int key, int dx, int dy) {
     r = (r + dy + rows) % rows;
     for (int d = 0; d < KeyboardRowLength; ++d)
         for (int side = c - d; side <= c + d; side += d > 0 ? 2 * d : 1)
-            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~') return r * KeyboardRowLength + side;
+            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~')
+                return r * KeyboardRowLength + side;
     return key;
 }
 
@@ -128,10 +128,18 @@ int WalkKeyboard() {
         if (e.type != InputPress) continue;
         int dx = 0, dy = 0;
         switch (e.code) {
-        case KeyLeft: dx = -1; break;
-        case KeyRight: dx = 1; break;
-        case KeyUp: dy = -1; break;
-        case KeyDown: dy = 1; break;
+        case KeyLeft:
+            dx = -1;
+            break;
+        case KeyRight:
+            dx = 1;
+            break;
+        case KeyUp:
+            dy = -1;
+            break;
+        case KeyDown:
+            dy = 1;
+            break;
         case KeyReturn:
         case KeyReturnAlt: {
             if (entry.cursorKey >= 0) {
@@ -146,7 +154,8 @@ int WalkKeyboard() {
             ButtonsKeyboardTakesControl();
             continue;
         }
-        default: continue;
+        default:
+            continue;
         }
         entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
         ButtonsKeyboardTakesControl();
@@ -186,7 +195,8 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             if (row[i] == '~') continue;
             const int key = r * KeyboardRowLength + i;
             const int w = widths[i];
-            if ((tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + KeyboardKeyHeight) || key == pressKey) {
+            if ((tapped && tapX > x && tapX < x + w && tapY > top && tapY < top + KeyboardKeyHeight) ||
+                key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 PressKey(row[i]);
@@ -196,7 +206,8 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
             DrawKeyCaps(x + o, top + o, w, 0);
             TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
-            if (key == entry.cursorKey) FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
+            if (key == entry.cursorKey)
+                FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
             x += w + 1;
         }
     }
@@ -263,8 +274,8 @@ void GameOverKeepPendingEntry() {
     const bool entryOpen = Screens.currentScreen == ScreenGameOver && !g.endedBySave && entry.newHighScore;
     // A game that has just ended still shows its closing message on the In Game screen
     // for a moment; the name entry it leads to has not opened yet.
-    const bool entryDue = Screens.currentScreen == ScreenInGame && g.ended && !g.endedBySave &&
-                          g.playerControlled && g.score > HighScoreValue(14, 0);
+    const bool entryDue = Screens.currentScreen == ScreenInGame && g.ended && !g.endedBySave && g.playerControlled &&
+                          g.score > HighScoreValue(14, 0);
     if (entryOpen || entryDue) RecordEntry();
 }
 

@@ -9,7 +9,6 @@ namespace {
 
 bool confirming = false;
 
-
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int ScoresNameX = 45;
 constexpr int ScoresScoreX = 180;
@@ -48,7 +47,8 @@ void HiScoresRun() {
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name, sizeof name);
+        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
+                sizeof name);
         TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
         TextDraw(ScoresScoreX, y, text, TextShadow, ColourWhite, -1);

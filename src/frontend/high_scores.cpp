@@ -28,12 +28,12 @@ namespace {
 const char ScoresCommonTag[] = "ZeNtIlE";
 const char ScoresProduct[] = "ZENTILE1";  // "ZeNtIlE1" in capitals
 constexpr uint8_t ScoresScrambleKey = 0x5B;
-const uint8_t ScoresSpare[16] = {'Z', 'T', 0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
-                            0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78, 0x87};
+const uint8_t ScoresSpare[16] = {'Z',  'T',  0x01, 0x04, 0x03, 0x00, 0x09, 0x09,
+                                 0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78, 0x87};
 
 const char* const ScoresDefaultNames[18] = {
-    "Ada",  "Basil", "Clover", "Dex",  "Elska", "Finn", "Gus",  "Hana", "Iris",
-    "Jojo", "Kit",   "Luna",   "Milo", "Nell",  "Otto", "Pip",  "Rosa", "Zed",
+    "Ada",  "Basil", "Clover", "Dex",  "Elska", "Finn", "Gus", "Hana", "Iris",
+    "Jojo", "Kit",   "Luna",   "Milo", "Nell",  "Otto", "Pip", "Rosa", "Zed",
 };
 
 void CopyText(char* dst, const char* src) {
@@ -214,15 +214,13 @@ void HighScoresInsert() {
 void HighScoresFillDefaults(int32_t low, int32_t high) {
     // Each round that lands on an entry already present draws again; the bound only
     // stops a range too narrow to give enough different entries from looping forever.
-    for (int attempts = 0; attempts < 100000 && IsEmpty(HighScores.entries[HighScores.size - 1]);
-         ++attempts) {
+    for (int attempts = 0; attempts < 100000 && IsEmpty(HighScores.entries[HighScores.size - 1]); ++attempts) {
         HighScoresBeginEntry();
         const char* texts[HighScoreTexts] = {ScoresDefaultNames[RandomBelow(18)], "", "", "", ""};
         HighScoresSetTexts(texts);
         int32_t d = RandomRange(low, high + 9);
         int32_t score = d - ((d % 10) + 10) % 10;  // rounded down to a multiple of 10
-        const int32_t values[HighScoreValues] = {score, HighScoreUnset, HighScoreUnset, HighScoreUnset,
-                                                 HighScoreUnset};
+        const int32_t values[HighScoreValues] = {score, HighScoreUnset, HighScoreUnset, HighScoreUnset, HighScoreUnset};
         HighScoresSetValues(values);
         Working().id = 0;
         HighScoresInsert();

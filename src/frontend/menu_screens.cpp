@@ -26,9 +26,8 @@ FrontEndState fe;
 
 // Block colours of the background, [column][row].
 const uint8_t BackgroundPattern[8][8] = {
-    {0, 3, 5, 3, 4, 2, 0, 3}, {5, 6, 4, 6, 5, 3, 2, 2}, {4, 3, 2, 1, 5, 1, 5, 5},
-    {3, 2, 3, 0, 1, 0, 1, 6}, {4, 0, 2, 0, 4, 2, 6, 1}, {6, 5, 3, 4, 1, 3, 2, 2},
-    {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
+    {0, 3, 5, 3, 4, 2, 0, 3}, {5, 6, 4, 6, 5, 3, 2, 2}, {4, 3, 2, 1, 5, 1, 5, 5}, {3, 2, 3, 0, 1, 0, 1, 6},
+    {4, 0, 2, 0, 4, 2, 6, 1}, {6, 5, 3, 4, 1, 3, 2, 2}, {4, 6, 3, 1, 2, 6, 4, 3}, {1, 4, 2, 6, 5, 5, 3, 2},
 };
 
 constexpr int VersionRightMargin = 17;  // from the screen's right edge to the version's last letter
@@ -146,7 +145,8 @@ void TitleRun() {
     fe.logoPosition += fe.logoVelocity;
     fe.logoVelocity -= 0.25f;
     if (fe.logoPosition < 0.0f) fe.logoVelocity = 2.5f;
-    DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite, -1);
+    DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite,
+              -1);
     DrawImage(MenuImageFooter, W / 2 - ImageWidth(MenuImageFooter) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
     // The version in its own small letters, its right end kept clear inside the frame's rim.
@@ -154,7 +154,9 @@ void TitleRun() {
     int x = W - VersionRightMargin - ImageWidth(MenuImageVersionV);
     for (const char* p = VersionTitleText; p[0] && p[1]; ++p) x -= advance(*p);
     for (const char* p = VersionTitleText; *p; ++p) {
-        const int slot = *p == 'v' ? MenuImageVersionV : *p == '.' ? MenuImageVersionDot : MenuImageVersionDigits + (*p - '0');
+        const int slot = *p == 'v'   ? MenuImageVersionV
+                         : *p == '.' ? MenuImageVersionDot
+                                     : MenuImageVersionDigits + (*p - '0');
         DrawImage(slot, x, 8, DrawBlend, ColourWhite, -1);
         x += advance(*p);
     }
@@ -291,7 +293,8 @@ void DrawControlsPage() {
     for (const Block& b : blocks) {
         TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), b.title, flags | TextCopyTint, heading, 100);
         y += 16 * S;
-        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), b.text, flags, ColourWhite, -1);
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), b.text, flags,
+                             ColourWhite, -1);
         y += 10 * S;
     }
 }
@@ -396,7 +399,7 @@ void InstructionsRun() {
 namespace {
 
 const char* const OptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
-                                       "Bad Shapes Glow: %s"};
+                                      "Bad Shapes Glow: %s"};
 char optionTexts[5][64];
 
 void FormatOptionTexts() {

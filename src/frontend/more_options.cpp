@@ -44,7 +44,9 @@ void Refresh() {
     PlayEffect(11, 0);
 }
 
-void Next(int option) { OptionValues[option] = OptionValues[option] + 1 >= OptionValueCount[option] ? 0 : OptionValues[option] + 1; }
+void Next(int option) {
+    OptionValues[option] = OptionValues[option] + 1 >= OptionValueCount[option] ? 0 : OptionValues[option] + 1;
+}
 
 }  // namespace
 
@@ -83,14 +85,21 @@ bool MoreOptionsAct(int hot) {
         ClearAllButtons();
         OptionsEnter(0);
         return true;
-    case ButtonPlacing: Next(OptionMousePlacing); break;
-    case ButtonPreview: Next(OptionPreview); break;
+    case ButtonPlacing:
+        Next(OptionMousePlacing);
+        break;
+    case ButtonPreview:
+        Next(OptionPreview);
+        break;
     case ButtonBoxMarks:
         Next(OptionBoxMarks);
         ApplyBoxMarks();
         break;
-    case ButtonVolume: Next(OptionSound); break;
-    default: return false;
+    case ButtonVolume:
+        Next(OptionSound);
+        break;
+    default:
+        return false;
     }
     if (!secondPage) return false;
     Refresh();
@@ -104,8 +113,8 @@ void OptionsVolumeKeys() {
     InputEvent others[EventQueueSlots];
     int otherCount = 0;
     for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
-        const bool volume = VolumeKeyStep(e.type == InputRelease ? e.code : -1) ||
-                            (e.type == InputPress && VolumeKeyIs(e.code));
+        const bool volume =
+            VolumeKeyStep(e.type == InputRelease ? e.code : -1) || (e.type == InputPress && VolumeKeyIs(e.code));
         if (e.type == InputRelease && volume) changed = true;
         if (!volume && otherCount < EventQueueSlots) others[otherCount++] = e;
     }

@@ -21,9 +21,8 @@ const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength] = {
     {"On", "Off", "", "", ""},
     {"Off", "On", "", "", ""},
 };
-const char* const OptionKeys[OptionCount] = {"ScreenMode",     "SoundVolume",    "EffectsLevel",
-                                             "ShowHints",      "BadShapeGlow",   "MousePlacing",
-                                             "LandingPreview", "BoxMarks"};
+const char* const OptionKeys[OptionCount] = {"ScreenMode",   "SoundVolume",  "EffectsLevel",   "ShowHints",
+                                             "BadShapeGlow", "MousePlacing", "LandingPreview", "BoxMarks"};
 const int OptionValueCount[OptionCount] = {2, 5, 2, 4, 3, 2, 2, 2};
 
 char PlayerName[PlayerNameMax + 1] = "";

@@ -18,7 +18,8 @@ constexpr uint8_t PackageLoadFlags = 16;
 constexpr int CutCornerRadius = 10;
 
 bool Cut(uint32_t dst, int x, int y, int w, int h, uint8_t flags = 0) {
-    return ImageCut(dst, SheetLoadSlot, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, CutCornerRadius, ColourBlack);
+    return ImageCut(dst, SheetLoadSlot, uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h), flags, CutCornerRadius,
+                    ColourBlack);
 }
 bool CutAlpha(uint32_t dst, int x, int y, int w, int h) { return Cut(dst, x, y, w, h, CutAlphaFromBrightness); }
 // A sprite that is drawn through an alpha plane made from its own brightness.

@@ -43,8 +43,7 @@ inline Colour* SrcRow(const Job& j, int r) {
     return reinterpret_cast<Colour*>(j.src->pixels) + static_cast<size_t>(r) * j.src->width + j.left;
 }
 inline Colour* DstRow(const Job& j, int r) {
-    return reinterpret_cast<Colour*>(j.dst->pixels) + static_cast<size_t>(j.posY + r) * j.dst->width + j.posX +
-           j.left;
+    return reinterpret_cast<Colour*>(j.dst->pixels) + static_cast<size_t>(j.posY + r) * j.dst->width + j.posX + j.left;
 }
 
 // Written as a select rather than a skipped store, so the loop runs several pixels at a time.
@@ -136,8 +135,7 @@ void AlphaPath(const Job& j, uint8_t flags, Colour colour, int percent) {
         uint8_t r, g, b;
         ColourToRGB(colour, &r, &g, &b);
         for (int row = j.top; row < j.bottom; ++row)
-            span(DstRow(j, row), alpha + static_cast<size_t>(row) * j.src->width + j.left, n, colour, r, g, b,
-                 offset);
+            span(DstRow(j, row), alpha + static_cast<size_t>(row) * j.src->width + j.left, n, colour, r, g, b, offset);
         return;
     }
     if (j.src->bytesPerPixel != 2) return;

@@ -25,13 +25,12 @@ void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16
 // origin and hasKey are not used (keyed unless DrawOpaque). A rectangle reaching left of or
 // above the slot is cut to the slot, and the target moves with it. DrawAlpha on a slot without
 // an alpha plane falls back to the remaining flags, as in DrawImage.
-void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags,
-                   Colour colour, int16_t percent);
+void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
+                   int16_t percent);
 
 // Fills (mode DrawSolid) or tints (mode DrawTint, destination keeps percent) the rectangle
 // between two inclusive corners given in any order, clipped to the target.
-void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode,
-              int16_t percent);
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent);
 
 // Draws the outline of the rectangle between two inclusive corners, thickness pixels wide
 // inwards, with FillRect's mode and percent: the frame of a keyboard cursor.

@@ -139,8 +139,8 @@ void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour co
                           ColourBlack, 50);
             } else {
                 for (int n = s / 8 + 1; n >= 1; --n)
-                    DrawImage(slot, static_cast<uint16_t>(x + n), static_cast<uint16_t>(y + n), DrawTint,
-                              ColourBlack, 50);
+                    DrawImage(slot, static_cast<uint16_t>(x + n), static_cast<uint16_t>(y + n), DrawTint, ColourBlack,
+                              50);
             }
         }
         DrawImage(slot, x, y, glyphFlags, colour, percent);

@@ -20,11 +20,11 @@ enum : uint8_t {
 // One bitmap font. Glyph k is character firstCharacter + k in slot firstSlot + k.
 struct Font {
     int32_t firstSlot;
-    uint16_t glyphCount;       // at most 256
+    uint16_t glyphCount;  // at most 256
     uint8_t firstCharacter;
-    uint16_t advances[256];    // trimmed glyph width + 1
-    uint16_t fixedAdvance;     // cell width - 2
-    uint16_t lineHeight;       // cell height
+    uint16_t advances[256];  // trimmed glyph width + 1
+    uint16_t fixedAdvance;   // cell width - 2
+    uint16_t lineHeight;     // cell height
     bool built;
     uint8_t defaultDrawFlags;  // DrawAlpha for soft-alpha fonts, else 0
 };
@@ -50,8 +50,8 @@ void FontTableDestroy();
 // Builds the current font from a grid of cw x ch cells on the sheet, cells per row `columns`,
 // characters first..last, each cell cut with ImageCut(flags, radius, colour). Does nothing
 // without a font table or a valid sheet; the render target is restored.
-void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int first, int last,
-               uint8_t cutFlags, int radius, Colour colour);
+void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int first, int last, uint8_t cutFlags,
+               int radius, Colour colour);
 
 // Makes the font current when index is below the count.
 void FontSelect(uint32_t index);
@@ -72,5 +72,5 @@ uint16_t TextLineHeight();
 // Draws the text word-wrapped into lines at most w wide (a single wider word stays on its own
 // line) and returns the total height drawn. With TextMeasureOnly nothing is drawn. Words longer
 // than 1023 bytes are split at that length.
-uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, uint8_t flags,
-                         Colour colour, int16_t percent);
+uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, uint8_t flags, Colour colour,
+                         int16_t percent);

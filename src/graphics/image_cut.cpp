@@ -169,8 +169,8 @@ bool TrimToContent(uint32_t slot, ImageRect* rect) {
     return true;
 }
 
-bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t flags,
-              int radius, Colour colour) {
+bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t flags, int radius,
+              Colour colour) {
     if (!ImageIsValid(src) || !ImageSlotAt(dst)) return false;
     const uint32_t saved = GetRenderTarget();
     ImageRect rect{x, y, x + w, y + h};

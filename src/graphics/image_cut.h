@@ -33,8 +33,8 @@ struct ImageRect {
 // False for an invalid source, dst out of range, a trimmed rectangle outside the source, a size
 // mismatch when only adding alpha, or a failed allocation; also when dst is src and pixels are
 // to be copied (the cut would destroy its own source). The render target is restored.
-bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h,
-              uint8_t flags, int radius, Colour colour);
+bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t flags, int radius,
+              Colour colour);
 
 // Shrinks rect to the non-key content of the render target's pixels (call with the slot selected).
 // True with rect unchanged for an invalid slot or a depth other than 8 or 16; false when rect

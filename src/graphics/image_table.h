@@ -7,7 +7,7 @@
 
 // One picture. All fields are zero in an empty slot. Planes are row by row, stride = width.
 struct ImageSlot {
-    int16_t originX;        // hot spot: drawing at (x, y) puts pixel (0, 0) at x - originX
+    int16_t originX;  // hot spot: drawing at (x, y) puts pixel (0, 0) at x - originX
     int16_t originY;
     uint16_t width;
     uint16_t height;
@@ -16,7 +16,7 @@ struct ImageSlot {
     uint8_t* pixels;        // owned pool block, or null for an empty slot
     uint8_t* alpha;         // owned pool block of width x height bytes (0 clear, 255 opaque), or null
     int32_t alphaBytes;
-    bool hasKey;            // some pixel may equal ColourKey (true until ImageScanKey says otherwise)
+    bool hasKey;  // some pixel may equal ColourKey (true until ImageScanKey says otherwise)
 };
 
 // The process-wide table of slots and the render target.

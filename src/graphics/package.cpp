@@ -25,7 +25,7 @@ constexpr uint32_t ScratchKeepLimit = 65536;
 // What the last package load noticed: why it failed, or what of a picture it
 // could not read although it loaded. Null when nothing went wrong.
 const char* problem = nullptr;
-int zlibResult = Z_OK;      // of the last inflation
+int zlibResult = Z_OK;       // of the last inflation
 uint64_t pixelBytesHad = 0;  // bytes of the picture the last load could fill
 char problemText[200];
 

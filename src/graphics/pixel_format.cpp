@@ -69,8 +69,7 @@ struct LayoutGeneric {
         b = b8;
     }
     static Colour Pack(int r, int g, int b) {
-        return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                          static_cast<uint8_t>(b));
+        return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
     }
 };
 
@@ -188,8 +187,8 @@ void TintSpanT(Colour* dst, int count) {
 }
 
 template <class L>
-void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r,
-                      uint8_t g, uint8_t b, int offset) {
+void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g, uint8_t b,
+                      int offset) {
     for (int i = 0; i < count; ++i) {
         const Colour d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
@@ -200,8 +199,7 @@ void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colou
 }
 
 template <class L>
-void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count,
-                     int offset) {
+void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset) {
     for (int i = 0; i < count; ++i) {
         const Colour s = src[i], d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
@@ -288,8 +286,7 @@ void PixelFormatSet(int code) {
 }
 
 Colour ColourFromRGB(int r, int g, int b) {
-    return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                      static_cast<uint8_t>(b));
+    return CurrentPixelFormat.PackRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 
 void ColourToRGB(Colour c, uint8_t* r, uint8_t* g, uint8_t* b) { CurrentPixelFormat.UnpackRGB(c, r, g, b); }
@@ -349,17 +346,23 @@ void TintSpan(Colour* dst, int count) { CurrentBlend.tintSpan(dst, count); }
 
 AlphaColourSpanFn CurrentAlphaColourSpan() {
     switch (CurrentPixelFormat.family) {
-    case PixelFamily565: return AlphaColourSpan565;
-    case PixelFamily555: return AlphaColourSpan555;
-    default: return AlphaColourSpanGeneric;
+    case PixelFamily565:
+        return AlphaColourSpan565;
+    case PixelFamily555:
+        return AlphaColourSpan555;
+    default:
+        return AlphaColourSpanGeneric;
     }
 }
 
 AlphaBlendSpanFn CurrentAlphaBlendSpan() {
     switch (CurrentPixelFormat.family) {
-    case PixelFamily565: return AlphaBlendSpan565;
-    case PixelFamily555: return AlphaBlendSpan555;
-    default: return AlphaBlendSpanGeneric;
+    case PixelFamily565:
+        return AlphaBlendSpan565;
+    case PixelFamily555:
+        return AlphaBlendSpan555;
+    default:
+        return AlphaBlendSpanGeneric;
     }
 }
 
@@ -368,14 +371,10 @@ void BlendSpan555(Colour* d, const Colour* s, int n) { BlendSpanT<Layout555>(d, 
 void BlendSpanGeneric(Colour* d, const Colour* s, int n) { BlendSpanT<LayoutGeneric>(d, s, n); }
 void BlendSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout565>(d, s, n, k); }
 void BlendSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout555>(d, s, n, k); }
-void BlendSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) {
-    BlendSpanKeyedT<LayoutGeneric>(d, s, n, k);
-}
+void BlendSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<LayoutGeneric>(d, s, n, k); }
 void TintSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout565>(d, s, n, k); }
 void TintSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout555>(d, s, n, k); }
-void TintSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) {
-    TintSpanKeyedT<LayoutGeneric>(d, s, n, k);
-}
+void TintSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<LayoutGeneric>(d, s, n, k); }
 void TintSpan565(Colour* d, int n) { TintSpanT<Layout565>(d, n); }
 void TintSpan555(Colour* d, int n) { TintSpanT<Layout555>(d, n); }
 void TintSpanGeneric(Colour* d, int n) { TintSpanT<LayoutGeneric>(d, n); }
@@ -385,8 +384,7 @@ void AlphaColourSpan565(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r,
 void AlphaColourSpan555(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
     AlphaColourSpanT<Layout555>(d, a, n, c, r, g, b, o);
 }
-void AlphaColourSpanGeneric(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b,
-                            int o) {
+void AlphaColourSpanGeneric(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
     AlphaColourSpanT<LayoutGeneric>(d, a, n, c, r, g, b, o);
 }
 void AlphaBlendSpan565(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {

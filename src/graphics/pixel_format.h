@@ -43,16 +43,15 @@ using BlendSpanFn = void (*)(Colour* dst, const Colour* src, int count);
 using BlendSpanKeyedFn = void (*)(Colour* dst, const Colour* src, int count, Colour key);
 using TintSpanKeyedFn = void (*)(Colour* dst, const Colour* src, int count, Colour key);
 using TintSpanFn = void (*)(Colour* dst, int count);
-using AlphaColourSpanFn = void (*)(Colour* dst, const uint8_t* alpha, int count, Colour colour,
-                                   uint8_t r, uint8_t g, uint8_t b, int offset);
-using AlphaBlendSpanFn = void (*)(Colour* dst, const Colour* src, const uint8_t* alpha, int count,
-                                  int offset);
+using AlphaColourSpanFn = void (*)(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g,
+                                   uint8_t b, int offset);
+using AlphaBlendSpanFn = void (*)(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset);
 
 // Weights and installed routines written by BlendSetup and read by the blend spans.
 struct BlendState {
-    int keep;           // A: weight out of 256 the destination keeps (percent x 2.55, truncated)
-    int give;           // 255 - A: weight of the source or of the colour
-    uint16_t preRed;    // give x the colour's 8-bit channels
+    int keep;         // A: weight out of 256 the destination keeps (percent x 2.55, truncated)
+    int give;         // 255 - A: weight of the source or of the colour
+    uint16_t preRed;  // give x the colour's 8-bit channels
     uint16_t preGreen;
     uint16_t preBlue;
     bool halvingOn;     // 47 < percent < 53 with a family that has a halving mask
@@ -112,13 +111,12 @@ void TintSpanKeyedGeneric(Colour* dst, const Colour* src, int count, Colour key)
 void TintSpan565(Colour* dst, int count);
 void TintSpan555(Colour* dst, int count);
 void TintSpanGeneric(Colour* dst, int count);
-void AlphaColourSpan565(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r,
-                        uint8_t g, uint8_t b, int offset);
-void AlphaColourSpan555(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r,
-                        uint8_t g, uint8_t b, int offset);
-void AlphaColourSpanGeneric(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r,
-                            uint8_t g, uint8_t b, int offset);
+void AlphaColourSpan565(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g, uint8_t b,
+                        int offset);
+void AlphaColourSpan555(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g, uint8_t b,
+                        int offset);
+void AlphaColourSpanGeneric(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g,
+                            uint8_t b, int offset);
 void AlphaBlendSpan565(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset);
 void AlphaBlendSpan555(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset);
-void AlphaBlendSpanGeneric(Colour* dst, const Colour* src, const uint8_t* alpha, int count,
-                           int offset);
+void AlphaBlendSpanGeneric(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset);

@@ -8,8 +8,21 @@ const uint32_t PadDirectionKey[PadDirections] = {0x26, 0x28, 0x25, 0x27};
 const int PadDirectionButton[PadDirections] = {PadButtonUp, PadButtonDown, PadButtonLeft, PadButtonRight};
 
 const char* const PadButtonNames[PadButtonCount] = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
 };
 const char* const PadAxisNames[PadAxisCount] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
@@ -53,15 +66,24 @@ bool StickHalf(bool was, int amount) {
 
 uint32_t GamepadButtonKey(int button) {
     switch (button) {
-    case PadButtonA: return 0x0D;              // Return
-    case PadButtonB: return 0x1B;              // Escape
-    case PadButtonX: return 'Z';               // turn counter-clockwise
-    case PadButtonY: return 'X';               // turn clockwise
-    case PadButtonBack: return 'P';            // pause
-    case PadButtonStart: return 0x70;          // F1, the in-game menu
-    case PadButtonLeftShoulder: return 'Q';
-    case PadButtonRightShoulder: return 'E';
-    default: return 0;
+    case PadButtonA:
+        return 0x0D;  // Return
+    case PadButtonB:
+        return 0x1B;  // Escape
+    case PadButtonX:
+        return 'Z';  // turn counter-clockwise
+    case PadButtonY:
+        return 'X';  // turn clockwise
+    case PadButtonBack:
+        return 'P';  // pause
+    case PadButtonStart:
+        return 0x70;  // F1, the in-game menu
+    case PadButtonLeftShoulder:
+        return 'Q';
+    case PadButtonRightShoulder:
+        return 'E';
+    default:
+        return 0;
     }
 }
 
@@ -80,7 +102,7 @@ void GamepadKeysButton(GamepadKeys* pad, int button, bool down, uint32_t now, Ga
 void GamepadKeysAxis(GamepadKeys* pad, int axis, int value, uint32_t now, GamepadSink sink, void* context) {
     if (!pad || (axis != PadAxisLeftX && axis != PadAxisLeftY)) return;
     const int negative = axis == PadAxisLeftX ? 2 : 0;  // left, or up
-    const int positive = negative + 1;                   // right, or down
+    const int positive = negative + 1;                  // right, or down
     if (value < -32768) value = -32768;
     if (value > 32767) value = 32767;
     pad->stick[negative] = StickHalf(pad->stick[negative], -value);

@@ -75,7 +75,8 @@ FolderEnvironment FolderEnvironmentOfProcess() {
     FolderEnvironment environment;
     environment.xdgDataHome = std::getenv("XDG_DATA_HOME");
     environment.home = std::getenv("HOME");
-    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir) environment.accountHome = account->pw_dir;
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+        environment.accountHome = account->pw_dir;
     return environment;
 }
 
@@ -91,8 +92,9 @@ bool PlayerFolderFind(const FolderEnvironment& environment, std::string* folder,
     else if (IsAbsolute(environment.accountHome.c_str()))
         home = environment.accountHome;
     if (home.empty()) {
-        *reason = "no home folder for the player's files: HOME is not set and the account names none "
-                  "(set HOME or XDG_DATA_HOME)";
+        *reason =
+            "no home folder for the player's files: HOME is not set and the account names none "
+            "(set HOME or XDG_DATA_HOME)";
         return false;
     }
     *folder = WithSlash(WithoutTrailingSlash(home)) + ".local/share/" + PlayerFolderName;
@@ -121,8 +123,8 @@ bool ProgramFoldersChoose(const std::string& programDir, const std::string& exec
     const std::string installed = executableFolder + "/" + InstalledDataFromProgram();
     char resolved[PATH_MAX];
     if (!realpath(installed.c_str(), resolved) || !IsRegularFile(std::string(resolved) + MarkerPackage)) {
-        *reason = "no game data: neither " + executableFolder + "/data nor " + installed +
-                  "/data holds the picture packages";
+        *reason =
+            "no game data: neither " + executableFolder + "/data nor " + installed + "/data holds the picture packages";
         return false;
     }
     chosen.dataFolder = WithSlash(resolved) + "data";

@@ -24,11 +24,11 @@ enum FolderLayout {
 // ("config.xml"); the portable layout's are relative to the program folder.
 struct ProgramFolders {
     FolderLayout layout = FolderLayoutPortable;
-    std::string dataPrefix;              // "" (portable) or "/usr/share/games/zentile/"
-    std::string userPrefix = "data/";    // "data/" (portable) or "/home/kim/.local/share/zentile/"
-    std::string programFolder;           // the folder the shipped names and portable prefixes start from
-    std::string dataFolder;              // the folder holding the packages, for messages
-    std::string playerFolder;            // the folder of the player's files (and of the lock)
+    std::string dataPrefix;            // "" (portable) or "/usr/share/games/zentile/"
+    std::string userPrefix = "data/";  // "data/" (portable) or "/home/kim/.local/share/zentile/"
+    std::string programFolder;         // the folder the shipped names and portable prefixes start from
+    std::string dataFolder;            // the folder holding the packages, for messages
+    std::string playerFolder;          // the folder of the player's files (and of the lock)
 };
 
 // The environment the player's folder is found from. Null stands for an unset
@@ -76,10 +76,10 @@ void ProgramFoldersSet(const ProgramFolders& folders);
 
 // Result of taking the folder lock.
 enum ProgramLockResult {
-    ProgramLockTaken = 0,       // this process now owns the folder
-    ProgramLockNoDataFolder,    // the folder does not exist or is not a folder
-    ProgramLockHeldElsewhere,   // another process holds the lock
-    ProgramLockFailed,          // the lock file could not be made (errno tells why)
+    ProgramLockTaken = 0,      // this process now owns the folder
+    ProgramLockNoDataFolder,   // the folder does not exist or is not a folder
+    ProgramLockHeldElsewhere,  // another process holds the lock
+    ProgramLockFailed,         // the lock file could not be made (errno tells why)
 };
 
 // Takes an exclusive lock on FOLDER/.zentile.lock (an advisory flock held

@@ -1,7 +1,6 @@
 // Board, shapes and game session: the pattern table, the shape operations and the points.
 #include "rules/board.h"
 
-
 GameSession Game;
 
 // Each pattern in the cells' 4 * x + y order; the comment draws it row by row
@@ -81,11 +80,10 @@ const int8_t ShapePatterns[ShapePatternCount][ShapeCellCount] = {
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 70: #### #### #### ####
 };
 
-const int8_t ShapePatternBoxes[ShapePatternCount] = {
-    1, 2, 3, 5, 4, 4, 4, 3, 4, 5, 6, 4, 5, 5, 6, 5, 5, 4, 4, 6, 7, 7, 6, 6, 5, 5, 5, 5, 5, 5,
-    5, 5, 5, 6, 6, 8, 10, 5, 6, 7, 5, 6, 8, 6, 6, 9, 8, 7, 7, 9, 10, 8, 10, 8, 6, 6, 6, 6, 12, 10,
-    7, 12, 12, 7, 9, 10, 10, 10, 8, 12, 16
-};
+const int8_t ShapePatternBoxes[ShapePatternCount] = {1,  2, 3, 5, 4,  4,  4, 3,  4,  5, 6, 4,  5,  5,  6,  5,  5,  4,
+                                                     4,  6, 7, 7, 6,  6,  5, 5,  5,  5, 5, 5,  5,  5,  5,  6,  6,  8,
+                                                     10, 5, 6, 7, 5,  6,  8, 6,  6,  9, 8, 7,  7,  9,  10, 8,  10, 8,
+                                                     6,  6, 6, 6, 12, 10, 7, 12, 12, 7, 9, 10, 10, 10, 8,  12, 16};
 
 void ShapeClear(Shape* shape) {
     shape->present = 0;
@@ -143,8 +141,8 @@ void ShapeRotateClockwise(Shape* shape) {
     if (!any) return;  // nothing to turn, and the pushes below would never stop
 
     // The pivot box is marked by its sign, so it can be found after the turn.
-    const bool pivotInGrid = shape->pivotX >= 0 && shape->pivotX < ShapeGrid && shape->pivotY >= 0 &&
-                             shape->pivotY < ShapeGrid;
+    const bool pivotInGrid =
+        shape->pivotX >= 0 && shape->pivotX < ShapeGrid && shape->pivotY >= 0 && shape->pivotY < ShapeGrid;
     if (pivotInGrid) {
         int8_t& pivot = work[ShapeIndex(shape->pivotX, shape->pivotY)];
         pivot = static_cast<int8_t>(-pivot);

@@ -37,18 +37,18 @@ constexpr int ShapeIndex(int x, int y) { return 4 * x + y; }
 
 // One shape record (27 bytes): a dispenser, the held shape, or a test copy.
 struct Shape {
-    int8_t present = 0;                // 1 when the record holds a shape
-    int8_t pattern = 0;                // 0..70, the pattern it was made from
-    int8_t cells[ShapeCellCount] = {}; // 4 * x + y order
-    int8_t width = 4;                  // 1 + the greatest x of a filled cell
-    int8_t height = 4;                 // 1 + the greatest y of a filled cell
-    int8_t colour = 0;                 // 0..5
-    int8_t pivotX = 0;                 // the pivot: lowest, then rightmost box
+    int8_t present = 0;                 // 1 when the record holds a shape
+    int8_t pattern = 0;                 // 0..70, the pattern it was made from
+    int8_t cells[ShapeCellCount] = {};  // 4 * x + y order
+    int8_t width = 4;                   // 1 + the greatest x of a filled cell
+    int8_t height = 4;                  // 1 + the greatest y of a filled cell
+    int8_t colour = 0;                  // 0..5
+    int8_t pivotX = 0;                  // the pivot: lowest, then rightmost box
     int8_t pivotY = 0;
-    int8_t fits = -1;                  // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
-    int8_t fade = 0;                   // 0 hidden .. 100 fully shown
-    int8_t turnProgress = 100;         // rotation animation, 100 = at rest
-    int8_t turnSteps = 1;              // 1 after a clockwise turn, 3 after a counter-clockwise one
+    int8_t fits = -1;           // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
+    int8_t fade = 0;            // 0 hidden .. 100 fully shown
+    int8_t turnProgress = 100;  // rotation animation, 100 = at rest
+    int8_t turnSteps = 1;       // 1 after a clockwise turn, 3 after a counter-clockwise one
 };
 static_assert(sizeof(Shape) == 27, "a shape record is 27 bytes");
 
@@ -85,25 +85,25 @@ struct GameSession {
 
     // Score and progress.
     int32_t score = 0;
-    int32_t pendingPoints = 0;  // not yet moved into score; may be negative
-    int32_t progress = 0;       // sets the level and the range of patterns
+    int32_t pendingPoints = 0;    // not yet moved into score; may be negative
+    int32_t progress = 0;         // sets the level and the range of patterns
     uint16_t progressEvents = 0;  // events towards the next progress step, 0..5
-    int16_t level = 1;          // 1..15
+    int16_t level = 1;            // 1..15
     uint16_t boxesCleared = 0;
     uint16_t shapesPlaced = 0;
-    int32_t playTicks = 0;      // game steps of about 80 ms played
+    int32_t playTicks = 0;  // game steps of about 80 ms played
 
     // Time limit (milliseconds; times are NowMs values compared as unsigned differences).
     int32_t baseTimeLimit = 0;
     uint32_t timerStart = 0;
     int32_t timeLimit = 0;
-    int32_t timeLeft = 0;       // never below -1
+    int32_t timeLeft = 0;  // never below -1
     bool newShapeRequested = false;
     int8_t preferredDispenser = -1;  // dispenser to fill next, -1 for none
     uint32_t lastSwapTime = 0;       // when a shape was last taken or exchanged
 
     int16_t introCountdown = 0;
-    int8_t restoreCount = 0;    // times this game was brought back (undo, continue)
+    int8_t restoreCount = 0;  // times this game was brought back (undo, continue)
 
     // End of the game.
     bool ended = false;
@@ -113,10 +113,10 @@ struct GameSession {
     uint32_t lastStepTime = 0;  // last game step of about 80 ms
 
     // Ornaments, advanced by the game step and drawn by the scene.
-    int8_t animPhase = 0;       // bomb frame 0..2
-    int8_t glowLevel = 0;       // 0..7
+    int8_t animPhase = 0;  // bomb frame 0..2
+    int8_t glowLevel = 0;  // 0..7
     bool glowRising = true;
-    int16_t sparkleX = -1;      // -1: no sparkle showing
+    int16_t sparkleX = -1;  // -1: no sparkle showing
     int16_t sparkleY = 0;
     int16_t sparkleFrame = 0;
     uint32_t sparkleTime = 0;
@@ -139,11 +139,11 @@ struct GameSession {
     bool bestScoreNoted = false;
 
     // Example player.
-    uint8_t returnScreen = 0;   // 0 Title, 1 Choose Level, 2 Instructions
+    uint8_t returnScreen = 0;  // 0 Title, 1 Choose Level, 2 Instructions
     uint16_t examplePlacements = 0;
     uint32_t thinkDelay = 1100;
     uint32_t lastThinkTime = 0;
-    int32_t thinkState = 0;     // 0 choose a dispenser, 1 take its shape, 2 place it
+    int32_t thinkState = 0;  // 0 choose a dispenser, 1 take its shape, 2 place it
     int32_t chosenDispenser = 0;
     int16_t pointerX = 0;
     int16_t pointerY = 0;

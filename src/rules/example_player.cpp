@@ -55,43 +55,43 @@ void StartExample(int returnScreen) {
 void ExampleThink() {
     GameSession& g = Game;
     switch (g.thinkState) {
-        case ThinkChoose: {
-            int k = RandomRange(0, 4);
-            for (int i = 0; i < 10; ++i)
-                if (!g.dispensers[k].present) k = RandomRange(0, 4);
-            if (g.dispensers[k].present && CountFits(g.dispensers[k]) > 0) {
-                g.chosenDispenser = k;
-                g.thinkState = ThinkTake;
-            }
-            break;
+    case ThinkChoose: {
+        int k = RandomRange(0, 4);
+        for (int i = 0; i < 10; ++i)
+            if (!g.dispensers[k].present) k = RandomRange(0, 4);
+        if (g.dispensers[k].present && CountFits(g.dispensers[k]) > 0) {
+            g.chosenDispenser = k;
+            g.thinkState = ThinkTake;
         }
-        case ThinkTake:
-            // Takes the shape; one still held from a failed placement goes back.
-            g.pendingAction = ActionDispenser;
-            g.actionDispenser = g.chosenDispenser;
-            g.thinkState = ThinkPlace;
-            break;
-        case ThinkPlace: {
-            if (!g.held.present) {  // the take did not happen: choose again
-                g.thinkState = ThinkChoose;
-                break;
-            }
-            int x0 = 0;
-            int y0 = 0;
-            if (FindBestPlacement(&g.held, &x0, &y0)) {
-                g.pendingAction = ActionPlace;
-                g.actionX = x0;
-                g.actionY = y0;
-                g.thinkState = ThinkChoose;
-            } else {
-                // One visible turn at a time, until the best placement needs none.
-                g.pendingAction = ActionTurnClockwise;
-            }
-            break;
-        }
-        default:
+        break;
+    }
+    case ThinkTake:
+        // Takes the shape; one still held from a failed placement goes back.
+        g.pendingAction = ActionDispenser;
+        g.actionDispenser = g.chosenDispenser;
+        g.thinkState = ThinkPlace;
+        break;
+    case ThinkPlace: {
+        if (!g.held.present) {  // the take did not happen: choose again
             g.thinkState = ThinkChoose;
             break;
+        }
+        int x0 = 0;
+        int y0 = 0;
+        if (FindBestPlacement(&g.held, &x0, &y0)) {
+            g.pendingAction = ActionPlace;
+            g.actionX = x0;
+            g.actionY = y0;
+            g.thinkState = ThinkChoose;
+        } else {
+            // One visible turn at a time, until the best placement needs none.
+            g.pendingAction = ActionTurnClockwise;
+        }
+        break;
+    }
+    default:
+        g.thinkState = ThinkChoose;
+        break;
     }
 }
 
@@ -184,21 +184,21 @@ void ExampleActionTarget(int* tx, int* ty) {
     *tx = g.pointerX;
     *ty = g.pointerY;
     switch (g.pendingAction) {
-        case ActionTurnClockwise:
-            // Up onto the board if the pointer is lower.
-            *ty = MinOf(g.pointerY, 228);
-            break;
-        case ActionDispenser:
-            *tx = 41 * (g.actionDispenser + 1);
-            *ty = 296;
-            break;
-        case ActionPlace:
-            // The centre of the cell that receives the pivot box.
-            *tx = 24 * (g.actionX + g.held.pivotX + 1);
-            *ty = 24 * (g.actionY + g.held.pivotY) + 63;
-            break;
-        default:
-            break;  // no travel
+    case ActionTurnClockwise:
+        // Up onto the board if the pointer is lower.
+        *ty = MinOf(g.pointerY, 228);
+        break;
+    case ActionDispenser:
+        *tx = 41 * (g.actionDispenser + 1);
+        *ty = 296;
+        break;
+    case ActionPlace:
+        // The centre of the cell that receives the pivot box.
+        *tx = 24 * (g.actionX + g.held.pivotX + 1);
+        *ty = 24 * (g.actionY + g.held.pivotY) + 63;
+        break;
+    default:
+        break;  // no travel
     }
 }
 

@@ -147,9 +147,12 @@ void CheckHints() {
     if (!g.undoUsed && !g.menuKeyUsed && !g.pauseKeyUsed && t > 120) {
         // One chance in five of a reminder of the keys, once per game.
         const int32_t r = RandomRange(0, 14);
-        if (r == 0) RequestTip(TipPauseKey);
-        else if (r == 1) RequestTip(TipUndo);
-        else if (r == 2) RequestTip(TipMenuKey);
+        if (r == 0)
+            RequestTip(TipPauseKey);
+        else if (r == 1)
+            RequestTip(TipUndo);
+        else if (r == 2)
+            RequestTip(TipMenuKey);
         g.pauseKeyUsed = true;
     }
 }

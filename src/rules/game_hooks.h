@@ -14,8 +14,8 @@
 // Play flags of a game sound.
 enum : int {
     GameSoundNormal = 0,
-    GameSoundHigh = 4,   // high priority
-    GameSoundLow = 16,   // low priority
+    GameSoundHigh = 4,  // high priority
+    GameSoundLow = 16,  // low priority
 };
 
 // The screen number of the In Game screen (the screen manager's ScreenInGame).

@@ -47,17 +47,17 @@ void NewGameTips() {
 void ApplyHintsOption() {
     enum { ShowAll = 0, AutoHints = 1, ResetHints = 2, HintsOff = 3 };
     switch (OptionValues[OptionGameHints]) {
-        case ShowAll:
-            ResetTips();
-            break;
-        case ResetHints:
-            ResetTips();
-            OptionValues[OptionGameHints] = AutoHints;
-            break;
-        case HintsOff:
-            MarkAllTipsShown();
-            break;
-        default:
-            break;
+    case ShowAll:
+        ResetTips();
+        break;
+    case ResetHints:
+        ResetTips();
+        OptionValues[OptionGameHints] = AutoHints;
+        break;
+    case HintsOff:
+        MarkAllTipsShown();
+        break;
+    default:
+        break;
     }
 }

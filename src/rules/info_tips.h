@@ -7,12 +7,12 @@ constexpr int InfoTipCount = 32;
 constexpr int16_t InfoTipDefaultLimit = 3;
 
 struct InfoTip {
-    char* text = nullptr;         // owned copy; null for a record never registered
-    int16_t shown = 0;            // how often the hint has been shown
+    char* text = nullptr;                 // owned copy; null for a record never registered
+    int16_t shown = 0;                    // how often the hint has been shown
     int16_t limit = InfoTipDefaultLimit;  // how often it may be shown at most
-    bool blocked = false;         // the hint may not be requested
-    bool pending = false;         // requested and waiting to be shown
-    bool doneThisGame = false;    // may not be requested again in this game
+    bool blocked = false;                 // the hint may not be requested
+    bool pending = false;                 // requested and waiting to be shown
+    bool doneThisGame = false;            // may not be requested again in this game
 };
 
 // The hint records.

@@ -30,4 +30,3 @@ void AddProgress(int32_t n) {
     if (level != g.level && n > 0) GameRequestFade();
     g.level = level;
 }
-

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uint32_t SwapRepeatMs = 700;     // a held shape cannot be exchanged again sooner
+constexpr uint32_t SwapRepeatMs = 700;       // a held shape cannot be exchanged again sooner
 constexpr uint32_t PlacementBonusMs = 2000;  // time limit given back by a placement
-constexpr int32_t SquarePoints = 20;       // per cell of a solid square
+constexpr int32_t SquarePoints = 20;         // per cell of a solid square
 constexpr int32_t BlastPoints = 10;
 
 bool IsLineContent(int8_t content) { return (content >= 1 && content <= 6) || content == CellBomb; }
@@ -261,21 +261,21 @@ bool CarryOutPendingAction() {
     GameSession& g = Game;
     bool placed = false;
     switch (g.pendingAction) {
-        case ActionTurnClockwise:
-            RotateHeldClockwise();
-            break;
-        case ActionTurnCounterClockwise:
-            RotateHeldCounterClockwise();
-            break;
-        case ActionDispenser:
-            SwapWithDispenser(g.actionDispenser);
-            break;
-        case ActionPlace:
-            placed = PlaceHeldShape(g.actionX, g.actionY);
-            if (placed && !g.playerControlled) ++g.examplePlacements;
-            break;
-        default:
-            break;
+    case ActionTurnClockwise:
+        RotateHeldClockwise();
+        break;
+    case ActionTurnCounterClockwise:
+        RotateHeldCounterClockwise();
+        break;
+    case ActionDispenser:
+        SwapWithDispenser(g.actionDispenser);
+        break;
+    case ActionPlace:
+        placed = PlaceHeldShape(g.actionX, g.actionY);
+        if (placed && !g.playerControlled) ++g.examplePlacements;
+        break;
+    default:
+        break;
     }
     g.pendingAction = ActionNone;
     return placed;

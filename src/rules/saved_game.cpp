@@ -19,8 +19,8 @@ constexpr uint32_t OffValid = 0;
 constexpr uint32_t OffVersion = 1;
 constexpr uint32_t OffRestoreCount = 2;
 constexpr uint32_t OffRelaxing = 3;
-constexpr uint32_t OffBoard = 4;      // 81 contents, row by row: 4 + 9 * y + x
-constexpr uint32_t OffShapes = 85;    // dispensers 0..4, then the held shape
+constexpr uint32_t OffBoard = 4;    // 81 contents, row by row: 4 + 9 * y + x
+constexpr uint32_t OffShapes = 85;  // dispensers 0..4, then the held shape
 constexpr uint32_t ShapeRecordSize = 48;
 constexpr uint32_t OffProgress = 373;
 constexpr uint32_t OffBoxesCleared = 377;
@@ -44,8 +44,8 @@ constexpr uint32_t ShapePattern = 4;
 constexpr uint32_t ShapePivotX = 5;
 constexpr uint32_t ShapePivotY = 6;
 constexpr uint32_t ShapeFade = 7;
-constexpr uint32_t ShapeCells = 8;     // 16 cells in the 4 * x + y order
-constexpr uint32_t ShapeReserved = 24; // 24 bytes of zeros
+constexpr uint32_t ShapeCells = 8;      // 16 cells in the 4 * x + y order
+constexpr uint32_t ShapeReserved = 24;  // 24 bytes of zeros
 
 constexpr uint32_t UndoWindowMs = 9000;   // a placement can be undone this long
 constexpr uint32_t UndoRepeatMs = 32000;  // and only this long after the last undo
@@ -91,7 +91,8 @@ void ReadShape(const uint8_t* p, Shape* s) {
 
 bool ShapeRecordValid(const uint8_t* p) {
     if (p[ShapePresent] > 1 || p[ShapeColour] >= ShapeColourCount || p[ShapePattern] >= ShapePatternCount) return false;
-    if (p[ShapeWidth] < 1 || p[ShapeWidth] > ShapeGrid || p[ShapeHeight] < 1 || p[ShapeHeight] > ShapeGrid) return false;
+    if (p[ShapeWidth] < 1 || p[ShapeWidth] > ShapeGrid || p[ShapeHeight] < 1 || p[ShapeHeight] > ShapeGrid)
+        return false;
     if (p[ShapePivotX] >= ShapeGrid || p[ShapePivotY] >= ShapeGrid || p[ShapeFade] > 100) return false;
     bool anyBox = false;
     for (int i = 0; i < ShapeCellCount; ++i) {
@@ -213,8 +214,7 @@ bool RestoreSnapshot() {
             cell.content = static_cast<int8_t>(p[OffBoard + 9 * y + x]);
         }
     }
-    for (int i = 0; i <= DispenserCount; ++i)
-        ReadShape(p + OffShapes + ShapeRecordSize * i, ImageShape(i));
+    for (int i = 0; i <= DispenserCount; ++i) ReadShape(p + OffShapes + ShapeRecordSize * i, ImageShape(i));
     g.progress = static_cast<int32_t>(LoadU32LE(p + OffProgress));
     g.boxesCleared = LoadU16LE(p + OffBoxesCleared);
     g.shapesPlaced = LoadU16LE(p + OffShapesPlaced);
@@ -271,7 +271,8 @@ void EraseSavedGame() {
     DiscardSnapshot();
     // Removing the file is one step: there is no moment with half a saved game.
     const FileResult result = FileRemove(GameFileName(GameFileSavedGame));
-    if (!result.ok) FileReport(GameFileName(GameFileSavedGame), result.reason, "the old saved game could not be erased");
+    if (!result.ok)
+        FileReport(GameFileName(GameFileSavedGame), result.reason, "the old saved game could not be erased");
 }
 
 bool SavedGameAvailable() {

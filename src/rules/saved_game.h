@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-constexpr uint32_t SnapshotSize = 968;       // bytes of the image
-constexpr uint32_t SnapshotWritten = 431;    // bytes a snapshot writes; the rest are kept
+constexpr uint32_t SnapshotSize = 968;     // bytes of the image
+constexpr uint32_t SnapshotWritten = 431;  // bytes a snapshot writes; the rest are kept
 constexpr uint8_t SnapshotVersion = 7;
-constexpr int RestoreLimit = 3;              // times one game may be brought back
+constexpr int RestoreLimit = 3;  // times one game may be brought back
 
 // Allocates the snapshot buffer if needed (false if that fails) and marks it empty.
 bool DiscardSnapshot();
@@ -29,10 +29,10 @@ bool UndoLastMove();
 // Why the undo key would do nothing now, without changing anything.
 enum UndoRefusal {
     UndoAllowed = 0,
-    UndoTooSoon,        // an undo succeeded less than 32 s ago
-    UndoNoPlacement,    // no placement to undo (none yet, or already undone or given up)
-    UndoTooLate,        // more than 9 s have passed since the placement
-    UndoNoneLeft,       // the game has been brought back as often as it may
+    UndoTooSoon,      // an undo succeeded less than 32 s ago
+    UndoNoPlacement,  // no placement to undo (none yet, or already undone or given up)
+    UndoTooLate,      // more than 9 s have passed since the placement
+    UndoNoneLeft,     // the game has been brought back as often as it may
 };
 UndoRefusal UndoRefusalNow();
 // Writes the game to "zentback.dat" in the user folder and seals it. False

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int DealBarWidth = 29;       // inside a 35-pixel dispenser slot
+constexpr int DealBarWidth = 29;  // inside a 35-pixel dispenser slot
 constexpr int DealBarInset = 3;
-constexpr int DealBarTop = 308;         // along the bottom of the slots
+constexpr int DealBarTop = 308;  // along the bottom of the slots
 constexpr int DealBarHeight = 2;
 constexpr uint32_t DealWarningMs = 2500;  // the warning's panel, once a game
 constexpr int DealWarningTop = 55;
@@ -99,7 +99,8 @@ void DrawDealIndicator(bool hintShowing) {
     if (State.panelShown && NowMs() - State.panelSince < DealWarningMs) {
         // Over the half of the board the pointer is not in, as the hints are.
         const int columns = TextPanelColumns(DealWarningText, 13);
-        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
+        const int top =
+            PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
         DrawTextPanel(columns, top, DealWarningText);
     }
 }

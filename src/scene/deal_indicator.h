@@ -10,8 +10,8 @@
 
 // Which dispenser the next deal fills, as the dealer would choose it.
 enum : int {
-    DealIntoAnyEmpty = -1,   // one of the empty dispensers, chosen at random
-    DealIntoNone = -2,       // no dispenser is free (Relaxing: the deal waits)
+    DealIntoAnyEmpty = -1,  // one of the empty dispensers, chosen at random
+    DealIntoNone = -2,      // no dispenser is free (Relaxing: the deal waits)
 };
 
 // The dispenser 0..4 the next deal fills, or DealIntoAnyEmpty / DealIntoNone.

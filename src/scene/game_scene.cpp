@@ -12,9 +12,9 @@ namespace {
 
 // Shimmer phase of the paused board, rows from the top, columns from the left.
 constexpr int8_t PausePhaseTable[9][9] = {
-    {0, 9, 8, 7, 6, 5, 4, 3, 2},  {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
+    {0, 9, 8, 7, 6, 5, 4, 3, 2},    {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
     {3, 2, 1, 0, 10, 7, 10, 1, 10}, {4, 4, 3, 3, 0, 4, 8, 0, 9},  {5, 5, 5, 6, 9, 1, 6, 9, 8},
-    {6, 7, 7, 9, 0, 2, 4, 8, 7},  {7, 8, 10, 0, 2, 3, 5, 6, 6},  {8, 9, 10, 0, 1, 2, 3, 4, 5},
+    {6, 7, 7, 9, 0, 2, 4, 8, 7},    {7, 8, 10, 0, 2, 3, 5, 6, 6}, {8, 9, 10, 0, 1, 2, 3, 4, 5},
 };
 
 constexpr int SeamCornerGap = 2;  // rows at each end of a box's edge that its seam leaves uncovered
@@ -102,14 +102,16 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
         int frame = (95 - cell.removalTimer) / 8;
         if (frame < 0) frame = 0;
         if (frame > 11) frame = 11;
-        DrawImage(SceneImageRemoval + frame, left - 4, top - 8, cell.removalKind == RemovalByBlast ? uint8_t{DrawAlpha} : uint8_t{DrawAlphaSolid},
-                  ColourWhite, -1);
+        DrawImage(SceneImageRemoval + frame, left - 4, top - 8,
+                  cell.removalKind == RemovalByBlast ? uint8_t{DrawAlpha} : uint8_t{DrawAlphaSolid}, ColourWhite, -1);
     }
 
     if (paused && content != 0) {
         uint8_t& state = g.pauseCellState[9 * x + y];
-        if (state == 0) DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
-        else if (state == 1) DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
+        if (state == 0)
+            DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
+        else if (state == 1)
+            DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
         if (RandomBelow(800) == 0) state = static_cast<uint8_t>(RandomRange(0, 2));
     }
 }
@@ -194,8 +196,7 @@ constexpr uint8_t PanelTextFlags = TextCentre | TextShadow;
 
 // The height of the text wrapped into lines at most width wide.
 int WrappedHeight(const char* text, int width) {
-    return TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, PanelTextFlags | TextMeasureOnly, ColourWhite,
-                           -1);
+    return TextDrawWrapped(0, 0, static_cast<uint16_t>(width), text, PanelTextFlags | TextMeasureOnly, ColourWhite, -1);
 }
 
 // The width of the text's widest word (words measured up to 63 characters).
@@ -229,8 +230,10 @@ int BalancedWrapWidth(const char* text, int width) {
 
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
-    if (s == 24) ImageCopy(source, SceneImageScratch, 0);
-    else ImageResize(source, SceneImageScratch, s, s, ResizeFresh);
+    if (s == 24)
+        ImageCopy(source, SceneImageScratch, 0);
+    else
+        ImageResize(source, SceneImageScratch, s, s, ResizeFresh);
 }
 
 }  // namespace

@@ -12,22 +12,22 @@
 
 // Image slots the scene draws from (filled by start-up loading).
 enum : int {
-    SceneImageFrame = 4,          // top bar, side borders, dispenser strip
-    SceneImagePointer = 5,        // the example player's hand
-    SceneImageScratch = 6,        // the carried box at its current size
-    SceneImageSparkle = 11,       // nine frames
-    SceneImageSmallBox = 20,      // 8-pixel boxes of colour 0..5
-    SceneImageSmallBomb = 26,     // three frames
-    SceneImageBox = 29,           // + content: 30..35 boxes, 36 blocker
+    SceneImageFrame = 4,       // top bar, side borders, dispenser strip
+    SceneImagePointer = 5,     // the example player's hand
+    SceneImageScratch = 6,     // the carried box at its current size
+    SceneImageSparkle = 11,    // nine frames
+    SceneImageSmallBox = 20,   // 8-pixel boxes of colour 0..5
+    SceneImageSmallBomb = 26,  // three frames
+    SceneImageBox = 29,        // + content: 30..35 boxes, 36 blocker
     SceneImageSeamRight = 37,
     SceneImageSeamLeft = 38,
     SceneImageSeamUp = 39,
     SceneImageSeamDown = 40,
-    SceneImageBomb = 41,          // three frames
-    SceneImageShadow = 50,        // soft shadow and bomb glow mask
-    SceneImageTileBase = 118,     // + 2 * level (+ 1 for odd cells)
-    SceneImagePanel = 170,        // nine panel pieces
-    SceneImageRemoval = 203,      // twelve frames
+    SceneImageBomb = 41,       // three frames
+    SceneImageShadow = 50,     // soft shadow and bomb glow mask
+    SceneImageTileBase = 118,  // + 2 * level (+ 1 for odd cells)
+    SceneImagePanel = 170,     // nine panel pieces
+    SceneImageRemoval = 203,   // twelve frames
 };
 
 // Screen position of board cell (x, y): its top-left corner.

@@ -48,17 +48,17 @@ constexpr int32_t QuickTapMs = 150;
 // --- Hints ---------------------------------------------------------------------
 
 struct HintState {
-    int showing = -1;           // the tip on show, or -1
-    uint32_t shownFor = 0;      // ms of play it has shown
-    uint32_t quietFor = 0;      // ms of play since the last hint ended or the game began
-    uint32_t lastCall = 0;      // NowMs of the last HintsAdvance
-    bool lowPanel = false;      // on show over the bottom of the board
+    int showing = -1;       // the tip on show, or -1
+    uint32_t shownFor = 0;  // ms of play it has shown
+    uint32_t quietFor = 0;  // ms of play since the last hint ended or the game began
+    uint32_t lastCall = 0;  // NowMs of the last HintsAdvance
+    bool lowPanel = false;  // on show over the bottom of the board
     bool goodScoreNoted = false;
 };
 HintState Hints;
 
 constexpr uint32_t HintFrameCapMs = 100;  // at most this much play time per frame
-constexpr int HintColumns = 13;            // the widest hint panel, inside the board
+constexpr int HintColumns = 13;           // the widest hint panel, inside the board
 constexpr int HintTopY = 55;              // the upper panel's top edge, just inside the board
 constexpr int HintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
 constexpr int GreatClearCells = 16;       // a square, two lines, or a blast of a full area
@@ -95,9 +95,12 @@ int ShapeBoxes(const Shape& shape) {
 // The screen an example game returns to, by its return code.
 int ExampleReturnScreen(int returnCode) {
     switch (returnCode) {
-    case 1: return ScreenChooseLevel;
-    case 2: return ScreenInstructions;
-    default: return ScreenTitle;
+    case 1:
+        return ScreenChooseLevel;
+    case 2:
+        return ScreenInstructions;
+    default:
+        return ScreenTitle;
     }
 }
 
@@ -622,7 +625,9 @@ void InGameMenuRun() {
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
     switch (hot) {
-    case MenuContinue: SwitchScreen(ScreenInGameMenu, 0, true); break;
+    case MenuContinue:
+        SwitchScreen(ScreenInGameMenu, 0, true);
+        break;
     case MenuQuit:
         PauseEnd();
         ClearButtons();
@@ -658,6 +663,7 @@ void InGameMenuRun() {
         RequestFade();
         SwitchScreen(ScreenGameIntro, 0, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }

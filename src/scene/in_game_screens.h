@@ -116,4 +116,3 @@ int HintsAdvance(uint32_t now);
 
 // The tip on show, or -1.
 int HintShowing();
-

@@ -17,7 +17,7 @@ enum : int32_t {
 };
 
 constexpr uint32_t CursorSwapPauseMs = 700;  // the rules refuse a second take or exchange this soon
-constexpr int DispenserStripTop = 276;          // the dispensers' touch regions: 35 square, 41 apart
+constexpr int DispenserStripTop = 276;       // the dispensers' touch regions: 35 square, 41 apart
 constexpr int DispenserStripLeft = 21;
 constexpr int DispenserStripPitch = 41;
 constexpr int DispenserStripSize = 35;
@@ -316,7 +316,8 @@ void KeyboardPlayDrawCursor() {
     const Shape& s = Game.held;
     if (!c.onGrid || !s.present) {
         const int left = DispenserStripLeft + DispenserStripPitch * c.dispenser - 2;
-        FrameRect(left, DispenserStripTop - 2, left + DispenserStripSize + 4, DispenserStripTop + DispenserStripSize + 2, 2, fitColour, DrawSolid, -1);
+        FrameRect(left, DispenserStripTop - 2, left + DispenserStripSize + 4,
+                  DispenserStripTop + DispenserStripSize + 2, 2, fitColour, DrawSolid, -1);
         return;
     }
     const int x0 = c.cellX - s.pivotX, y0 = c.cellY - s.pivotY;

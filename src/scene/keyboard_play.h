@@ -24,13 +24,13 @@ struct KeyboardCursor {
     bool onGrid = false;     // over the grid (with a held shape), else over the strip
     int8_t cellX = 4;        // the grid cell under the held shape's pivot box
     int8_t cellY = 4;
-    int8_t dispenser = 2;    // the dispenser the cursor stands on over the strip
-    int8_t takenFrom = -1;   // the dispenser the held shape came from, -1 when unknown
-    int8_t waitingSwap = -1; // a take or exchange asked for within the rules' 700 ms, -1 none
+    int8_t dispenser = 2;     // the dispenser the cursor stands on over the strip
+    int8_t takenFrom = -1;    // the dispenser the held shape came from, -1 when unknown
+    int8_t waitingSwap = -1;  // a take or exchange asked for within the rules' 700 ms, -1 none
     int16_t lastPointerX = 0;
     int16_t lastPointerY = 0;
     uint32_t padsRemovedSeen = 0;
-    bool keyHeld[KeyCount] = {};  // press seen and no release yet: later presses are auto-repeats
+    bool keyHeld[KeyCount] = {};       // press seen and no release yet: later presses are auto-repeats
     bool keySwallowed[KeyCount] = {};  // press taken here, so its release is taken here too
 };
 extern KeyboardCursor Cursor;

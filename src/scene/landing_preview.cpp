@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int PreviewBoxPercent = 55;     // how much of the tile stays under a preview box
+constexpr int PreviewBoxPercent = 55;      // how much of the tile stays under a preview box
 constexpr int PreviewOutlinePercent = 35;  // how much of the picture stays under an outline
 
 bool LineCell(int8_t content) { return (content >= 1 && content <= 6) || content == CellBomb; }

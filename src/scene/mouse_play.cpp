@@ -75,8 +75,10 @@ void MousePlayEvent(const InputEvent& event) {
         // it lands; a release where it was taken keeps it in the hand.
         const int from = PickUp.dispenser;
         PickUp = PickUpPress{};
-        if (region >= 0 && region <= 80) AskPlaceAt(g, region % 9, region / 9);
-        else if (k >= 0 && k != from && g.held.present) AskDispenser(g, k);
+        if (region >= 0 && region <= 80)
+            AskPlaceAt(g, region % 9, region / 9);
+        else if (k >= 0 && k != from && g.held.present)
+            AskDispenser(g, k);
         return;
     }
     if (region >= 0 && region <= 80) {

@@ -35,9 +35,12 @@ struct JsonOut {
     void AddString(const char* text) {
         Add("\"");
         for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-            if (*p == '"' || *p == '\\') Add("\\%c", *p);
-            else if (*p < 0x20 || *p >= 0x7F) Add("\\u%04x", *p);
-            else Add("%c", *p);
+            if (*p == '"' || *p == '\\')
+                Add("\\%c", *p);
+            else if (*p < 0x20 || *p >= 0x7F)
+                Add("\\u%04x", *p);
+            else
+                Add("%c", *p);
         }
         Add("\"");
     }
@@ -51,11 +54,12 @@ void AddShape(JsonOut& json, const Shape& shape) {
     char cells[ShapeCellCount + 1];
     for (int i = 0; i < ShapeCellCount; ++i) cells[i] = Digit(shape.cells[i]);
     cells[ShapeCellCount] = '\0';
-    json.Add("{\"present\": %d, \"pattern\": %d, \"colour\": %d, \"cells\": \"%s\", \"width\": %d, "
-             "\"height\": %d, \"pivotX\": %d, \"pivotY\": %d, \"fits\": %d, \"fade\": %d, "
-             "\"turnProgress\": %d, \"turnSteps\": %d}",
-             shape.present, shape.pattern, shape.colour, cells, shape.width, shape.height, shape.pivotX,
-             shape.pivotY, shape.fits, shape.fade, shape.turnProgress, shape.turnSteps);
+    json.Add(
+        "{\"present\": %d, \"pattern\": %d, \"colour\": %d, \"cells\": \"%s\", \"width\": %d, "
+        "\"height\": %d, \"pivotX\": %d, \"pivotY\": %d, \"fits\": %d, \"fade\": %d, "
+        "\"turnProgress\": %d, \"turnSteps\": %d}",
+        shape.present, shape.pattern, shape.colour, cells, shape.width, shape.height, shape.pivotX, shape.pivotY,
+        shape.fits, shape.fade, shape.turnProgress, shape.turnSteps);
 }
 
 }  // namespace
@@ -67,8 +71,8 @@ size_t GameStateFormat(char* out, size_t capacity) {
     json.Add("{\"time\": %u, \"screen\": %d, ", NowMs(), SceneCurrentScreen());
     json.Add("\"difficulty\": %d, \"relaxing\": %s, \"playerControlled\": %s, ", g.difficulty, Bool(g.relaxing),
              Bool(g.playerControlled));
-    json.Add("\"score\": %d, \"pendingPoints\": %d, \"progress\": %d, \"progressEvents\": %u, \"level\": %d, ",
-             g.score, g.pendingPoints, g.progress, g.progressEvents, g.level);
+    json.Add("\"score\": %d, \"pendingPoints\": %d, \"progress\": %d, \"progressEvents\": %u, \"level\": %d, ", g.score,
+             g.pendingPoints, g.progress, g.progressEvents, g.level);
     json.Add("\"boxesCleared\": %u, \"shapesPlaced\": %u, \"playTicks\": %d, ", g.boxesCleared, g.shapesPlaced,
              g.playTicks);
     json.Add("\"baseTimeLimit\": %d, \"timeLimit\": %d, \"timeLeft\": %d, \"restoreCount\": %d, ", g.baseTimeLimit,
@@ -94,14 +98,16 @@ size_t GameStateFormat(char* out, size_t capacity) {
     }
     json.Add("], \"held\": ");
     AddShape(json, g.held);
-    json.Add(", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
-             "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
-             "\"pointer\": [%d, %d], ",
-             removing, g.pendingAction, g.introCountdown, Bool(g.dispensersShown), Bool(g.newShapeRequested),
-             g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
-    json.Add("\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "
-             "\"tipsShown\": [",
-             Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed), HintShowing());
+    json.Add(
+        ", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
+        "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
+        "\"pointer\": [%d, %d], ",
+        removing, g.pendingAction, g.introCountdown, Bool(g.dispensersShown), Bool(g.newShapeRequested),
+        g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
+    json.Add(
+        "\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "
+        "\"tipsShown\": [",
+        Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed), HintShowing());
     for (int i = 0; i < InfoTipCount; ++i) json.Add("%s%d", i ? ", " : "", InfoTips[i].shown);
     const KeyboardCursor& c = Cursor;
     json.Add("], \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",

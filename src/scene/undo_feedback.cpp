@@ -24,7 +24,7 @@ struct Feedback {
     int32_t change = 0;            // points the undo took from the score and the count-up
     uint32_t changedAt = 0;
     bool changeShown = false;
-    int reason = UndoAllowed;      // the refusal on show
+    int reason = UndoAllowed;  // the refusal on show
     uint32_t reasonAt = 0;
     bool reasonShown[UndoReasonCount] = {};  // reasons already explained this game
 };
@@ -36,11 +36,16 @@ int32_t PointsOnTheWay(const GameSession& g) { return g.score + g.pendingPoints;
 
 const char* UndoRefusalText(int refusal) {
     switch (refusal) {
-    case UndoTooSoon: return "Only one Undo every 32 seconds.";
-    case UndoNoPlacement: return "Undo only right after a placement.";
-    case UndoTooLate: return "Undo only within 9 seconds of a placement.";
-    case UndoNoneLeft: return "No Undo left in this game.";
-    default: return nullptr;
+    case UndoTooSoon:
+        return "Only one Undo every 32 seconds.";
+    case UndoNoPlacement:
+        return "Undo only right after a placement.";
+    case UndoTooLate:
+        return "Undo only within 9 seconds of a placement.";
+    case UndoNoneLeft:
+        return "No Undo left in this game.";
+    default:
+        return nullptr;
     }
 }
 
@@ -109,7 +114,8 @@ void DrawUndoFeedback() {
         } else if (const char* text = UndoRefusalText(State.reason)) {
             // Over the half of the board the pointer is not in, as the hints are.
             const int columns = TextPanelColumns(text, UndoReasonColumns);
-            const int top = PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
+            const int top =
+                PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
             DrawTextPanel(columns, top, text);
         }
     }

@@ -13,8 +13,7 @@ enum : int32_t {
 }  // namespace
 
 bool VolumeKeyIs(int32_t keyIndex) {
-    return keyIndex == KeyEquals || keyIndex == KeyNumpadAdd || keyIndex == KeyMinus ||
-           keyIndex == KeyNumpadSubtract;
+    return keyIndex == KeyEquals || keyIndex == KeyNumpadAdd || keyIndex == KeyMinus || keyIndex == KeyNumpadSubtract;
 }
 
 bool VolumeKeyStep(int32_t keyIndex) {

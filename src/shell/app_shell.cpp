@@ -225,61 +225,61 @@ void ShutDown() {
 int32_t ShellWindowProc(const HostMessage& m) {
     Host* host = HostCurrent();
     switch (m.message) {
-        case HostMsgDestroy:
-            Shell.exitCode = 0;  // the quit message's code
-            break;
-        case HostMsgSetFocus:
-            Shell.focus = true;
-            Shell.unfocusedFrames = 0;
-            if (host) host->DisplayResume();
-            break;
-        case HostMsgKillFocus:
-            if (Shell.focus) Shell.unfocusedFrames = 0;
-            Shell.focus = false;
-            if (host) host->DisplaySuspend();
-            break;
-        case HostMsgPaint:
-            Present();
-            break;
-        case HostMsgClose:
-        case HostMsgExternalClose:
-            CloseWindow();
-            break;
-        case HostMsgKeyDown:
-            OnKeyDown(m.wParam);
-            break;
-        case HostMsgKeyUp:
-            // On a phone-sized screen the Home key closes the program.
-            if (m.wParam == 0x5B && Shell.screenWidth < 240 && Shell.screenHeight < 320) CloseWindow();
-            OnKeyUp(m.wParam);
-            break;
-        case HostMsgChar:
-            OnChar(m.wParam & 0xFF);
-            break;
-        case HostMsgMouseMove:
-            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            break;
-        case HostMsgLButtonDown:
-            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
-            break;
-        case HostMsgLButtonUp:
-            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerUp(0, (m.wParam & HostPointerFromMouse) != 0);
-            break;
-        case HostMsgPointerDown:
-            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
-            break;
-        case HostMsgPointerUp:
-            OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
-            OnPointerUp(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
-            break;
-        case HostMsgDeviceChange:
-            if (m.wParam == HostDeviceRemoved) ++Shell.padsRemoved;
-            break;
-        default:
-            break;  // the default handler has nothing to do here
+    case HostMsgDestroy:
+        Shell.exitCode = 0;  // the quit message's code
+        break;
+    case HostMsgSetFocus:
+        Shell.focus = true;
+        Shell.unfocusedFrames = 0;
+        if (host) host->DisplayResume();
+        break;
+    case HostMsgKillFocus:
+        if (Shell.focus) Shell.unfocusedFrames = 0;
+        Shell.focus = false;
+        if (host) host->DisplaySuspend();
+        break;
+    case HostMsgPaint:
+        Present();
+        break;
+    case HostMsgClose:
+    case HostMsgExternalClose:
+        CloseWindow();
+        break;
+    case HostMsgKeyDown:
+        OnKeyDown(m.wParam);
+        break;
+    case HostMsgKeyUp:
+        // On a phone-sized screen the Home key closes the program.
+        if (m.wParam == 0x5B && Shell.screenWidth < 240 && Shell.screenHeight < 320) CloseWindow();
+        OnKeyUp(m.wParam);
+        break;
+    case HostMsgChar:
+        OnChar(m.wParam & 0xFF);
+        break;
+    case HostMsgMouseMove:
+        OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        break;
+    case HostMsgLButtonDown:
+        OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
+        break;
+    case HostMsgLButtonUp:
+        OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        OnPointerUp(0, (m.wParam & HostPointerFromMouse) != 0);
+        break;
+    case HostMsgPointerDown:
+        OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
+        break;
+    case HostMsgPointerUp:
+        OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        OnPointerUp(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
+        break;
+    case HostMsgDeviceChange:
+        if (m.wParam == HostDeviceRemoved) ++Shell.padsRemoved;
+        break;
+    default:
+        break;  // the default handler has nothing to do here
     }
     return 0;
 }

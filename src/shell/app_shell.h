@@ -29,33 +29,33 @@ using ShellStep = void (*)();
 
 // The shell's process-wide state.
 struct AppShell {
-    int32_t exitCode = 0;         // the quit message's parameter word: the process exit code
-    bool running = true;          // cleared when the window closes; the main loop ends then
-    bool started = false;         // devices opened by StartUp and not yet closed
-    bool loadingBegun = false;    // the start-up loading has begun; gates the exit callback
-    bool windowCreated = false;   // the host's window exists
+    int32_t exitCode = 0;        // the quit message's parameter word: the process exit code
+    bool running = true;         // cleared when the window closes; the main loop ends then
+    bool started = false;        // devices opened by StartUp and not yet closed
+    bool loadingBegun = false;   // the start-up loading has begun; gates the exit callback
+    bool windowCreated = false;  // the host's window exists
     char applicationName[50] = "";
     char caption[250] = "";
-    char className[50] = "";      // copies of the two names made once at start-up
+    char className[50] = "";  // copies of the two names made once at start-up
     char windowTitle[250] = "";
-    int16_t screenWidth = 0;      // the device's screen size, read once at start-up
+    int16_t screenWidth = 0;  // the device's screen size, read once at start-up
     int16_t screenHeight = 0;
-    bool focus = true;            // the window has the keyboard focus; Present draws only then
-    uint32_t padsRemoved = 0;     // game controllers unplugged since start-up
-    uint16_t frameRate = 65;      // rate last given to SetFrameRate
-    int32_t frameLength = 15;     // minimum frame length in ms, or a FrameRate constant
-    int argc = 0;                 // the command line; element 0 is the program
+    bool focus = true;         // the window has the keyboard focus; Present draws only then
+    uint32_t padsRemoved = 0;  // game controllers unplugged since start-up
+    uint16_t frameRate = 65;   // rate last given to SetFrameRate
+    int32_t frameLength = 15;  // minimum frame length in ms, or a FrameRate constant
+    int argc = 0;              // the command line; element 0 is the program
     char** argv = nullptr;
-    ShellCallback initCallback = nullptr;   // run before any device opens; false ends start-up
-    ShellCallback exitCallback = nullptr;   // run first by ShutDown once the loading has begun
-    ShellStep configure = nullptr;          // the game's configuration step
-    ShellCallback startUpLoading = nullptr; // the start-up loading; false ends start-up
-    ShellStep frame = nullptr;              // one frame's work (the screen manager's frame)
-    ShellStep afterFrame = nullptr;         // runs after each presented frame (frame limits)
-    const char* failure = nullptr;          // why the last StartUp failed, for the one-line report
-    uint32_t frameStart = 0;      // NowMs at the start of the last frame's work
-    bool framePending = false;    // the last step ran a frame whose pacing wait is still due
-    uint32_t unfocusedFrames = 0; // frames run since the focus was lost
+    ShellCallback initCallback = nullptr;    // run before any device opens; false ends start-up
+    ShellCallback exitCallback = nullptr;    // run first by ShutDown once the loading has begun
+    ShellStep configure = nullptr;           // the game's configuration step
+    ShellCallback startUpLoading = nullptr;  // the start-up loading; false ends start-up
+    ShellStep frame = nullptr;               // one frame's work (the screen manager's frame)
+    ShellStep afterFrame = nullptr;          // runs after each presented frame (frame limits)
+    const char* failure = nullptr;           // why the last StartUp failed, for the one-line report
+    uint32_t frameStart = 0;                 // NowMs at the start of the last frame's work
+    bool framePending = false;               // the last step ran a frame whose pacing wait is still due
+    uint32_t unfocusedFrames = 0;            // frames run since the focus was lost
 };
 extern AppShell Shell;
 

@@ -96,7 +96,8 @@ bool SetVideoMode(int width, int height, int bits, int request) {
     // The frame buffer was closed above; it opens again before the set-up.
     Host* host = HostCurrent();
     bool ok = host && host->DisplayOpen() && SetUpFrameBuffer();
-    if (ok && saved && ImagePixelBytes(0) == savedBytes) std::memcpy(ImagePixels(0), saved, static_cast<size_t>(savedBytes));
+    if (ok && saved && ImagePixelBytes(0) == savedBytes)
+        std::memcpy(ImagePixels(0), saved, static_cast<size_t>(savedBytes));
     PoolFree(saved);
     return ok;
 }

@@ -7,10 +7,10 @@
 
 // Display-mode values, and the requests SetVideoMode takes.
 enum : uint8_t {
-    DisplayModeKeep = 0,        // request: keep the current mode
+    DisplayModeKeep = 0,  // request: keep the current mode
     DisplayModeWindowed = 1,
     DisplayModeFullScreen = 2,
-    DisplayModeToggle = 4,      // request: switch between windowed and full screen
+    DisplayModeToggle = 4,  // request: switch between windowed and full screen
 };
 
 // The display's process-wide state.
@@ -20,12 +20,12 @@ struct DisplayState {
     uint16_t videoHeight = 240;
     uint8_t bitsPerPixel = 8;
     uint8_t bytesPerPixel = 1;
-    int16_t logicalWidth = 320;          // the size pointer positions arrive in
+    int16_t logicalWidth = 320;  // the size pointer positions arrive in
     int16_t logicalHeight = 240;
     uint8_t displayMode = DisplayModeWindowed;
-    bool open = false;                   // the frame buffer has been set up
-    bool active = false;                 // presenting is allowed
-    int pixelFormatCode = 0;             // the code chosen from the frame buffer's format bits
+    bool open = false;        // the frame buffer has been set up
+    bool active = false;      // presenting is allowed
+    int pixelFormatCode = 0;  // the code chosen from the frame buffer's format bits
 };
 extern DisplayState Display;
 

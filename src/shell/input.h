@@ -5,7 +5,7 @@
 
 // Event types.
 enum : int16_t {
-    InputNone = 0,     // an empty slot, or what an empty queue pops
+    InputNone = 0,  // an empty slot, or what an empty queue pops
     InputPress = 1,
     InputRelease = 2,
 };
@@ -18,9 +18,9 @@ enum : int16_t {
 };
 
 enum : int32_t {
-    KeyCount = 126,       // KeyIndex 0..125
-    KeyUnmapped = 127,    // a virtual-key code that is not in the key map
-    PointerButtons = 7,   // pointer buttons 0..6 (0 the stylus)
+    KeyCount = 126,      // KeyIndex 0..125
+    KeyUnmapped = 127,   // a virtual-key code that is not in the key map
+    PointerButtons = 7,  // pointer buttons 0..6 (0 the stylus)
     EventQueueSlots = 10,
 };
 
@@ -40,13 +40,13 @@ enum : int32_t {
     KeyDigit0 = 27,   // 27..36 digits 0..9
     KeyLetterA = 37,  // 37..62 letters A..Z
     KeyReturn = 78,
-    KeyF1 = 82,       // 82..105 F1..F24
+    KeyF1 = 82,  // 82..105 F1..F24
 };
 
 // One event (16 bytes).
 struct InputEvent {
-    int32_t code = 0;       // KeyIndex, pointer button, or character code
-    int32_t duration = 0;   // ms held, on releases
+    int32_t code = 0;      // KeyIndex, pointer button, or character code
+    int32_t duration = 0;  // ms held, on releases
     int16_t type = InputNone;
     int16_t modifiers = 0;  // at the time of the event; 0 on characters
     int16_t x = 0;          // pointer position on pointer events
@@ -78,7 +78,7 @@ struct InputState {
     EventQueue keys;
     EventQueue pointer;
     EventQueue chars;
-    int16_t pointerX = 0;   // in back-buffer pixels, always inside it
+    int16_t pointerX = 0;  // in back-buffer pixels, always inside it
     int16_t pointerY = 0;
     int16_t pointerDx = 0;  // the last movement
     int16_t pointerDy = 0;

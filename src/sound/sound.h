@@ -22,10 +22,10 @@ constexpr int SoundSlotCount = 32;
 // Play flags, combined by OR. With neither SoundHighPriority nor
 // SoundLowPriority a request has priority 0; high wins when both are given.
 enum : uint32_t {
-    SoundLoop = 1,           // restart the sound each time its length has run out
-    SoundNoLoop = 2,         // end a loop
-    SoundHighPriority = 4,   // priority 10
-    SoundLowPriority = 16,   // priority -10
+    SoundLoop = 1,          // restart the sound each time its length has run out
+    SoundNoLoop = 2,        // end a loop
+    SoundHighPriority = 4,  // priority 10
+    SoundLowPriority = 16,  // priority -10
 };
 
 // What a slot's play hands to the device: the decoded block and its length.
@@ -39,8 +39,8 @@ struct SoundWaveHeader {
 // One loaded sound.
 struct SoundSlot {
     bool loaded = false;
-    uint16_t formatTag = 0;       // as in the file: 1 PCM, 2 Microsoft ADPCM
-    int8_t priority = 0;          // of the latest play request: 10, 0 or -10
+    uint16_t formatTag = 0;  // as in the file: 1 PCM, 2 Microsoft ADPCM
+    int8_t priority = 0;     // of the latest play request: 10, 0 or -10
     uint16_t channels = 0;
     uint32_t sampleRate = 0;
     uint16_t blockAlign = 0;      // 2 after ADPCM decoding
@@ -51,19 +51,19 @@ struct SoundSlot {
     uint32_t duration = 0;        // whole seconds of playing length, in milliseconds
     uint32_t endTime = 0;         // NowMs when the current play ends; 0 when stopped
     bool loop = false;
-    uint8_t* sampleBlock = nullptr;   // the decoded samples, a pool block owned by the slot
-    SoundWaveHeader waveHeader;       // describes sampleBlock once prepared
+    uint8_t* sampleBlock = nullptr;  // the decoded samples, a pool block owned by the slot
+    SoundWaveHeader waveHeader;      // describes sampleBlock once prepared
 };
 
 // The device state.
 struct SoundDevice {
-    bool wanted = false;          // sound was asked for at start-up
-    uint8_t bits = 16;            // device bits per sample (8 when sound is disabled)
+    bool wanted = false;  // sound was asked for at start-up
+    uint8_t bits = 16;    // device bits per sample (8 when sound is disabled)
     uint32_t sampleRate = 22050;
-    bool on = false;              // the device is open and sound is live
-    bool volumeControl = false;   // the device takes volume changes
-    int8_t lastPriority = -100;   // priority of the sound started last
-    uint32_t busyUntil = 0;       // NowMs when the sound started last ends
+    bool on = false;             // the device is open and sound is live
+    bool volumeControl = false;  // the device takes volume changes
+    int8_t lastPriority = -100;  // priority of the sound started last
+    uint32_t busyUntil = 0;      // NowMs when the sound started last ends
 };
 
 // The process-wide device and slots. Read them freely; change them only
@@ -158,8 +158,7 @@ uint32_t AdpcmSampleCount(const AdpcmFormat& format, uint32_t length);
 // channels interleaved, writing at most capacity samples per channel. Returns
 // the samples per channel written. A format without blocks, channels or
 // coefficients decodes nothing.
-uint32_t AdpcmDecode(const AdpcmFormat& format, const uint8_t* data, uint32_t length,
-                     int16_t* out, uint32_t capacity);
+uint32_t AdpcmDecode(const AdpcmFormat& format, const uint8_t* data, uint32_t length, int16_t* out, uint32_t capacity);
 
 // ---------------------------------------------------------------------------
 // Sound archive
@@ -170,10 +169,10 @@ constexpr int SoundArchiveNameCapacity = 64;  // 63 characters and the terminato
 
 // The WAV files of one archive file, held in memory.
 struct SoundArchive {
-    uint32_t count = 0;             // entries in the directory
-    uint8_t* file = nullptr;        // pool block holding the whole archive file
+    uint32_t count = 0;                // entries in the directory
+    uint8_t* file = nullptr;           // pool block holding the whole archive file
     const uint8_t* payload = nullptr;  // the entries' bytes, inside file
-    uint32_t total = 0;             // bytes of payload held
+    uint32_t total = 0;                // bytes of payload held
     char names[SoundArchiveMaxEntries][SoundArchiveNameCapacity] = {};
     uint32_t sizes[SoundArchiveMaxEntries] = {};
     uint32_t offsets[SoundArchiveMaxEntries] = {};  // from the start of the payload

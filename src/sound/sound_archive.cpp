@@ -116,9 +116,8 @@ FileResult SoundArchiveLastResult() { return lastResult; }
 
 const char* GameSoundFile(int sound) {
     static const char* const files[GameSoundCount] = {
-        "remove.wav", "appear.wav", "rotate.wav", "place.wav", "bad.wav",
-        "pick.wav", "swap.wav", "drop.wav", "explode.wav", "blockclear.wav",
-        "menu.wav", "click.wav", "oops.wav",
+        "remove.wav", "appear.wav",  "rotate.wav",     "place.wav", "bad.wav",   "pick.wav", "swap.wav",
+        "drop.wav",   "explode.wav", "blockclear.wav", "menu.wav",  "click.wav", "oops.wav",
     };
     if (sound < 0 || sound >= GameSoundCount) return nullptr;
     return files[sound];
@@ -127,8 +126,9 @@ const char* GameSoundFile(int sound) {
 int SoundLoadGameSounds() {
     // Slots 0 to 4, then 12, then 5 to 11: the order the game has always loaded them in.
     static const int order[GameSoundCount] = {
-        GameSoundRemove, GameSoundAppear, GameSoundRotate, GameSoundPlace, GameSoundBad, GameSoundOops, GameSoundPick,
-        GameSoundSwap, GameSoundDrop, GameSoundExplode, GameSoundBlockClear, GameSoundMenu, GameSoundClick,
+        GameSoundRemove,     GameSoundAppear, GameSoundRotate, GameSoundPlace, GameSoundBad,
+        GameSoundOops,       GameSoundPick,   GameSoundSwap,   GameSoundDrop,  GameSoundExplode,
+        GameSoundBlockClear, GameSoundMenu,   GameSoundClick,
     };
     const char* archiveName = GameFileName(GameFileSounds);
     if (!SoundArchiveOpen(&GameSoundArchive, archiveName)) {
@@ -143,7 +143,8 @@ int SoundLoadGameSounds() {
             continue;
         }
         if (!refused.empty()) refused += ", ";
-        refused += std::string(GameSoundFile(sound)) + " (" + (missingReason ? missingReason : SoundLoadFailure()) + ")";
+        refused +=
+            std::string(GameSoundFile(sound)) + " (" + (missingReason ? missingReason : SoundLoadFailure()) + ")";
     }
     if (!refused.empty()) {
         const std::string what = "cannot read " + refused;

@@ -141,9 +141,7 @@ void SoundReleaseAll() {
     for (int i = 0; i < SoundSlotCount; ++i) SoundRelease(i);
 }
 
-bool SoundIsLoaded(int slot) {
-    return slot >= 0 && slot < SoundSlotCount && SoundSlots[slot].loaded;
-}
+bool SoundIsLoaded(int slot) { return slot >= 0 && slot < SoundSlotCount && SoundSlots[slot].loaded; }
 
 bool SoundSetVolume(int slot, int volume) {
     if (LiveSlot(slot) == nullptr || !SoundState.volumeControl) return false;

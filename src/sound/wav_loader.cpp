@@ -158,15 +158,14 @@ uint32_t AdpcmBlockSamples(const AdpcmFormat& format, uint32_t bytes) {
 uint32_t AdpcmSampleCount(const AdpcmFormat& format, uint32_t length) {
     if (format.blockAlign == 0) return 0;
     const uint64_t full = length / format.blockAlign;
-    const uint64_t count = full * AdpcmBlockSamples(format, format.blockAlign) +
-                           AdpcmBlockSamples(format, length % format.blockAlign);
+    const uint64_t count =
+        full * AdpcmBlockSamples(format, format.blockAlign) + AdpcmBlockSamples(format, length % format.blockAlign);
     return count > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(count);
 }
 
-uint32_t AdpcmDecode(const AdpcmFormat& format, const uint8_t* data, uint32_t length,
-                     int16_t* out, uint32_t capacity) {
-    if (format.channels < 1 || format.channels > 2 || format.blockAlign == 0 ||
-        format.coefficientCount == 0 || format.coefficientCount > AdpcmMaxCoefficients) {
+uint32_t AdpcmDecode(const AdpcmFormat& format, const uint8_t* data, uint32_t length, int16_t* out, uint32_t capacity) {
+    if (format.channels < 1 || format.channels > 2 || format.blockAlign == 0 || format.coefficientCount == 0 ||
+        format.coefficientCount > AdpcmMaxCoefficients) {
         return 0;
     }
     uint32_t done = 0;
@@ -255,8 +254,8 @@ bool SoundLoad(int slot, const void* image, uint32_t length, bool owned) {
         MemCopy(block, file.bytes + s.dataOffset, s.dataLength);
     } else {
         const uint32_t samples = s.dataLength / (2u * s.channels);
-        const uint32_t decoded = AdpcmDecode(*adpcm, file.bytes + s.dataOffset, data.size,
-                                             reinterpret_cast<int16_t*>(block), samples);
+        const uint32_t decoded =
+            AdpcmDecode(*adpcm, file.bytes + s.dataOffset, data.size, reinterpret_cast<int16_t*>(block), samples);
         if (decoded < samples) {  // cannot happen with a count from the same format; never play stale bytes
             MemFill(block + decoded * 2u * s.channels, 0, (samples - decoded) * 2u * s.channels);
         }

@@ -83,8 +83,10 @@ void DrawSelectionMarks(int left, int right, int centreY) {
     for (int r = -4; r <= 4; ++r) {
         const int reach = 4 - (r < 0 ? -r : r);
         const int16_t y = static_cast<int16_t>(centreY + r);
-        FillRect(static_cast<int16_t>(left - 9), y, static_cast<int16_t>(left - 9 + reach), y, ColourWhite, DrawSolid, -1);
-        FillRect(static_cast<int16_t>(right + 8 - reach), y, static_cast<int16_t>(right + 8), y, ColourWhite, DrawSolid, -1);
+        FillRect(static_cast<int16_t>(left - 9), y, static_cast<int16_t>(left - 9 + reach), y, ColourWhite, DrawSolid,
+                 -1);
+        FillRect(static_cast<int16_t>(right + 8 - reach), y, static_cast<int16_t>(right + 8), y, ColourWhite, DrawSolid,
+                 -1);
     }
 }
 

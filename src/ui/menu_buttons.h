@@ -4,9 +4,9 @@
 #include <cstdint>
 
 enum : int32_t {
-    MenuButtonCount = 12,  // buttons 0..11
-    MenuButtonNone = 12,   // the keyboard selection when no button is selected
-    MenuShortcutCount = 4, // keys a screen ties to its buttons (Escape to Back, ...)
+    MenuButtonCount = 12,   // buttons 0..11
+    MenuButtonNone = 12,    // the keyboard selection when no button is selected
+    MenuShortcutCount = 4,  // keys a screen ties to its buttons (Escape to Back, ...)
 };
 
 // Button kinds: a menu button, or a key button with a deeper shadow and its own caption font.
@@ -17,8 +17,8 @@ enum : uint8_t {
 
 // Button flags. Screens pass 1 for an ordinary button; bit 0 has no meaning here.
 enum : uint8_t {
-    ButtonLabel = 2,   // drawn dimmed in the pressed position, never reported as pressed
-    ButtonHidden = 4,  // not drawn, never reported
+    ButtonLabel = 2,          // drawn dimmed in the pressed position, never reported as pressed
+    ButtonHidden = 4,         // not drawn, never reported
     ButtonCaptionRaised = 8,  // caption 2 units higher, leaving room below for descenders (the name field)
 };
 
@@ -31,7 +31,7 @@ struct MenuButton {
     uint8_t kind;      // ButtonKindMenu or ButtonKindKey; other kinds are never drawn
     uint8_t font;      // font of a key button's caption
     uint8_t flags;
-    char text[128];    // caption, at most 127 characters
+    char text[128];  // caption, at most 127 characters
 };
 
 // A key that presses a button of the current screen (Escape presses Back).
@@ -50,8 +50,8 @@ struct MenuShortcut {
 // screen switches: the next screen's menu shows a selection at once.
 struct MenuButtons {
     MenuButton button[MenuButtonCount];
-    int32_t selected = MenuButtonNone;  // 0..11, or MenuButtonNone
-    int32_t preferred = MenuButtonNone; // where the selection starts when the keyboard takes over
+    int32_t selected = MenuButtonNone;   // 0..11, or MenuButtonNone
+    int32_t preferred = MenuButtonNone;  // where the selection starts when the keyboard takes over
     bool keyboardInControl = false;
     int16_t lastPointerX = 0;  // the pointer as the last UpdateButtons saw it
     int16_t lastPointerY = 0;
@@ -61,10 +61,10 @@ extern MenuButtons Buttons;
 
 // What drawing needs from the screen manager, gathered once per UpdateButtons.
 struct ButtonStyle {
-    int scale;             // layout unit in pixels
-    uint32_t menuImage;    // first of the three menu-button images (left end, middle, right end)
-    uint32_t keyImage;     // first of the three key-button images
-    bool keyboardSelect;   // buttons can be selected and pressed with keys
+    int scale;            // layout unit in pixels
+    uint32_t menuImage;   // first of the three menu-button images (left end, middle, right end)
+    uint32_t keyImage;    // first of the three key-button images
+    bool keyboardSelect;  // buttons can be selected and pressed with keys
 };
 
 // Makes button index (0..11) an active menu button with these values; false for a larger index.
@@ -117,8 +117,7 @@ int16_t UpdateButtonsStyled(const ButtonStyle& style);
 // The same step with its inputs given: the style, the pointer position, and one key event
 // (keyIndex with pressed true for a press; keyIndex < 0 for none). Returns what UpdateButtons
 // returns; a Return press on a selection calls the click hook.
-int16_t UpdateButtonsWith(const ButtonStyle& style, int pointerX, int pointerY, int keyIndex,
-                          bool pressed);
+int16_t UpdateButtonsWith(const ButtonStyle& style, int pointerX, int pointerY, int keyIndex, bool pressed);
 
 // Moves the keyboard selection for one key press and returns true when the selected
 // button should be clicked. Up 20 and Shift+Tab move to the previous button on screen,

@@ -13,7 +13,7 @@ ScreenManager Screens;
 namespace {
 
 const char* const ScreenNameTexts[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
-                                     "",        "Game Intro",  "Hi-Scores",    "GameOver",     "Instructions"};
+                                         "",        "Game Intro",  "Hi-Scores",    "GameOver",     "Instructions"};
 
 // The fade surface, created black at the manager's geometry when it has no pixels.
 uint32_t FadeSurface() {
@@ -64,7 +64,8 @@ void RunScreenFrame() {
         // The frame that reaches the screen is the old screen's last picture.
         const uint32_t fade = FadeSurface();
         if (fade != 0 && ImageIsValid(fade) && ImageIsValid(0)) {
-            const int32_t bytes = ImagePixelBytes(0) < ImagePixelBytes(fade) ? ImagePixelBytes(0) : ImagePixelBytes(fade);
+            const int32_t bytes =
+                ImagePixelBytes(0) < ImagePixelBytes(fade) ? ImagePixelBytes(0) : ImagePixelBytes(fade);
             std::memcpy(ImagePixels(fade), ImagePixels(0), static_cast<size_t>(bytes));
         }
         Screens.fadeCounter = ScreenFadeFrames;

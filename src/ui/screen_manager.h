@@ -53,7 +53,7 @@ struct ScreenManager {
     uint16_t width = 240;                  // geometry for layouts and the fade surface
     uint16_t height = 240;
     uint16_t bitsPerPixel = 16;
-    uint16_t scale = 1;                    // layout unit in pixels
+    uint16_t scale = 1;  // layout unit in pixels
     bool showPointerImage = false;
     int32_t fadeCounter = ScreenFadeFrames;  // remaining cross-fade; 0 when none runs
     bool fadeRequest = false;                // capture this frame as a fade's start
@@ -104,11 +104,10 @@ ButtonStyle ScreenButtonStyle();
 void SetSelectedButton(int index);
 int16_t UpdateButtons();
 
-
 // The switches by name.
-bool SwitchToInGame(uint8_t argument);        // may not refuse
-bool SwitchToPaused(uint8_t argument);        // may refuse
-bool SwitchToInGameMenu(uint8_t argument);    // may refuse
+bool SwitchToInGame(uint8_t argument);      // may not refuse
+bool SwitchToPaused(uint8_t argument);      // may refuse
+bool SwitchToInGameMenu(uint8_t argument);  // may refuse
 bool SwitchToChooseLevel(uint8_t argument);
 bool SwitchToTitle(uint8_t argument);
 bool SwitchToGameIntro(uint8_t argument);

@@ -112,17 +112,17 @@ TEST_F(SettingsTest, ScannerForgivesWhatItDoesNotUnderstand) {
         const char* key;
         const char* value;  // null: the key is not stored
     } cases[] = {
-        {"<a>  \t 5 \t </a>", "a", "5"},                // trimmed
-        {"<a>two\r\nlines</a>", "a", "two  lines"},      // line breaks become spaces
-        {"<a>caf\xE9</a>", "a", "caf"},                  // non-ASCII becomes a space, then trimmed
+        {"<a>  \t 5 \t </a>", "a", "5"},             // trimmed
+        {"<a>two\r\nlines</a>", "a", "two  lines"},  // line breaks become spaces
+        {"<a>caf\xE9</a>", "a", "caf"},              // non-ASCII becomes a space, then trimmed
         {"<a>x\xE9y</a>", "a", "x y"},
-        {"<a>7</b>", "a", "7"},                          // closing tags are never compared
+        {"<a>7</b>", "a", "7"},  // closing tags are never compared
         {"< spaced key >v</x>", "spaced key", "v"},
         {"<two words>text<", "two words", "text"},
-        {"<a>   </a>", "a", nullptr},                    // blank values are not stored
-        {"<a>trailing", "a", nullptr},                   // text after the last tag is dropped
+        {"<a>   </a>", "a", nullptr},   // blank values are not stored
+        {"<a>trailing", "a", nullptr},  // text after the last tag is dropped
         {"junk before <k>v<", "k", "v"},
-        {"<a<b>v<", "a<b", "v"},                         // '<' inside a tag is part of its name
+        {"<a<b>v<", "a<b", "v"},  // '<' inside a tag is part of its name
         {"<\x01k\x7F>v<", "k\x7F", "v"},
         {"<k>v", "k", nullptr},
     };

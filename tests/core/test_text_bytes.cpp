@@ -63,8 +63,15 @@ TEST(Strings, StrToInt) {
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"  -42abc", -42}, {"abc", 0}, {"", 0}, {"\t+7", 7}, {" -12x", -12}, {"--1", 0}, {"12 3", 12},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
+    } cases[] = {{"  -42abc", -42},
+                 {"abc", 0},
+                 {"", 0},
+                 {"\t+7", 7},
+                 {" -12x", -12},
+                 {"--1", 0},
+                 {"12 3", 12},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", INT32_MIN}};
     for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     EXPECT_EQ(StrToInt(nullptr), 0);
     char buffer[12];

@@ -44,8 +44,8 @@ protected:
         ASSERT_FALSE(folder.empty());
         // The shipped files are linked in; the player's files are made here.
         ASSERT_TRUE(ShippedDataLink(folder)) << folder;
-        WriteFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n" + StartSettings() +
-                                    "</KorvexXML>\n");
+        WriteFile("config.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n" + StartSettings() + "</KorvexXML>\n");
         ModuleDirectorySet((folder + "/").c_str());
         FileSetUserFolder("data/");
 

@@ -412,8 +412,8 @@ TEST_F(FrontEndScreens, TextFitKeepsTheStartOrTheEnd) {
         {"", 0, false, 32, ""},
         {"abcdefghij", dotsAndTwo, false, 32, "ab.."},
         {"abcdefghij", dotsAndTwo, true, 32, "..ij"},
-        {"abcdefghij", 0, false, 32, ".."},             // nothing of the text fits
-        {"abcdefghij", wide, false, 6, "abc.."},        // the buffer is the limit
+        {"abcdefghij", 0, false, 32, ".."},       // nothing of the text fits
+        {"abcdefghij", wide, false, 6, "abc.."},  // the buffer is the limit
         {"abcdefghij", wide, true, 6, "..hij"},
     };
     for (const auto& c : cases) {

@@ -100,7 +100,7 @@ TEST(HighScoreTable, InsertKeepsScoresSortedAndEqualScoresBelow) {
     EXPECT_STREQ(HighScoreText(0, 0), "second");
     EXPECT_STREQ(HighScoreText(1, 0), "first");
     EXPECT_STREQ(HighScoreText(2, 0), "third");  // an equal score goes below the one already there
-    EXPECT_EQ(HighScoreValue(3, 0), 0);           // empty entries read as 0 and ""
+    EXPECT_EQ(HighScoreValue(3, 0), 0);          // empty entries read as 0 and ""
     EXPECT_STREQ(HighScoreText(3, 0), "");
     EXPECT_STREQ(HighScores.entries[0].tag, HighScores.entries[1].tag);  // every entry gets the common tag
     EXPECT_NE(HighScores.entries[0].tag[0], 0);
@@ -265,9 +265,15 @@ TEST(HighScoresImage, HostileImagesAreCutOrRefused) {
              for (int i = 0; i < 40; ++i) b.Add({.id = i + 1, .score = 10 * i});
              b.Tail();
          },
-         true, [] { EXPECT_EQ(HighScoreValue(0, 0), 390); EXPECT_EQ(HighScoreValue(29, 0), 100); }},
+         true,
+         [] {
+             EXPECT_EQ(HighScoreValue(0, 0), 390);
+             EXPECT_EQ(HighScoreValue(29, 0), 100);
+         }},
         {"nine texts and nine values",
-         [](ImageBuilder& b) { b.Header(2).Add({.texts = 9, .values = 9}).Add({.id = 6, .name = "Bea", .score = 50}).Tail(); },
+         [](ImageBuilder& b) {
+             b.Header(2).Add({.texts = 9, .values = 9}).Add({.id = 6, .name = "Bea", .score = 50}).Tail();
+         },
          true,
          [] {
              EXPECT_STREQ(HighScoreText(0, 4), "t4");
@@ -275,20 +281,22 @@ TEST(HighScoresImage, HostileImagesAreCutOrRefused) {
              EXPECT_STREQ(HighScoreText(1, 0), "Bea");
          }},
         {"two values", [](ImageBuilder& b) { b.Header(1).Add({.values = 2}).Tail(); }, true,
-         [] { EXPECT_EQ(HighScoreValue(0, 1), 11); EXPECT_EQ(HighScoreValue(0, 2), 0); }},
+         [] {
+             EXPECT_EQ(HighScoreValue(0, 1), 11);
+             EXPECT_EQ(HighScoreValue(0, 2), 0);
+         }},
         {"a text longer than 255", [&](ImageBuilder& b) { b.Header(1).Add({.name = longName}).Tail(); }, true,
          [&] { EXPECT_EQ(std::string(HighScoreText(0, 0)), longName.substr(0, 255)); }},
         {"an empty entry is skipped", [](ImageBuilder& b) { b.Header(1).Add({.id = HighScoreUnset}).Tail(); }, true,
          [] { EXPECT_EQ(HighScoreValue(0, 0), 0); }},
         {"a text running off the end",
-         [](ImageBuilder& b) { b.Header(1).U32(5).U32(0).Text("tag").Byte(5).Text("unending", false); }, false,
-         [] {}},
+         [](ImageBuilder& b) { b.Header(1).U32(5).U32(0).Text("tag").Byte(5).Text("unending", false); }, false, [] {}},
         {"data longer than the image", [](ImageBuilder& b) { b.Header(1).Add({.dataLength = 0xFFFFFFF0u}).Tail(); },
          false, [] {}},
-        {"extra length beyond the image", [](ImageBuilder& b) { b.Header(1).Add({.extra = 0x7FFFFFFF}).Tail(); },
-         false, [] {}},
-        {"extra header beyond the image", [](ImageBuilder& b) { b.Header(1, "ZENTILE1", 1, 0xFFFFFFFF).Tail(); },
-         false, [] {}},
+        {"extra length beyond the image", [](ImageBuilder& b) { b.Header(1).Add({.extra = 0x7FFFFFFF}).Tail(); }, false,
+         [] {}},
+        {"extra header beyond the image", [](ImageBuilder& b) { b.Header(1, "ZENTILE1", 1, 0xFFFFFFFF).Tail(); }, false,
+         [] {}},
         {"another version", [](ImageBuilder& b) { b.Header(1, "ZENTILE1", 2).Add({}).Tail(); }, false, [] {}},
         {"another product", [](ImageBuilder& b) { b.Header(1, "ZeNtIlE1").Add({}).Tail(); }, false, [] {}},
         {"only a header", [](ImageBuilder& b) { b.Raw("KGLS"); }, false, [] {}},

@@ -76,9 +76,9 @@ TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
     const Case cases[] = {
         {"Tap Turns", "off", "ON", {1, 1, 1}},
         {"Click Places", "On", "Off", {0, 0, 0}},
-        {"", "", "", {0, 0, 0}},                   // empty: the defaults, not an empty slot of the row
-        {"Hold", "Maybe", "Yes", {0, 0, 0}},       // unknown: the defaults
-        {"tap turns", "0", "1", {1, 0, 0}},       // names ignore case; numbers are no names
+        {"", "", "", {0, 0, 0}},              // empty: the defaults, not an empty slot of the row
+        {"Hold", "Maybe", "Yes", {0, 0, 0}},  // unknown: the defaults
+        {"tap turns", "0", "1", {1, 0, 0}},   // names ignore case; numbers are no names
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placing);

@@ -33,12 +33,23 @@ inline bool MakeSprite(uint32_t slot, const std::vector<const char*>& rows) {
         for (int x = 0; x < w; ++x) {
             Colour c = ColourKey;
             switch (rows[y][x]) {
-            case '#': c = ColourWhite; break;
-            case 'r': c = ColourRed; break;
-            case 'g': c = ColourGreen; break;
-            case 'b': c = ColourBlue; break;
-            case 'k': c = ColourBlack; break;
-            default: break;
+            case '#':
+                c = ColourWhite;
+                break;
+            case 'r':
+                c = ColourRed;
+                break;
+            case 'g':
+                c = ColourGreen;
+                break;
+            case 'b':
+                c = ColourBlue;
+                break;
+            case 'k':
+                c = ColourBlack;
+                break;
+            default:
+                break;
             }
             SetPixel(slot, x, y, c);
         }

@@ -32,7 +32,11 @@ TEST_F(DrawTest, ClipsOnAllFourEdges) {
     EXPECT_EQ(PixelOf(0, 14, 0), 20);
     EXPECT_EQ(PixelOf(0, 15, 0), ColourBlue);
 
-    struct Case { int x, y; int cornerX, cornerY; int visible; };
+    struct Case {
+        int x, y;
+        int cornerX, cornerY;
+        int visible;
+    };
     const Case cases[] = {
         {-2, 5, 0, 5, 8},    // left: two columns cut, 2 x 4 visible
         {14, 5, 14, 5, 8},   // right
@@ -72,7 +76,12 @@ TEST_F(DrawTest, KeyedAndOpaqueCopies) {
 }
 
 TEST_F(DrawTest, PercentThresholdsPerMode) {
-    struct Case { uint8_t flags; int16_t percent; Colour expectedAt10; const char* what; };
+    struct Case {
+        uint8_t flags;
+        int16_t percent;
+        Colour expectedAt10;
+        const char* what;
+    };
     // Pixel (1, 0) of the sprite is white over blue; the colour argument is green.
     const Colour green = ColourGreen;
     const Case cases[] = {

@@ -28,7 +28,7 @@ TEST_F(FontTest, BuildsTheGameLayout) {
     EXPECT_EQ(f.fixedAdvance, 12);
     EXPECT_EQ(f.lineHeight, 16);
     EXPECT_EQ(TextLineHeight(), 16);
-    EXPECT_EQ(Advance('A'), 7);  // 6 pixels wide + 1
+    EXPECT_EQ(Advance('A'), 7);                   // 6 pixels wide + 1
     EXPECT_EQ(ImageOriginX(944 + 'A' - 33), -2);  // the glyph's offset in its cell
     EXPECT_EQ(ImageOriginY(944 + 'A' - 33), -3);
     EXPECT_EQ(GetRenderTarget(), 0u);
@@ -80,7 +80,11 @@ TEST_F(FontTest, ShadowStepsTowardTheGlyph) {
 }
 
 TEST_F(FontTest, GlyphModesFollowTheTextFlags) {
-    struct Case { uint8_t flags; Colour expected; const char* what; };
+    struct Case {
+        uint8_t flags;
+        Colour expected;
+        const char* what;
+    };
     const Case cases[] = {
         {0, ColourWhite, "plain copy"},
         {TextSolid, ColourGreen, "solid"},

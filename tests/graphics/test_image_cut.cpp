@@ -33,7 +33,12 @@ TEST_F(CutTest, TrimmedGlyphKeepsItsCellPosition) {
 }
 
 TEST_F(CutTest, TrimEdgeCases) {
-    struct Case { int x0, y0, x1, y1; int w, h; int ox, oy; const char* what; };
+    struct Case {
+        int x0, y0, x1, y1;
+        int w, h;
+        int ox, oy;
+        const char* what;
+    };
     const Case cases[] = {
         {-1, -1, -1, -1, 1, 1, -13, -15, "all key: trimming walks past every empty row and column"},
         {2, 5, 10, 5, 9, 2, -2, -5, "one content row keeps a second row"},
@@ -176,10 +181,10 @@ TEST_F(CutTest, ResizeAverageSkipsKeyPixels) {
     ImageResize(3, 4, 4, 4, ResizeAverage | ResizeFresh);
     uint8_t r, g, b;
     ColourToRGB(PixelOf(4, 0, 0), &r, &g, &b);
-    EXPECT_EQ(r, 248 / 4 & 0xF8);                // white and three blacks
-    EXPECT_EQ(PixelOf(4, 1, 0), ColourRed);      // the key pixels do not count
-    EXPECT_EQ(PixelOf(4, 1, 1), ColourKey);      // only key pixels
-    EXPECT_EQ(PixelOf(4, 3, 0), ColourWhite);    // the last two columns take one pixel: (6, 0)
+    EXPECT_EQ(r, 248 / 4 & 0xF8);              // white and three blacks
+    EXPECT_EQ(PixelOf(4, 1, 0), ColourRed);    // the key pixels do not count
+    EXPECT_EQ(PixelOf(4, 1, 1), ColourKey);    // only key pixels
+    EXPECT_EQ(PixelOf(4, 3, 0), ColourWhite);  // the last two columns take one pixel: (6, 0)
     EXPECT_EQ(PixelOf(4, 0, 2), ColourRed);
 }
 

@@ -27,7 +27,10 @@ TEST_F(GraphicsTest, CreateGivesZeroedKeyedPlane) {
     EXPECT_EQ(ImageDepth(5), 16);
     for (int i = 0; i < s.pixelBytes; ++i) ASSERT_EQ(s.pixels[i], 0);
 
-    struct Case { int bits; int bytesPerPixel; };
+    struct Case {
+        int bits;
+        int bytesPerPixel;
+    };
     for (Case c : {Case{15, 2}, Case{24, 3}, Case{32, 4}, Case{8, 1}}) {
         ASSERT_TRUE(ImageCreate(6, 3, 2, c.bits));
         EXPECT_EQ(ImageBytesPerPixel(6), c.bytesPerPixel) << c.bits;

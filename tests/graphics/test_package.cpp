@@ -122,7 +122,8 @@ TEST_F(PackageTest, DamagedFilesLoadWhatTheyHold) {
     EXPECT_EQ(PixelOf(10, 0, 1), ColourWhite);
     EXPECT_EQ(PixelOf(10, 0, 2), 0);
     ASSERT_NE(PackageLoadProblem(), nullptr) << "a picture read only in part says so";
-    EXPECT_STREQ(PackageLoadProblem(), "it is cut short: rows 1 to 2 of its 3 by 3 picture could not be read and stay black");
+    EXPECT_STREQ(PackageLoadProblem(),
+                 "it is cut short: rows 1 to 2 of its 3 by 3 picture could not be read and stay black");
     ASSERT_TRUE(Load(Package(3, 3, 24, 0, std::vector<uint8_t>(27, 255))));
     EXPECT_EQ(PackageLoadProblem(), nullptr) << "a whole picture says nothing";
     // A stored size larger than the buffer is read only as far as the buffer reaches.
@@ -134,8 +135,9 @@ TEST_F(PackageTest, DamagedFilesLoadWhatTheyHold) {
     // A stream that does not inflate leaves the picture loaded, not a failure.
     ASSERT_TRUE(Load(Package(2, 2, 24, 1, {1, 2, 3, 4, 5})));
     ASSERT_NE(PackageLoadProblem(), nullptr);
-    EXPECT_STREQ(PackageLoadProblem(),
-                 "its compressed pixels are damaged: rows 0 to 1 of its 2 by 2 picture could not be read and stay black");
+    EXPECT_STREQ(
+        PackageLoadProblem(),
+        "its compressed pixels are damaged: rows 0 to 1 of its 2 by 2 picture could not be read and stay black");
     // Sizes that cannot be a slot are refused.
     EXPECT_FALSE(Load(Package(0, 5, 16, 0, {})));
     EXPECT_FALSE(Load(Package(5, 5, 3, 0, {})));

@@ -21,7 +21,9 @@ void MakeBall(uint32_t slot, int size, int r, int g, int b) {
             const float d = std::sqrt(dx * dx + dy * dy);
             Colour out = ColourKey;
             if (d <= radius) {
-                const float light = 1.0f - std::sqrt((dx + c * 0.4f) * (dx + c * 0.4f) + (dy + c * 0.4f) * (dy + c * 0.4f)) / (size * 0.9f);
+                const float light =
+                    1.0f -
+                    std::sqrt((dx + c * 0.4f) * (dx + c * 0.4f) + (dy + c * 0.4f) * (dy + c * 0.4f)) / (size * 0.9f);
                 const float k = 0.35f + 0.65f * (light < 0 ? 0 : light);
                 out = ColourFromRGB(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k));
             }
@@ -46,14 +48,18 @@ void MakeTile(uint32_t slot, int part) {
             const bool inside = edge >= 4 || (4 - edge) * (4 - edge) + (dy > 5 ? (dy - 5) * (dy - 5) : 0) <= 16;
             const int light = y < 9 ? 255 - y * 6 : 200 - y * 4;
             SetPixel(Work, x, y, ColourFromRGB(light / 2, light * 2 / 3, light));
-            const int shade = inside ? (edge >= 4 || (4 - edge) * (4 - edge) + (dy > 5 ? (dy - 5) * (dy - 5) : 0) <= 9 ? 255 : 140) : 0;
+            const int shade =
+                inside ? (edge >= 4 || (4 - edge) * (4 - edge) + (dy > 5 ? (dy - 5) * (dy - 5) : 0) <= 9 ? 255 : 140)
+                       : 0;
             SetPixel(Work, 12 + x, y, ColourFromRGB(shade, shade, shade));
         }
     ImageCut(slot, Work, 0, 0, 12, 20, CutNoTrim, 10, ColourBlack);
     ImageCut(slot, Work, 12, 0, 12, 20, CutNoTrim | CutAlphaFromBrightness, 10, ColourBlack);
 }
 
-void Label(int x, int y, const char* text) { TextDraw(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, TextCentre, ColourWhite, -1); }
+void Label(int x, int y, const char* text) {
+    TextDraw(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, TextCentre, ColourWhite, -1);
+}
 
 // Draws a menu button the way the button layer does: shadow, face through alpha, caption.
 void Button(int cx, int y, int segments, const char* text, bool hot) {
@@ -82,9 +88,15 @@ TEST(PictureSheet, EveryModeFlagAndButton) {
     ImageCut(Mask, Work, 0, 0, 24, 24, CutNoTrim | CutAlphaFromBrightness, 10, ColourBlack);
 
     // Row 1: the eight modes.
-    struct Mode { uint8_t flags; int16_t percent; const char* name; uint32_t slot; };
-    const Mode modes[] = {{0, -1, "KEY", Ball},       {DrawOpaque, -1, "OPQ", Ball}, {DrawSolid, -1, "SOL", Ball},
-                          {DrawTint, 40, "TNT", Ball}, {DrawBlend, 50, "BLD", Ball}, {DrawCopyTint, 50, "CPT", Ball},
+    struct Mode {
+        uint8_t flags;
+        int16_t percent;
+        const char* name;
+        uint32_t slot;
+    };
+    const Mode modes[] = {{0, -1, "KEY", Ball},         {DrawOpaque, -1, "OPQ", Ball},
+                          {DrawSolid, -1, "SOL", Ball}, {DrawTint, 40, "TNT", Ball},
+                          {DrawBlend, 50, "BLD", Ball}, {DrawCopyTint, 50, "CPT", Ball},
                           {DrawAlpha, -1, "ALP", Glow}, {DrawAlpha | DrawSolid, -1, "ASO", Mask}};
     for (int i = 0; i < 8; ++i) {
         const int x = 4 + (i % 4) * 60, y = 4 + (i / 4) * 44;
@@ -109,9 +121,13 @@ TEST(PictureSheet, EveryModeFlagAndButton) {
     FillRect(160, 128, 200, 156, ColourFromRGB(255, 60, 60), DrawTint, 30);
 
     // Text: one line per flag, then a wrapped paragraph in a box.
-    struct Line { uint8_t flags; const char* text; };
-    const Line lines[] = {{0, "Plain text 123"},       {TextFixedPitch, "Fixed 12"}, {TextShadow, "Shadow"},
-                          {TextBlend, "Blend 50%"},    {TextCopyTint, "Copy tint"},      {TextSolid, "Solid"},
+    struct Line {
+        uint8_t flags;
+        const char* text;
+    };
+    const Line lines[] = {{0, "Plain text 123"},       {TextFixedPitch, "Fixed 12"},
+                          {TextShadow, "Shadow"},      {TextBlend, "Blend 50%"},
+                          {TextCopyTint, "Copy tint"}, {TextSolid, "Solid"},
                           {TextTint, "Tint"},          {TextCentre | TextShadow, "Centred, shadow"}};
     for (int i = 0; i < 8; ++i) {
         const int x = (lines[i].flags & TextCentre) ? 120 : 6;
@@ -119,8 +135,9 @@ TEST(PictureSheet, EveryModeFlagAndButton) {
                  static_cast<uint16_t>(166 + (i / 2) * 16), lines[i].text, lines[i].flags, ColourGreen, -1);
     }
     FillRect(6, 232, 233, 272, ColourBlack, DrawTint, 60);
-    const uint16_t wrapped = TextDrawWrapped(8, 234, 224, "Full rows and columns clear for points. Bombs blast a five by five area!",
-                                            TextCentre, ColourWhite, -1);
+    const uint16_t wrapped =
+        TextDrawWrapped(8, 234, 224, "Full rows and columns clear for points. Bombs blast a five by five area!",
+                        TextCentre, ColourWhite, -1);
     EXPECT_EQ(wrapped, 48);  // three lines of 16
 
     // Buttons: shadows, faces through soft alpha, captions; the middle one pressed.

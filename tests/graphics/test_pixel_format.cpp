@@ -16,9 +16,8 @@ struct PackCase {
 
 TEST(PixelFormat, PacksInEveryLayout) {
     const PackCase cases[] = {
-        {5, 255, 255, 255, 0xFFFF}, {5, 128, 0, 168, 0x8015}, {1, 255, 255, 255, 0x7FFF},
-        {1, 128, 0, 168, 0x4015},   {7, 128, 0, 168, 0x1580}, {3, 128, 0, 168, 0x1540},
-        {9, 128, 0, 168, 0x8015},   {0, 255, 0, 0, 0xF800},
+        {5, 255, 255, 255, 0xFFFF}, {5, 128, 0, 168, 0x8015}, {1, 255, 255, 255, 0x7FFF}, {1, 128, 0, 168, 0x4015},
+        {7, 128, 0, 168, 0x1580},   {3, 128, 0, 168, 0x1540}, {9, 128, 0, 168, 0x8015},   {0, 255, 0, 0, 0xF800},
     };
     for (const PackCase& c : cases) {
         PixelFormatSet(c.code);
@@ -43,7 +42,12 @@ TEST(PixelFormat, UnpackLeavesLowBitsZero) {
 }
 
 TEST(PixelFormat, FormatCodesChooseFamilyAndGreenBits) {
-    struct Case { int code; PixelFamily family; uint16_t mask; uint8_t green; };
+    struct Case {
+        int code;
+        PixelFamily family;
+        uint16_t mask;
+        uint8_t green;
+    };
     const Case cases[] = {{1, PixelFamily555, 0x3DEF, 5}, {2, PixelFamily565, 0x7BEF, 5},
                           {3, PixelFamilyGeneric, 0, 5},  {5, PixelFamily565, 0x7BEF, 6},
                           {7, PixelFamilyGeneric, 0, 6},  {11, PixelFamily565, 0x7BEF, 8}};
@@ -148,7 +152,7 @@ TEST(PixelFormat, SpecialisedFamiliesMatchGeneric) {
             a = dst;
             b = dst;
             (is565 ? AlphaColourSpan565 : AlphaColourSpan555)(a.data(), alpha.data(), 257, 0x1111, 16, 32, 136,
-                                                             percent);
+                                                              percent);
             AlphaColourSpanGeneric(b.data(), alpha.data(), 257, 0x1111, 16, 32, 136, percent);
             EXPECT_EQ(a, b) << code << " alpha colour " << percent;
         }
@@ -184,10 +188,13 @@ TEST(PixelFormat, AlphaSpansThresholdsAndOffset) {
     PixelFormatSet(5);
     const AlphaBlendSpanFn blend = CurrentAlphaBlendSpan();
     const Colour white = 0xFFFF;
-    struct Case { uint8_t alpha; int offset; Colour expected; };
+    struct Case {
+        uint8_t alpha;
+        int offset;
+        Colour expected;
+    };
     // a = alpha - offset: above 251 copies, 4..251 mixes, 3 or less leaves the destination.
-    const Case cases[] = {{255, 0, 0xFFFF}, {252, 0, 0xFFFF}, {3, 0, 0x0000}, {200, 201, 0x0000},
-                          {200, 100, 0x630C}};
+    const Case cases[] = {{255, 0, 0xFFFF}, {252, 0, 0xFFFF}, {3, 0, 0x0000}, {200, 201, 0x0000}, {200, 100, 0x630C}};
     for (const Case& c : cases) {
         Colour d = 0;
         blend(&d, &white, &c.alpha, 1, c.offset);

@@ -28,11 +28,24 @@ struct Sent {
 };
 
 TEST(GamepadKeys, ButtonsStandForTheGamesKeys) {
-    struct Case { int button; uint32_t key; };
+    struct Case {
+        int button;
+        uint32_t key;
+    };
     const Case cases[] = {
-        {PadButtonA, 0x0D}, {PadButtonB, 0x1B}, {PadButtonX, 'Z'}, {PadButtonY, 'X'}, {PadButtonBack, 'P'},
-        {PadButtonStart, 0x70}, {PadButtonLeftShoulder, 'Q'}, {PadButtonRightShoulder, 'E'},
-        {PadButtonGuide, 0}, {PadButtonLeftStick, 0}, {-1, 0}, {PadButtonCount, 0}, {1000, 0},
+        {PadButtonA, 0x0D},
+        {PadButtonB, 0x1B},
+        {PadButtonX, 'Z'},
+        {PadButtonY, 'X'},
+        {PadButtonBack, 'P'},
+        {PadButtonStart, 0x70},
+        {PadButtonLeftShoulder, 'Q'},
+        {PadButtonRightShoulder, 'E'},
+        {PadButtonGuide, 0},
+        {PadButtonLeftStick, 0},
+        {-1, 0},
+        {PadButtonCount, 0},
+        {1000, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(GamepadButtonKey(c.button), c.key) << c.button;
 
@@ -75,15 +88,15 @@ TEST(GamepadKeys, StickHasAThresholdWithHysteresisAndSharesTheArrowWithTheDpad) 
     GamepadKeys pad;
     Sent sent;
     const int press = PadStickPress, release = PadStickRelease;
-    GamepadKeysAxis(&pad, PadAxisLeftX, press, 0, Sent::Sink, &sent);       // at the threshold: not yet
-    GamepadKeysAxis(&pad, PadAxisLeftX, press + 1, 1, Sent::Sink, &sent);   // right
-    GamepadKeysAxis(&pad, PadAxisLeftX, release + 1, 2, Sent::Sink, &sent); // still held
-    GamepadKeysButton(&pad, PadButtonRight, true, 3, Sent::Sink, &sent);    // the d-pad too: one arrow
-    GamepadKeysAxis(&pad, PadAxisLeftX, 0, 4, Sent::Sink, &sent);           // the d-pad still holds it
+    GamepadKeysAxis(&pad, PadAxisLeftX, press, 0, Sent::Sink, &sent);        // at the threshold: not yet
+    GamepadKeysAxis(&pad, PadAxisLeftX, press + 1, 1, Sent::Sink, &sent);    // right
+    GamepadKeysAxis(&pad, PadAxisLeftX, release + 1, 2, Sent::Sink, &sent);  // still held
+    GamepadKeysButton(&pad, PadButtonRight, true, 3, Sent::Sink, &sent);     // the d-pad too: one arrow
+    GamepadKeysAxis(&pad, PadAxisLeftX, 0, 4, Sent::Sink, &sent);            // the d-pad still holds it
     GamepadKeysButton(&pad, PadButtonRight, false, 5, Sent::Sink, &sent);
-    GamepadKeysAxis(&pad, PadAxisLeftY, -32768, 100, Sent::Sink, &sent);    // up
-    GamepadKeysAxis(&pad, PadAxisLeftY, 32767, 101, Sent::Sink, &sent);     // straight to down
-    GamepadKeysAxis(&pad, PadAxisRightX, 32767, 102, Sent::Sink, &sent);    // other axes move nothing
+    GamepadKeysAxis(&pad, PadAxisLeftY, -32768, 100, Sent::Sink, &sent);  // up
+    GamepadKeysAxis(&pad, PadAxisLeftY, 32767, 101, Sent::Sink, &sent);   // straight to down
+    GamepadKeysAxis(&pad, PadAxisRightX, 32767, 102, Sent::Sink, &sent);  // other axes move nothing
     GamepadKeysAxis(&pad, PadAxisTriggerLeft, 32767, 103, Sent::Sink, &sent);
     GamepadKeysAxis(&pad, 77, 32767, 104, Sent::Sink, &sent);
     EXPECT_EQ(sent.Text(), "+27 -27 +26 -26 +28 ");

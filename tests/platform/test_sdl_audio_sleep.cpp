@@ -32,8 +32,8 @@ TEST(SdlAudioSleep, TheDeviceSleepsInSilenceAndASoundWakesItAtOnce) {
     SdlHost host(HostOptions{});
     ASSERT_GE(host.AudioDeviceCount(), 1u);
     ASSERT_TRUE(host.AudioOpen(HostAudioMapper, HostAudioFormat{}));
-    const std::vector<int16_t> click(2205, 1000);  // a tenth of a second
-    const std::vector<int16_t> sound(22050, 2000); // a second
+    const std::vector<int16_t> click(2205, 1000);   // a tenth of a second
+    const std::vector<int16_t> sound(22050, 2000);  // a second
     const uint32_t soundBytes = static_cast<uint32_t>(sound.size() * 2);
 
     // Playing, and for a while after, the device stays awake.

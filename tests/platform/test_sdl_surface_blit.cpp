@@ -49,9 +49,9 @@ TEST(SurfaceBlit, PlacesThePictureAtTheLargestWholeFactorCentred) {
         int w, h;
         int scale, x, y;
     } cases[] = {
-        {240, 320, 1, 0, 0},    {480, 640, 2, 0, 0},  {1024, 768, 2, 272, 64}, {1920, 1080, 3, 600, 60},
-        {3840, 2160, 6, 1200, 120}, {481, 700, 2, 0, 30}, {479, 2000, 1, 119, 840}, {200, 300, 1, -20, -10},
-        {0, 0, 1, -120, -160},
+        {240, 320, 1, 0, 0},      {480, 640, 2, 0, 0},        {1024, 768, 2, 272, 64},
+        {1920, 1080, 3, 600, 60}, {3840, 2160, 6, 1200, 120}, {481, 700, 2, 0, 30},
+        {479, 2000, 1, 119, 840}, {200, 300, 1, -20, -10},    {0, 0, 1, -120, -160},
     };
     for (const Case& c : cases) {
         const BlitPlacement p = BlitPlace(c.w, c.h, 240, 320);
@@ -70,13 +70,24 @@ TEST(SurfaceBlit, ScalesWholePixelsAndNeverWritesOutsideThePicture) {
         int scale;
         int surfaceW, surfaceH, originX, originY;
     } cases[] = {
-        {Xrgb8888, 1, 13, 5, 0, 0},   {Xrgb8888, 2, 30, 12, 2, 1},   {Xrgb8888, 3, 45, 20, 3, 2},
-        {Xrgb8888, 4, 60, 24, 4, 2},  {Xrgb8888, 5, 70, 30, 2, 2},   {Abgr8888, 2, 26, 10, 0, 0},
-        {Rgb565, 2, 31, 11, 1, 0},    {Rgb565, 3, 40, 15, 0, 0},     {Rgb565, 6, 80, 31, 1, 0},
-        {Bgr24, 1, 14, 6, 1, 1},      {Bgr24, 3, 40, 16, 0, 0},
+        {Xrgb8888, 1, 13, 5, 0, 0},
+        {Xrgb8888, 2, 30, 12, 2, 1},
+        {Xrgb8888, 3, 45, 20, 3, 2},
+        {Xrgb8888, 4, 60, 24, 4, 2},
+        {Xrgb8888, 5, 70, 30, 2, 2},
+        {Abgr8888, 2, 26, 10, 0, 0},
+        {Rgb565, 2, 31, 11, 1, 0},
+        {Rgb565, 3, 40, 15, 0, 0},
+        {Rgb565, 6, 80, 31, 1, 0},
+        {Bgr24, 1, 14, 6, 1, 1},
+        {Bgr24, 3, 40, 16, 0, 0},
         // Surfaces smaller than the picture: cut on every side, through the middle of a square.
-        {Xrgb8888, 3, 25, 9, -7, -4}, {Xrgb8888, 2, 9, 3, -5, -3},   {Rgb565, 4, 21, 9, -6, -2},
-        {Bgr24, 2, 11, 5, -3, -1},    {Xrgb8888, 1, 6, 4, 9, 2},     {Xrgb8888, 2, 4, 4, -30, 0},
+        {Xrgb8888, 3, 25, 9, -7, -4},
+        {Xrgb8888, 2, 9, 3, -5, -3},
+        {Rgb565, 4, 21, 9, -6, -2},
+        {Bgr24, 2, 11, 5, -3, -1},
+        {Xrgb8888, 1, 6, 4, 9, 2},
+        {Xrgb8888, 2, 4, 4, -30, 0},
     };
     constexpr int BackW = 13, BackH = 5;  // not a multiple of four wide, so the last columns take the slow path
     std::vector<uint16_t> back(BackW * BackH);
@@ -143,9 +154,16 @@ TEST(SurfaceBlit, PointerPositionsRoundDownToBackBufferPixels) {
     struct Case {
         int x, y, backX, backY;
     } cases[] = {
-        {272, 64, 0, 0}, {274, 66, 0, 0}, {275, 67, 1, 1}, {272 + 719, 64 + 959, 239, 319}, {272 + 720, 64 + 960, 240, 320},
+        {272, 64, 0, 0},
+        {274, 66, 0, 0},
+        {275, 67, 1, 1},
+        {272 + 719, 64 + 959, 239, 319},
+        {272 + 720, 64 + 960, 240, 320},
         // The bars left of and above the picture are just outside it, not pixel 0.
-        {271, 63, -1, -1}, {269, 61, -1, -1}, {268, 60, -2, -2}, {0, 0, -91, -22},
+        {271, 63, -1, -1},
+        {269, 61, -1, -1},
+        {268, 60, -2, -2},
+        {0, 0, -91, -22},
     };
     for (const Case& c : cases) {
         int x = 0, y = 0;

@@ -40,13 +40,17 @@ std::vector<uint8_t> SheetLike(size_t n, uint32_t seed) {
 }
 
 TEST(WebInflate, DecodesWhatZlibWritesAtEveryLevelAndStrategy) {
-    struct Case { int level; int strategy; size_t size; };
+    struct Case {
+        int level;
+        int strategy;
+        size_t size;
+    };
     const Case cases[] = {
         {0, Z_DEFAULT_STRATEGY, 70000},  // stored blocks, more than one
-        {1, Z_DEFAULT_STRATEGY, 200000}, {6, Z_DEFAULT_STRATEGY, 200000}, {9, Z_DEFAULT_STRATEGY, 200000},
-        {6, Z_FIXED, 50000},             // fixed codes only
-        {6, Z_HUFFMAN_ONLY, 50000}, {6, Z_RLE, 50000},
-        {6, Z_DEFAULT_STRATEGY, 1}, {6, Z_DEFAULT_STRATEGY, 0},
+        {1, Z_DEFAULT_STRATEGY, 200000}, {6, Z_DEFAULT_STRATEGY, 200000},
+        {9, Z_DEFAULT_STRATEGY, 200000}, {6, Z_FIXED, 50000},  // fixed codes only
+        {6, Z_HUFFMAN_ONLY, 50000},      {6, Z_RLE, 50000},
+        {6, Z_DEFAULT_STRATEGY, 1},      {6, Z_DEFAULT_STRATEGY, 0},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> raw = SheetLike(c.size, 7u + static_cast<uint32_t>(c.level));
@@ -114,7 +118,8 @@ TEST(WebInflate, DecodesTheShippedPackagesAsZlibDoes) {
     const char* dir = std::getenv("ZK_DATA_DIR");
     if (!dir) GTEST_SKIP() << "ZK_DATA_DIR not set";
     int compressed = 0;
-    for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp"}) {
+    for (const char* name :
+         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp"}) {
         std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

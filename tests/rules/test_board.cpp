@@ -54,7 +54,7 @@ TEST_F(BoardTest, EveryPatternIsTheShapeItIsMeantToBe) {
         "...# #### #..# ....", "#.#. #### #### .#.#", "#..# #### #### .##.",  // 60..62
         "#... #### #..# ....", "###. #.## ###. ....", "###. #.## ###. .#..",  // 63..65
         "##.. ###. .### ..##", "###. #..# #..# .###", ".##. #..# #..# .##.",  // 66..68
-        ".##. #### #### .##.", "#### #### #### ####",  // 69..70
+        ".##. #### #### .##.", "#### #### #### ####",                         // 69..70
     };
     for (int p = 0; p < ShapePatternCount; ++p) EXPECT_EQ(pictures[p], ShapePicture(MakeShape(p))) << p;
 }
@@ -129,8 +129,10 @@ TEST_F(BoardTest, NewGamesStartWithTheBlockersProgressAndLimitOfTheirMode) {
         std::vector<std::pair<int, int>> blockers;
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y) {
-                if (BoardAt(x, y).content == CellBlocker) blockers.push_back({x, y});
-                else EXPECT_EQ(CellEmpty, BoardAt(x, y).content) << c.mode;
+                if (BoardAt(x, y).content == CellBlocker)
+                    blockers.push_back({x, y});
+                else
+                    EXPECT_EQ(CellEmpty, BoardAt(x, y).content) << c.mode;
             }
         EXPECT_EQ(c.blockers, blockers) << c.mode;
         EXPECT_EQ(c.progress, Game.progress) << c.mode;

@@ -11,7 +11,6 @@ namespace {
 
 class DealerTest : public GameTest {
 protected:
-
     static int Bombs(const Shape& s) {
         int n = 0;
         for (int8_t c : s.cells) n += c == CellBomb;

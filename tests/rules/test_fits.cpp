@@ -59,8 +59,8 @@ TEST_F(FitsTest, OnAnEmptyBoardEveryShapeFits) {
 
 TEST_F(FitsTest, AShapeThatFitsOnlyWhenTurnedCountsAsFitting) {
     // One free column of four: the row of four fits only upright.
-    DrawBoard({"1111.1111", "1111.1111", "1111.1111", "1111.1111", "121212121", "212121212", "121212121",
-               "212121212", "121212121"});
+    DrawBoard({"1111.1111", "1111.1111", "1111.1111", "1111.1111", "121212121", "212121212", "121212121", "212121212",
+               "121212121"});
     Game.held = MakeShape(11);  // ####
     EXPECT_FALSE(ShapeFitsAt(Game.held, 0, 0));
     EXPECT_EQ(2, UpdateFitFlags());  // the second and fourth turn
@@ -68,8 +68,8 @@ TEST_F(FitsTest, AShapeThatFitsOnlyWhenTurnedCountsAsFitting) {
 }
 
 TEST_F(FitsTest, WhenNothingOnOfferFitsTheTotalIs0) {
-    DrawBoard({"121212121", "212121212", "121212121", "212121212", "1212.2121", "212121212", "121212121",
-               "212121212", "121212121"});
+    DrawBoard({"121212121", "212121212", "121212121", "212121212", "1212.2121", "212121212", "121212121", "212121212",
+               "121212121"});
     Game.held = MakeShape(1);
     for (int i = 0; i < 5; ++i) Game.dispensers[i] = MakeShape(2 + i);
     EXPECT_EQ(0, UpdateFitFlags());
@@ -97,9 +97,8 @@ TEST_F(FitsTest, TheGlowFollowsTheOptionAndTheMode) {
         int32_t option, difficulty;
         bool relaxing, glows;
     } cases[] = {
-        {0, 1, false, true},  {0, 3, false, true},  {0, 4, false, true},
-        {1, 1, false, true},  {1, 3, true, true},   {1, 2, false, false}, {1, 3, false, false}, {1, 4, false, false},
-        {2, 1, false, false}, {2, 3, true, false},
+        {0, 1, false, true},  {0, 3, false, true},  {0, 4, false, true},  {1, 1, false, true},  {1, 3, true, true},
+        {1, 2, false, false}, {1, 3, false, false}, {1, 4, false, false}, {2, 1, false, false}, {2, 3, true, false},
     };
     for (const Case& c : cases) {
         OptionValues[OptionBadShapesGlow] = c.option;

@@ -102,8 +102,8 @@ TEST_F(LevelsTest, ABlockerNeverLandsOnAnOccupiedCell) {
 }
 
 TEST_F(LevelsTest, ABlockerMayLandWhereARemovalIsStillRunning) {
-    DrawBoard({"123412341", "234123412", "341234123", "412341234", "123412341", "234123412", "341234123",
-               "412341234", "12341234."});
+    DrawBoard({"123412341", "234123412", "341234123", "412341234", "123412341", "234123412", "341234123", "412341234",
+               "12341234."});
     BoardAt(8, 8).removalTimer = 40;
     BoardAt(8, 8).removedContent = 2;
     Game.held = MakeShape(0);
@@ -143,8 +143,8 @@ TEST_F(LevelsTest, ADueShapeIsDealtOrCostsABlocker) {
 
 TEST_F(LevelsTest, WithNothingFittingAndNoFreeDispenserTheGameIsOver) {
     StartMode(DifficultyEasy);
-    DrawBoard({"123412341", "234123412", "341234123", "412341234", "123412341", "234123412", "341234123",
-               "412341234", "12341234X"});
+    DrawBoard({"123412341", "234123412", "341234123", "412341234", "123412341", "234123412", "341234123", "412341234",
+               "12341234X"});
     for (Shape& d : Game.dispensers) d = MakeShape(0);
     Advance(20000);
     EXPECT_EQ(TimeLimitGameOver, RunTimeLimit(CountShapesPresent()));

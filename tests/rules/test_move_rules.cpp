@@ -51,42 +51,38 @@ struct ClearCase {
 
 TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
     const ClearCase cases[] = {
-        {"one mixed row",
-         Rows({{8, "123412341"}}),
-         9, 9},
-        {"one single-colour row",
-         Rows({{8, "222222222"}}),
-         18, 9},
+        {"one mixed row", Rows({{8, "123412341"}}), 9, 9},
+        {"one single-colour row", Rows({{8, "222222222"}}), 18, 9},
         {"one single-colour column",
          {"..2......", "..2......", "..2......", "..2......", "..2......", "..2......", "..2......", "..2......",
           "..2......"},
-         18, 9},
-        {"two parallel mixed rows",
-         Rows({{7, "341234123"}, {8, "123412341"}}),
-         36, 18},
+         18,
+         9},
+        {"two parallel mixed rows", Rows({{7, "341234123"}, {8, "123412341"}}), 36, 18},
         {"a mixed column crossing a mixed row",
          {"1........", "2........", "1........", "2........", "1........", "2........", "1........", "2........",
           "123412341"},
-         16 * 2 + 4, 17},
+         16 * 2 + 4,
+         17},
         {"five single-colour rows: the count is capped at 9",
-         Rows({{0, "111111111"}, {1, "222222222"}, {2, "333333333"}, {3, "444444444"}, {4, "555555555"}}),
-         45 * 9, 45},
+         Rows({{0, "111111111"}, {1, "222222222"}, {2, "333333333"}, {3, "444444444"}, {4, "555555555"}}), 45 * 9, 45},
         {"a count of 4: crossings are worth 8",
          {"1........", "2........", "1........", "2........", "1........", "2........", "123412341", "234123412",
           "341234123"},
-         3 * 8 + 30 * 4, 33},
+         3 * 8 + 30 * 4,
+         33},
         {"a count of 5: crossings are worth 9, not 10",
          {"1........", "2........", "1........", "2........", "1........", "212341234", "123412341", "234123412",
           "341234123"},
-         4 * 9 + 37 * 5, 41},
+         4 * 9 + 37 * 5,
+         41},
         {"a crossing at the cap is worth 9 too",
          {"111111111", "222222222", "333333333", "444444444", "........1", "........2", "........1", "........2",
           "........1"},
-         41 * 9, 41},
-        {"a blocker breaks the line", Rows({{8, "1234X1234"}}),
-         0, 0},
-        {"a bomb completes it", Rows({{8, "1234B1234"}}),
-         9, 9},
+         41 * 9,
+         41},
+        {"a blocker breaks the line", Rows({{8, "1234X1234"}}), 0, 0},
+        {"a bomb completes it", Rows({{8, "1234B1234"}}), 9, 9},
     };
     for (const ClearCase& c : cases) {
         DrawBoard(c.board);
@@ -126,7 +122,7 @@ TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
         ++steps;
     }
     EXPECT_EQ((timer - 30) / 5 + 1, steps);
-    EXPECT_EQ(CellEmpty, BoardAt(4, 6).content);  // in the blast's square
+    EXPECT_EQ(CellEmpty, BoardAt(4, 6).content);    // in the blast's square
     EXPECT_EQ(CellBlocker, BoardAt(0, 7).content);  // four columns away
     EXPECT_EQ(9 + 10, Game.pendingPoints);
     RunRemovals();
@@ -155,32 +151,27 @@ TEST_F(MoveRulesTest, ABombBeingRemovedGoesOffOnTheStepItsTimerFallsBelow30) {
 
 TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
     const ClearCase cases[] = {
-        {"a 4 by 4 square",
-         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3333..."}, {4, "..3333..."}}),
-         16 * 20, 16},
-        {"mixed colours are no square",
-         Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3433..."}, {4, "..3333..."}}),
+        {"a 4 by 4 square", Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3333..."}, {4, "..3333..."}}), 16 * 20,
+         16},
+        {"mixed colours are no square", Rows({{1, "..3333..."}, {2, "..3333..."}, {3, "..3433..."}, {4, "..3333..."}}),
          0, 0},
-        {"blockers are no square",
-         Rows({{0, "XXXX....."}, {1, "XXXX....."}, {2, "XXXX....."}, {3, "XXXX....."}}),
-         0, 0},
+        {"blockers are no square", Rows({{0, "XXXX....."}, {1, "XXXX....."}, {2, "XXXX....."}, {3, "XXXX....."}}), 0,
+         0},
         {"a 6 by 6 square is removed once",
          {"555555...", "555555...", "555555...", "555555...", "555555...", "555555...", ".........", ".........",
           "........."},
-         36 * 20, 36},
-        {"a 3 by 3 square is too small",
-         Rows({{1, "..333...."}, {2, "..333...."}, {3, "..333...."}}),
-         0, 0},
+         36 * 20,
+         36},
+        {"a 3 by 3 square is too small", Rows({{1, "..333...."}, {2, "..333...."}, {3, "..333...."}}), 0, 0},
         {"a 4 by 4 square in the bottom-right corner",
-         Rows({{5, ".....4444"}, {6, ".....4444"}, {7, ".....4444"}, {8, ".....4444"}}),
-         16 * 20, 16},
+         Rows({{5, ".....4444"}, {6, ".....4444"}, {7, ".....4444"}, {8, ".....4444"}}), 16 * 20, 16},
         {"a 7 by 7 square loses its top-left 6 by 6 square only",
          {"6666666..", "6666666..", "6666666..", "6666666..", "6666666..", "6666666..", "6666666..", ".........",
           "........."},
-         36 * 20, 36},
+         36 * 20,
+         36},
         {"a square breaks the full row it lies in",
-         Rows({{5, "1111....."}, {6, "1111....."}, {7, "1111....."}, {8, "111123412"}}),
-         16 * 20, 16},
+         Rows({{5, "1111....."}, {6, "1111....."}, {7, "1111....."}, {8, "111123412"}}), 16 * 20, 16},
     };
     for (const ClearCase& c : cases) {
         DrawBoard(c.board);
@@ -232,15 +223,15 @@ TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
 }
 
 TEST_F(MoveRulesTest, ABlastRemovesTheFiveByFiveSquareAndAnimatesALittleFurther) {
-    DrawBoard({"121212121", "212121212", "121212121", "212121212", "1212X2121", "212121212", "121212121",
-               "212121212", "121212121"});
+    DrawBoard({"121212121", "212121212", "121212121", "212121212", "1212X2121", "212121212", "121212121", "212121212",
+               "121212121"});
     BlastAt(4, 4);
     // Timer and removal by offset from the bomb (symmetric in both axes).
     struct Cell {
         int dx, dy, timer;
         bool removed;
     } expected[] = {
-        {0, 0, 58, true}, {1, 0, 72, true}, {1, 1, 72, true}, {2, 0, 86, true}, {2, 1, 86, true},
+        {0, 0, 58, true}, {1, 0, 72, true},   {1, 1, 72, true},   {2, 0, 86, true}, {2, 1, 86, true},
         {2, 2, 93, true}, {3, 0, 100, false}, {3, 1, 100, false}, {3, 2, 0, false}, {4, 0, 0, false},
     };
     for (const Cell& e : expected) {
@@ -279,8 +270,8 @@ TEST_F(MoveRulesTest, BombsAndBlastsReachTheBoardsEdges) {
         for (int x = 0; x < BoardSize; ++x)
             for (int y = 0; y < BoardSize; ++y) {
                 const bool inside = std::abs(x - cx) <= 2 && std::abs(y - cy) <= 2;
-                EXPECT_EQ(inside, BoardAt(x, y).content == CellEmpty) << "blast at " << cx << "," << cy
-                                                                      << " cell " << x << "," << y;
+                EXPECT_EQ(inside, BoardAt(x, y).content == CellEmpty)
+                    << "blast at " << cx << "," << cy << " cell " << x << "," << y;
             }
     }
 }
@@ -323,7 +314,7 @@ TEST_F(MoveRulesTest, ShapeFitsAtNeedsEveryBoxOnAnEmptyCell) {
     removing.removedContent = 3;
     removing.removalTimer = 50;
     const Shape square = MakeShape(8);  // 2 by 2
-    Shape inner;  // one box at (1, 1) of its grid
+    Shape inner;                        // one box at (1, 1) of its grid
     inner.present = 1;
     inner.cells[ShapeIndex(1, 1)] = 1;
     struct Case {
@@ -331,13 +322,13 @@ TEST_F(MoveRulesTest, ShapeFitsAtNeedsEveryBoxOnAnEmptyCell) {
         int x0, y0;
         bool fits;
     } cases[] = {
-        {&square, 1, 0, true},   {&square, 7, 0, true},  {&square, 8, 0, false},  // off the right edge
+        {&square, 1, 0, true},  {&square, 7, 0, true},   {&square, 8, 0, false},  // off the right edge
         {&square, 0, 8, false},                                                   // off the bottom
         {&square, 0, 0, false},                                                   // a blocker
         {&square, 3, 3, false},                                                   // a bomb
         {&square, 5, 7, false},                                                   // a box
         {&square, 2, 2, true},                                                    // a removal still running
-        {&inner, -1, 1, true},   {&inner, -1, -1, false},                         // the blocker at (0, 0)
+        {&inner, -1, 1, true},  {&inner, -1, -1, false},                          // the blocker at (0, 0)
         {&inner, -2, 0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fits, ShapeFitsAt(*c.shape, c.x0, c.y0)) << c.x0 << "," << c.y0;
@@ -388,7 +379,7 @@ TEST_F(MoveRulesTest, PlacingGivesBackUpToTwoSecondsOfTheTimeLimit) {
     struct Case {
         int32_t startOffset;  // timerStart - now
         bool relaxing;
-        int32_t expected;     // timerStart - now afterwards
+        int32_t expected;  // timerStart - now afterwards
     } cases[] = {{-5000, false, -3000}, {-1500, false, 0}, {700, false, 700}, {-5000, true, -5000}};
     for (const Case& c : cases) {
         DrawBoard(EmptyRows);

@@ -70,12 +70,12 @@ protected:
                 continue;
             }
             shapes += ShapePicture(s) + " c" + char('0' + s.colour) + " p" + std::to_string(s.pattern) + " w" +
-                      char('0' + s.width) + char('0' + s.height) + " v" + char('0' + s.pivotX) +
-                      char('0' + s.pivotY) + "; ";
+                      char('0' + s.width) + char('0' + s.height) + " v" + char('0' + s.pivotX) + char('0' + s.pivotY) +
+                      "; ";
         }
-        return {BoardPicture(),       shapes,    Game.score,    Game.pendingPoints,
-                Game.progress,        Game.level, Game.difficulty, Game.baseTimeLimit,
-                Game.boxesCleared,    Game.progressEvents, Game.relaxing};
+        return {BoardPicture(), shapes,          Game.score,         Game.pendingPoints, Game.progress,
+                Game.level,     Game.difficulty, Game.baseTimeLimit, Game.boxesCleared,  Game.progressEvents,
+                Game.relaxing};
     }
 };
 
@@ -105,10 +105,10 @@ TEST_F(SavedGameTest, TheSnapshotImageIsLaidOutByteForByte) {
     ASSERT_TRUE(TakeSnapshot());
 
     EXPECT_EQ((std::vector<uint8_t>{1, 7, 2, 1}), std::vector<uint8_t>(image, image + 4));
-    EXPECT_EQ(1, image[4 + 0]);            // (0, 0)
-    EXPECT_EQ(7, image[4 + 8]);            // (8, 0)
-    EXPECT_EQ(8, image[4 + 9 * 8]);        // (0, 8)
-    EXPECT_EQ(6, image[4 + 9 * 8 + 8]);    // (8, 8)
+    EXPECT_EQ(1, image[4 + 0]);          // (0, 0)
+    EXPECT_EQ(7, image[4 + 8]);          // (8, 0)
+    EXPECT_EQ(8, image[4 + 9 * 8]);      // (0, 8)
+    EXPECT_EQ(6, image[4 + 9 * 8 + 8]);  // (8, 8)
     const uint8_t* d1 = image + 85 + 48;
     EXPECT_EQ((std::vector<uint8_t>{1, 3, 3, 2, 12, 1, 1, 60}), std::vector<uint8_t>(d1, d1 + 8));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(ShapePatterns[12][i], d1[8 + i]);
@@ -245,7 +245,7 @@ TEST_F(SavedGameTest, ContinuingReproducesTheSavedGameOnce) {
     EXPECT_EQ(1, Game.restoreCount);
     EXPECT_FALSE(Game.ended);
     EXPECT_EQ(NowMs(), Game.timerStart);  // the time limit starts afresh
-    EXPECT_TRUE(Game.pickedUpOnce);            // no tutorial tips in a continued game
+    EXPECT_TRUE(Game.pickedUpOnce);       // no tutorial tips in a continued game
 
     // The file was removed at once: quitting now leaves nothing to continue.
     EXPECT_FALSE(SavedGameAvailable());
@@ -312,8 +312,8 @@ TEST_F(SavedGameTest, ADamagedFileOrOneWithValuesOutOfRangeIsRefused) {
         {"fade above 100", 85 + 7, {101}},
         {"cell 2", 85 + 8 + 5, {2}},
         {"cell 7", 85 + 48 * 4 + 8, {7}},
-        {"a shape on offer without boxes", 85, {1, 0, 1, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0,
-                                               0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a shape on offer without boxes", 85, {1, 0, 1, 1, 0, 0, 0, 100, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0,   0, 0, 0, 0}},
         {"negative progress", 373, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"level 0", 383, {0, 0}},
         {"level 16", 383, {16, 0}},
@@ -340,7 +340,8 @@ TEST_F(SavedGameTest, ADamagedFileOrOneWithValuesOutOfRangeIsRefused) {
     WriteSealed(image);
     std::vector<uint8_t> file = ReadUserFile(GameFileName(GameFileSavedGame));
     file[500] ^= 1;
-    std::ofstream(UserFile(GameFileName(GameFileSavedGame)), std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 1000);
+    std::ofstream(UserFile(GameFileName(GameFileSavedGame)), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), 1000);
     EXPECT_FALSE(SavedGameAvailable());
     WriteSealed(std::vector<uint8_t>(image.begin(), image.begin() + 431));
     EXPECT_FALSE(SavedGameAvailable());

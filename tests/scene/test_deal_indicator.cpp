@@ -41,7 +41,7 @@ TEST_F(DealIndicatorTest, FillFollowsTheTimeLimit) {
         int want;
     };
     const Case cases[] = {{4000, 4000, 0}, {4000, 3000, 7}, {4000, 2000, 14}, {4000, 1, 28},
-                          {4000, 0, 29}, {4000, -1, 29},   {4000, 9000, 0}, {0, 0, 29}};
+                          {4000, 0, 29},   {4000, -1, 29},  {4000, 9000, 0},  {0, 0, 29}};
     for (const Case& c : cases) {
         Game.timeLimit = c.limit;
         Game.timeLeft = c.left;

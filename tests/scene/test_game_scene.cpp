@@ -26,11 +26,13 @@ TEST_F(GameSceneTest, EmptyCellsShowTheLevelsTilesAsACheckerboard) {
     struct Case {
         int level, x, y, slot;
     };
-    const Case cases[] = {{1, 0, 0, 120}, {1, 1, 0, 121}, {1, 1, 1, 120}, {15, 0, 0, 148}, {15, 0, 1, 149}, {7, 8, 8, 132}};
+    const Case cases[] = {{1, 0, 0, 120},  {1, 1, 0, 121},  {1, 1, 1, 120},
+                          {15, 0, 0, 148}, {15, 0, 1, 149}, {7, 8, 8, 132}};
     for (const Case& c : cases) {
         Game.level = static_cast<int16_t>(c.level);
         DrawGameScene();
-        EXPECT_EQ(Pixel(CentreX(c.x), CentreY(c.y)), TileColour(c.slot)) << "level " << c.level << " cell " << c.x << "," << c.y;
+        EXPECT_EQ(Pixel(CentreX(c.x), CentreY(c.y)), TileColour(c.slot))
+            << "level " << c.level << " cell " << c.x << "," << c.y;
     }
 }
 
@@ -193,7 +195,9 @@ TEST_F(GameSceneTest, MessagePanelIsCentredAndRaised) {
         int columns, rows, rise, left, top, right, bottom;
     };
     // rows and rise are scaled by 1.4 and truncated: 3 -> 4 tiles, 10 -> 14, rise 7 -> 9 pixels.
-    const Case cases[] = {{9, 3, 0, 48, 128, 191, 191}, {12, 3, 0, 24, 128, 215, 191}, {9, 10, 0, 48, 48, 191, 271},
+    const Case cases[] = {{9, 3, 0, 48, 128, 191, 191},
+                          {12, 3, 0, 24, 128, 215, 191},
+                          {9, 10, 0, 48, 48, 191, 271},
                           {14, 12, 7, 8, 23, 231, 278}};
     for (const Case& c : cases) {
         ImageFill(0, ColourBlack, 0);

@@ -545,7 +545,7 @@ TEST_F(InGameScreensTest, TheUndoKeyWorksWhilePausedAndInTheMenu) {
         int screen;
     };
     for (const Case& c : {Case{52, ScreenPaused}, Case{82, ScreenInGameMenu}}) {  // P, F1
-        Advance(40000);  // well clear of the last undo
+        Advance(40000);                                                           // well clear of the last undo
         StartEasyGame();
         HoldSingleBox();
         Game.pendingAction = ActionPlace;

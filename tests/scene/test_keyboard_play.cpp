@@ -70,7 +70,10 @@ TEST_F(KeyboardPlayTest, TheCarriedShapeStaysOnTheBoardAtEveryEdgeAndThroughTurn
     Tap('2');
     ASSERT_TRUE(Game.held.present);
     ASSERT_TRUE(Cursor.inControl && Cursor.onGrid);
-    struct Walk { uint32_t vk; int times; };
+    struct Walk {
+        uint32_t vk;
+        int times;
+    };
     const Walk walks[] = {{0x26, 12}, {0x25, 12}, {0x27, 12}, {0x28, 3}};
     for (const Walk& w : walks)
         for (int i = 0; i < w.times; ++i) {

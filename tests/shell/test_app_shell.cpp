@@ -5,9 +5,18 @@
 #include "shell_fixture.h"
 
 TEST(FrameRate, TableOfRates) {
-    const struct { uint16_t rate; int32_t length; uint16_t stored; } cases[] = {
-        {40, 23, 40}, {0, 2000, 2}, {1, 950, 1}, {65, 14, 65}, {951, 0, 951},
-        {FrameRateUnlimited, FrameRateUnlimited, 0}, {FrameRateQuitAfterFrame, FrameRateQuitAfterFrame, 0},
+    const struct {
+        uint16_t rate;
+        int32_t length;
+        uint16_t stored;
+    } cases[] = {
+        {40, 23, 40},
+        {0, 2000, 2},
+        {1, 950, 1},
+        {65, 14, 65},
+        {951, 0, 951},
+        {FrameRateUnlimited, FrameRateUnlimited, 0},
+        {FrameRateQuitAfterFrame, FrameRateQuitAfterFrame, 0},
     };
     for (const auto& c : cases) {
         SetFrameRate(c.rate);
@@ -61,7 +70,10 @@ TEST_F(WindowProcTest, CloseAndMessage1023StopTheDevicesAndTheLoop) {
 }
 
 TEST_F(WindowProcTest, HomeKeyClosesOnlyOnAPhoneSizedScreen) {
-    const struct { int16_t w, h; bool closes; } cases[] = {{240, 320, false}, {176, 220, true}, {176, 320, false}};
+    const struct {
+        int16_t w, h;
+        bool closes;
+    } cases[] = {{240, 320, false}, {176, 220, true}, {176, 320, false}};
     for (const auto& c : cases) {
         ShellReset();
         InputReset();
@@ -238,7 +250,6 @@ TEST_F(ShellRunTest, AnUnfocusedWindowRunsNoFrames) {
     EXPECT_GE(host.MessageWaitCount(), 1);
     EXPECT_LE(host.MessageWaitCount(), 6);
 }
-
 
 // A host that owns the loop (a browser) calls one step per callback and does
 // the waiting itself: each step runs one frame, and the close ends the steps.

@@ -6,9 +6,18 @@
 #include "shell_fixture.h"
 
 TEST(DisplayFormat, ChoiceFollowsTheFormatBitsInOrder) {
-    const struct { uint32_t format; int bpp; int code; } cases[] = {
-        {HostFormat565 | HostFormat555, 16, 5}, {HostFormat565, 16, 5}, {HostFormat555, 16, 1},
-        {HostFormat888, 24, 9}, {HostFormat888, 32, 11}, {HostFormat888, 16, 0}, {0, 16, 0},
+    const struct {
+        uint32_t format;
+        int bpp;
+        int code;
+    } cases[] = {
+        {HostFormat565 | HostFormat555, 16, 5},
+        {HostFormat565, 16, 5},
+        {HostFormat555, 16, 1},
+        {HostFormat888, 24, 9},
+        {HostFormat888, 32, 11},
+        {HostFormat888, 16, 0},
+        {0, 16, 0},
     };
     for (const auto& c : cases) {
         HostDisplayProperties p{240, 320, 2, 480, c.bpp, c.format};
@@ -20,9 +29,12 @@ TEST(DisplayFormat, ChoiceFollowsTheFormatBitsInOrder) {
 // rows, a rotated screen and an odd pitch whose low bit must be ignored.
 TEST(DisplayCopy, EveryPathPutsEachPixelWhereThePitchesSay) {
     const int w = 5, h = 3;
-    const struct { const char* name; int32_t xp, yp, usedXp, usedYp; } layouts[] = {
-        {"alike", 2, 10, 2, 10},       {"wide rows", 2, 16, 2, 16},      {"bottom-up", 2, -10, 2, -10},
-        {"rotated", -6, 2, -6, 2},     {"odd pitch", 3, 17, 2, 16},
+    const struct {
+        const char* name;
+        int32_t xp, yp, usedXp, usedYp;
+    } layouts[] = {
+        {"alike", 2, 10, 2, 10},   {"wide rows", 2, 16, 2, 16}, {"bottom-up", 2, -10, 2, -10},
+        {"rotated", -6, 2, -6, 2}, {"odd pitch", 3, 17, 2, 16},
     };
     std::vector<uint16_t> src(w * h);
     for (int i = 0; i < w * h; ++i) src[i] = static_cast<uint16_t>(0x1000 + i);
@@ -104,14 +116,17 @@ TEST_F(DisplayTest, VideoModeRequests) {
     ImagePixels16(0)[0] = 0xABCD;
     EXPECT_TRUE(SetVideoMode(240, 320, 16, DisplayModeToggle));
     EXPECT_EQ(Display.displayMode, DisplayModeWindowed);
-    EXPECT_EQ(host.Elapsed(), 200u);  // the pause before the frame buffer goes
+    EXPECT_EQ(host.Elapsed(), 200u);         // the pause before the frame buffer goes
     EXPECT_EQ(ImagePixels16(0)[0], 0xABCD);  // the picture survives the rebuild
     EXPECT_TRUE(SetVideoMode(240, 320, 16, DisplayModeToggle));
     EXPECT_EQ(Display.displayMode, DisplayModeFullScreen);
 }
 
 TEST_F(DisplayTest, RefusedFrameBuffers) {
-    const struct { HostDisplayProperties p; bool beginFails; } cases[] = {
+    const struct {
+        HostDisplayProperties p;
+        bool beginFails;
+    } cases[] = {
         {{240, 320, 2, 480, 8, HostFormat565}, false},   // too few bits
         {{240, 320, 2, 480, 16, 0}, false},              // no direct-colour format
         {{240, 320, 3, 720, 16, HostFormat888}, false},  // 8-8-8 at a depth that is neither 24 nor 32

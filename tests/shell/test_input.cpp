@@ -6,13 +6,17 @@
 using InputTest = ShellTest;
 
 TEST_F(InputTest, KeyMapLookups) {
-    const struct { uint32_t code; int index; } cases[] = {
+    const struct {
+        uint32_t code;
+        int index;
+    } cases[] = {
         {0x0D, 78},  // Return: the repeat at 78 wins over 7
-        {0x01, 0},   {0xC2, 4},   {0x1B, 13},  {0x25, 19},  {0x28, 22},  {0x30, 27},  {0x39, 36},
-        {0x41, 37},  {0x5A, 62},  {0x5B, 63},  {0x60, 66},  {0x6B, 77},  {0x6D, 79},  {0x6F, 81},
-        {0x70, 82},  {0x87, 105}, {0xA0, 108}, {0xA5, 113}, {0xBD, 114}, {0xC0, 119}, {0xC5, 120},
-        {0xDC, 125},
-        {0x08, KeyUnmapped}, {0x13, KeyUnmapped}, {0x20, KeyUnmapped}, {0x2F, KeyUnmapped}, {0xFF, KeyUnmapped},
+        {0x01, 0},           {0xC2, 4},           {0x1B, 13},          {0x25, 19},          {0x28, 22},
+        {0x30, 27},          {0x39, 36},          {0x41, 37},          {0x5A, 62},          {0x5B, 63},
+        {0x60, 66},          {0x6B, 77},          {0x6D, 79},          {0x6F, 81},          {0x70, 82},
+        {0x87, 105},         {0xA0, 108},         {0xA5, 113},         {0xBD, 114},         {0xC0, 119},
+        {0xC5, 120},         {0xDC, 125},         {0x08, KeyUnmapped}, {0x13, KeyUnmapped}, {0x20, KeyUnmapped},
+        {0x2F, KeyUnmapped}, {0xFF, KeyUnmapped},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyIndexFromVirtualKey(c.code), c.index) << std::hex << c.code;
 }
@@ -92,8 +96,8 @@ TEST_F(InputTest, PointerIsClampedAndCarriedOnButtonEvents) {
 
 TEST_F(InputTest, PointerPressAndRelease) {
     OnPointerMove(12, 34, false, false);
-    OnPointerUp(0);   // not down: nothing
-    OnPointerDown(7); // no such button
+    OnPointerUp(0);    // not down: nothing
+    OnPointerDown(7);  // no such button
     OnPointerDown(0);
     host.Sleep(150);
     OnPointerDown(0);  // already down: another press, the down time stays
@@ -124,14 +128,10 @@ TEST_F(InputTest, LineEditor) {
         bool goesOn;
         int leftQueued;
     } cases[] = {
-        {"", "abc", 10, "abc", true, 0},
-        {"ab", "\x08", 10, "a", true, 0},
-        {"ab", "=", 10, "a", true, 0},
-        {"ab", "\\", 10, "a", true, 0},
-        {"", "\x08x", 10, "x", true, 0},
-        {"abc", "de", 4, "abcd", true, 0},
-        {"ab", "c\rde", 10, "abc", false, 2},
-        {"", "\x01\x1f\xe9", 10, "\xe9", true, 0},
+        {"", "abc", 10, "abc", true, 0},      {"ab", "\x08", 10, "a", true, 0},
+        {"ab", "=", 10, "a", true, 0},        {"ab", "\\", 10, "a", true, 0},
+        {"", "\x08x", 10, "x", true, 0},      {"abc", "de", 4, "abcd", true, 0},
+        {"ab", "c\rde", 10, "abc", false, 2}, {"", "\x01\x1f\xe9", 10, "\xe9", true, 0},
     };
     for (const auto& c : cases) {
         ClearCharEvents();
@@ -157,7 +157,11 @@ TEST_F(InputTest, TouchRegions) {
     DefineTouchRegion(3, 20, 20, 5, 5);
     DefineTouchRegion(4, 0, 0, 100, 100);  // out of range
     DefineTouchRegion(-1, 0, 0, 100, 100);
-    const struct { int x, y; bool last; int hit; } cases[] = {
+    const struct {
+        int x, y;
+        bool last;
+        int hit;
+    } cases[] = {
         {10, 10, false, 1}, {30, 30, false, 1}, {31, 30, false, -1}, {9, 15, false, -1},
         {22, 22, false, 1}, {22, 22, true, 3},  {25, 25, true, 3},   {0, 0, true, -1},
     };

@@ -9,10 +9,8 @@
 
 namespace adpcm_test {
 
-inline const int AdaptTable[16] = {230, 230, 230, 230, 307, 409, 512, 614,
-                                   768, 614, 512, 409, 307, 230, 230, 230};
-inline const int StandardPairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64},
-                                        {240, 0}, {460, -208}, {392, -232}};
+inline const int AdaptTable[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+inline const int StandardPairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
 
 struct ChannelState {
     int c1 = 256, c2 = 0, delta = 16, s1 = 0, s2 = 0;
@@ -38,8 +36,8 @@ struct ChannelState {
 
 // Encodes one channel's samples [from, from + count) with every predictor and
 // returns the index with the smallest squared error.
-inline int BestPredictor(const std::vector<int16_t>& samples, int channels, int channel, size_t from,
-                         size_t count, int initialDelta) {
+inline int BestPredictor(const std::vector<int16_t>& samples, int channels, int channel, size_t from, size_t count,
+                         int initialDelta) {
     int best = 0;
     double bestError = std::numeric_limits<double>::max();
     for (int p = 0; p < 7; ++p) {

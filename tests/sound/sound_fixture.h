@@ -28,8 +28,8 @@ struct AudioCall {
 // A Host with nothing but a clock and an audio output that records.
 class FakeAudioHost final : public QuietHost {
 public:
-    FakeAudioHost() { now = 10000; }  // tick count; the fixture takes 0 as the tick base
-    uint32_t devices = 1;            // AudioDeviceCount
+    FakeAudioHost() { now = 10000; }     // tick count; the fixture takes 0 as the tick base
+    uint32_t devices = 1;                // AudioDeviceCount
     int openableFrom = HostAudioMapper;  // devices below this number refuse to open
     uint32_t support = HostAudioVolume;
     bool refuseWrites = false;
@@ -89,8 +89,8 @@ inline void PutTag(Bytes& b, const char* tag) {
 }
 
 // The 16 common bytes of a format chunk's body.
-inline Bytes FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t bytesPerSecond,
-                        uint16_t blockAlign, uint16_t bits) {
+inline Bytes FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t bytesPerSecond, uint16_t blockAlign,
+                        uint16_t bits) {
     Bytes b;
     PutU16(b, tag);
     PutU16(b, channels);
@@ -108,16 +108,15 @@ inline Bytes PcmFormatBody(uint16_t channels = 1, uint32_t rate = 22050, uint16_
 
 // The standard seven coefficient pairs of Microsoft ADPCM.
 inline const std::vector<std::pair<int16_t, int16_t>>& StandardCoefficients() {
-    static const std::vector<std::pair<int16_t, int16_t>> pairs = {
-        {256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    static const std::vector<std::pair<int16_t, int16_t>> pairs = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                                                   {240, 0}, {460, -208}, {392, -232}};
     return pairs;
 }
 
 inline Bytes AdpcmFormatBody(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock,
                              const std::vector<std::pair<int16_t, int16_t>>& pairs = StandardCoefficients(),
                              uint32_t rate = 22050) {
-    Bytes b = FormatBody(2, channels, rate, rate * blockAlign / (samplesPerBlock ? samplesPerBlock : 1),
-                         blockAlign, 4);
+    Bytes b = FormatBody(2, channels, rate, rate * blockAlign / (samplesPerBlock ? samplesPerBlock : 1), blockAlign, 4);
     PutU16(b, static_cast<uint16_t>(4 + 4 * pairs.size()));  // extra size
     PutU16(b, samplesPerBlock);
     PutU16(b, static_cast<uint16_t>(pairs.size()));
@@ -199,9 +198,7 @@ class SoundHostTest : public ::testing::Test {
 protected:
     FakeAudioHost host;
 
-    void SetUp() override {
-        SoundTestReset(&host);
-    }
+    void SetUp() override { SoundTestReset(&host); }
     void TearDown() override {
         SoundShutdown();
         SoundState = SoundDevice{};

@@ -8,9 +8,7 @@ namespace {
 
 using WavLoadTest = SoundTest;
 
-bool Load(int slot, const Bytes& wav) {
-    return SoundLoad(slot, wav.data(), static_cast<uint32_t>(wav.size()), false);
-}
+bool Load(int slot, const Bytes& wav) { return SoundLoad(slot, wav.data(), static_cast<uint32_t>(wav.size()), false); }
 
 std::vector<int16_t> LoadedSamples(int slot) {
     const SoundSlot& s = SoundSlots[slot];
@@ -73,8 +71,16 @@ TEST_F(WavLoadTest, DamagedFilesAreRefusedAndLeaveTheSlotEmpty) {
         return b;
     };
     // The data chunk header at exactly 4096, or at 4088 with its bytes.
-    const Bytes at4096 = WavBuilder().Chunk("fmt ", PcmFormatBody()).Chunk("pad ", Bytes(4096 - 44, 0)).Chunk("data", Bytes(8, 1)).Build();
-    const Bytes at4088 = WavBuilder().Chunk("fmt ", PcmFormatBody()).Chunk("pad ", Bytes(4088 - 44, 0)).Chunk("data", Bytes(8, 1)).Build();
+    const Bytes at4096 = WavBuilder()
+                             .Chunk("fmt ", PcmFormatBody())
+                             .Chunk("pad ", Bytes(4096 - 44, 0))
+                             .Chunk("data", Bytes(8, 1))
+                             .Build();
+    const Bytes at4088 = WavBuilder()
+                             .Chunk("fmt ", PcmFormatBody())
+                             .Chunk("pad ", Bytes(4088 - 44, 0))
+                             .Chunk("data", Bytes(8, 1))
+                             .Build();
     ASSERT_EQ(at4096.size(), 4096u + 16);
     ASSERT_TRUE(Load(7, at4088));
 
@@ -82,11 +88,17 @@ TEST_F(WavLoadTest, DamagedFilesAreRefusedAndLeaveTheSlotEmpty) {
         {"format tag 3", with([](Bytes& b) { b[20] = 3; })},
         {"format tag 0", with([](Bytes& b) { b[20] = 0; })},
         // The format is read at 20..35 whatever stands there: a chunk before "fmt " is read as one.
-        {"format chunk not first", WavBuilder().Chunk("LIST", Bytes(16, 'x')).Chunk("fmt ", PcmFormatBody()).Chunk("data", Bytes(8, 1)).Build()},
+        {"format chunk not first",
+         WavBuilder().Chunk("LIST", Bytes(16, 'x')).Chunk("fmt ", PcmFormatBody()).Chunk("data", Bytes(8, 1)).Build()},
         {"data chunk at 4096", at4096},
         {"no data chunk", WavBuilder().Chunk("fmt ", PcmFormatBody()).Chunk("junk", Bytes(40, 0)).Build()},
         {"data longer than the file", with([](Bytes& b) { b[40] = 65; })},
-        {"chunk size past the end", with([](Bytes& b) { b[16] = 0xF0; b[17] = 0xFF; b[18] = 0xFF; b[19] = 0xFF; })},
+        {"chunk size past the end", with([](Bytes& b) {
+             b[16] = 0xF0;
+             b[17] = 0xFF;
+             b[18] = 0xFF;
+             b[19] = 0xFF;
+         })},
         {"shorter than a header", Bytes(good.begin(), good.begin() + 35)},
         {"empty data", WavBuilder().Chunk("fmt ", PcmFormatBody()).Chunk("data", {}).Build()},
     };
@@ -142,7 +154,7 @@ TEST(AdpcmDecode, StereoBlockInterleavesClampsAndWrapsDelta) {
     f.coefficientCount = 2;
     f.coefficients[0][0] = 255;
     f.coefficients[1][0] = 256;
-    const uint8_t block[16] = {7, 1,  16, 0, 0x20, 0x4E,  0xFF, 0xFF, 0x00, 0x7D,  0, 0, 0, 0,  0x08, 0x07};
+    const uint8_t block[16] = {7, 1, 16, 0, 0x20, 0x4E, 0xFF, 0xFF, 0x00, 0x7D, 0, 0, 0, 0, 0x08, 0x07};
     int16_t out[8] = {};
     ASSERT_EQ(AdpcmDecode(f, block, 16, out, 4), 4u);
     EXPECT_EQ(std::vector<int16_t>(out, out + 8), (std::vector<int16_t>{0, 0, -1, 32000, -1, -32768, -1, -32656}));

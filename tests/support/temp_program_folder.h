@@ -27,8 +27,8 @@ inline std::string TempProgramFolderMake(const char* prefix, const char* root = 
 // so start-up loading finds them while the player's files are written in FOLDER alone; false when a
 // link cannot be made. Only where the build gives ZK_DATA_DIR (tests and benches).
 inline bool ShippedDataLink(const std::string& folder) {
-    for (const char* name : {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp",
-                             "desktop-pda.kvp", "sounds.kar"}) {
+    for (const char* name :
+         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp", "sounds.kar"}) {
         const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = folder + "/data/" + name;
         if (symlink(from.c_str(), to.c_str()) != 0) return false;
     }

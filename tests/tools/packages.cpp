@@ -86,9 +86,9 @@ std::vector<Cut> TextureCuts() {
 std::vector<Cut> LogoCuts() { return {{"logo", {0, 0, 200, 64}, Opaque}, {"logo alpha", {0, 64, 200, 64}, Mask}}; }
 
 std::vector<Cut> DesktopCuts() {
-    return {{"top bar", {24, 0, 240, 51}, Opaque},         {"left border", {0, 0, 12, 108}, Opaque},
-            {"left border", {12, 0, 12, 108}, Opaque},     {"right border", {264, 0, 12, 108}, Opaque},
-            {"right border", {276, 0, 12, 108}, Opaque},   {"dispenser strip", {24, 55, 240, 53}, Opaque}};
+    return {{"top bar", {24, 0, 240, 51}, Opaque},       {"left border", {0, 0, 12, 108}, Opaque},
+            {"left border", {12, 0, 12, 108}, Opaque},   {"right border", {264, 0, 12, 108}, Opaque},
+            {"right border", {276, 0, 12, 108}, Opaque}, {"dispenser strip", {24, 55, 240, 53}, Opaque}};
 }
 
 // How far a pixel is from the key, as the sum of channel differences.
@@ -141,7 +141,8 @@ protected:
         const uint32_t d = 20;
         ImageRelease(d);
         if (cut.kind == Mask) {
-            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack)) return "alpha cut failed";
+            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack))
+                return "alpha cut failed";
             if (ImageSlotAt(d)->alphaBytes != r.w * r.h) return "alpha plane trimmed";
             return MaxAlpha(d) > 0 ? "" : "all black";
         }
@@ -159,7 +160,8 @@ protected:
         if (cut.kind == Keyed) return keys == n ? "all key" : "";
         if (keys || ImageWidth(d) != r.w || ImageHeight(d) != r.h) return "key pixels inside";
         if (cut.kind == Light) {
-            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack)) return "alpha cut failed";
+            if (!ImageCut(d, 10, r.x, r.y, r.w, r.h, CutAlphaFromBrightness, 10, ColourBlack))
+                return "alpha cut failed";
             if (MaxAlpha(d) <= 0) return "all black";
         }
         return "";
@@ -198,7 +200,10 @@ struct Simulated {
 };
 
 Simulated Simulate(uint32_t slot, const double (&m)[3][3]) {
-    auto linear = [](double c) { c /= 255; return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto linear = [](double c) {
+        c /= 255;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
     auto srgb = [](double v) {
         v = std::clamp(v, 0.0, 1.0);
         return 255 * (v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
@@ -235,9 +240,12 @@ TEST_F(ShippedPackages, MarkedBoxesStayDistinctUnderColourBlindness) {
         double m[3][3];
     };
     const Vision visions[] = {
-        {"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
-        {"deuteranopia", {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
-        {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+        {"protanopia",
+         {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+        {"deuteranopia",
+         {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+        {"tritanopia",
+         {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
     };
     // At least a tenth of a sprite's pixels must differ for every pair, in
     // the board's 24-pixel boxes and the dispensers' 8-pixel ones.
@@ -289,7 +297,8 @@ TEST_F(ShippedPackages, FacesTakeTheAlphaOfTheirMaskRectangles) {
             loaded = p.file;
         }
         ASSERT_TRUE(ImageCut(30, 10, p.face.x, p.face.y, p.face.w, p.face.h, 0, 10, ColourBlack));
-        ASSERT_TRUE(ImageCut(30, 10, p.alpha.x, p.alpha.y, p.alpha.w, p.alpha.h, CutAlphaFromBrightness, 10, ColourBlack));
+        ASSERT_TRUE(
+            ImageCut(30, 10, p.alpha.x, p.alpha.y, p.alpha.w, p.alpha.h, CutAlphaFromBrightness, 10, ColourBlack));
         ASSERT_NE(ImageAlpha(30), nullptr);
         EXPECT_EQ(MaxAlpha(30), 255);
         if (p.solidX >= 0) {
@@ -335,12 +344,12 @@ TEST_F(ShippedPackages, FontGivesNinetyFourGlyphsThatFitTheGamesTexts) {
     };
     const int screen = 240 - 2 * 16, button = 2 * 16;
     const Fit fits[] = {
-        {"Well done! A new High Score!", screen},   {"Type in your name...", screen},
-        {"Reset All High Scores", screen},          {"Instructions (4/4)", screen},
-        {"High Scores", 7 * 16 - button},           {"Instructions", 7 * 16 - button},
-        {"New Relaxing Game", 10 * 16 - button},    {"Continue Last Game", 10 * 16 - button},
-        {"Watch Example Game", 11 * 16 - button},   {"Bad Shapes Glow: Never", 12 * 16 - button},
-        {"Effects: Reduced", 12 * 16 - button},     {"Watch Example", 10 * 16 - button},
+        {"Well done! A new High Score!", screen}, {"Type in your name...", screen},
+        {"Reset All High Scores", screen},        {"Instructions (4/4)", screen},
+        {"High Scores", 7 * 16 - button},         {"Instructions", 7 * 16 - button},
+        {"New Relaxing Game", 10 * 16 - button},  {"Continue Last Game", 10 * 16 - button},
+        {"Watch Example Game", 11 * 16 - button}, {"Bad Shapes Glow: Never", 12 * 16 - button},
+        {"Effects: Reduced", 12 * 16 - button},   {"Watch Example", 10 * 16 - button},
     };
     for (const Fit& fit : fits) EXPECT_LE(TextWidth(fit.text, 0), fit.room) << fit.text;
 }
@@ -365,7 +374,9 @@ TEST_F(ShippedPackages, FontHasWholePixelStemsAndASerifCapitalI) {
         }
         return out;
     };
-    auto inked = [](const std::vector<int>& r) { return std::count_if(r.begin(), r.end(), [](int v) { return v >= 0; }); };
+    auto inked = [](const std::vector<int>& r) {
+        return std::count_if(r.begin(), r.end(), [](int v) { return v >= 0; });
+    };
     for (char ch : {'l', 'I', 'H', 'i', 'n', 'u', 'L'}) {
         const uint32_t slot = 944 + (ch - 33);
         std::vector<int> mid = row(ch, ImageHeight(slot) - 3);
@@ -404,7 +415,8 @@ TEST_F(ShippedPackages, WrittenPackagesLoadBackExactly) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             uint32_t v = RandomNext(rng);
-            SheetSet(noise, x, y, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
+            SheetSet(noise, x, y,
+                     {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
         }
     bytes = PackageBytes(noise);
     EXPECT_EQ(bytes[11], 0) << "stored when zlib does not help";

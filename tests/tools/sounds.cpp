@@ -151,7 +151,8 @@ TEST_F(ShippedSounds, AdpcmEncoderRoundTripsAToneThroughTheLoader) {
     // A tone that starts loud and fades, over several blocks and a short last block.
     std::vector<int16_t> tone(4001);
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<int16_t>(20000 * std::exp(-double(i) / 3000.0) * std::sin(2 * M_PI * 440 * double(i) / 22050.0));
+        tone[i] = static_cast<int16_t>(20000 * std::exp(-double(i) / 3000.0) *
+                                       std::sin(2 * M_PI * 440 * double(i) / 22050.0));
     std::vector<uint8_t> wav = WavAdpcmBytes(tone);
     ASSERT_TRUE(SoundLoad(0, wav.data(), static_cast<uint32_t>(wav.size()), false));
     EXPECT_EQ(SoundSlots[0].formatTag, 2);
@@ -184,9 +185,8 @@ TEST_F(ShippedSounds, AdpcmEncoderRoundTripsAToneThroughTheLoader) {
 
 TEST(Sounds, ArchiveWriterLaysOutTheDirectory) {
     std::vector<uint8_t> bytes = ArchiveBytes({"a.wav", "bb.wav"}, {{1, 2, 3}, {4, 5}});
-    const uint8_t expected[] = {0, 0, 0, 2,                                   // count
+    const uint8_t expected[] = {0, 0, 0, 2,                                          // count
                                 0, 0, 0, 3, 0, 0, 0, 0, 'a', '.', 'w', 'a', 'v', 0,  // size, offset, name
-                                0, 0, 0, 2, 0, 0, 0, 3, 'b', 'b', '.', 'w', 'a', 'v', 0,
-                                1, 2, 3, 4, 5};
+                                0, 0, 0, 2, 0, 0, 0, 3, 'b', 'b', '.', 'w', 'a', 'v', 0, 1, 2, 3, 4, 5};
     EXPECT_EQ(bytes, std::vector<uint8_t>(expected, expected + sizeof expected));
 }

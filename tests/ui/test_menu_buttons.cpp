@@ -53,7 +53,10 @@ protected:
 TEST_F(ButtonTest, HotOnlyStrictlyInside) {
     // Centre 50, two tiles: columns 42..57 and rows 20..31.
     ASSERT_TRUE(SetMenuButton(0, 50, 20, 2, "OK", 1));
-    struct Case { int x, y; int16_t expected; };
+    struct Case {
+        int x, y;
+        int16_t expected;
+    };
     const Case cases[] = {{42, 25, -1}, {43, 25, 0}, {57, 25, 0}, {58, 25, -1},
                           {50, 20, -1}, {50, 21, 0}, {50, 31, 0}, {50, 32, -1}};
     for (const Case& c : cases) EXPECT_EQ(Frame(c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -74,7 +77,7 @@ TEST_F(ButtonTest, PressedFaceSinksOntoItsShadow) {
     Frame(50, 25);
     EXPECT_EQ(At(38, 20), ColourBlue);  // face moved down and right by the scale
     EXPECT_EQ(At(39, 21), face[0]);
-    EXPECT_EQ(At(62, 33), 0x000F);      // shadow now at 2
+    EXPECT_EQ(At(62, 33), 0x000F);  // shadow now at 2
     EXPECT_EQ(At(62, 34), ColourBlue);
     // The scale multiplies every offset.
     style.scale = 2;
@@ -175,7 +178,10 @@ TEST_F(ButtonTest, KeyboardSelection) {
     SetMenuButton(1, 20, 14, 1, "", 1);
     SetMenuButton(2, 20, 28, 1, "", ButtonLabel);
     SetMenuButton(3, 20, 42, 1, "", 1);
-    struct Step { int key; int expected; };
+    struct Step {
+        int key;
+        int expected;
+    };
     const Step steps[] = {{KeyDown, 0}, {KeyDown, 1}, {KeyDown, 3}, {KeyDown, 0}, {KeyUp, 3}, {KeyUp, 1}};
     for (const Step& s : steps) {
         ButtonSelectionKey(style, s.key, true);
@@ -259,9 +265,13 @@ protected:
 TEST_F(DesktopSelectionTest, TabWalksTheScreenTopToBottomLeftToRight) {
     EXPECT_EQ(UpdateButtons(), 3);  // the pointer's button, no selection shown
     EXPECT_EQ(Buttons.selected, MenuButtonNone);
-    struct Step { uint32_t vk; bool shift; int selected; };
+    struct Step {
+        uint32_t vk;
+        bool shift;
+        int selected;
+    };
     const Step steps[] = {{0x09, false, 3}, {0x09, false, 5}, {0x09, false, 4}, {0x28, false, 0},
-                          {0x09, false, 3}, {0x09, true, 0}, {0x26, false, 4}, {0x09, true, 5}};
+                          {0x09, false, 3}, {0x09, true, 0},  {0x26, false, 4}, {0x09, true, 5}};
     for (const Step& s : steps) {
         if (s.shift) OnKeyDown(0x10);
         Key(s.vk);

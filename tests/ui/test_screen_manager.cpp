@@ -78,7 +78,7 @@ TEST_F(ScreenManagerTest, SwitchClearsInputAndButtonsThenEnters) {
     EXPECT_EQ(Screens.previousScreen, ScreenTitle);
     EXPECT_EQ(PopKeyEvent().type, InputNone);
     EXPECT_EQ(PopPointerEvent().type, InputNone);
-    EXPECT_EQ(PopChar(), 'x');  // characters stay
+    EXPECT_EQ(PopChar(), 'x');         // characters stay
     EXPECT_TRUE(Input.buttonDown[0]);  // and so do the down states
     EXPECT_EQ(HitTouchRegion(5, 5, false), -1);
     EXPECT_FALSE(Buttons.button[0].active);
@@ -125,7 +125,7 @@ TEST_F(ScreenManagerTest, FirstScreenFadesInFromBlackOverFifteenFrames) {
             EXPECT_GE(reds[frame], reds[frame - 1]) << frame;
         }
     }
-    EXPECT_LT(reds.front(), 40);  // black kept at 90 %
+    EXPECT_LT(reds.front(), 40);               // black kept at 90 %
     EXPECT_EQ(reds.back(), Red(titleColour));  // the last step, at 99 %, draws nothing
     RunScreenFrame();
     EXPECT_EQ(ImagePixels16(0)[100], titleColour);

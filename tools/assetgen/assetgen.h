@@ -88,12 +88,11 @@ void CanvasFree(AssetCanvas& canvas);
 // - mask: the coverage as a grey on black whose brightness alpha matches it;
 // - light: the painting composited over black (its brightness is its shape);
 // - face: like opaque.
-void SheetPlace(AssetSheet& sheet, const std::string& name, int x, int y, AssetCanvas& canvas,
-                AssetCutKind kind, AssetColour edge = {0, 0, 0});
+void SheetPlace(AssetSheet& sheet, const std::string& name, int x, int y, AssetCanvas& canvas, AssetCutKind kind,
+                AssetColour edge = {0, 0, 0});
 
 // Records a cut without painting it (for rectangles painted by other means).
-void SheetAddCut(AssetSheet& sheet, const std::string& name, int x, int y, int w, int h,
-                 AssetCutKind kind);
+void SheetAddCut(AssetSheet& sheet, const std::string& name, int x, int y, int w, int h, AssetCutKind kind);
 
 // The grey whose 16-bit brightness alpha is closest to the wanted alpha 0..255.
 uint8_t MaskGrey(int alpha);
@@ -124,8 +123,7 @@ void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
 
 // Strokes a bevel inside the square (x, y, s): light along the top and left
 // edges, shade along the bottom and right, each inset by the given amount.
-void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double width, double light,
-                double shade);
+void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double width, double light, double shade);
 
 // Adds a rounded rectangle path.
 void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r);

@@ -25,7 +25,8 @@ void PaintSmallBox(cairo_t* cr, double x, double y, double s, AssetColour base) 
     cairo_rectangle(cr, x, y, s, s);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 1, y + 1, s - 2, s - 2);
-    PaintLinear(cr, x, y, x + s, y + s, {{0.0, ColourMix(base, {255, 255, 255}, 0.30)}, {1.0, ColourScale(base, 0.75)}});
+    PaintLinear(cr, x, y, x + s, y + s,
+                {{0.0, ColourMix(base, {255, 255, 255}, 0.30)}, {1.0, ColourScale(base, 0.75)}});
     PaintColour(cr, ColourMix(base, {255, 255, 255}, 0.65));
     cairo_rectangle(cr, x + 1, y + 1, s - 2, 1);
     cairo_fill(cr);

@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
     else
         return Usage();
     if (!ok) {
-        std::fprintf(stderr, "assetgen: could not write %s (DejaVu fonts in /usr/share/fonts/truetype/dejavu/? Debian packages fonts-dejavu-core and fonts-dejavu-extra)\n", dir);
+        std::fprintf(stderr,
+                     "assetgen: could not write %s (DejaVu fonts in /usr/share/fonts/truetype/dejavu/? Debian packages "
+                     "fonts-dejavu-core and fonts-dejavu-extra)\n",
+                     dir);
         return 1;
     }
     return 0;

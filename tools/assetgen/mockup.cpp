@@ -150,7 +150,8 @@ void GameScene(Screen& s, const AssetSheet& spr, const AssetSheet& tex, const As
                 for (int n = 0; n < 4; ++n) {
                     int xx = x + nx[n], yy = y + ny[n];
                     if (xx < 0 || yy < 0 || xx > 8 || yy > 8 || board[yy][xx] - '0' != v) continue;
-                    Alpha(s, spr, 24 * n, 24, 24, 24, cellX(x), cellY(y), true, AssetColour{SeamTint[v - 1][0], SeamTint[v - 1][1], SeamTint[v - 1][2]}, 100);
+                    Alpha(s, spr, 24 * n, 24, 24, 24, cellX(x), cellY(y), true,
+                          AssetColour{SeamTint[v - 1][0], SeamTint[v - 1][1], SeamTint[v - 1][2]}, 100);
                 }
             }
         }
@@ -158,7 +159,8 @@ void GameScene(Screen& s, const AssetSheet& spr, const AssetSheet& tex, const As
     Alpha(s, spr, 179, 92, 35, 36, cellX(5) - 4, cellY(5) - 5, true, {195, 185, 175}, 100);
     Alpha(s, spr, 192 + 16 * 1, 15, 16, 15, cellX(2) - 3, cellY(3) - 3, true, {255, 255, 255}, 100);
     // A row being removed, one overlay frame per cell so the whole animation shows.
-    for (int x = 0; x < 9; ++x) Alpha(s, spr, 32 * (x + 1), 151, 32, 32, cellX(x) - 4, cellY(0) - 8, true, {255, 255, 255}, 100);
+    for (int x = 0; x < 9; ++x)
+        Alpha(s, spr, 32 * (x + 1), 151, 32, 32, cellX(x) - 4, cellY(0) - 8, true, {255, 255, 255}, 100);
     // Dispensers.
     const char* shapes[5] = {"#...#...##......", "##..##..........", "", "###..#..........", "#...#...#...#..."};
     const int colours[5] = {0, 3, 0, 4, 1};
@@ -209,7 +211,8 @@ void FrontEnd(Screen& s, const AssetSheet& spr) {
                         if (!s.Inside(x + i, y + j)) continue;
                         uint8_t* p = s.At(x + i, y + j);
                         const int to[3] = {48, 85, 168};
-                        for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<uint8_t>(p[ch] + (to[ch] - p[ch]) * amount / 100);
+                        for (int ch = 0; ch < 3; ++ch)
+                            p[ch] = static_cast<uint8_t>(p[ch] + (to[ch] - p[ch]) * amount / 100);
                     }
             }
         }
@@ -228,7 +231,8 @@ void FrontEnd(Screen& s, const AssetSheet& spr) {
     Alpha(s, spr, 104, 113, 24, 20, 216, 300, true, fc, 100);
 }
 
-void MenuButton(Screen& s, const AssetSheet& spr, const Glyphs& g, int cx, int y, int segs, const char* text, bool hot) {
+void MenuButton(Screen& s, const AssetSheet& spr, const Glyphs& g, int cx, int y, int segs, const char* text,
+                bool hot) {
     int left = cx - 16 * segs / 2;
     for (int i = 0; i < segs; ++i) {
         int part = segs == 1 || i == 0 ? 0 : i == segs - 1 ? 2 : 1;

@@ -98,7 +98,11 @@ void PaintLogoColour(cairo_t* cr) {
         cairo_set_line_width(cr, 2.4);
         PaintColour(cr, outline);
         cairo_stroke_preserve(cr);
-        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline, {{0.0, ColourMix(base, AssetWhite, 0.65)}, {0.45, ColourMix(base, AssetWhite, 0.15)}, {0.55, base}, {1.0, ColourScale(base, 0.72)}});
+        PaintLinear(cr, 0, l.baseline - 34, 0, l.baseline,
+                    {{0.0, ColourMix(base, AssetWhite, 0.65)},
+                     {0.45, ColourMix(base, AssetWhite, 0.15)},
+                     {0.55, base},
+                     {1.0, ColourScale(base, 0.72)}});
         // Gloss over the upper part of the letter.
         cairo_save(cr);
         LogoLetterPath(cr, l, i, 0, 0);
@@ -399,9 +403,12 @@ AssetSheet PaintDesktopSheet() {
         int sx, sy, w, h, dx, dy;
     };
     const Piece pieces[6] = {
-        {"top bar", 24, 0, 240, 51, 0, 0},         {"left border upper", 0, 0, 12, 108, 0, 51},
-        {"left border lower", 12, 0, 12, 108, 0, 159}, {"right border upper", 264, 0, 12, 108, 228, 51},
-        {"right border lower", 276, 0, 12, 108, 228, 159}, {"dispenser strip", 24, 55, 240, 53, 0, 267},
+        {"top bar", 24, 0, 240, 51, 0, 0},
+        {"left border upper", 0, 0, 12, 108, 0, 51},
+        {"left border lower", 12, 0, 12, 108, 0, 159},
+        {"right border upper", 264, 0, 12, 108, 228, 51},
+        {"right border lower", 276, 0, 12, 108, 228, 159},
+        {"dispenser strip", 24, 55, 240, 53, 0, 267},
     };
     for (const Piece& p : pieces) {
         AssetCanvas cv = CanvasNew(p.w, p.h);

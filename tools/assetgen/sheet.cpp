@@ -34,8 +34,7 @@ void SheetSet(AssetSheet& sheet, int x, int y, AssetColour c) {
     bool isKey = c.r == AssetKey.r && c.g == AssetKey.g && c.b == AssetKey.b;
     // The game packs to 565 after error diffusion that can add up to 7 to a
     // channel, so keep a margin around the key's 565 cell.
-    if (!isKey && std::abs(c.r - AssetKey.r) < 16 && c.g < 12 && std::abs(c.b - AssetKey.b) < 16)
-        c.g = 12;
+    if (!isKey && std::abs(c.r - AssetKey.r) < 16 && c.g < 12 && std::abs(c.b - AssetKey.b) < 16) c.g = 12;
     uint8_t* p = &sheet.rgb[(static_cast<size_t>(y) * sheet.width + x) * 3];
     p[0] = c.r;
     p[1] = c.g;
@@ -67,13 +66,12 @@ uint8_t MaskGrey(int alpha) {
     return static_cast<uint8_t>(std::clamp(g, 0, 255));
 }
 
-void SheetAddCut(AssetSheet& sheet, const std::string& name, int x, int y, int w, int h,
-                 AssetCutKind kind) {
+void SheetAddCut(AssetSheet& sheet, const std::string& name, int x, int y, int w, int h, AssetCutKind kind) {
     sheet.cuts.push_back({name, x, y, w, h, kind});
 }
 
-void SheetPlace(AssetSheet& sheet, const std::string& name, int x, int y, AssetCanvas& canvas,
-                AssetCutKind kind, AssetColour edge) {
+void SheetPlace(AssetSheet& sheet, const std::string& name, int x, int y, AssetCanvas& canvas, AssetCutKind kind,
+                AssetColour edge) {
     cairo_surface_flush(canvas.surface);
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface);
     int stride = cairo_image_surface_get_stride(canvas.surface);
@@ -90,14 +88,20 @@ void SheetPlace(AssetSheet& sheet, const std::string& name, int x, int y, AssetC
             };
             AssetColour out;
             switch (kind) {
-                case AssetCutKeyed: out = a >= 128 ? over(edge) : AssetKey; break;
-                case AssetCutMask: {
-                    uint8_t grey = MaskGrey(a);
-                    out = {grey, grey, grey};
-                    break;
-                }
-                case AssetCutLight: out = over({0, 0, 0}); break;
-                default: out = over(edge); break;
+            case AssetCutKeyed:
+                out = a >= 128 ? over(edge) : AssetKey;
+                break;
+            case AssetCutMask: {
+                uint8_t grey = MaskGrey(a);
+                out = {grey, grey, grey};
+                break;
+            }
+            case AssetCutLight:
+                out = over({0, 0, 0});
+                break;
+            default:
+                out = over(edge);
+                break;
             }
             SheetSet(sheet, x + i, y + j, out);
         }
@@ -127,7 +131,9 @@ AssetColour ColourScale(AssetColour c, double f) {
 }
 
 AssetColour ColourMix(AssetColour a, AssetColour b, double t) {
-    auto ch = [t](int u, int v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(u + (v - u) * t + 0.5), 0, 255)); };
+    auto ch = [t](int u, int v) {
+        return static_cast<uint8_t>(std::clamp(static_cast<int>(u + (v - u) * t + 0.5), 0, 255));
+    };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b)};
 }
 
@@ -149,8 +155,7 @@ void PaintLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
     cairo_pattern_destroy(g);
 }
 
-void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double width, double light,
-                double shade) {
+void PaintBevel(cairo_t* cr, double x, double y, double s, double inset, double width, double light, double shade) {
     // The lines stop short of the far corners so light and shade meet cleanly.
     const double k = s / 24.0, end = inset + 0.6 * k;
     cairo_set_line_width(cr, width);
@@ -243,11 +248,12 @@ void PaintGlossyBox(cairo_t* cr, double x, double y, double s, AssetColour base)
     cairo_rectangle(cr, x, y, s, s);
     cairo_fill(cr);
     PathRoundRect(cr, x + 1 * k, y + 1 * k, s - 2 * k, s - 2 * k, 2.5 * k);
-    PaintLinear(cr, x, y, x + s, y + s, {{0.0, ColourMix(base, {255, 255, 255}, 0.35)}, {0.5, base}, {1.0, ColourScale(base, 0.62)}});
+    PaintLinear(cr, x, y, x + s, y + s,
+                {{0.0, ColourMix(base, {255, 255, 255}, 0.35)}, {0.5, base}, {1.0, ColourScale(base, 0.62)}});
     PaintBevel(cr, x, y, s, 2.2 * k, 1.6 * k, 0.55, 0.30);
     // Soft inner shade towards the lower right.
-    cairo_pattern_t* shade = cairo_pattern_create_radial(x + s * 0.38, y + s * 0.36, s * 0.1,
-                                                         x + s * 0.5, y + s * 0.5, s * 0.62);
+    cairo_pattern_t* shade =
+        cairo_pattern_create_radial(x + s * 0.38, y + s * 0.36, s * 0.1, x + s * 0.5, y + s * 0.5, s * 0.62);
     PaintStop(shade, 0.0, {0, 0, 0}, 0.0);
     PaintStop(shade, 1.0, {0, 0, 0}, 0.22);
     cairo_set_source(cr, shade);
@@ -275,7 +281,8 @@ void PaintBlocker(cairo_t* cr, double x, double y, double s) {
     cairo_rectangle(cr, x, y, s, s);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 1 * k, y + 1 * k, s - 2 * k, s - 2 * k);
-    PaintLinear(cr, x, y, x + s, y + s, {{0.0, {186, 192, 204}}, {0.45, {120, 126, 138}}, {0.55, {140, 146, 158}}, {1.0, {70, 74, 84}}});
+    PaintLinear(cr, x, y, x + s, y + s,
+                {{0.0, {186, 192, 204}}, {0.45, {120, 126, 138}}, {0.55, {140, 146, 158}}, {1.0, {70, 74, 84}}});
     // Brushed streaks.
     cairo_set_line_width(cr, 0.6 * k);
     for (int i = 0; i < 7; ++i) {
@@ -392,12 +399,18 @@ static AssetColour Hsv(double h, double s, double v) {
     if (h < 0) h += 360.0;
     double c = v * s, hp = h / 60.0, xx = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = xx;
-    else if (hp < 2) r = xx, g = c;
-    else if (hp < 3) g = c, b = xx;
-    else if (hp < 4) g = xx, b = c;
-    else if (hp < 5) r = xx, b = c;
-    else r = c, b = xx;
+    if (hp < 1)
+        r = c, g = xx;
+    else if (hp < 2)
+        r = xx, g = c;
+    else if (hp < 3)
+        g = c, b = xx;
+    else if (hp < 4)
+        g = xx, b = c;
+    else if (hp < 5)
+        r = xx, b = c;
+    else
+        r = c, b = xx;
     double m = v - c;
     auto ch = [m](double u) { return static_cast<uint8_t>(std::clamp(static_cast<int>((u + m) * 255 + 0.5), 0, 255)); };
     return {ch(r), ch(g), ch(b)};
@@ -417,72 +430,72 @@ void PaintLevelTile(cairo_t* cr, double x, double y, double s, int level, int wh
     const double cx = x + s / 2, cy = y + s / 2;
     cairo_set_line_width(cr, 1.0 * k);
     switch ((level - 1) % 8) {
-        case 0:  // soft inset square
-            PaintColour(cr, line, 0.55);
-            PathRoundRect(cr, x + 5 * k, y + 5 * k, s - 10 * k, s - 10 * k, 2 * k);
-            cairo_stroke(cr);
-            break;
-        case 1:  // four dots
-            PaintColour(cr, line, 0.7);
-            for (int i = 0; i < 4; ++i) {
-                cairo_arc(cr, x + (i % 2 ? 17 : 7) * k, y + (i / 2 ? 17 : 7) * k, 1.6 * k, 0, 2 * M_PI);
-                cairo_fill(cr);
-            }
-            break;
-        case 2:  // diagonal stripes
-            PaintColour(cr, line, 0.45);
-            cairo_set_line_width(cr, 2.0 * k);
-            for (int i = -2; i < 5; ++i) {
-                double o = i * 8 * k + (which ? 4 * k : 0);
-                cairo_move_to(cr, x + o, y + s);
-                cairo_line_to(cr, x + o + s, y);
-            }
-            cairo_stroke(cr);
-            break;
-        case 3:  // diamond
-            PaintColour(cr, line, 0.6);
-            cairo_move_to(cr, cx, y + 4 * k);
-            cairo_line_to(cr, x + s - 4 * k, cy);
-            cairo_line_to(cr, cx, y + s - 4 * k);
-            cairo_line_to(cr, x + 4 * k, cy);
-            cairo_close_path(cr);
-            cairo_stroke(cr);
-            break;
-        case 4:  // ring
-            PaintColour(cr, line, 0.6);
-            cairo_set_line_width(cr, 1.6 * k);
-            cairo_arc(cr, cx, cy, 6.5 * k, 0, 2 * M_PI);
-            cairo_stroke(cr);
-            break;
-        case 5:  // fine grid
-            PaintColour(cr, line, 0.35);
-            for (int i = 1; i < 4; ++i) {
-                cairo_move_to(cr, x + i * 6 * k, y);
-                cairo_line_to(cr, x + i * 6 * k, y + s);
-                cairo_move_to(cr, x, y + i * 6 * k);
-                cairo_line_to(cr, x + s, y + i * 6 * k);
-            }
-            cairo_stroke(cr);
-            break;
-        case 6:  // plus
-            PaintColour(cr, line, 0.6);
-            cairo_set_line_width(cr, 2.2 * k);
-            cairo_move_to(cr, cx, y + 7 * k);
-            cairo_line_to(cr, cx, y + s - 7 * k);
-            cairo_move_to(cr, x + 7 * k, cy);
-            cairo_line_to(cr, x + s - 7 * k, cy);
-            cairo_stroke(cr);
-            break;
-        default:  // waves
-            PaintColour(cr, line, 0.5);
-            cairo_set_line_width(cr, 1.4 * k);
-            for (int row = 0; row < 3; ++row) {
-                double yy = y + (5 + row * 7) * k;
-                cairo_move_to(cr, x, yy);
-                cairo_curve_to(cr, x + 6 * k, yy - 3 * k, x + 12 * k, yy + 3 * k, x + s, yy);
-            }
-            cairo_stroke(cr);
-            break;
+    case 0:  // soft inset square
+        PaintColour(cr, line, 0.55);
+        PathRoundRect(cr, x + 5 * k, y + 5 * k, s - 10 * k, s - 10 * k, 2 * k);
+        cairo_stroke(cr);
+        break;
+    case 1:  // four dots
+        PaintColour(cr, line, 0.7);
+        for (int i = 0; i < 4; ++i) {
+            cairo_arc(cr, x + (i % 2 ? 17 : 7) * k, y + (i / 2 ? 17 : 7) * k, 1.6 * k, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+        break;
+    case 2:  // diagonal stripes
+        PaintColour(cr, line, 0.45);
+        cairo_set_line_width(cr, 2.0 * k);
+        for (int i = -2; i < 5; ++i) {
+            double o = i * 8 * k + (which ? 4 * k : 0);
+            cairo_move_to(cr, x + o, y + s);
+            cairo_line_to(cr, x + o + s, y);
+        }
+        cairo_stroke(cr);
+        break;
+    case 3:  // diamond
+        PaintColour(cr, line, 0.6);
+        cairo_move_to(cr, cx, y + 4 * k);
+        cairo_line_to(cr, x + s - 4 * k, cy);
+        cairo_line_to(cr, cx, y + s - 4 * k);
+        cairo_line_to(cr, x + 4 * k, cy);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        break;
+    case 4:  // ring
+        PaintColour(cr, line, 0.6);
+        cairo_set_line_width(cr, 1.6 * k);
+        cairo_arc(cr, cx, cy, 6.5 * k, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        break;
+    case 5:  // fine grid
+        PaintColour(cr, line, 0.35);
+        for (int i = 1; i < 4; ++i) {
+            cairo_move_to(cr, x + i * 6 * k, y);
+            cairo_line_to(cr, x + i * 6 * k, y + s);
+            cairo_move_to(cr, x, y + i * 6 * k);
+            cairo_line_to(cr, x + s, y + i * 6 * k);
+        }
+        cairo_stroke(cr);
+        break;
+    case 6:  // plus
+        PaintColour(cr, line, 0.6);
+        cairo_set_line_width(cr, 2.2 * k);
+        cairo_move_to(cr, cx, y + 7 * k);
+        cairo_line_to(cr, cx, y + s - 7 * k);
+        cairo_move_to(cr, x + 7 * k, cy);
+        cairo_line_to(cr, x + s - 7 * k, cy);
+        cairo_stroke(cr);
+        break;
+    default:  // waves
+        PaintColour(cr, line, 0.5);
+        cairo_set_line_width(cr, 1.4 * k);
+        for (int row = 0; row < 3; ++row) {
+            double yy = y + (5 + row * 7) * k;
+            cairo_move_to(cr, x, yy);
+            cairo_curve_to(cr, x + 6 * k, yy - 3 * k, x + 12 * k, yy + 3 * k, x + s, yy);
+        }
+        cairo_stroke(cr);
+        break;
     }
     // A thin engraved border gives the grid its lines.
     cairo_set_line_width(cr, 1.0 * k);

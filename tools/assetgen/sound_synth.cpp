@@ -35,8 +35,8 @@ void AddBell(Buffer& b, double start, double freq, double amp, double decay, dou
 }
 
 // A sine whose pitch glides exponentially from f0 to f1 over its length.
-void AddGlide(Buffer& b, double start, double length, double f0, double f1, double amp, double attack,
-              double decay, double overtone = 0.0) {
+void AddGlide(Buffer& b, double start, double length, double f0, double f1, double amp, double attack, double decay,
+              double overtone = 0.0) {
     size_t from = static_cast<size_t>(start * SynthRate);
     size_t to = std::min(b.size(), from + static_cast<size_t>(length * SynthRate));
     double phase = 0;
@@ -51,8 +51,8 @@ void AddGlide(Buffer& b, double start, double length, double f0, double f1, doub
 }
 
 // Noise through a one-pole low-pass whose cutoff moves from c0 to c1 (Hz).
-void AddNoise(Buffer& b, double start, double length, double c0, double c1, double amp, double attack,
-              double decay, uint32_t seed) {
+void AddNoise(Buffer& b, double start, double length, double c0, double c1, double amp, double attack, double decay,
+              uint32_t seed) {
     AssetRandom rng{seed};
     size_t from = static_cast<size_t>(start * SynthRate);
     size_t to = std::min(b.size(), from + static_cast<size_t>(length * SynthRate));
@@ -220,11 +220,19 @@ std::vector<AssetSound> SynthesizeSounds() {
         bool adpcm;
     };
     const Recipe recipes[13] = {
-        {"remove.wav", Remove, true},    {"appear.wav", Appear, false}, {"rotate.wav", Rotate, false},
-        {"place.wav", Place, false},     {"bad.wav", Bad, false},       {"oops.wav", Oops, true},
-        {"pick.wav", Pick, false},       {"swap.wav", Swap, false},     {"drop.wav", Drop, false},
-        {"explode.wav", Explode, true},  {"blockclear.wav", BlockClear, true},
-        {"menu.wav", Menu, false},       {"click.wav", Click, false},
+        {"remove.wav", Remove, true},
+        {"appear.wav", Appear, false},
+        {"rotate.wav", Rotate, false},
+        {"place.wav", Place, false},
+        {"bad.wav", Bad, false},
+        {"oops.wav", Oops, true},
+        {"pick.wav", Pick, false},
+        {"swap.wav", Swap, false},
+        {"drop.wav", Drop, false},
+        {"explode.wav", Explode, true},
+        {"blockclear.wav", BlockClear, true},
+        {"menu.wav", Menu, false},
+        {"click.wav", Click, false},
     };
     std::vector<AssetSound> sounds;
     for (const Recipe& r : recipes) sounds.push_back({r.name, Finish(r.make()), r.adpcm});

@@ -139,8 +139,8 @@ void PaintButtons(AssetSheet& sheet) {
                 PaintButtonStrip(cv.cr, key != 0, mask != 0);
                 cairo_restore(cv.cr);
                 static const char* ends[3] = {"left", "middle", "right"};
-                std::string name = std::string(key ? "key button " : "menu button ") + ends[part] +
-                                   (mask ? " alpha" : "");
+                std::string name =
+                    std::string(key ? "key button " : "menu button ") + ends[part] + (mask ? " alpha" : "");
                 int x = mask ? (key ? 189 : 179) + 16 * part : 1 + 17 * part;
                 int y = mask ? (key ? 70 : 129) : (key ? 92 : 69);
                 SheetPlace(sheet, name, x, y, cv, mask ? AssetCutMask : AssetCutFace,
@@ -228,7 +228,8 @@ void PaintSmallBoxes(AssetSheet& sheet) {
             PaintColour(cr, i == 5 ? AssetColour{170, 176, 196} : ColourScale(base, 0.45));
             cairo_paint(cr);
             cairo_rectangle(cr, 1, 1, 6, 6);
-            PaintLinear(cr, 0, 0, 8, 8, {{0.0, ColourMix(base, AssetWhite, 0.45)}, {0.6, base}, {1.0, ColourScale(base, 0.7)}});
+            PaintLinear(cr, 0, 0, 8, 8,
+                        {{0.0, ColourMix(base, AssetWhite, 0.45)}, {0.6, base}, {1.0, ColourScale(base, 0.7)}});
             PaintColour(cr, AssetWhite, 0.8);
             cairo_rectangle(cr, 2, 2, 2, 1);
             cairo_fill(cr);
@@ -386,15 +387,15 @@ void PaintHand(AssetSheet& sheet) {
     cairo_rotate(cr, -0.62);
     // Built pointing straight up from a fingertip at (0, 0).
     cairo_new_path(cr);
-    PathRoundRect(cr, -3.6, 0, 7.2, 22, 3.6);                  // index finger
-    PathRoundRect(cr, -4.0, 13, 18.5, 18, 5.5);                // palm
-    PathRoundRect(cr, 2.8, 12.5, 6.2, 10, 3.0);                // middle finger
-    PathRoundRect(cr, 8.4, 14.0, 6.0, 9, 3.0);                 // ring finger
-    PathRoundRect(cr, 13.5, 16.0, 5.4, 9, 2.7);                // little finger
+    PathRoundRect(cr, -3.6, 0, 7.2, 22, 3.6);    // index finger
+    PathRoundRect(cr, -4.0, 13, 18.5, 18, 5.5);  // palm
+    PathRoundRect(cr, 2.8, 12.5, 6.2, 10, 3.0);  // middle finger
+    PathRoundRect(cr, 8.4, 14.0, 6.0, 9, 3.0);   // ring finger
+    PathRoundRect(cr, 13.5, 16.0, 5.4, 9, 2.7);  // little finger
     cairo_save(cr);
     cairo_translate(cr, -4.5, 22);
     cairo_rotate(cr, 0.9);
-    PathRoundRect(cr, -2.8, -9, 5.6, 11, 2.8);                 // thumb
+    PathRoundRect(cr, -2.8, -9, 5.6, 11, 2.8);  // thumb
     cairo_restore(cr);
     PaintColour(cr, outline);
     cairo_set_line_width(cr, 3.0);
@@ -622,7 +623,8 @@ void PaintPictureClear(cairo_t* cr) {
     PictureGrid(cr, 6, 6, 6, 5, 10, grid);
     // The removed row glows.
     cairo_rectangle(cr, 6, 46, 60, 10);
-    PaintLinear(cr, 0, 46, 0, 56, {{0.0, {255, 255, 255}, 0.2}, {0.5, {255, 250, 210}, 0.95}, {1.0, {255, 255, 255}, 0.2}});
+    PaintLinear(cr, 0, 46, 0, 56,
+                {{0.0, {255, 255, 255}, 0.2}, {0.5, {255, 250, 210}, 0.95}, {1.0, {255, 255, 255}, 0.2}});
     for (int i = 0; i < 5; ++i) PaintStar(cr, 12 + 12 * i, 44 - 3 * (i % 2), 4.5, 0.3 * i, 1.0);
     TextUse(cr, "DejaVuSans-Bold.ttf", 12);
     const char* pts = "+90";

@@ -137,7 +137,8 @@ std::vector<uint8_t> WavAdpcmBytes(const std::vector<int16_t>& samples) {
     const int perBlock = AdpcmSamplesPerBlock(AdpcmBlockAlign);
     std::vector<uint8_t> data = AdpcmEncode(samples, AdpcmBlockAlign);
     std::vector<uint8_t> out;
-    const uint32_t bytesPerSecond = static_cast<uint32_t>(static_cast<long long>(AssetSampleRate) * AdpcmBlockAlign / perBlock);
+    const uint32_t bytesPerSecond =
+        static_cast<uint32_t>(static_cast<long long>(AssetSampleRate) * AdpcmBlockAlign / perBlock);
     PutWaveStart(out, 50, 2, bytesPerSecond, AdpcmBlockAlign, 4);
     PutU16(out, 32);  // extra format bytes
     PutU16(out, static_cast<uint32_t>(perBlock));

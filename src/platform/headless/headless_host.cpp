@@ -249,19 +249,19 @@ bool HeadlessHost::WriteAudioLog(const char* path) const {
     if (!f) return false;
     for (const HeadlessAudioEvent& e : audio_) {
         switch (e.kind) {
-            case HeadlessAudioEvent::Open:
-                std::fprintf(f, "%u open %u %u %u\n", e.time, e.format.channels, e.format.samplesPerSec,
-                             e.format.bitsPerSample);
-                break;
-            case HeadlessAudioEvent::Volume:
-                std::fprintf(f, "%u volume 0x%08X\n", e.time, e.volume);
-                break;
-            case HeadlessAudioEvent::Write:
-                std::fprintf(f, "%u write %u %08X\n", e.time, e.length, e.checksum);
-                break;
-            case HeadlessAudioEvent::Reset:
-                std::fprintf(f, "%u reset\n", e.time);
-                break;
+        case HeadlessAudioEvent::Open:
+            std::fprintf(f, "%u open %u %u %u\n", e.time, e.format.channels, e.format.samplesPerSec,
+                         e.format.bitsPerSample);
+            break;
+        case HeadlessAudioEvent::Volume:
+            std::fprintf(f, "%u volume 0x%08X\n", e.time, e.volume);
+            break;
+        case HeadlessAudioEvent::Write:
+            std::fprintf(f, "%u write %u %08X\n", e.time, e.length, e.checksum);
+            break;
+        case HeadlessAudioEvent::Reset:
+            std::fprintf(f, "%u reset\n", e.time);
+            break;
         }
     }
     return std::fclose(f) == 0;

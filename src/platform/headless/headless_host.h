@@ -82,7 +82,10 @@ public:
     // The path ModulePath reports (the executable, or --program-dir plus a name).
     void SetModulePath(const std::string& path) { modulePath_ = path; }
     // The screen size ScreenSize reports (240 by 320 unless changed).
-    void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     // Makes WindowCreate, DisplayOpen or DisplayBeginDraw fail, for failure tests.
     bool failWindowCreate = false;
     bool failDisplayOpen = false;

@@ -181,7 +181,8 @@ void SdlGamepadsPoll(SdlGamepads* pads, uint32_t nowMs, GamepadSink sink, void* 
             if (pads->testStick) SDL_JoystickSetVirtualButton(pads->testStick, step.index, step.value ? 1 : 0);
             break;
         case SdlTestPadStep::Axis:
-            if (pads->testStick) SDL_JoystickSetVirtualAxis(pads->testStick, step.index, static_cast<Sint16>(step.value));
+            if (pads->testStick)
+                SDL_JoystickSetVirtualAxis(pads->testStick, step.index, static_cast<Sint16>(step.value));
             break;
         case SdlTestPadStep::Unplug:
             DetachTestPad(pads);

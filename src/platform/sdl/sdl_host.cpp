@@ -42,54 +42,105 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_F13 && key <= SDLK_F24) return static_cast<uint32_t>(0x7C + (key - SDLK_F13));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<uint32_t>(0x61 + (key - SDLK_KP_1));
     switch (key) {
-        case SDLK_BACKSPACE: return 0x08;
-        case SDLK_TAB: return 0x09;
-        case SDLK_CLEAR: return 0x0C;
-        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return 0x0D;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-        case SDLK_LALT: case SDLK_RALT: return 0x12;
-        case SDLK_PAUSE: return 0x13;
-        case SDLK_CAPSLOCK: return 0x14;
-        case SDLK_ESCAPE: return 0x1B;
-        // Space is the desktop's action key: it presses menu buttons and places shapes
-        // as the handheld's Select key did (its character still types a space).
-        case SDLK_SPACE: return 0x29;
-        case SDLK_PAGEUP: return 0x21;
-        case SDLK_PAGEDOWN: return 0x22;
-        case SDLK_END: return 0x23;
-        case SDLK_HOME: return 0x24;
-        case SDLK_LEFT: return 0x25;
-        case SDLK_UP: return 0x26;
-        case SDLK_RIGHT: return 0x27;
-        case SDLK_DOWN: return 0x28;
-        case SDLK_SELECT: return 0x29;
-        case SDLK_INSERT: return 0x2D;
-        case SDLK_DELETE: return 0x2E;
-        case SDLK_HELP: return 0x2F;
-        case SDLK_LGUI: return 0x5B;
-        case SDLK_RGUI: return 0x5C;
-        case SDLK_APPLICATION: return 0x5D;
-        case SDLK_KP_0: return 0x60;
-        case SDLK_KP_MULTIPLY: return 0x6A;
-        case SDLK_KP_PLUS: return 0x6B;
-        case SDLK_KP_MINUS: return 0x6D;
-        case SDLK_KP_PERIOD: return 0x6E;
-        case SDLK_KP_DIVIDE: return 0x6F;
-        case SDLK_NUMLOCKCLEAR: return 0x90;
-        case SDLK_SCROLLLOCK: return 0x91;
-        case SDLK_SEMICOLON: return 0xBA;
-        case SDLK_EQUALS: return 0xBB;
-        case SDLK_COMMA: return 0xBC;
-        case SDLK_MINUS: return 0xBD;
-        case SDLK_PERIOD: return 0xBE;
-        case SDLK_SLASH: return 0xBF;
-        case SDLK_BACKQUOTE: return 0xC0;
-        case SDLK_LEFTBRACKET: return 0xDB;
-        case SDLK_BACKSLASH: return 0xDC;
-        case SDLK_RIGHTBRACKET: return 0xDD;
-        case SDLK_QUOTE: return 0xDE;
-        default: return 0;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_TAB:
+        return 0x09;
+    case SDLK_CLEAR:
+        return 0x0C;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN2:
+        return 0x0D;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 0x12;
+    case SDLK_PAUSE:
+        return 0x13;
+    case SDLK_CAPSLOCK:
+        return 0x14;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    // Space is the desktop's action key: it presses menu buttons and places shapes
+    // as the handheld's Select key did (its character still types a space).
+    case SDLK_SPACE:
+        return 0x29;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_LEFT:
+        return 0x25;
+    case SDLK_UP:
+        return 0x26;
+    case SDLK_RIGHT:
+        return 0x27;
+    case SDLK_DOWN:
+        return 0x28;
+    case SDLK_SELECT:
+        return 0x29;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_HELP:
+        return 0x2F;
+    case SDLK_LGUI:
+        return 0x5B;
+    case SDLK_RGUI:
+        return 0x5C;
+    case SDLK_APPLICATION:
+        return 0x5D;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    case SDLK_NUMLOCKCLEAR:
+        return 0x90;
+    case SDLK_SCROLLLOCK:
+        return 0x91;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_BACKQUOTE:
+        return 0xC0;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_QUOTE:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
@@ -233,8 +284,8 @@ public:
         if (stale_) {
             stale_ = false;
             XWindowAttributes a;
-            if (XGetWindowAttributes(display_, window_, &a) && (!image_ || a.width != image_->width ||
-                                                                 a.height != image_->height)) {
+            if (XGetWindowAttributes(display_, window_, &a) &&
+                (!image_ || a.width != image_->width || a.height != image_->height)) {
                 Release();
                 Make(a.width, a.height);
                 *fresh = true;
@@ -296,7 +347,8 @@ private:
         if (!image_) return;
         const int bytes = image_->bits_per_pixel / 8;
         if (bytes != 2 && bytes != 3 && bytes != 4) return Release();
-        shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+        shm_.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
         if (shm_.shmid < 0) return Release();
         shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
         if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
@@ -374,7 +426,7 @@ struct SdlHostState {
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
 #ifdef ZK_X11_CHECKS
-    X11Picture x11;                  // the window's pixels on X11, when it can be had
+    X11Picture x11;  // the window's pixels on X11, when it can be had
 #endif
     // Rows of `shown` not yet on the screen because the last picture was
     // still with the X server: [heldFirst, heldLast), or all of it.
@@ -394,7 +446,9 @@ struct SdlHostState {
     SdlGamepads pads;
 
     uint32_t Now() const { return Tick(); }
-    static void PostPadMessage(void* self, const HostMessage& m) { static_cast<SdlHostState*>(self)->pending.push_back(m); }
+    static void PostPadMessage(void* self, const HostMessage& m) {
+        static_cast<SdlHostState*>(self)->pending.push_back(m);
+    }
 
     // The audio device sleeps while it is silent: SDL's audio thread wakes
     // some 90 times a second even with nothing queued (a paused device too),
@@ -404,15 +458,15 @@ struct SdlHostState {
     bool audioOpen = false;       // AudioOpen succeeded: the program sees an open device
     bool audioStarted = false;
     HostAudioFormat audioFormat{};
-    std::string audioName;        // the device opened (empty: the system's default)
+    std::string audioName;  // the device opened (empty: the system's default)
     SDL_AudioSpec audioSpec{};
-    uint32_t audioQuietSince = 0; // tick at which the queue was last seen playing
+    uint32_t audioQuietSince = 0;  // tick at which the queue was last seen playing
     unsigned long audioSleeps = 0;
     unsigned long audioWakes = 0;
-    int64_t audioWakeNsMost = 0;  // the slowest reopening so far
-    int64_t audioSleepNsMost = 0; // the longest the main thread spent putting it to sleep
-    std::thread audioCloser;      // closes the device going to sleep
-    std::string audioFailure;     // SDL's reason when no device would open
+    int64_t audioWakeNsMost = 0;   // the slowest reopening so far
+    int64_t audioSleepNsMost = 0;  // the longest the main thread spent putting it to sleep
+    std::thread audioCloser;       // closes the device going to sleep
+    std::string audioFailure;      // SDL's reason when no device would open
     uint32_t volume = 0xFFFFFFFF;
     std::vector<uint8_t> scaled;
 
@@ -522,9 +576,8 @@ struct SdlHostState {
     void PresentFrame() {
         int first = 0, last = BackHeight;
         const size_t rowBytes = BackWidth * sizeof(uint16_t);
-        while (first < BackHeight &&
-               std::memcmp(&frame[static_cast<size_t>(first) * BackWidth], &shown[static_cast<size_t>(first) * BackWidth],
-                           rowBytes) == 0)
+        while (first < BackHeight && std::memcmp(&frame[static_cast<size_t>(first) * BackWidth],
+                                                 &shown[static_cast<size_t>(first) * BackWidth], rowBytes) == 0)
             ++first;
         while (last > first && std::memcmp(&frame[static_cast<size_t>(last - 1) * BackWidth],
                                            &shown[static_cast<size_t>(last - 1) * BackWidth], rowBytes) == 0)
@@ -648,109 +701,118 @@ struct SdlHostState {
         if (SdlGamepadsEvent(&pads, e, Now(), PostPadMessage, this)) return !pending.empty();
         const int32_t at = HostPackPoint(pointerX, pointerY);
         switch (e.type) {
-            case SDL_QUIT:
+        case SDL_QUIT:
+            pending.push_back({HostMsgClose, 0, 0});
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
                 pending.push_back({HostMsgClose, 0, 0});
                 return true;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: pending.push_back({HostMsgClose, 0, 0}); return true;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: pending.push_back({HostMsgSetFocus, 0, 0}); return true;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: pending.push_back({HostMsgKillFocus, 0, 0}); return true;
-                    // Shown again: the shell runs frames again at its next turn.
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED: Paint(0, BackHeight, true); return false;
-                    // The surface keeps the picture, but a resize replaces it.
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-#ifdef ZK_X11_CHECKS
-                        x11.MarkStale();
-#endif
-                        Paint(0, BackHeight, true);
-                        return false;
-                    default: return false;
-                }
-            case SDL_KEYDOWN: {
-                const SDL_Keycode key = e.key.keysym.sym;
-                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
-                    if (!e.key.repeat) SetFullscreen(!fullscreen);
-                    return false;
-                }
-                const uint32_t vk = VirtualKeyOf(key);
-                if (vk) pending.push_back({HostMsgKeyDown, vk, 0});
-                // Return and Backspace type characters too, as text input does not report them.
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) pending.push_back({HostMsgChar, 13, 0});
-                if (key == SDLK_BACKSPACE) pending.push_back({HostMsgChar, 8, 0});
-                return !pending.empty();
-            }
-            case SDL_KEYUP: {
-                const uint32_t vk = VirtualKeyOf(e.key.keysym.sym);
-                if (!vk || e.key.keysym.sym == SDLK_F11) return false;
-                pending.push_back({HostMsgKeyUp, vk, 0});
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                pending.push_back({HostMsgSetFocus, 0, 0});
                 return true;
-            }
-            case SDL_TEXTINPUT: {
-                // UTF-8 to characters; only those with one byte in the game's 8-bit text are sent.
-                const auto* s = reinterpret_cast<const unsigned char*>(e.text.text);
-                for (size_t i = 0; s[i];) {
-                    uint32_t cp = s[i];
-                    size_t n = 1;
-                    if (cp >= 0x80 && cp < 0xC0) {
-                        cp = 0x100;  // a stray continuation byte
-                    } else if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
-                        cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
-                        n = 2;
-                    } else if (cp >= 0xE0) {
-                        n = cp < 0xF0 ? 3 : 4;
-                        for (size_t k = 1; k < n; ++k)
-                            if (!s[i + k]) n = k;
-                        cp = 0x100;
-                    }
-                    if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) pending.push_back({HostMsgChar, cp, 0});
-                    i += n;
-                }
-                return !pending.empty();
-            }
-#ifdef ZK_X11_CHECKS
-            case SDL_SYSWMEVENT:
-                if (x11.Active()) {
-                    x11.NoteEvent(e.syswm.msg);
-                    // Rows held back while the server was busy go out now.
-                    if (!x11.Busy() && (heldAll || heldFirst < heldLast)) Paint(0, 0, false);
-                }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                pending.push_back({HostMsgKillFocus, 0, 0});
+                return true;
+            // Shown again: the shell runs frames again at its next turn.
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                Paint(0, BackHeight, true);
                 return false;
+            // The surface keeps the picture, but a resize replaces it.
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+#ifdef ZK_X11_CHECKS
+                x11.MarkStale();
 #endif
-            case SDL_MOUSEMOTION:
-                PointerFromEvent(e.motion.x, e.motion.y);
-                pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
-                return true;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                PointerFromEvent(e.button.x, e.button.y);
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                const int32_t where = HostPackPoint(pointerX, pointerY);
-                // SDL turns touches into mouse events from SDL_TOUCH_MOUSEID: those
-                // stay stylus presses, everything else is a real mouse.
-                const uint32_t mouse = e.button.which == SDL_TOUCH_MOUSEID ? 0 : HostPointerFromMouse;
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    pending.push_back({down ? HostMsgLButtonDown : HostMsgLButtonUp, mouse, where});
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 1 | mouse, where});
-                else if (e.button.button == SDL_BUTTON_MIDDLE)
-                    pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 2 | mouse, where});
-                return !pending.empty();
-            }
-            case SDL_MOUSEWHEEL: {
-                int y = e.wheel.y;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-                if (y == 0) return false;
-                const uint32_t button = (y > 0 ? 5 : 6) | HostPointerFromMouse;
-                pending.push_back({HostMsgPointerDown, button, at});
-                pending.push_back({HostMsgPointerUp, button, at});
-                return true;
-            }
+                Paint(0, BackHeight, true);
+                return false;
             default:
                 return false;
+            }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
+                if (!e.key.repeat) SetFullscreen(!fullscreen);
+                return false;
+            }
+            const uint32_t vk = VirtualKeyOf(key);
+            if (vk) pending.push_back({HostMsgKeyDown, vk, 0});
+            // Return and Backspace type characters too, as text input does not report them.
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) pending.push_back({HostMsgChar, 13, 0});
+            if (key == SDLK_BACKSPACE) pending.push_back({HostMsgChar, 8, 0});
+            return !pending.empty();
+        }
+        case SDL_KEYUP: {
+            const uint32_t vk = VirtualKeyOf(e.key.keysym.sym);
+            if (!vk || e.key.keysym.sym == SDLK_F11) return false;
+            pending.push_back({HostMsgKeyUp, vk, 0});
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            // UTF-8 to characters; only those with one byte in the game's 8-bit text are sent.
+            const auto* s = reinterpret_cast<const unsigned char*>(e.text.text);
+            for (size_t i = 0; s[i];) {
+                uint32_t cp = s[i];
+                size_t n = 1;
+                if (cp >= 0x80 && cp < 0xC0) {
+                    cp = 0x100;  // a stray continuation byte
+                } else if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
+                    cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
+                    n = 2;
+                } else if (cp >= 0xE0) {
+                    n = cp < 0xF0 ? 3 : 4;
+                    for (size_t k = 1; k < n; ++k)
+                        if (!s[i + k]) n = k;
+                    cp = 0x100;
+                }
+                if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) pending.push_back({HostMsgChar, cp, 0});
+                i += n;
+            }
+            return !pending.empty();
+        }
+#ifdef ZK_X11_CHECKS
+        case SDL_SYSWMEVENT:
+            if (x11.Active()) {
+                x11.NoteEvent(e.syswm.msg);
+                // Rows held back while the server was busy go out now.
+                if (!x11.Busy() && (heldAll || heldFirst < heldLast)) Paint(0, 0, false);
+            }
+            return false;
+#endif
+        case SDL_MOUSEMOTION:
+            PointerFromEvent(e.motion.x, e.motion.y);
+            pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            PointerFromEvent(e.button.x, e.button.y);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const int32_t where = HostPackPoint(pointerX, pointerY);
+            // SDL turns touches into mouse events from SDL_TOUCH_MOUSEID: those
+            // stay stylus presses, everything else is a real mouse.
+            const uint32_t mouse = e.button.which == SDL_TOUCH_MOUSEID ? 0 : HostPointerFromMouse;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pending.push_back({down ? HostMsgLButtonDown : HostMsgLButtonUp, mouse, where});
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 1 | mouse, where});
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                pending.push_back({down ? HostMsgPointerDown : HostMsgPointerUp, 2 | mouse, where});
+            return !pending.empty();
+        }
+        case SDL_MOUSEWHEEL: {
+            int y = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            if (y == 0) return false;
+            const uint32_t button = (y > 0 ? 5 : 6) | HostPointerFromMouse;
+            pending.push_back({HostMsgPointerDown, button, at});
+            pending.push_back({HostMsgPointerUp, button, at});
+            return true;
+        }
+        default:
+            return false;
         }
     }
 
@@ -809,7 +871,10 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
             return false;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            s.displayFailure = std::string("cannot open display ") + (x11 && *x11 ? x11 : wayland ? wayland : "") +
+            s.displayFailure = std::string("cannot open display ") +
+                               (x11 && *x11 ? x11
+                                : wayland   ? wayland
+                                            : "") +
                                ": " + SDL_GetError();
             return false;
         }
@@ -858,8 +923,8 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
         if (s.renderer) {
             SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
             SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
-            s.texture =
-                SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
+            s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth,
+                                          BackHeight);
         }
         if (!s.texture) {
             if (s.renderer) SDL_DestroyRenderer(s.renderer);

@@ -164,26 +164,43 @@ inline void BlocksAnyScale(const uint16_t* src, int x0, int x1, uint8_t* d, int 
 #if defined(__GNUC__)
     if constexpr (Bytes == 4) {
         switch (scale) {
-            case 1: Blocks4<1>(src, x0, x1, d, layout, c); return;
-            case 2: Blocks4<2>(src, x0, x1, d, layout, c); return;
-            case 3: Blocks4<3>(src, x0, x1, d, layout, c); return;
-            case 4: Blocks4<4>(src, x0, x1, d, layout, c); return;
-            default: break;
+        case 1:
+            Blocks4<1>(src, x0, x1, d, layout, c);
+            return;
+        case 2:
+            Blocks4<2>(src, x0, x1, d, layout, c);
+            return;
+        case 3:
+            Blocks4<3>(src, x0, x1, d, layout, c);
+            return;
+        case 4:
+            Blocks4<4>(src, x0, x1, d, layout, c);
+            return;
+        default:
+            break;
         }
     }
 #else
     (void)layout;
 #endif
     switch (scale) {
-        case 1: Blocks<Bytes, 1>(src, x0, x1, d, c); return;
-        case 2: Blocks<Bytes, 2>(src, x0, x1, d, c); return;
-        case 3: Blocks<Bytes, 3>(src, x0, x1, d, c); return;
-        case 4: Blocks<Bytes, 4>(src, x0, x1, d, c); return;
-        default:
-            for (int x = x0; x < x1; ++x) {
-                const uint32_t v = c(src[x]);
-                for (int k = 0; k < scale; ++k, d += Bytes) StorePixel<Bytes>(d, v);
-            }
+    case 1:
+        Blocks<Bytes, 1>(src, x0, x1, d, c);
+        return;
+    case 2:
+        Blocks<Bytes, 2>(src, x0, x1, d, c);
+        return;
+    case 3:
+        Blocks<Bytes, 3>(src, x0, x1, d, c);
+        return;
+    case 4:
+        Blocks<Bytes, 4>(src, x0, x1, d, c);
+        return;
+    default:
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t v = c(src[x]);
+            for (int k = 0; k < scale; ++k, d += Bytes) StorePixel<Bytes>(d, v);
+        }
     }
 }
 
@@ -203,8 +220,9 @@ inline void ConvertRow(const uint16_t* src, int backWidth, uint8_t* row, const B
     const int inside0 = ox >= 0 ? 0 : (-ox + s - 1) / s;
     int inside1 = (surfaceWidth - ox) >= 0 ? (surfaceWidth - ox) / s : 0;
     if (inside1 > backWidth) inside1 = backWidth;
-    if (inside0 < inside1) BlocksAnyScale<Bytes>(src, inside0, inside1, row + static_cast<intptr_t>(ox + inside0 * s) * Bytes, s,
-                                                   layout, c);
+    if (inside0 < inside1)
+        BlocksAnyScale<Bytes>(src, inside0, inside1, row + static_cast<intptr_t>(ox + inside0 * s) * Bytes, s, layout,
+                              c);
     // A column cut by the left edge, and one cut by the right edge.
     const int cut[2] = {inside0 - 1, inside1 > inside0 ? inside1 : inside0};
     for (int x : cut) {
@@ -272,9 +290,12 @@ inline void BlitClear(uint8_t* pixels, int pitch, int surfaceWidth, int surfaceH
             continue;
         }
         for (int x = 0; x < surfaceWidth; ++x, row += bytes) {
-            if (bytes == 4) blit_detail::StorePixel<4>(row, layout.alphaMask);
-            else if (bytes == 2) blit_detail::StorePixel<2>(row, layout.alphaMask);
-            else blit_detail::StorePixel<3>(row, layout.alphaMask);
+            if (bytes == 4)
+                blit_detail::StorePixel<4>(row, layout.alphaMask);
+            else if (bytes == 2)
+                blit_detail::StorePixel<2>(row, layout.alphaMask);
+            else
+                blit_detail::StorePixel<3>(row, layout.alphaMask);
         }
     }
 }

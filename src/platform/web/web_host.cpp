@@ -21,9 +21,8 @@ EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height, int row
 EM_JS(void, WebPageSetTitle, (const char* text), {
     if (Module.zkSetTitle) Module.zkSetTitle(UTF8ToString(text));
 });
-EM_JS(int, WebPageAudioOpen, (int rate, int channels), {
-    return Module.zkAudioOpen ? (Module.zkAudioOpen(rate, channels) ? 1 : 0) : 0;
-});
+EM_JS(int, WebPageAudioOpen, (int rate, int channels),
+      { return Module.zkAudioOpen ? (Module.zkAudioOpen(rate, channels) ? 1 : 0) : 0; });
 EM_JS(void, WebPageAudioWrite, (const float* samples, int frames, int channels), {
     if (Module.zkAudioWrite)
         Module.zkAudioWrite(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * channels), frames, channels);
@@ -51,7 +50,7 @@ struct WebHostState {
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint32_t> rgba = std::vector<uint32_t>(BackWidth * BackHeight, 0xFF000000u);
     std::vector<uint32_t> widened;  // every 5-6-5 value's RGBA word, made on the first frame
-    bool shownValid = false;  // false until a first frame was drawn: the first is always sent
+    bool shownValid = false;        // false until a first frame was drawn: the first is always sent
     std::deque<HostMessage> pending;
     double clockStart = emscripten_get_now();
     unsigned long presented = 0;

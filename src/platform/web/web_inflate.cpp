@@ -8,8 +8,8 @@ struct BitReader {
     const uint8_t* in;
     size_t length;
     size_t at = 0;
-    uint32_t bits = 0;   // bits not yet used, lowest first
-    int count = 0;       // how many of them
+    uint32_t bits = 0;  // bits not yet used, lowest first
+    int count = 0;      // how many of them
     bool ranOut = false;
 
     // The next n bits (n <= 16), first bit lowest. Past the end it reads zero
@@ -17,8 +17,10 @@ struct BitReader {
     uint32_t Take(int n) {
         while (count < n) {
             uint32_t byte = 0;
-            if (at < length) byte = in[at++];
-            else ranOut = true;
+            if (at < length)
+                byte = in[at++];
+            else
+                ranOut = true;
             bits |= byte << count;
             count += 8;
         }
@@ -77,9 +79,11 @@ int HuffmanDecode(BitReader& r, const Huffman& h) {
 const uint16_t LengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 const uint8_t LengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const uint16_t DistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                   193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const uint16_t DistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 struct Output {
     uint8_t* out;
@@ -228,10 +232,14 @@ WebInflateResult WebInflate(uint8_t* destination, size_t* destinationLength, con
             result = WebInflateTruncated;
             break;
         }
-        if (type == 0) result = InflateStored(r, o);
-        else if (type == 1) result = InflateFixed(r, o);
-        else if (type == 2) result = InflateDynamic(r, o);
-        else result = WebInflateDamaged;
+        if (type == 0)
+            result = InflateStored(r, o);
+        else if (type == 1)
+            result = InflateFixed(r, o);
+        else if (type == 2)
+            result = InflateDynamic(r, o);
+        else
+            result = WebInflateDamaged;
     }
     if (destinationLength) *destinationLength = o.at;
     if (result != WebInflateOk) return result;

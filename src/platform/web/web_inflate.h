@@ -14,10 +14,10 @@
 #include <cstdint>
 
 enum WebInflateResult : int {
-    WebInflateOk = 0,           // the whole stream was decoded and its Adler-32 matched
-    WebInflateNoRoom = -5,      // the output is larger than the room given
-    WebInflateDamaged = -3,     // a bad header, code, distance, length or check value
-    WebInflateTruncated = -6,   // the input ended inside the stream
+    WebInflateOk = 0,          // the whole stream was decoded and its Adler-32 matched
+    WebInflateNoRoom = -5,     // the output is larger than the room given
+    WebInflateDamaged = -3,    // a bad header, code, distance, length or check value
+    WebInflateTruncated = -6,  // the input ended inside the stream
 };
 
 // Decodes the zlib stream in [source, source + sourceLength) into
