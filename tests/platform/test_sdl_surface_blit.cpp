@@ -86,6 +86,8 @@ TEST(SurfaceBlit, ScalesWholePixelsAndNeverWritesOutsideThePicture) {
         {Xrgb8888, 2, 9, 3, -5, -3},
         {Rgb565, 4, 21, 9, -6, -2},
         {Bgr24, 2, 11, 5, -3, -1},
+        // Every column inside, the rows cut at the top and the bottom.
+        {Xrgb8888, 3, 45, 10, 3, -2},
         {Xrgb8888, 1, 6, 4, 9, 2},
         {Xrgb8888, 2, 4, 4, -30, 0},
     };

@@ -156,6 +156,84 @@ inline void Blocks4(const uint16_t* src, int x0, int x1, uint8_t* d, const BlitL
         for (int k = 0; k < Scale; ++k, d += 4) StorePixel<4>(d, v);
     }
 }
+
+// Four-byte surfaces whose picture lies wholly inside the surface's columns:
+// eight back-buffer pixels are read at once, converted in two vectors of
+// four, and every converted block is stored straight into each of the
+// `rows` surface rows of this back-buffer row (row 0 at d, then `pitch`
+// bytes apart), so the copies never read the first row back.
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+
+template <int Scale>
+inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
+    Lanes out[Scale];
+    if constexpr (Scale == 1) {
+        out[0] = v;
+    } else if constexpr (Scale == 2) {
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+        out[1] = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+    } else if constexpr (Scale == 3) {
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 0, 1);
+        out[1] = __builtin_shufflevector(v, v, 1, 1, 2, 2);
+        out[2] = __builtin_shufflevector(v, v, 2, 3, 3, 3);
+    } else {
+        static_assert(Scale == 4);
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 0, 0);
+        out[1] = __builtin_shufflevector(v, v, 1, 1, 1, 1);
+        out[2] = __builtin_shufflevector(v, v, 2, 2, 2, 2);
+        out[3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+    }
+    for (int r = 0; r < rows; ++r, d += pitch)
+        for (int k = 0; k < Scale; ++k) std::memcpy(d + 16 * k, &out[k], 16);
+}
+
+template <int Scale>
+inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                        const Converter& c) {
+    const uint32_t rLoss = l.rLoss, gLoss = l.gLoss, bLoss = l.bLoss;
+    const uint32_t rShift = l.rShift, gShift = l.gShift, bShift = l.bShift, alpha = l.alphaMask;
+    auto convert = [&](Lanes p) {
+        const Lanes r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+        const Lanes r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        return ((r >> rLoss) << rShift) | ((g >> gLoss) << gShift) | ((b >> bLoss) << bShift) | alpha;
+    };
+    int x = 0;
+    for (; x + 8 <= n; x += 8, d += 32 * Scale) {
+        Pixels8 h;
+        std::memcpy(&h, src + x, 16);
+        const Lanes lo = __builtin_convertvector(__builtin_shufflevector(h, h, 0, 1, 2, 3), Lanes);
+        const Lanes hi = __builtin_convertvector(__builtin_shufflevector(h, h, 4, 5, 6, 7), Lanes);
+        StoreScaled<Scale>(d, pitch, rows, convert(lo));
+        StoreScaled<Scale>(d + 16 * Scale, pitch, rows, convert(hi));
+    }
+    for (; x < n; ++x, d += 4 * Scale) {
+        const uint32_t v = c(src[x]);
+        uint8_t* row = d;
+        for (int r = 0; r < rows; ++r, row += pitch)
+            for (int k = 0; k < Scale; ++k) StorePixel<4>(row + 4 * k, v);
+    }
+}
+
+// RowsInside4 at the scale given; false for a scale it has no unrolled form of.
+inline bool RowsInside4AnyScale(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, int scale,
+                                const BlitLayout& l, const Converter& c) {
+    switch (scale) {
+    case 1:
+        RowsInside4<1>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 2:
+        RowsInside4<2>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 3:
+        RowsInside4<3>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 4:
+        RowsInside4<4>(src, n, d, pitch, rows, l, c);
+        return true;
+    default:
+        return false;
+    }
+}
 #endif
 
 template <int Bytes>
@@ -258,6 +336,7 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
     blit_detail::Converter c;
     blit_detail::ConverterMake(layout, &c);
     const size_t span = static_cast<size_t>(right - left) * static_cast<size_t>(bytes);
+    const bool inside = p.originX >= 0 && p.originX + backWidth * s <= surfaceWidth;
     for (int y = row0; y < row1; ++y) {
         int top = p.originY + y * s, bottom = top + s;
         if (top < 0) top = 0;
@@ -265,6 +344,14 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
         if (top >= bottom) continue;
         uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch;
         const uint16_t* src = back + static_cast<size_t>(y) * static_cast<size_t>(backWidth);
+#if defined(__GNUC__)
+        // The usual case, a four-byte surface holding the picture's full width:
+        // every surface row of this back-buffer row is written in one pass.
+        if (bytes == 4 && inside &&
+            blit_detail::RowsInside4AnyScale(src, backWidth, row + static_cast<intptr_t>(left) * 4, pitch, bottom - top,
+                                             s, layout, c))
+            continue;
+#endif
         if (bytes == 4)
             blit_detail::ConvertRow<4>(src, backWidth, row, p, surfaceWidth, layout, c);
         else if (bytes == 2)
