@@ -365,6 +365,69 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
     }
 }
 
+// BlitRows for a surface that already shows `painted` (the back-buffer
+// pixels last drawn into it, same size and packing as `back`): only the
+// pixels of rows [row0, row1) that differ from it are drawn, in runs of
+// whole eight-pixel groups, and `painted` is brought up to date. The rows
+// that really changed are [*changed0, *changed1) (empty: equal). A surface
+// that does not hold the picture's full width, or has other than four bytes
+// a pixel, gets each changed row whole.
+inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, int backHeight, int row0, int row1,
+                        uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout,
+                        const BlitPlacement& p, int* changed0, int* changed1) {
+    *changed0 = *changed1 = 0;
+    if (!back || !painted || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return;
+    if (row0 < 0) row0 = 0;
+    if (row1 > backHeight) row1 = backHeight;
+    const int s = p.scale;
+    const bool runs =
+        layout.bytesPerPixel == 4 && s <= 4 && p.originX >= 0 && p.originX + backWidth * s <= surfaceWidth;
+    blit_detail::Converter c;
+    blit_detail::ConverterMake(layout, &c);
+    int first = row1, last = row0;
+    constexpr int Group = 8;
+    const size_t rowBytes = static_cast<size_t>(backWidth) * sizeof(uint16_t);
+    for (int y = row0; y < row1; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(backWidth);
+        const uint16_t* src = back + at;
+        uint16_t* was = painted + at;
+        if (std::memcmp(src, was, rowBytes) == 0) continue;
+        if (y < first) first = y;
+        last = y + 1;
+        int top = p.originY + y * s, bottom = top + s;
+        if (top < 0) top = 0;
+        if (bottom > surfaceHeight) bottom = surfaceHeight;
+        bool drawn = false;
+#if defined(__GNUC__)
+        if (runs && top < bottom) {
+            uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch + static_cast<intptr_t>(p.originX) * 4;
+            for (int x = 0; x < backWidth;) {
+                const int width = backWidth - x < Group ? backWidth - x : Group;
+                if (std::memcmp(src + x, was + x, static_cast<size_t>(width) * 2) == 0) {
+                    x += width;
+                    continue;
+                }
+                // A run of groups that differ, drawn together.
+                int end = x + width;
+                while (end < backWidth) {
+                    const int w = backWidth - end < Group ? backWidth - end : Group;
+                    if (std::memcmp(src + end, was + end, static_cast<size_t>(w) * 2) == 0) break;
+                    end += w;
+                }
+                blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
+                                                 bottom - top, s, layout, c);
+                x = end;
+            }
+            drawn = true;
+        }
+#endif
+        if (!drawn)
+            BlitRows(back, backWidth, backHeight, y, y + 1, pixels, pitch, surfaceWidth, surfaceHeight, layout, p);
+        std::memcpy(was, src, rowBytes);
+    }
+    if (first < last) *changed0 = first, *changed1 = last;
+}
+
 // Fills a whole surface of surfaceWidth by surfaceHeight pixels with black
 // (alphaMask alone), the colour of the bars around a letter-boxed picture.
 inline void BlitClear(uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout) {
