@@ -42,6 +42,17 @@ TEST(SurfaceBlit, ExpandsFiveAndSixBitChannelsByCopyingTheirHighBits) {
     }
     // A 5-6-5 surface gets every back-buffer value unchanged.
     for (uint32_t p = 0; p <= 0xFFFF; ++p) ASSERT_EQ(BlitPixel(static_cast<uint16_t>(p), Rgb565), p);
+    // Whole rows (the vector paths) give every value as BlitPixel does, with and without alpha.
+    std::vector<uint16_t> all(65536);
+    for (uint32_t p = 0; p <= 0xFFFF; ++p) all[p] = static_cast<uint16_t>(p);
+    const BlitLayout argb{4, 16, 8, 0, 0, 0, 0, 0xFF000000u};
+    for (const BlitLayout& layout : {Xrgb8888, argb, Abgr8888}) {
+        std::vector<uint32_t> surface(65536);
+        BlitRows(all.data(), 256, 256, 0, 256, reinterpret_cast<uint8_t*>(surface.data()), 256 * 4, 256, 256, layout,
+                 BlitPlacement{1, 0, 0});
+        for (uint32_t p = 0; p <= 0xFFFF; ++p)
+            ASSERT_EQ(surface[p], BlitPixel(static_cast<uint16_t>(p), layout)) << std::hex << p;
+    }
 }
 
 TEST(SurfaceBlit, PlacesThePictureAtTheLargestWholeFactorCentred) {

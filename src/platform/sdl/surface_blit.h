@@ -164,7 +164,7 @@ inline void Blocks4(const uint16_t* src, int x0, int x1, uint8_t* d, const BlitL
 // bytes apart), so the copies never read the first row back.
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 
-template <int Scale>
+template <int Scale, int Rows>
 inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
     Lanes out[Scale];
     if constexpr (Scale == 1) {
@@ -183,28 +183,49 @@ inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
         out[2] = __builtin_shufflevector(v, v, 2, 2, 2, 2);
         out[3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
     }
-    for (int r = 0; r < rows; ++r, d += pitch)
+    // Rows is the row count when it is known (a block cut by no edge), else 0.
+    const int count = Rows > 0 ? Rows : rows;
+    for (int r = 0; r < count; ++r, d += pitch)
         for (int k = 0; k < Scale; ++k) std::memcpy(d + 16 * k, &out[k], 16);
 }
 
-template <int Scale>
-inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
-                        const Converter& c) {
-    const uint32_t rLoss = l.rLoss, gLoss = l.gLoss, bLoss = l.bLoss;
-    const uint32_t rShift = l.rShift, gShift = l.gShift, bShift = l.bShift, alpha = l.alphaMask;
-    auto convert = [&](Lanes p) {
-        const Lanes r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
-        const Lanes r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
-        return ((r >> rLoss) << rShift) | ((g >> gLoss) << gShift) | ((b >> bLoss) << bShift) | alpha;
-    };
+// Eight 5-6-5 pixels to two vectors of four surface pixels. The usual X11
+// layout (red, green, blue in bytes 2, 1, 0, no bits lost) is built in
+// 16-bit lanes, eight pixels per operation, and its halves interleaved.
+template <bool Xrgb>
+inline void Convert8(Pixels8 h, const BlitLayout& l, Lanes* lo, Lanes* hi) {
+    if constexpr (Xrgb) {
+        const Pixels8 r5 = h >> 11, g6 = (h >> 5) & 0x3F, b5 = h & 0x1F;
+        const Pixels8 r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        const Pixels8 low = (g << 8) | b, high = r | static_cast<uint16_t>(l.alphaMask >> 16);
+        const Pixels8 a = __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+        const Pixels8 z = __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
+        std::memcpy(lo, &a, 16);  // little-endian: the low half of each pixel first
+        std::memcpy(hi, &z, 16);
+    } else {
+        const uint32_t rLoss = l.rLoss, gLoss = l.gLoss, bLoss = l.bLoss;
+        const uint32_t rShift = l.rShift, gShift = l.gShift, bShift = l.bShift, alpha = l.alphaMask;
+        auto convert = [&](Lanes p) {
+            const Lanes r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+            const Lanes r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+            return ((r >> rLoss) << rShift) | ((g >> gLoss) << gShift) | ((b >> bLoss) << bShift) | alpha;
+        };
+        *lo = convert(__builtin_convertvector(__builtin_shufflevector(h, h, 0, 1, 2, 3), Lanes));
+        *hi = convert(__builtin_convertvector(__builtin_shufflevector(h, h, 4, 5, 6, 7), Lanes));
+    }
+}
+
+template <int Scale, int Rows, bool Xrgb>
+inline void RowsInside4T(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                         const Converter& c) {
     int x = 0;
     for (; x + 8 <= n; x += 8, d += 32 * Scale) {
         Pixels8 h;
         std::memcpy(&h, src + x, 16);
-        const Lanes lo = __builtin_convertvector(__builtin_shufflevector(h, h, 0, 1, 2, 3), Lanes);
-        const Lanes hi = __builtin_convertvector(__builtin_shufflevector(h, h, 4, 5, 6, 7), Lanes);
-        StoreScaled<Scale>(d, pitch, rows, convert(lo));
-        StoreScaled<Scale>(d + 16 * Scale, pitch, rows, convert(hi));
+        Lanes lo, hi;
+        Convert8<Xrgb>(h, l, &lo, &hi);
+        StoreScaled<Scale, Rows>(d, pitch, rows, lo);
+        StoreScaled<Scale, Rows>(d + 16 * Scale, pitch, rows, hi);
     }
     for (; x < n; ++x, d += 4 * Scale) {
         const uint32_t v = c(src[x]);
@@ -212,6 +233,40 @@ inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, 
         for (int r = 0; r < rows; ++r, row += pitch)
             for (int k = 0; k < Scale; ++k) StorePixel<4>(row + 4 * k, v);
     }
+}
+
+inline bool LayoutIsXrgb(const BlitLayout& l) {
+    return std::endian::native == std::endian::little && l.rShift == 16 && l.gShift == 8 && l.bShift == 0 &&
+           l.rLoss == 0 && l.gLoss == 0 && l.bLoss == 0 && (l.alphaMask & 0x00FFFFFFu) == 0;
+}
+
+template <int Scale>
+inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                        const Converter& c) {
+    const bool xrgb = LayoutIsXrgb(l);
+    if (rows == Scale) {
+        if (xrgb)
+            RowsInside4T<Scale, Scale, true>(src, n, d, pitch, rows, l, c);
+        else
+            RowsInside4T<Scale, Scale, false>(src, n, d, pitch, rows, l, c);
+    } else if (xrgb) {
+        RowsInside4T<Scale, 0, true>(src, n, d, pitch, rows, l, c);
+    } else {
+        RowsInside4T<Scale, 0, false>(src, n, d, pitch, rows, l, c);
+    }
+}
+
+// Whether n (at most eight) pixels at a and b are equal, without a call.
+inline bool GroupEqual(const uint16_t* a, const uint16_t* b, int n) {
+    if (n == 8) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 4, 8);
+        std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 4, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // RowsInside4 at the scale given; false for a scale it has no unrolled form of.
@@ -403,7 +458,7 @@ inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, 
             uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch + static_cast<intptr_t>(p.originX) * 4;
             for (int x = 0; x < backWidth;) {
                 const int width = backWidth - x < Group ? backWidth - x : Group;
-                if (std::memcmp(src + x, was + x, static_cast<size_t>(width) * 2) == 0) {
+                if (blit_detail::GroupEqual(src + x, was + x, width)) {
                     x += width;
                     continue;
                 }
@@ -411,7 +466,7 @@ inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, 
                 int end = x + width;
                 while (end < backWidth) {
                     const int w = backWidth - end < Group ? backWidth - end : Group;
-                    if (std::memcmp(src + end, was + end, static_cast<size_t>(w) * 2) == 0) break;
+                    if (blit_detail::GroupEqual(src + end, was + end, w)) break;
                     end += w;
                 }
                 blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
