@@ -2,14 +2,19 @@
 ZENTILE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # zentile_install_packages [LIST...]: installs what the package lists in scripts/ name
-# (packages.txt when none is named) and this machine lacks.
+# (packages.txt when none is named) and this machine lacks. A line is a package, or a
+# package and a command ("npm npm"): then a machine where that command already runs (npm
+# bundled with another build of Node.js, say) does not need the package.
 zentile_install_packages() {
-    local missing=() pkg list
+    local missing=() pkg cmd line list
     for list in "${@:-packages.txt}"; do
-        while read -r pkg; do
-            pkg="${pkg%%#*}"
-            pkg="${pkg//[[:space:]]/}"
+        while read -r line; do
+            line="${line%%#*}"
+            read -r pkg cmd _ <<< "$line" || true
             [ -n "$pkg" ] || continue
+            if [ -n "$cmd" ] && command -v "$cmd" > /dev/null; then
+                continue
+            fi
             if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
                 missing+=("$pkg")
             fi
