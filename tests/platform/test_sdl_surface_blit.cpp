@@ -42,6 +42,17 @@ TEST(SurfaceBlit, ExpandsFiveAndSixBitChannelsByCopyingTheirHighBits) {
     }
     // A 5-6-5 surface gets every back-buffer value unchanged.
     for (uint32_t p = 0; p <= 0xFFFF; ++p) ASSERT_EQ(BlitPixel(static_cast<uint16_t>(p), Rgb565), p);
+    // Whole rows (the vector paths) give every value as BlitPixel does, with and without alpha.
+    std::vector<uint16_t> all(65536);
+    for (uint32_t p = 0; p <= 0xFFFF; ++p) all[p] = static_cast<uint16_t>(p);
+    const BlitLayout argb{4, 16, 8, 0, 0, 0, 0, 0xFF000000u};
+    for (const BlitLayout& layout : {Xrgb8888, argb, Abgr8888}) {
+        std::vector<uint32_t> surface(65536);
+        BlitRows(all.data(), 256, 256, 0, 256, reinterpret_cast<uint8_t*>(surface.data()), 256 * 4, 256, 256, layout,
+                 BlitPlacement{1, 0, 0});
+        for (uint32_t p = 0; p <= 0xFFFF; ++p)
+            ASSERT_EQ(surface[p], BlitPixel(static_cast<uint16_t>(p), layout)) << std::hex << p;
+    }
 }
 
 TEST(SurfaceBlit, PlacesThePictureAtTheLargestWholeFactorCentred) {
@@ -86,6 +97,8 @@ TEST(SurfaceBlit, ScalesWholePixelsAndNeverWritesOutsideThePicture) {
         {Xrgb8888, 2, 9, 3, -5, -3},
         {Rgb565, 4, 21, 9, -6, -2},
         {Bgr24, 2, 11, 5, -3, -1},
+        // Every column inside, the rows cut at the top and the bottom.
+        {Xrgb8888, 3, 45, 10, 3, -2},
         {Xrgb8888, 1, 6, 4, 9, 2},
         {Xrgb8888, 2, 4, 4, -30, 0},
     };
@@ -139,6 +152,59 @@ TEST(SurfaceBlit, DrawsOnlyTheRowsAskedFor) {
     BlitRows(back.data(), BackW, BackH, -5, 99, reinterpret_cast<uint8_t*>(surface.data()), BackW * S * 4, BackW * S,
              BackH * S, Xrgb8888, BlitPlacement{S, 0, 0});
     for (uint32_t v : surface) ASSERT_EQ(v, 0xFFFFFFu);
+}
+
+// Redrawing only what changed must leave the surface exactly as a whole redraw
+// would, report the rows that changed, and leave unchanged groups of eight
+// pixels unwritten where the surface holds the picture's full width.
+TEST(SurfaceBlit, DrawsOnlyTheChangedPixelsAndMatchesAWholeRedraw) {
+    struct Case {
+        BlitLayout layout;
+        int scale, surfaceW, surfaceH, originX, originY;
+        bool skipsGroups;
+    } cases[] = {
+        {Xrgb8888, 2, 41, 12, 3, 1, true},  {Xrgb8888, 3, 57, 15, 0, 0, true}, {Abgr8888, 1, 19, 5, 0, 0, true},
+        {Xrgb8888, 5, 95, 25, 0, 0, false}, {Rgb565, 2, 38, 10, 0, 0, false},  {Xrgb8888, 2, 20, 6, -4, -2, false},
+    };
+    constexpr int BackW = 19, BackH = 5;  // two whole groups of eight and a short one per row
+    std::vector<uint16_t> before(BackW * BackH);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint16_t>(0x4321 + i * 0x9E37);
+    std::vector<uint16_t> after = before;
+    after[1 * BackW + 0] ^= 0x0801;   // row 1: the first group
+    after[1 * BackW + 17] ^= 0xF000;  // row 1: the short last group
+    after[3 * BackW + 9] ^= 0x0020;   // row 3: the middle group
+    constexpr uint32_t Marker = 0x5A5A5A5A;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bytes " << c.layout.bytesPerPixel << " scale " << c.scale);
+        const int bytes = c.layout.bytesPerPixel, pitch = c.surfaceW * bytes;
+        const BlitPlacement p{c.scale, c.originX, c.originY};
+        std::vector<uint8_t> surface(static_cast<size_t>(pitch * c.surfaceH), 0), whole = surface;
+        BlitRows(before.data(), BackW, BackH, 0, BackH, surface.data(), pitch, c.surfaceW, c.surfaceH, c.layout, p);
+        BlitRows(after.data(), BackW, BackH, 0, BackH, whole.data(), pitch, c.surfaceW, c.surfaceH, c.layout, p);
+        // A pixel of an unchanged group (row 3, the first group) marked: a skipped group keeps the mark.
+        const size_t marked =
+            static_cast<size_t>((c.originY + 3 * c.scale) * pitch + (c.originX + 2 * c.scale) * bytes);
+        if (c.skipsGroups) std::memcpy(&surface[marked], &Marker, 4);
+        std::vector<uint16_t> painted = before;
+        int first = -1, last = -1;
+        BlitChanges(after.data(), painted.data(), BackW, BackH, 0, BackH, surface.data(), pitch, c.surfaceW, c.surfaceH,
+                    c.layout, p, &first, &last);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 4);
+        EXPECT_EQ(painted, after);
+        if (c.skipsGroups) {
+            uint32_t v = 0;
+            std::memcpy(&v, &surface[marked], 4);
+            EXPECT_EQ(v, Marker);
+            std::memcpy(&surface[marked], &whole[marked], 4);
+        }
+        EXPECT_EQ(surface, whole);
+        // Nothing changed: nothing drawn, no rows reported.
+        BlitChanges(after.data(), painted.data(), BackW, BackH, 0, BackH, surface.data(), pitch, c.surfaceW, c.surfaceH,
+                    c.layout, p, &first, &last);
+        EXPECT_EQ(first, last);
+        EXPECT_EQ(surface, whole);
+    }
 }
 
 TEST(SurfaceBlit, ClearsToOpaqueBlack) {

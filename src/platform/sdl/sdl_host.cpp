@@ -299,11 +299,11 @@ public:
         return reinterpret_cast<uint8_t*>(image_->data);
     }
 
-    // Sends rows [y, y + h) of the image to the window.
-    void Put(int y, int h) {
-        if (!image_ || h <= 0) return;
-        XShmPutImage(display_, window_, gc_, image_, 0, y, 0, y, static_cast<unsigned>(image_->width),
-                     static_cast<unsigned>(h), True);
+    // Sends the rectangle of w by h pixels at (x, y) of the image to the window.
+    void Put(int x, int y, int w, int h) {
+        if (!image_ || w <= 0 || h <= 0) return;
+        XShmPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                     True);
         XFlush(display_);
         busy_ = true;
         busySince_ = SDL_GetTicks();
@@ -425,6 +425,9 @@ struct SdlHostState {
     // and sent to the X server.
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
     std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    // The back-buffer pixels the window's pixels were last converted from:
+    // a later paint converts only the pixels of `shown` that differ.
+    std::vector<uint16_t> painted = std::vector<uint16_t>(BackWidth * BackHeight, 0);
 #ifdef ZK_X11_CHECKS
     X11Picture x11;  // the window's pixels on X11, when it can be had
 #endif
@@ -519,14 +522,21 @@ struct SdlHostState {
         if (row0 >= row1) return;
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
         auto* pixels = static_cast<uint8_t*>(target->pixels);
-        if (all) BlitClear(pixels, target->pitch, target->w, target->h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
-                 placement);
+        if (all) {
+            BlitClear(pixels, target->pitch, target->w, target->h, layout);
+            BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h,
+                     layout, placement);
+            painted = shown;
+        } else {
+            BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch,
+                        target->w, target->h, layout, placement, &row0, &row1);
+        }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (all) {
             SDL_UpdateWindowSurface(window);
             return;
         }
+        if (row0 >= row1) return;
         // Only the band of surface rows that changed goes to the screen.
         SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
         if (band.y < 0) band.h += band.y, band.y = 0;
@@ -557,16 +567,24 @@ struct SdlHostState {
         row1 = all ? BackHeight : heldLast;
         heldAll = false, heldFirst = BackHeight, heldLast = 0;
         if (row0 >= row1) return;
-        if (all) BlitClear(pixels, pitch, w, h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
         if (all) {
-            x11.Put(0, h);
+            BlitClear(pixels, pitch, w, h, layout);
+            BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
+            painted = shown;
+            x11.Put(0, 0, w, h);
             return;
         }
+        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout,
+                    placement, &row0, &row1);
+        if (row0 >= row1) return;
         int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
         if (y < 0) bandH += y, y = 0;
         if (y + bandH > h) bandH = h - y;
-        x11.Put(y, bandH);
+        // Only the picture's columns: the bars beside it never change.
+        int x = placement.originX, bandW = BackWidth * placement.scale;
+        if (x < 0) bandW += x, x = 0;
+        if (x + bandW > w) bandW = w - x;
+        x11.Put(x, y, bandW, bandH);
     }
 #endif
 

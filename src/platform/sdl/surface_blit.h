@@ -156,6 +156,139 @@ inline void Blocks4(const uint16_t* src, int x0, int x1, uint8_t* d, const BlitL
         for (int k = 0; k < Scale; ++k, d += 4) StorePixel<4>(d, v);
     }
 }
+
+// Four-byte surfaces whose picture lies wholly inside the surface's columns:
+// eight back-buffer pixels are read at once, converted in two vectors of
+// four, and every converted block is stored straight into each of the
+// `rows` surface rows of this back-buffer row (row 0 at d, then `pitch`
+// bytes apart), so the copies never read the first row back.
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+
+template <int Scale, int Rows>
+inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
+    Lanes out[Scale];
+    if constexpr (Scale == 1) {
+        out[0] = v;
+    } else if constexpr (Scale == 2) {
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+        out[1] = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+    } else if constexpr (Scale == 3) {
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 0, 1);
+        out[1] = __builtin_shufflevector(v, v, 1, 1, 2, 2);
+        out[2] = __builtin_shufflevector(v, v, 2, 3, 3, 3);
+    } else {
+        static_assert(Scale == 4);
+        out[0] = __builtin_shufflevector(v, v, 0, 0, 0, 0);
+        out[1] = __builtin_shufflevector(v, v, 1, 1, 1, 1);
+        out[2] = __builtin_shufflevector(v, v, 2, 2, 2, 2);
+        out[3] = __builtin_shufflevector(v, v, 3, 3, 3, 3);
+    }
+    // Rows is the row count when it is known (a block cut by no edge), else 0.
+    const int count = Rows > 0 ? Rows : rows;
+    for (int r = 0; r < count; ++r, d += pitch)
+        for (int k = 0; k < Scale; ++k) std::memcpy(d + 16 * k, &out[k], 16);
+}
+
+// Eight 5-6-5 pixels to two vectors of four surface pixels. The usual X11
+// layout (red, green, blue in bytes 2, 1, 0, no bits lost) is built in
+// 16-bit lanes, eight pixels per operation, and its halves interleaved.
+template <bool Xrgb>
+inline void Convert8(Pixels8 h, const BlitLayout& l, Lanes* lo, Lanes* hi) {
+    if constexpr (Xrgb) {
+        const Pixels8 r5 = h >> 11, g6 = (h >> 5) & 0x3F, b5 = h & 0x1F;
+        const Pixels8 r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+        const Pixels8 low = (g << 8) | b, high = r | static_cast<uint16_t>(l.alphaMask >> 16);
+        const Pixels8 a = __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+        const Pixels8 z = __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
+        std::memcpy(lo, &a, 16);  // little-endian: the low half of each pixel first
+        std::memcpy(hi, &z, 16);
+    } else {
+        const uint32_t rLoss = l.rLoss, gLoss = l.gLoss, bLoss = l.bLoss;
+        const uint32_t rShift = l.rShift, gShift = l.gShift, bShift = l.bShift, alpha = l.alphaMask;
+        auto convert = [&](Lanes p) {
+            const Lanes r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+            const Lanes r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+            return ((r >> rLoss) << rShift) | ((g >> gLoss) << gShift) | ((b >> bLoss) << bShift) | alpha;
+        };
+        *lo = convert(__builtin_convertvector(__builtin_shufflevector(h, h, 0, 1, 2, 3), Lanes));
+        *hi = convert(__builtin_convertvector(__builtin_shufflevector(h, h, 4, 5, 6, 7), Lanes));
+    }
+}
+
+template <int Scale, int Rows, bool Xrgb>
+inline void RowsInside4T(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                         const Converter& c) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8, d += 32 * Scale) {
+        Pixels8 h;
+        std::memcpy(&h, src + x, 16);
+        Lanes lo, hi;
+        Convert8<Xrgb>(h, l, &lo, &hi);
+        StoreScaled<Scale, Rows>(d, pitch, rows, lo);
+        StoreScaled<Scale, Rows>(d + 16 * Scale, pitch, rows, hi);
+    }
+    for (; x < n; ++x, d += 4 * Scale) {
+        const uint32_t v = c(src[x]);
+        uint8_t* row = d;
+        for (int r = 0; r < rows; ++r, row += pitch)
+            for (int k = 0; k < Scale; ++k) StorePixel<4>(row + 4 * k, v);
+    }
+}
+
+inline bool LayoutIsXrgb(const BlitLayout& l) {
+    return std::endian::native == std::endian::little && l.rShift == 16 && l.gShift == 8 && l.bShift == 0 &&
+           l.rLoss == 0 && l.gLoss == 0 && l.bLoss == 0 && (l.alphaMask & 0x00FFFFFFu) == 0;
+}
+
+template <int Scale>
+inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                        const Converter& c) {
+    const bool xrgb = LayoutIsXrgb(l);
+    if (rows == Scale) {
+        if (xrgb)
+            RowsInside4T<Scale, Scale, true>(src, n, d, pitch, rows, l, c);
+        else
+            RowsInside4T<Scale, Scale, false>(src, n, d, pitch, rows, l, c);
+    } else if (xrgb) {
+        RowsInside4T<Scale, 0, true>(src, n, d, pitch, rows, l, c);
+    } else {
+        RowsInside4T<Scale, 0, false>(src, n, d, pitch, rows, l, c);
+    }
+}
+
+// Whether n (at most eight) pixels at a and b are equal, without a call.
+inline bool GroupEqual(const uint16_t* a, const uint16_t* b, int n) {
+    if (n == 8) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 4, 8);
+        std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 4, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// RowsInside4 at the scale given; false for a scale it has no unrolled form of.
+inline bool RowsInside4AnyScale(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, int scale,
+                                const BlitLayout& l, const Converter& c) {
+    switch (scale) {
+    case 1:
+        RowsInside4<1>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 2:
+        RowsInside4<2>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 3:
+        RowsInside4<3>(src, n, d, pitch, rows, l, c);
+        return true;
+    case 4:
+        RowsInside4<4>(src, n, d, pitch, rows, l, c);
+        return true;
+    default:
+        return false;
+    }
+}
 #endif
 
 template <int Bytes>
@@ -258,6 +391,7 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
     blit_detail::Converter c;
     blit_detail::ConverterMake(layout, &c);
     const size_t span = static_cast<size_t>(right - left) * static_cast<size_t>(bytes);
+    const bool inside = p.originX >= 0 && p.originX + backWidth * s <= surfaceWidth;
     for (int y = row0; y < row1; ++y) {
         int top = p.originY + y * s, bottom = top + s;
         if (top < 0) top = 0;
@@ -265,6 +399,14 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
         if (top >= bottom) continue;
         uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch;
         const uint16_t* src = back + static_cast<size_t>(y) * static_cast<size_t>(backWidth);
+#if defined(__GNUC__)
+        // The usual case, a four-byte surface holding the picture's full width:
+        // every surface row of this back-buffer row is written in one pass.
+        if (bytes == 4 && inside &&
+            blit_detail::RowsInside4AnyScale(src, backWidth, row + static_cast<intptr_t>(left) * 4, pitch, bottom - top,
+                                             s, layout, c))
+            continue;
+#endif
         if (bytes == 4)
             blit_detail::ConvertRow<4>(src, backWidth, row, p, surfaceWidth, layout, c);
         else if (bytes == 2)
@@ -276,6 +418,69 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
         for (int t = top + 1; t < bottom; ++t)
             std::memcpy(pixels + static_cast<intptr_t>(t) * pitch + static_cast<intptr_t>(left) * bytes, first, span);
     }
+}
+
+// BlitRows for a surface that already shows `painted` (the back-buffer
+// pixels last drawn into it, same size and packing as `back`): only the
+// pixels of rows [row0, row1) that differ from it are drawn, in runs of
+// whole eight-pixel groups, and `painted` is brought up to date. The rows
+// that really changed are [*changed0, *changed1) (empty: equal). A surface
+// that does not hold the picture's full width, or has other than four bytes
+// a pixel, gets each changed row whole.
+inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, int backHeight, int row0, int row1,
+                        uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout,
+                        const BlitPlacement& p, int* changed0, int* changed1) {
+    *changed0 = *changed1 = 0;
+    if (!back || !painted || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return;
+    if (row0 < 0) row0 = 0;
+    if (row1 > backHeight) row1 = backHeight;
+    const int s = p.scale;
+    const bool runs =
+        layout.bytesPerPixel == 4 && s <= 4 && p.originX >= 0 && p.originX + backWidth * s <= surfaceWidth;
+    blit_detail::Converter c;
+    blit_detail::ConverterMake(layout, &c);
+    int first = row1, last = row0;
+    constexpr int Group = 8;
+    const size_t rowBytes = static_cast<size_t>(backWidth) * sizeof(uint16_t);
+    for (int y = row0; y < row1; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(backWidth);
+        const uint16_t* src = back + at;
+        uint16_t* was = painted + at;
+        if (std::memcmp(src, was, rowBytes) == 0) continue;
+        if (y < first) first = y;
+        last = y + 1;
+        int top = p.originY + y * s, bottom = top + s;
+        if (top < 0) top = 0;
+        if (bottom > surfaceHeight) bottom = surfaceHeight;
+        bool drawn = false;
+#if defined(__GNUC__)
+        if (runs && top < bottom) {
+            uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch + static_cast<intptr_t>(p.originX) * 4;
+            for (int x = 0; x < backWidth;) {
+                const int width = backWidth - x < Group ? backWidth - x : Group;
+                if (blit_detail::GroupEqual(src + x, was + x, width)) {
+                    x += width;
+                    continue;
+                }
+                // A run of groups that differ, drawn together.
+                int end = x + width;
+                while (end < backWidth) {
+                    const int w = backWidth - end < Group ? backWidth - end : Group;
+                    if (blit_detail::GroupEqual(src + end, was + end, w)) break;
+                    end += w;
+                }
+                blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
+                                                 bottom - top, s, layout, c);
+                x = end;
+            }
+            drawn = true;
+        }
+#endif
+        if (!drawn)
+            BlitRows(back, backWidth, backHeight, y, y + 1, pixels, pitch, surfaceWidth, surfaceHeight, layout, p);
+        std::memcpy(was, src, rowBytes);
+    }
+    if (first < last) *changed0 = first, *changed1 = last;
 }
 
 // Fills a whole surface of surfaceWidth by surfaceHeight pixels with black
