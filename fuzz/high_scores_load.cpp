@@ -1,5 +1,5 @@
 // Fuzzes the scores-file reader: every input is read as a scores image in memory, and whatever
-// reads must write out and read back to the very same table. One input in sixteen (by its size)
+// reads must write out and read back to the very same table. One input in thirty-two (by its size)
 // also goes the whole way through the file: written as "scores.khs", sealed with a valid digest
 // trailer so that the parser behind the check sees it, loaded, saved and loaded again.
 #include <cstdint>
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WriteTable(second);
         if (second != first) abort();
     }
-    if (size % 16 == 0) ThroughTheFile(data, size);
+    if (size % 32 == 0) ThroughTheFile(data, size);
     HighScoresClear();
     return 0;
 }

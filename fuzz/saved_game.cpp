@@ -58,7 +58,13 @@ bool LoadFromMemory(const uint8_t* image, size_t size) {
 // moves (the example player) searches every placement and would cost many times the loader.
 void PlayMoves(const uint8_t* moves, size_t count) {
     constexpr size_t MoveLimit = 4;
-    UpdateFitFlags();  // as a continued game starts
+    // As a continued game starts: the fit flags worked out and the time limit started now. (Left at
+    // zero, the limit of every input would have run out long ago on the clock that runs on across
+    // inputs, and each would begin by dealing a shape, which no continued game does; a short limit
+    // in the image still runs out within the first steps.)
+    UpdateFitFlags();
+    Game.timerStart = NowMs();
+    Game.lastStepTime = Game.timerStart;
     for (size_t move = 0; move <= MoveLimit; ++move) {
         for (int step = 0; step < 3; ++step) {
             SleepMs(81);

@@ -11,13 +11,30 @@
 namespace {
 
 struct SettingsEntry {
-    char* name;   // heap copy, the spelling of the latest SettingsSet
-    char* value;  // heap copy
+    char* name;     // heap copy, the spelling of the latest SettingsSet
+    char* value;    // heap copy
+    uint32_t hash;  // KeyHash of the name
     bool used;
 };
 
 SettingsEntry entries[SettingsCapacity];
 int entryCount = 0;
+
+// An index of the entries by name beside the table, which alone keeps their
+// order: open addressing with linear probing, each slot 0 (free) or an entry's
+// index + 1. Entries are only ever removed all at once, so no slot is freed
+// on its own, and at most half the slots are in use.
+constexpr uint32_t IndexSlots = 2048;
+static_assert(IndexSlots >= 2 * SettingsCapacity && (IndexSlots & (IndexSlots - 1)) == 0);
+int16_t indexSlots[IndexSlots];
+
+// FNV-1a over the name with ASCII letters folded to lower case, so names that
+// compare equal ignoring case hash alike.
+uint32_t KeyHash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* c = name; *c; ++c) h = (h ^ static_cast<uint8_t>(AsciiLower(*c))) * 16777619u;
+    return h;
+}
 
 char* CopyText(const char* text) {
     size_t length = StrLength(text);
@@ -26,12 +43,19 @@ char* CopyText(const char* text) {
     return copy;
 }
 
+// The slot holding the entry of that name, or the free slot where it would go.
+uint32_t FindSlot(const char* name, uint32_t hash) {
+    for (uint32_t slot = hash & (IndexSlots - 1);; slot = (slot + 1) & (IndexSlots - 1)) {
+        const int stored = indexSlots[slot];
+        if (stored == 0) return slot;
+        const SettingsEntry& e = entries[stored - 1];
+        if (e.hash == hash && StrEqual(e.name, name, false)) return slot;
+    }
+}
+
 int FindEntry(const char* name) {
     if (!name) return -1;
-    for (int i = 0; i < entryCount; ++i) {
-        if (entries[i].used && StrEqual(entries[i].name, name, false)) return i;
-    }
-    return -1;
+    return indexSlots[FindSlot(name, KeyHash(name))] - 1;
 }
 
 // The scanner's state between chunks of the file.
@@ -39,6 +63,7 @@ struct TagScanner {
     char tag[SettingsTextCapacity];
     char value[SettingsTextCapacity];
     int tagLength;
+    int tagStart;  // where the tag starts once trimmed
     int valueLength;
     bool insideTag;
     bool haveTag;
@@ -50,13 +75,24 @@ void Append(char* text, int* length, char c) {
     if (*length < SettingsTextCapacity - 1) text[(*length)++] = c;
 }
 
+// Ends the text at its length with the spaces at both ends cut off; where it
+// now starts. The scanner reads every control byte as a space, so its texts
+// hold no tabs and this is all StrTrim would do, without measuring the text
+// again or moving it.
+int TrimSpaces(char* text, int length) {
+    while (length > 0 && text[length - 1] == ' ') --length;
+    text[length] = '\0';
+    int start = 0;
+    while (text[start] == ' ') ++start;
+    return start;
+}
+
 void ScanByte(TagScanner* scan, uint8_t byte) {
     // Control characters, line breaks, tabs and every non-ASCII byte read as spaces.
     char c = (byte < 0x20 || byte >= 0x80) ? ' ' : static_cast<char>(byte);
     if (scan->insideTag) {
         if (c == '>') {
-            scan->tag[scan->tagLength] = '\0';
-            StrTrim(scan->tag);
+            scan->tagStart = TrimSpaces(scan->tag, scan->tagLength);
             scan->insideTag = false;
             scan->haveTag = true;
             scan->valueLength = 0;
@@ -65,9 +101,8 @@ void ScanByte(TagScanner* scan, uint8_t byte) {
         }
     } else if (c == '<') {
         if (scan->haveTag) {
-            scan->value[scan->valueLength] = '\0';
-            StrTrim(scan->value);
-            if (scan->value[0]) SettingsSet(scan->tag, scan->value);
+            const char* value = scan->value + TrimSpaces(scan->value, scan->valueLength);
+            if (value[0]) SettingsSet(scan->tag + scan->tagStart, value);
             scan->haveTag = false;
         }
         scan->insideTag = true;
@@ -86,11 +121,14 @@ void SettingsClear() {
         entries[i] = SettingsEntry{};
     }
     entryCount = 0;
+    std::memset(indexSlots, 0, sizeof indexSlots);
 }
 
 bool SettingsSet(const char* name, const char* value) {
     if (!name || !value) return false;
-    int index = FindEntry(name);
+    const uint32_t hash = KeyHash(name);
+    const uint32_t slot = FindSlot(name, hash);
+    int index = indexSlots[slot] - 1;
     if (index < 0 && entryCount >= SettingsCapacity) return false;
     // Copy first, so a failed copy leaves the entry (and name or value that
     // point into it) untouched.
@@ -103,11 +141,12 @@ bool SettingsSet(const char* name, const char* value) {
     }
     if (index < 0) {
         index = entryCount++;
+        indexSlots[slot] = static_cast<int16_t>(index + 1);
     } else {
         std::free(entries[index].name);
         std::free(entries[index].value);
     }
-    entries[index] = SettingsEntry{nameCopy, valueCopy, true};
+    entries[index] = SettingsEntry{nameCopy, valueCopy, hash, true};
     return true;
 }
 

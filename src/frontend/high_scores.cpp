@@ -57,6 +57,11 @@ HighScoreEntry& Working() { return HighScores.entries[HighScores.size]; }
 
 bool IsEmpty(const HighScoreEntry& e) { return e.values[0] == HighScoreUnset; }
 
+// Whether entry b belongs above entry a: a higher score, or any entry above an empty one.
+bool GoesAbove(const HighScoreEntry& b, const HighScoreEntry& a) {
+    return !IsEmpty(b) && (IsEmpty(a) || a.values[0] < b.values[0]);
+}
+
 bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b) {
     if (a.id != b.id || strcmp(a.tag, b.tag) != 0) return false;
     for (int t = 0; t < HighScoreTexts; ++t)
@@ -195,19 +200,19 @@ void HighScoresInsert() {
     CopyText(e[size].tag, ScoresCommonTag);
     for (int k = 0; k < size; ++k)
         if (SameEntry(e[k], e[size])) return;
-    // Repeated passes over the table and the working entry behind it. Equal scores
-    // never swap, so a new entry stays below those already there.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int k = 0; k < size; ++k) {
-            if (IsEmpty(e[k + 1])) continue;
-            if (IsEmpty(e[k]) || e[k].values[0] < e[k + 1].values[0]) {
-                HighScoreEntry t = e[k];
-                e[k] = e[k + 1];
-                e[k + 1] = t;
-                swapped = true;
-            }
-        }
+    // A stable insertion sort of the table and the working entry behind it, best
+    // first and empty entries last. Equal scores keep their order, so a new entry
+    // stays below those already there. The table is normally in order already:
+    // then one pass finds the working entry's place and moves the entries below
+    // it down by one. (Entry by entry: a copy of a whole entry is a plain memcpy,
+    // where AddressSanitizer's memmove of a block goes a byte at a time.)
+    for (int k = 1; k <= size; ++k) {
+        if (!GoesAbove(e[k], e[k - 1])) continue;
+        const HighScoreEntry moving = e[k];
+        int j = k - 1;
+        while (j > 0 && GoesAbove(moving, e[j - 1])) --j;
+        for (int m = k; m > j; --m) e[m] = e[m - 1];
+        e[j] = moving;
     }
 }
 

@@ -21,39 +21,66 @@ RowMasks BoardRows() {
     return m;
 }
 
+// The boxes of a shape as one 4-bit mask per grid row, bit x for column x.
+struct ShapeRows {
+    uint8_t rows[ShapeGrid];
+};
+
+ShapeRows RowsOf(const Shape& shape) {
+    ShapeRows s{};
+    for (int x = 0; x < ShapeGrid; ++x)
+        for (int y = 0; y < ShapeGrid; ++y)
+            if (shape.cells[ShapeIndex(x, y)] != 0) s.rows[y] = static_cast<uint8_t>(s.rows[y] | (1u << x));
+    return s;
+}
+
+// The boxes as ShapeRotateClockwise leaves them: turned a quarter (the box at
+// (x, y) comes from (y, 3 - x)) and touching the top and the left edges. The
+// rows must hold a box.
+ShapeRows TurnRows(const ShapeRows& s) {
+    ShapeRows t{};
+    for (int x = 0; x < ShapeGrid; ++x)
+        for (int y = 0; y < ShapeGrid; ++y)
+            if ((s.rows[ShapeGrid - 1 - x] >> y) & 1u) t.rows[y] = static_cast<uint8_t>(t.rows[y] | (1u << x));
+    while (t.rows[0] == 0) {
+        for (int y = 0; y < ShapeGrid - 1; ++y) t.rows[y] = t.rows[y + 1];
+        t.rows[ShapeGrid - 1] = 0;
+    }
+    while (((t.rows[0] | t.rows[1] | t.rows[2] | t.rows[3]) & 1u) == 0)
+        for (uint8_t& row : t.rows) row = static_cast<uint8_t>(row >> 1);
+    return t;
+}
+
 // The placements (x0, y0 in 0..8) of one orientation that keep every box on
 // an empty cell of the board: the same test as ShapeFitsAt, a row at a time.
-int32_t CountOrientation(const Shape& shape, const RowMasks& board) {
-    uint16_t rows[ShapeGrid] = {};
-    int lastRow = -1;
-    int lastColumn = -1;
-    for (int x = 0; x < ShapeGrid; ++x) {
-        for (int y = 0; y < ShapeGrid; ++y) {
-            if (shape.cells[ShapeIndex(x, y)] == 0) continue;
-            rows[y] = static_cast<uint16_t>(rows[y] | (1u << x));
-            if (y > lastRow) lastRow = y;
-            if (x > lastColumn) lastColumn = x;
-        }
-    }
-    if (lastRow < 0) return BoardCells;  // no box: every offset "fits"
+// The rows must hold a box.
+int32_t CountOrientation(const ShapeRows& shape, const RowMasks& board) {
+    int lastRow = ShapeGrid - 1;
+    while (shape.rows[lastRow] == 0) --lastRow;
+    const unsigned columns = shape.rows[0] | shape.rows[1] | shape.rows[2] | shape.rows[3];
+    int lastColumn = ShapeGrid - 1;
+    while (((columns >> lastColumn) & 1u) == 0) --lastColumn;
     int32_t count = 0;
     for (int y0 = 0; y0 + lastRow < BoardSize; ++y0) {
         for (int x0 = 0; x0 + lastColumn < BoardSize; ++x0) {
             bool fits = true;
-            for (int j = 0; j <= lastRow && fits; ++j) fits = ((rows[j] << x0) & board.rows[y0 + j]) == 0;
+            for (int j = 0; j <= lastRow && fits; ++j) fits = ((shape.rows[j] << x0) & board.rows[y0 + j]) == 0;
             if (fits) ++count;
         }
     }
     return count;
 }
 
+// The placements of the four turns of a test copy of the shape: as it stands,
+// then after one, two and three calls of ShapeRotateClockwise.
 int32_t CountFitsOn(const Shape& shape, const RowMasks& board) {
-    Shape copy;  // a test copy, its pivot at (0, 0)
-    ShapeCopyForTest(&copy, shape);
-    int32_t count = 0;
-    for (int turn = 0; turn < 4; ++turn) {
-        count += CountOrientation(copy, board);
-        ShapeRotateClockwise(&copy);
+    ShapeRows turned = RowsOf(shape);
+    if ((turned.rows[0] | turned.rows[1] | turned.rows[2] | turned.rows[3]) == 0)
+        return 4 * BoardCells;  // no box: every offset of every turn "fits"
+    int32_t count = CountOrientation(turned, board);
+    for (int turn = 1; turn < 4; ++turn) {
+        turned = TurnRows(turned);
+        count += CountOrientation(turned, board);
     }
     return count;
 }

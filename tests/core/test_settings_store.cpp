@@ -69,6 +69,18 @@ TEST_F(SettingsTest, FullStoreRefusesNewKeysOnly) {
     EXPECT_EQ(SettingsCount(), 1000);
     EXPECT_EQ(SettingsGetInt("Key0"), 0);
     EXPECT_STREQ(SettingsGet("Key999"), "changed");
+    // Each of the thousand is found again under another case, and they stay in first-set order.
+    for (int i = 0; i < SettingsCapacity - 1; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_STREQ(SettingsGet(("kEY" + n).c_str()), n.c_str());
+        ASSERT_STREQ(SettingsNameAt(i), ("Key" + n).c_str());
+    }
+    // Clearing forgets every key: the next one set is the first again.
+    SettingsClear();
+    EXPECT_EQ(SettingsGet("Key5"), nullptr);
+    EXPECT_TRUE(SettingsSet("key5", "again"));
+    EXPECT_EQ(SettingsCount(), 1);
+    EXPECT_STREQ(SettingsGet("KEY5"), "again");
 }
 
 TEST_F(SettingsTest, SavedLayoutAndRoundTrip) {

@@ -41,6 +41,16 @@ TEST_F(FitsTest, CountFitsAgreesWithTheCellByCellTestOnRandomBoards) {
             ASSERT_EQ(CountFitsByHand(s), CountFits(s)) << "pattern " << p << " round " << round;
         }
     }
+    // Boxes away from the top-left corner (as a saved game may bring them), a negative box and a
+    // pivot outside the grid: the count still agrees with the cell-by-cell test.
+    for (int round = 0; round < 40; ++round) {
+        Shape s = MakeShape(0);
+        for (int i = 0; i < ShapeCellCount; ++i)
+            s.cells[i] = RandomBelow(4) == 0 ? static_cast<int8_t>(RandomBelow(3) == 0 ? -3 : 2) : 0;
+        s.pivotX = static_cast<int8_t>(round % 6 - 1);
+        s.pivotY = static_cast<int8_t>(round % 5);
+        ASSERT_EQ(CountFitsByHand(s), CountFits(s)) << "round " << round;
+    }
     DrawBoard(Rows({}));
     EXPECT_EQ(4 * 81, CountFits(MakeShape(0)));
     EXPECT_EQ(4 * 6 * 6, CountFits(MakeShape(70)));
