@@ -126,7 +126,7 @@ TEST_F(KeyboardPlayTest, EachDigitKeyTakesItsOwnDispenser) {
         Advance(1000);
         Tap(0x0D);  // the first Return shows the cursor on the strip
         for (int i = 0; i < 5; ++i) Tap(0x25);
-        for (int i = 0; i < k; ++i) Tap(0x27);
+        for (int i = 0; i < (k == 4 ? 7 : k); ++i) Tap(0x27);  // past the last one stays on it
         Tap(0x0D);
         ASSERT_TRUE(Game.held.present) << "strip place " << k + 1;
         EXPECT_EQ(Game.held.colour, k) << "strip place " << k + 1 << " took the wrong shape";
