@@ -119,8 +119,10 @@ namespace {
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;
-    FadeToScreen(ScreenGameIntro, 0, sound);
+    // The example player takes charge before the intro starts the game, so that the
+    // start knows the game is the computer's and leaves the player's saved game alone.
     if (exampleReturn >= 0) StartExample(exampleReturn);
+    FadeToScreen(ScreenGameIntro, 0, sound);
 }
 
 }  // namespace

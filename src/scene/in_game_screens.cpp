@@ -660,6 +660,12 @@ void InGameMenuRun() {
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
     DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
+    // Undo's time runs on while the menu is open: the button goes once pressing it
+    // would be refused.
+    if (Buttons.button[MenuUndo].active && UndoRefusalNow() != UndoAllowed) {
+        ClearButton(MenuUndo);
+        if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
+    }
     int hot = UpdateButtons();
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
@@ -671,7 +677,8 @@ void InGameMenuRun() {
         PauseEnd();
         ClearButtons();
         GamePlayEffect(GameSoundBad, GameSoundNormal);
-        EraseSavedGame();
+        // Quitting the example leaves the player's saved game alone.
+        if (g.playerControlled) EraseSavedGame();
         EndGame("Quit Game", false);
         break;
     case MenuSave:
