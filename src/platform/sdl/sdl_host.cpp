@@ -313,6 +313,21 @@ public:
         busySince_ = SDL_GetTicks();
     }
 
+    // Takes the last put's completion if the server has sent it; never blocks.
+    bool TakeCompletion() {
+        XEvent e;
+        if (!busy_ || !XCheckTypedEvent(display_, completion_, &e)) return !busy_;
+        busy_ = false;
+        return true;
+    }
+    // Blocks until the X connection has bytes to read or ms pass (Xlib's
+    // own queue is not looked at: TakeCompletion has just emptied the socket).
+    void PollConnection(uint32_t ms) {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
+        }
+    }
+
     // Blocks until the X connection has something to read, or ms pass.
     void WaitForInput(uint32_t ms) {
         if (XPending(display_) > 0) return;
@@ -650,11 +665,34 @@ struct SdlHostState {
     }
 
 #ifdef ZK_X11_CHECKS
+    // Waits, at most PictureWaitMs, for the server to finish with the last
+    // put. Its completion may already sit in SDL's queue, read with other
+    // events, or still be on the connection.
+    static constexpr uint32_t PictureWaitMs = 50;
+    void AwaitPicture() {
+        if (!x11.Busy()) return;
+        const int64_t until = MonotonicNs() + int64_t{PictureWaitMs} * 1000000LL;
+        for (;;) {
+            SDL_Event queued[16];
+            int n = 0;
+            while ((n = SDL_PeepEvents(queued, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+                for (int i = 0; i < n; ++i) x11.NoteEvent(queued[i].syswm.msg);
+            if (!x11.Busy() || x11.TakeCompletion()) return;
+            const int64_t left = until - MonotonicNs();
+            if (left <= 0) return;
+            x11.PollConnection(static_cast<uint32_t>((left + 999999) / 1000000));
+        }
+    }
+
     void PaintX11(int row0, int row1, bool all) {
         // While the last picture is with the server, the rows wait; they go
         // out together with the next frame's.
         if (all) heldAll = true;
         if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+        // The picture goes out with the frame that made it: a put still with
+        // the server is waited for here (it takes microseconds). Only a
+        // server that stays busy holds the rows back for its completion.
+        AwaitPicture();
         if (x11.Busy()) return;
         int pitch = 0, w = 0, h = 0;
         bool fresh = false;
