@@ -11,6 +11,10 @@ namespace {
 // becomes Normal.
 int32_t SoundNormalOrOff(int32_t value) { return value == 1 ? 4 : 1; }
 
+// The second page's Volume button steps upwards, as a player expects: Off, Quiet, Lower,
+// Normal, Loud, then Off again (the stored names run the other way, loudest first).
+int32_t VolumeUpwards(int32_t value) { return value > 0 && value <= 4 ? value - 1 : 4; }
+
 }  // namespace
 
 constexpr OptionRecord OptionRecords[OptionCount] = {
@@ -26,7 +30,7 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 1,
      .handheldRow = true,
      .storedEarly = true,
-     .places = {{OptionPageFirst, 0, "Sound", SoundNormalOrOff}, {OptionPageSecond, 3, "Volume"}}},
+     .places = {{OptionPageFirst, 0, "Sound", SoundNormalOrOff}, {OptionPageSecond, 3, "Volume", VolumeUpwards}}},
     {.id = OptionEffects,
      .key = "EffectsLevel",
      .values = {"Full", "Reduced"},
