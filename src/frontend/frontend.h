@@ -17,6 +17,8 @@ constexpr int PlayerNameMax = 20;     // characters of a high-score name
 
 // Value names of each option, indexed [option][value]; empty beyond the option's values.
 extern const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength];
+// The name of an option's value as shown, in the current language ("" out of range).
+const char* OptionValueText(int option, int value);
 // Settings key of each option ("ScreenMode", "SoundVolume", ...).
 extern const char* const OptionKeys[OptionCount];
 // Number of values each option has (Display 2, Sound 5, Effects 2, Game Hints 4, Glow 3,
@@ -43,6 +45,8 @@ void LoadTipCounts();
 void SaveTipCounts();
 // Registers the eleven hint texts with their limits.
 void RegisterGameTips();
+// Gives the hints the current language's texts, keeping their counts.
+void RetextGameTips();
 // Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
 // (which the settings file cannot keep in a value) and '=' and '\\' (which the line
 // editor treats as deletes), so that a name typed on the hardware keyboard survives

@@ -1,12 +1,13 @@
 // The second options page: the desktop's options (mouse placing, Preview, Box Marks, volume) and the volume keys.
 //
-// The first page stays as the handheld had it; a "More Options" button in its
+// The first page stays as the handheld had it; a MsgText(MsgMoreOptions) button in its
 // free space leads here, and Back comes back to the first page.
 #include <cstdio>
 
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 #include "scene/volume_keys.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -20,19 +21,19 @@ enum : int {
 };
 
 bool secondPage = false;
-char texts[4][64];
+char texts[4][128];
 
 const char* ValueName(int option) {
     int32_t v = OptionValues[option];
     if (v < 0 || v >= OptionValueCount[option]) v = 0;
-    return OptionValueNames[option][v];
+    return OptionValueText(option, v);
 }
 
 void FormatTexts() {
-    snprintf(texts[0], sizeof texts[0], "Mouse: %s", ValueName(OptionMousePlacing));
-    snprintf(texts[1], sizeof texts[1], "Preview: %s", ValueName(OptionPreview));
-    snprintf(texts[2], sizeof texts[2], "Box Marks: %s", ValueName(OptionBoxMarks));
-    snprintf(texts[3], sizeof texts[3], "Volume: %s", ValueName(OptionSound));
+    snprintf(texts[0], sizeof texts[0], MsgText(MsgOptionMouse), ValueName(OptionMousePlacing));
+    snprintf(texts[1], sizeof texts[1], MsgText(MsgOptionPreview), ValueName(OptionPreview));
+    snprintf(texts[2], sizeof texts[2], MsgText(MsgOptionBoxMarks), ValueName(OptionBoxMarks));
+    snprintf(texts[3], sizeof texts[3], MsgText(MsgOptionVolume), ValueName(OptionSound));
 }
 
 void Refresh() {
@@ -53,7 +54,7 @@ void Next(int option) {
 void MoreOptionsButton() {
     const int W = UiWidth(), S = UiScale();
     secondPage = false;
-    SetMenuButton(ButtonMore, W / 2, 150 * S, 10, "More Options", 1);
+    SetMenuButton(ButtonMore, W / 2, 150 * S, 10, MsgText(MsgMoreOptions), 1);
 }
 
 bool MoreOptionsShown() { return secondPage; }
@@ -63,7 +64,7 @@ void MoreOptionsOpen() {
     secondPage = true;
     ClearAllButtons();
     FormatTexts();
-    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, "Back", 1);
+    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, MsgText(MsgBack), 1);
     SetMenuButton(ButtonPlacing, W / 2, 56 * S, 12, texts[0], 1);
     SetMenuButton(ButtonPreview, W / 2, 80 * S, 12, texts[1], 1);
     SetMenuButton(ButtonBoxMarks, W / 2, 104 * S, 12, texts[2], 1);

@@ -69,7 +69,7 @@ enum : int32_t {
     DifficultyExample = 4,
 };
 
-constexpr int EndMessageCapacity = 32;
+constexpr int EndMessageCapacity = 96;  // room for a translated message in UTF-8
 
 // The state of the game in progress. There is exactly one (Game below); it
 // lives for the whole run and StartGame resets it for each game.
