@@ -8,34 +8,9 @@
 #include "core/game_files.h"
 #include "core/settings_store.h"
 #include "core/text_bytes.h"
-#include "core/messages.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
-
-const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength] = {
-    {"Window Mode", "Fullscreen", "", "", ""},
-    {"Loud", "Normal", "Lower", "Quiet", "Off"},
-    {"Full", "Reduced", "", "", ""},
-    {"Show All", "Auto Hints", "Reset Hints", "Off", ""},
-    {"Yes", "Easy", "Never", "", ""},
-    {"Click Places", "Tap Turns", "", "", ""},
-    {"On", "Off", "", "", ""},
-    {"Off", "On", "", "", ""},
-};
-// The names the options show, which follow the language; config.xml keeps the English ones above.
-const MsgId OptionValueTexts[OptionCount][OptionNameCount] = {
-    {MsgValueWindowMode, MsgValueFullscreen, MsgCount, MsgCount, MsgCount},
-    {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
-    {MsgValueFull, MsgValueReduced, MsgCount, MsgCount, MsgCount},
-    {MsgValueShowAll, MsgValueAutoHints, MsgValueResetHints, MsgValueHintsOff, MsgCount},
-    {MsgValueGlowYes, MsgValueGlowEasy, MsgValueGlowNever, MsgCount, MsgCount},
-    {MsgValueClickPlaces, MsgValueTapTurns, MsgCount, MsgCount, MsgCount},
-    {MsgValuePreviewOn, MsgValuePreviewOff, MsgCount, MsgCount, MsgCount},
-    {MsgValueMarksOff, MsgValueMarksOn, MsgCount, MsgCount, MsgCount},
-};
-const char* const OptionKeys[OptionCount] = {"ScreenMode",   "SoundVolume",  "EffectsLevel",   "ShowHints",
-                                             "BadShapeGlow", "MousePlacing", "LandingPreview", "BoxMarks"};
-const int OptionValueCount[OptionCount] = {2, 5, 2, 4, 3, 2, 2, 2};
+#include "core/messages.h"
 
 char PlayerName[PlayerNameMax + 1] = "";
 int32_t StartCounter = 1;
@@ -48,9 +23,9 @@ struct TipText {
     int limit;
 };
 const TipText TipTexts[11] = {
-    {MsgTipGreat, 100},      {MsgTipEscapeMenu, 3},   {MsgTipRightButton, 2}, {MsgTipPickUp, 3},
-    {MsgTipSolidLines, 2},   {MsgTipBackspaceUndo, 3}, {MsgTipPause, 3},      {MsgTipPlace, 2},
-    {MsgTipNewHighScore, 255}, {MsgTipGoodScore, 255}, {MsgTipGlowing, 3},
+    {MsgTipGreat, 100},        {MsgTipEscapeMenu, 3},    {MsgTipRightButton, 2}, {MsgTipPickUp, 3},
+    {MsgTipSolidLines, 2},     {MsgTipBackspaceUndo, 3}, {MsgTipPause, 3},       {MsgTipPlace, 2},
+    {MsgTipNewHighScore, 255}, {MsgTipGoodScore, 255},   {MsgTipGlowing, 3},
 };
 
 // Printable ASCII, which the font can show, except the tag brackets, which would cut the
@@ -72,30 +47,14 @@ void FilterPlayerName(char* name) {
 
 void LoadSettings() {
     SettingsClear();
-    SettingsSet("ScreenMode", "WindowMode");
-    SettingsSet("SoundVolume", "Normal");
-    SettingsSet("EffectsLevel", "Full");
-    SettingsSet("BadShapeGlow", "Easy");
+    OptionsStoreDefaults();
     SettingsSetInt("Plays", 1);
     const char* file = GameFileName(GameFileSettings);
     const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
     // A file that is there but cannot be read is kept for the player; the
     // defaults take its place. A missing one is simply a first start.
     if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
-
-    // The desktop's options start from their defaults (their first values):
-    // a missing, empty or unknown value leaves the default.
-    for (int option = OptionHandheldCount; option < OptionCount; ++option) OptionValues[option] = 0;
-    for (int option = 0; option < OptionCount; ++option) {
-        const char* value = SettingsGet(OptionKeys[option]);
-        if (!value) continue;
-        // Every matching name sets the option, so the last match wins; an empty
-        // text matches the empty names at the end of the row. The desktop's
-        // options take only their own names: anything else keeps the default.
-        const int names = option < OptionHandheldCount ? OptionNameCount : OptionValueCount[option];
-        for (int i = 0; i < names; ++i)
-            if (StrEqual(value, OptionValueNames[option][i], false)) OptionValues[option] = i;
-    }
+    OptionsReadStore();
 
     if (const char* name = SettingsGet("LastNameEntry")) {
         strncpy(PlayerName, name, PlayerNameMax);
@@ -107,11 +66,7 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-    for (int option = 0; option < OptionCount; ++option) {
-        int32_t v = OptionValues[option];
-        if (v < 0 || v >= OptionNameCount || (option >= OptionHandheldCount && v >= OptionValueCount[option])) v = 0;
-        SettingsSet(OptionKeys[option], OptionValueNames[option][v]);
-    }
+    OptionsWriteStore();
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
     const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);
@@ -133,12 +88,6 @@ void RetextGameTips() {
         InfoTips[i].pending = kept.pending;
         InfoTips[i].doneThisGame = kept.doneThisGame;
     }
-}
-
-const char* OptionValueText(int option, int value) {
-    if (option < 0 || option >= OptionCount || value < 0 || value >= OptionNameCount) return "";
-    const MsgId id = OptionValueTexts[option][value];
-    return id < MsgCount ? MsgText(id) : OptionValueNames[option][value];
 }
 
 void LoadTipCounts() {
