@@ -71,7 +71,7 @@ enum : int32_t {
     DifficultyExample = 4,
 };
 
-constexpr int EndMessageCapacity = 32;
+constexpr int EndMessageCapacity = 96;  // room for a translated message in UTF-8
 
 // A game's seed: 0..GameSeedCount-1, the generator's own two-number seeding
 // (GameSeedRng). Every seed deals a different game.
