@@ -70,6 +70,7 @@ constexpr int32_t UndoCost = 30;
 constexpr int32_t ValueLimit = 1 << 30;
 
 uint8_t* buffer = nullptr;
+bool useFiles = true;
 
 bool EnsureBuffer() {
     if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
@@ -212,6 +213,8 @@ bool WriteSavedFile() {
 
 uint8_t* SnapshotBuffer() { return buffer; }
 
+void SavedGameUseFiles(bool use) { useFiles = use; }
+
 bool DiscardSnapshot() {
     if (!EnsureBuffer()) return false;
     buffer[OffValid] = 0;
@@ -321,11 +324,12 @@ UndoRefusal UndoRefusalNow() {
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
     WriteRngTail(buffer, Game.rng, Game.seed);
-    return WriteSavedFile();
+    return !useFiles || WriteSavedFile();
 }
 
 void EraseSavedGame() {
     DiscardSnapshot();
+    if (!useFiles) return;
     // Removing the file is one step: there is no moment with half a saved game.
     const FileResult result = FileRemove(GameFileName(GameFileSavedGame));
     if (!result.ok)
@@ -333,7 +337,7 @@ void EraseSavedGame() {
 }
 
 bool SavedGameAvailable() {
-    if (!EnsureBuffer() || !ReadSavedFile()) return false;
+    if (!useFiles || !EnsureBuffer() || !ReadSavedFile()) return false;
     return SnapshotUsable();
 }
 
