@@ -16,7 +16,7 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
     SetMenuButton(2, 165, 290, 7, "Reset Scores", 1);
     SetMenuButton(0, 70, 290, 4, "Menu", 1);
@@ -25,7 +25,7 @@ bool HiScoresEnter(uint8_t) {
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -83,4 +83,8 @@ void HiScoresRun() {
     default:
         break;
     }
+}
+
+void HiScoresScreenRegister() {
+    RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun});
 }
