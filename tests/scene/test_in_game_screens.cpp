@@ -210,7 +210,7 @@ TEST_F(InGameScreensTest, TheDealsOfASeedDoNotDependOnTheFramesDrawn) {
         auto runUntil = [&](uint32_t t) {
             while (NowMs() < t) {
                 Advance(frameMs);
-                Screens.run[Screens.currentScreen]();
+                Screens.screens[Screens.currentScreen].run();
             }
         };
         runUntil(9000);
