@@ -270,7 +270,7 @@ void SetNameFieldText(bool caret) {
 
 }  // namespace
 
-bool GameOverEnter(uint8_t) {
+static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
     ChooseKeyboardLayout();
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
@@ -290,7 +290,7 @@ void GameOverKeepPendingEntry() {
     if (entryOpen || entryDue) RecordEntry();
 }
 
-void GameOverRun() {
+static void GameOverRun() {
     const GameSession& g = Game;
     if (!KeyboardLayout[0]) ChooseKeyboardLayout();
     if (g.endedBySave) {
@@ -354,4 +354,8 @@ void GameOverRun() {
     } else if (hot == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
+}
+
+void GameOverScreenRegister() {
+    RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun});
 }

@@ -17,7 +17,7 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
     SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
     SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
@@ -26,7 +26,7 @@ bool HiScoresEnter(uint8_t) {
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -84,4 +84,8 @@ void HiScoresRun() {
     default:
         break;
     }
+}
+
+void HiScoresScreenRegister() {
+    RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun});
 }

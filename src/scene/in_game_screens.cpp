@@ -217,10 +217,10 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
 }
 
 void InGameScreensRegister() {
-    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
-    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+    RegisterScreen(ScreenInGame, {"In Game", InGameEnter, InGameRun});
+    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
+    RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
 
 // --- Game control -----------------------------------------------------------
