@@ -33,6 +33,8 @@ void LoadTipCounts();
 void SaveTipCounts();
 // Registers the eleven hint texts with their limits.
 void RegisterGameTips();
+// Gives the hints the current language's texts, keeping their counts.
+void RetextGameTips();
 // Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
 // (which the settings file cannot keep in a value) and '=' and '\\' (which the line
 // editor treats as deletes), so that a name typed on the hardware keyboard survives

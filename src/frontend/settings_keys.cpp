@@ -10,6 +10,7 @@
 #include "core/text_bytes.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
+#include "core/messages.h"
 
 char PlayerName[PlayerNameMax + 1] = "";
 int32_t StartCounter = 1;
@@ -18,21 +19,13 @@ bool FirstRun = false;
 namespace {
 
 struct TipText {
-    const char* text;
+    MsgId text;
     int limit;
 };
 const TipText TipTexts[11] = {
-    {"Great!", 100},
-    {"Press Escape key for in-game menu.", 3},
-    {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
-    {"Pick up one of the shapes with the Left Mouse Button.", 3},
-    {"Try to make solid lines across or down.", 2},
-    {"Backspace can be used to Undo a move.", 3},
-    {"Press 'P' to pause game at any time.", 3},
-    {"Place the shape in the game grid with the Left Mouse Button.", 2},
-    {"This is a new High Score!", 255},
-    {"This is a Good Score so far!", 255},
-    {"The Glowing Shapes will not fit anywhere!", 3},
+    {MsgTipGreat, 100},        {MsgTipEscapeMenu, 3},    {MsgTipRightButton, 2}, {MsgTipPickUp, 3},
+    {MsgTipSolidLines, 2},     {MsgTipBackspaceUndo, 3}, {MsgTipPause, 3},       {MsgTipPlace, 2},
+    {MsgTipNewHighScore, 255}, {MsgTipGoodScore, 255},   {MsgTipGlowing, 3},
 };
 
 // Printable ASCII, which the font can show, except the tag brackets, which would cut the
@@ -82,7 +75,19 @@ bool SaveSettings() {
 }
 
 void RegisterGameTips() {
-    for (int i = 0; i < 11; ++i) RegisterTip(i, TipTexts[i].text, TipTexts[i].limit);
+    for (int i = 0; i < 11; ++i) RegisterTip(i, MsgText(TipTexts[i].text), TipTexts[i].limit);
+}
+
+void RetextGameTips() {
+    // Registering again resets a record; its counts are kept across the new text.
+    for (int i = 0; i < 11; ++i) {
+        const InfoTip kept = InfoTips[i];
+        RegisterTip(i, MsgText(TipTexts[i].text), TipTexts[i].limit);
+        InfoTips[i].shown = kept.shown;
+        InfoTips[i].blocked = kept.blocked;
+        InfoTips[i].pending = kept.pending;
+        InfoTips[i].doneThisGame = kept.doneThisGame;
+    }
 }
 
 void LoadTipCounts() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/clock.h"
+#include "core/messages.h"
 #include "rules/board.h"
 #include "rules/dealer.h"
 #include "rules/example_player.h"
@@ -90,7 +91,7 @@ void RunInstant(uint32_t t) {
     if (RunTimeLimit(CountShapesPresent()) != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
-    GameEnd(g.playerControlled ? "Game Over" : "Example Over", false);
+    GameEnd(MsgText(g.playerControlled ? MsgEndGameOver : MsgEndExampleOver), false);
 }
 
 void DealFirstShapes() {
@@ -133,7 +134,7 @@ bool CarryOut(const GameMove& move) {
         if (!PlaceHeldShape(move.a, move.b)) return false;
         if (!g.playerControlled) {
             ++g.examplePlacements;
-            if (g.examplePlacements > ExamplePlacementLimit) GameEnd("Enough Example!", false);
+            if (g.examplePlacements > ExamplePlacementLimit) GameEnd(MsgText(MsgEndEnoughExample), false);
         }
         return true;
     }
@@ -162,7 +163,7 @@ bool CarryOut(const GameMove& move) {
         return true;
     case MoveQuit:
         if (g.playerControlled) EraseSavedGame();
-        GameEnd("Quit Game", false);
+        GameEnd(MsgText(MsgEndQuitGame), false);
         return true;
     case MoveSave:
         if (!g.playerControlled) return false;
@@ -171,11 +172,11 @@ bool CarryOut(const GameMove& move) {
             TakeSnapshot();
             return true;
         }
-        GameEnd("Game Saved", true);
+        GameEnd(MsgText(MsgEndGameSaved), true);
         return true;
     case MoveEndExample:
         if (g.playerControlled) return false;
-        GameEnd("Example Ended", false);
+        GameEnd(MsgText(MsgEndExampleEnded), false);
         GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
         return true;
     default:

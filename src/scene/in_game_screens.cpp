@@ -12,6 +12,7 @@
 #include "scene/undo_feedback.h"
 #include "scene/volume_keys.h"
 #include "scene/scene_links.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -442,10 +443,10 @@ void GameIntroRun() {
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
         if (g.introCountdown > 3) {
-            DrawCaption(120, 152, "Get Ready...");
+            DrawCaption(120, 152, MsgText(MsgGetReady));
         } else {
-            char text[32];
-            std::snprintf(text, sizeof text, "Get Ready... %d", static_cast<int>(g.introCountdown));
+            char text[96];
+            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
             DrawCaption(120, 152, text);
         }
         if (now - g.lastStepTime >= 500) {
@@ -455,8 +456,8 @@ void GameIntroRun() {
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
-        DrawCaption(120, 146, "Tap screen to end the");
-        DrawCaption(120, 160, "example game at any time...");
+        DrawCaption(120, 146, MsgText(MsgExampleTapToEnd));
+        DrawCaption(120, 160, MsgText(MsgExampleAnyTime));
         if (now - g.lastStepTime >= 900) {
             g.introCountdown--;
             g.lastStepTime = now;
@@ -561,8 +562,8 @@ void PausedRun() {
     InputEvent event = PopPointerEvent();
     if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
     DrawMessagePanel(9, 3, ColourBlack, 0);
-    DrawCaption(120, 152, "Game Paused...");
-    DrawCaption(120, 170, "Click or P to go on");
+    DrawCaption(120, 152, MsgText(MsgGamePaused));
+    DrawCaption(120, 170, MsgText(MsgPausedGoOn));
 }
 
 // --- In-Game Menu ---------------------------------------------------------------
@@ -580,14 +581,14 @@ bool InGameMenuEnter(uint8_t) {
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
         PauseBegin();
-        SetMenuButton(MenuContinue, 120, 110, 6, "Continue", 1);
-        SetMenuButton(MenuSave, 120, 134, 6, "Save", 1);
-        SetMenuButton(MenuOptions, 120, 158, 6, "Options", 1);
-        SetMenuButton(MenuRestart, 120, 182, 6, "Restart", 1);
-        SetMenuButton(MenuQuit, 120, 206, 6, "Quit", 1);
+        SetMenuButton(MenuContinue, 120, 110, 6, MsgText(MsgContinue), 1);
+        SetMenuButton(MenuSave, 120, 134, 6, MsgText(MsgSave), 1);
+        SetMenuButton(MenuOptions, 120, 158, 6, MsgText(MsgOptions), 1);
+        SetMenuButton(MenuRestart, 120, 182, 6, MsgText(MsgRestart), 1);
+        SetMenuButton(MenuQuit, 120, 206, 6, MsgText(MsgQuit), 1);
         if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
         if (g.playerControlled && !g.ended && UndoRefusalNow() == UndoAllowed)
-            SetMenuButton(MenuUndo, 120, 238, 6, "Undo", 1);
+            SetMenuButton(MenuUndo, 120, 238, 6, MsgText(MsgUndo), 1);
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
@@ -600,7 +601,7 @@ void InGameMenuRun() {
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
-    DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
+    DrawCaption(120, 89, MsgText(saveFailed ? MsgNotSaved : MsgGameMenu));
     // Undo's time runs on while the menu is open: the button goes once pressing it
     // would be refused.
     if (Buttons.button[MenuUndo].active && UndoRefusalNow() != UndoAllowed) {

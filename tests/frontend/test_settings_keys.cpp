@@ -138,7 +138,7 @@ TEST(OptionRecords, PlacesFitTheirPageAndNeverShareARow) {
             ASSERT_LT(place.row, rows[place.page]);
             EXPECT_FALSE(taken[place.page][place.row]);
             taken[place.page][place.row] = true;
-            EXPECT_NE(place.label, nullptr);
+            EXPECT_LT(place.label, MsgCount);
         }
 }
 

@@ -421,7 +421,7 @@ TEST_F(MoveRulesTest, TakingAndPuttingBackWaits700Milliseconds) {
     EXPECT_EQ(11, Game.held.pattern);
     EXPECT_EQ(3, Game.dispensers[4].pattern);
     EXPECT_EQ(GameSoundSwap, PlayedSounds().back());
-    EXPECT_EQ(3, Game.held.pivotX);  // #### : the rightmost box
+    EXPECT_EQ(2, Game.held.pivotX);  // #### : the right one of the two middle boxes
     EXPECT_EQ(0, Game.held.pivotY);
 }
 

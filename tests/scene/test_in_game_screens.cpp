@@ -406,10 +406,11 @@ TEST_F(InGameScreensTest, AGameEnteredDirectlyDropsAMoveLeftPendingByTheLastOne)
 TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {
     Game.score = 10;
     Game.pendingPoints = -30;
-    EndGame("A message that is much longer than thirty-one characters", false);
+    const std::string longer(EndMessageCapacity + 10, 'x');
+    EndGame(longer.c_str(), false);
     EXPECT_EQ(Game.score, 0);
     EXPECT_EQ(Game.pendingPoints, 0);
-    EXPECT_EQ(std::string(Game.endMessage), std::string("A message that is much longer t"));
+    EXPECT_EQ(std::string(Game.endMessage), longer.substr(0, EndMessageCapacity - 1));
     EXPECT_TRUE(Game.ended);
     EXPECT_FALSE(Game.dispensersShown);
 }
