@@ -50,6 +50,20 @@ void RegisterGameTips();
 void FilterPlayerName(char* name);
 
 // ---------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------
+
+// The music piece (sound/music.h) that goes with a screen: the title's around
+// the menus, a calm or a livelier one in a game by its level, the high
+// scores' after a game.
+int MusicPieceForScreen(int screen);
+// Once a frame: the piece for the current screen at the Music option's
+// volume, held while the game is paused.
+void MusicFollowScreens();
+// The music volume (0..100) of the Music option; 0 for "Off".
+int MusicOptionVolume();
+
+// ---------------------------------------------------------------------------
 // Start-up and exit
 // ---------------------------------------------------------------------------
 
