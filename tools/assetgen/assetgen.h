@@ -209,6 +209,10 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // ---------------------------------------------------------------------------
 
 constexpr int AssetSampleRate = 22050;
+// The loudness of every effect (BS.1770 weighting over its active part, in
+// LUFS): the middle of the effects as they were levelled before, so that the
+// Sound option's steps sound as loud as they did.
+constexpr double AssetEffectLufs = -20.0;
 
 // One synthesized effect: its archive name, its samples, and whether the
 // archive stores it as Microsoft ADPCM (else 16-bit PCM).
@@ -240,6 +244,13 @@ int AdpcmSamplesPerBlock(int blockAlign);
 std::vector<uint8_t> ArchiveBytes(const std::vector<std::string>& names,
                                   const std::vector<std::vector<uint8_t>>& files);
 
+// Loudness after ITU-R BS.1770 (K-weighted, in LUFS) of a loop: 400 ms
+// blocks, gated at -70 LUFS and 10 LU below the ungated result.
+double LoudnessOfLoop(const std::vector<int16_t>& samples, int rate);
+// The same weighting over a short sound's active part: its 10 ms blocks no
+// more than 20 dB below the loudest one.
+double LoudnessOfSound(const std::vector<int16_t>& samples, int rate);
+
 // ---------------------------------------------------------------------------
 // Music
 // ---------------------------------------------------------------------------
@@ -249,9 +260,9 @@ std::vector<uint8_t> ArchiveBytes(const std::vector<std::string>& names,
 // the game resamples as it plays.
 constexpr int AssetMusicRate = 16000;
 constexpr int AssetMusicCount = 4;
-// Loudness of every loop, RMS over the whole loop (dBFS): a few dB below the
+// Loudness of every loop (BS.1770, gated, in LUFS): a few dB below the
 // effects, so that at the same volume step the effects stand out above it.
-constexpr double AssetMusicRmsDb = -26.0;
+constexpr double AssetMusicLufs = -27.0;
 // Vorbis quality of the shipped loops: the lowest, which in one channel still
 // keeps everything the instruments play.
 constexpr float AssetMusicQuality = -0.1f;

@@ -457,21 +457,23 @@ Piece ScoresPiece() {
     return p;
 }
 
-// Levels a rendered loop: its RMS over the whole loop to `rmsDb` (dBFS), its
-// peak kept below `peakDb`.
-std::vector<int16_t> Level(const std::vector<double>& b, double rmsDb, double peakDb) {
-    double sum = 0, peak = 0;
-    for (double v : b) {
-        sum += v * v;
-        peak = std::max(peak, std::fabs(v));
-    }
-    const double rms = std::sqrt(sum / std::max<size_t>(b.size(), 1));
-    double gain = rms > 0 ? std::pow(10.0, rmsDb / 20) / rms : 0;
-    const double ceiling = std::pow(10.0, peakDb / 20);
-    if (peak * gain > ceiling) gain = ceiling / peak;
+// Levels a rendered loop to `lufs`, its peak kept below `peakDb` (dBFS).
+std::vector<int16_t> Level(const std::vector<double>& b, double lufs, double peakDb) {
+    double peak = 0;
+    for (double v : b) peak = std::max(peak, std::fabs(v));
     std::vector<int16_t> out(b.size());
-    for (size_t i = 0; i < b.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767));
+    const auto render = [&](double gain) {
+        for (size_t i = 0; i < b.size(); ++i)
+            out[i] = static_cast<int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767));
+    };
+    double gain = peak > 0 ? 0.25 / peak : 0;
+    render(gain);
+    const double ceiling = std::pow(10.0, peakDb / 20);
+    for (int pass = 0; pass < 2 && gain > 0; ++pass) {
+        gain *= std::pow(10.0, (lufs - LoudnessOfLoop(out, AssetMusicRate)) / 20.0);
+        gain = std::min(gain, ceiling / peak);
+        render(gain);
+    }
     return out;
 }
 
@@ -495,7 +497,7 @@ std::vector<AssetMusic> ComposeMusic() {
         workers.emplace_back([&pieces, &recipes, i] {
             std::vector<double> b = Perform(recipes[i].compose());
             Shape(b);
-            pieces[i] = {recipes[i].name, Level(b, AssetMusicRmsDb, -6.0)};
+            pieces[i] = {recipes[i].name, Level(b, AssetMusicLufs, -6.0)};
         });
     for (std::thread& w : workers) w.join();
     return pieces;
