@@ -217,6 +217,7 @@ bool MusicStart() {
     M.fadeStep = 1000.0f / (MusicFadeMs * rate);
     M.glide = 1.0f - std::exp(-1000.0f / (0.25f * MusicFadeMs * rate));
     M.on = true;
+    for (int i = 0; i < MusicPieceCount; ++i) M.failed[i] = false, M.retryAt[i] = 0;
     host->AudioSetMusic(&TheSource);
     UpdateActive();
     return true;
