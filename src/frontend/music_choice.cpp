@@ -30,7 +30,10 @@ int PieceFor(int screen) {
 
 int MusicPieceForScreen(int screen) { return PieceFor(screen); }
 
-int MusicOptionVolume() { return EffectVolume(3); }
+int MusicOptionVolume() {
+    const int volume = EffectVolume(OptionValues[OptionMusic]);  // the Sound option's steps
+    return volume < 0 ? 0 : volume;
+}
 
 void MusicFollowScreens() {
     MusicSetVolume(MusicOptionVolume());

@@ -1,12 +1,13 @@
-// The Ogg page check, and the stb_vorbis decoder compiled into the sound module.
+// The Ogg page and header checks, and reading the stream through stb_vorbis.
 #include "sound/vorbis_stream.h"
 
 #include <cstring>
+#include <vector>
 
-// stb_vorbis, from the system's stb headers: the pull interface over memory
-// only; the game reads files through its own file layer.
+// stb_vorbis's interface; its body is compiled in vorbis_decoder.cpp.
 #define STB_VORBIS_NO_STDIO 1
 #define STB_VORBIS_NO_PUSHDATA_API 1
+#define STB_VORBIS_HEADER_ONLY 1
 #include <stb_vorbis.h>
 
 namespace {
@@ -31,6 +32,64 @@ uint32_t OggCrc(const uint8_t* data, uint32_t length, uint32_t crc) {
 uint32_t LoadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The stream's first packets (identification and comments), put together from
+// the pages' segments; false when the image ends before they do. The pages
+// have been checked already.
+bool FirstPackets(const uint8_t* image, uint32_t length, std::vector<uint8_t> (&packets)[2]) {
+    int packet = 0;
+    for (uint32_t at = 0; at + 27 <= length && packet < 2;) {
+        const uint32_t segments = image[at + 26];
+        const uint8_t* lacing = image + at + 27;
+        uint32_t body = at + 27 + segments;
+        for (uint32_t i = 0; i < segments && packet < 2; ++i) {
+            packets[packet].insert(packets[packet].end(), image + body, image + body + lacing[i]);
+            body += lacing[i];
+            if (lacing[i] < 255) ++packet;  // a segment shorter than 255 ends its packet
+        }
+        uint32_t size = 27 + segments;
+        for (uint32_t i = 0; i < segments; ++i) size += lacing[i];
+        at += size;
+    }
+    return packet == 2;
+}
+
+// Checks the two header packets the decoder trusts: the identification (one
+// or two channels at 8000 to 48000 Hz, block sizes the format allows) and the
+// comments, whose every length must lie inside the packet. The decoder takes
+// those lengths as they stand, and a false one makes it write outside what
+// it allocated.
+bool HeadersValid(const uint8_t* image, uint32_t length) {
+    std::vector<uint8_t> packets[2];
+    if (!FirstPackets(image, length, packets)) return false;
+    const std::vector<uint8_t>& id = packets[0];
+    if (id.size() < 30 || id[0] != 1 || std::memcmp(&id[1], "vorbis", 6) != 0 || LoadU32(&id[7]) != 0) return false;
+    const uint32_t rate = LoadU32(&id[12]);
+    const int small = id[28] & 15, large = id[28] >> 4;
+    if (id[11] < 1 || id[11] > 2 || rate < 8000 || rate > 48000 || small < 6 || large > 13 || small > large ||
+        (id[29] & 1) == 0)
+        return false;
+    const std::vector<uint8_t>& c = packets[1];
+    if (c.size() < 7 || c[0] != 3 || std::memcmp(&c[1], "vorbis", 6) != 0) return false;
+    size_t at = 7;
+    const auto fits = [&](size_t bytes) { return c.size() - at >= bytes; };
+    if (!fits(4)) return false;
+    uint32_t n = LoadU32(&c[at]);
+    at += 4;
+    if (!fits(n)) return false;  // the vendor
+    at += n;
+    if (!fits(4)) return false;
+    const uint32_t comments = LoadU32(&c[at]);
+    at += 4;
+    for (uint32_t i = 0; i < comments; ++i) {
+        if (!fits(4)) return false;
+        n = LoadU32(&c[at]);
+        at += 4;
+        if (!fits(n)) return false;
+        at += n;
+    }
+    return fits(1) && (c[at] & 1) != 0;  // the framing bit
 }
 
 }  // namespace
@@ -75,6 +134,8 @@ bool VorbisOpen(VorbisStream* stream, const uint8_t* image, uint32_t length, uin
         reason = "too large for a music file";
     } else if (!VorbisPagesValid(image, length)) {
         reason = "damaged (not whole Ogg pages with good checksums)";
+    } else if (!HeadersValid(image, length)) {
+        reason = "not Ogg Vorbis of one or two channels at 8000 to 48000 Hz";
     } else {
         stb_vorbis_alloc alloc{reinterpret_cast<char*>(work), static_cast<int>(VorbisWorkBytes)};
         int error = 0;
@@ -106,8 +167,10 @@ uint32_t VorbisRead(VorbisStream* stream, int16_t* out, uint32_t frames) {
     uint32_t done = 0;
     bool rewound = false;  // a stream that yields nothing straight after a rewind is stuck
     while (done < frames) {
-        const int got =
-            stb_vorbis_get_samples_short_interleaved(stream->decoder, 1, out + done, static_cast<int>(frames - done));
+        // The planar call: it mixes a stereo file down to one channel, where the
+        // interleaved one would write two channels into a buffer of one.
+        short* channel = out + done;
+        const int got = stb_vorbis_get_samples_short(stream->decoder, 1, &channel, static_cast<int>(frames - done));
         if (got > 0) {
             done += static_cast<uint32_t>(got);
             rewound = false;
