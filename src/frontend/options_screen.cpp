@@ -83,8 +83,8 @@ void VolumeKeys() {
     InputEvent others[EventQueueSlots];
     int otherCount = 0;
     for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
-        const bool volume =
-            VolumeKeyStep(e.type == InputRelease ? e.code : -1) || (e.type == InputPress && VolumeKeyIs(e.code));
+        const bool volume = VolumeKeyStep(e.type == InputRelease ? e.code : -1, e.modifiers) ||
+                            (e.type == InputPress && VolumeKeyIs(e.code));
         if (e.type == InputRelease && volume) changed = true;
         if (!volume && otherCount < EventQueueSlots) others[otherCount++] = e;
     }

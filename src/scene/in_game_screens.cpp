@@ -296,7 +296,7 @@ void HandleGameKeys() {
             if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
