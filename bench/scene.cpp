@@ -8,6 +8,7 @@
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
+#include "rules/game_play.h"
 #include "rules/board.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"

@@ -9,6 +9,8 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_play.h"
+#include "rules/game_record.h"
 #include "rules/game_start.h"
 #include "rules/game_hooks.h"
 #include "rules/info_tips.h"

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "rules/game_hooks.h"
-
 // 5 has no screen.
 enum ScreenId : uint8_t {
     ScreenInGame = 0,
@@ -22,4 +20,3 @@ enum ScreenId : uint8_t {
     ScreenInstructions = 9,
     ScreenOptions = 10,
 };
-static_assert(ScreenInGame == GameScreenInGame, "the rules know the In Game screen by this number");

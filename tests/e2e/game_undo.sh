@@ -23,6 +23,7 @@ cat > "$work/undo.txt" << EOF
 6300 key U
 6400 shot $work/leaving.png
 6400 dump $work/undone.json
+6500 move 40 80
 7200 shot $work/after.png
 8000 key U
 8100 shot $work/refused.png
