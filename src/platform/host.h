@@ -173,6 +173,9 @@ public:
     // False while the window is minimised or hidden, so that nothing drawn
     // can be seen. The default: always visible.
     virtual bool WindowVisible() { return true; }
+    // The wall clock: seconds since 1970-01-01 00:00 UTC, for the daily game's
+    // date. The default is the system's clock.
+    virtual int64_t UtcSeconds();
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;
@@ -198,4 +201,6 @@ public:
 
 // The host the engine talks to. Set once by main() before start-up.
 Host* HostCurrent();
+// The current host's UtcSeconds, or the system's clock without a host.
+int64_t HostUtcSeconds();
 void HostSetCurrent(Host* host);

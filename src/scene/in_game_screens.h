@@ -44,6 +44,15 @@ void InGameMenuRun();
 struct InGameFrontEnd {
     int32_t (*bestScore)();  // the best score of the high-score table; null: 0
     void (*exampleEnded)();  // an example game has ended: clear the title's example offer
+    // A game of the player's is over for the player (InGameLeft...): it ended by
+    // itself, was saved, or was quit or restarted. Null: nobody is told.
+    void (*gameLeft)(int how) = nullptr;
+};
+
+enum : int {
+    InGameLeftFinished = 0,
+    InGameLeftSaved = 1,
+    InGameLeftAbandoned = 2,
 };
 
 // Fills the rules' hooks (sounds through PlayEffect, the fade, the current
