@@ -218,6 +218,17 @@ void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, "Play a Game", TextCentre | TextShadow, ColourWhite, -1);
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks.
+    static const char* const modeLines[] = {
+        "Easy: slowest, 1 point a box",
+        "Medium: faster, 2 points a box",
+        "Hard: fastest, 3 points a box",
+        "Relaxing: no Blockers, no hurry",
+    };
+    const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
+    DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
+    for (int i = 0; i < 4; ++i)
+        TextDraw(W / 2, top + 13 * S * i, modeLines[i], TextCentre | TextShadow, ColourWhite, -1);
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
@@ -246,8 +257,11 @@ void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
-// The four pages of the game's rules and a fifth of the desktop's controls.
-constexpr int InstructionsPages = 5;
+// The four pages of the game's rules, a fifth of what costs points and a sixth of the
+// desktop's controls.
+constexpr int InstructionsPages = 6;
+constexpr int InstructionsPointsPage = 4;
+constexpr int InstructionsControlsPage = 5;
 
 bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -307,12 +321,13 @@ void DrawInstructionsPage(int page) {
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
     // that bright blocks behind it do not wash it out. The lines break as before.
+    // Returns the height the text took.
     auto wrapped = [&](int y, const char* text) {
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        return TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
     };
     switch (page) {
     case 0:
@@ -344,7 +359,20 @@ void DrawInstructionsPage(int page) {
         DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
-    case 4:
+    case InstructionsPointsPage: {
+        static const char* const paragraphs[] = {
+            "Every box you place scores, more in the harder modes; full lines, squares of one colour and bombs "
+            "score more.",
+            "When the time limit runs out a new shape comes. If every dispenser is full, a Blocker drops "
+            "instead and costs 30 points.",
+            "Undo takes back your last placement within 9 seconds, and its points, for 30 points more.",
+        };
+        wrapped(50 * S, "Points!");
+        int y = 74 * S;
+        for (const char* text : paragraphs) y += wrapped(y, text) + 10 * S;
+        break;
+    }
+    case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:

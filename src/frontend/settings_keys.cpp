@@ -27,7 +27,7 @@ const TipText TipTexts[11] = {
     {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
     {"Pick up one of the shapes with the Left Mouse Button.", 3},
     {"Try to make solid lines across or down.", 2},
-    {"Backspace can be used to Undo a move.", 3},
+    {"Backspace can be used to Undo a move. It costs 30 points.", 3},
     {"Press 'P' to pause game at any time.", 3},
     {"Place the shape in the game grid with the Left Mouse Button.", 2},
     {"This is a new High Score!", 255},

@@ -2,6 +2,7 @@
 #include "scene/deal_indicator.h"
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -78,6 +79,8 @@ int DealIndicatorFill(int width) {
 
 void DealIndicatorReset() { State = IndicatorState{}; }
 
+bool DealWarningShowing() { return State.panelShown && NowMs() - State.panelSince < DealWarningMs; }
+
 void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
     if (!g.dispensersShown || g.ended) return;
@@ -96,11 +99,10 @@ void DrawDealIndicator(bool hintShowing) {
             State.panelSince = NowMs();
         }
     }
-    if (State.panelShown && NowMs() - State.panelSince < DealWarningMs) {
+    if (DealWarningShowing()) {
         // Over the half of the board the pointer is not in, as the hints are.
         const int columns = TextPanelColumns(DealWarningText, 13);
-        const int top =
-            PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
+        const int top = CarryInUpperHalf() ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
         DrawTextPanel(columns, top, DealWarningText);
     }
 }

@@ -26,5 +26,8 @@ int DealIndicatorFill(int width);
 // warning's panel waits while a hint is on show (hintShowing).
 void DrawDealIndicator(bool hintShowing);
 
+// Whether the warning's panel is on show.
+bool DealWarningShowing();
+
 // Forgets that the warning's panel was shown (a new game shows it again).
 void DealIndicatorReset();

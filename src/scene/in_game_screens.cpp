@@ -79,10 +79,50 @@ constexpr int HintTopY = 55;              // the upper panel's top edge, just in
 constexpr int HintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
 constexpr int GreatClearCells = 16;       // a square, two lines, or a blast of a full area
 
-// The hint on show, over the half of the board the stylus is not in.
-void DrawHint(int tip) {
-    if (tip < 0 || InfoTips[tip].text == nullptr) return;
+// The hints that name a control, worded for the keyboard, the pad and a finger; the
+// table's own texts are the mouse's. Null keeps the table's text.
+struct DeviceHint {
+    int tip;
+    const char* keyboard;
+    const char* pad;
+    const char* touch;
+};
+const DeviceHint DeviceHints[] = {
+    {1, nullptr, "Press Start for the in-game menu.", "Touch the score bar for the in-game menu."},
+    {2, "Use Z and X to rotate shapes.", "Use X and Y to rotate shapes.", "Tap quickly to rotate the shape you hold."},
+    {3, "Pick up one of the shapes with the keys 1 to 5.", "Pick up one of the shapes with A.",
+     "Touch one of the shapes to pick it up."},
+    {5, "Press U to Undo a move. It costs 30 points.",
+     "Undo a move in the in-game menu (Start). It costs 30 points.",
+     "Undo a move in the in-game menu (touch the score bar). It costs 30 points."},
+    {6, nullptr, "Press Back to pause the game at any time.", "Touch the score bar to stop the game at any time."},
+    {7, "Move the shape with the arrows and place it with Space.", "Move the shape with the d-pad and place it with A.",
+     "Hold the shape on a grid cell for a moment, then lift to place it."},
+};
+
+}  // namespace
+
+const char* HintText(int tip, int device) {
+    if (tip < 0 || tip >= InfoTipCount) return nullptr;
     const char* text = InfoTips[tip].text;
+    if (text == nullptr) return nullptr;
+    for (const DeviceHint& h : DeviceHints) {
+        if (h.tip != tip) continue;
+        const char* worded = device == InputDeviceKeyboard ? h.keyboard
+                             : device == InputDevicePad    ? h.pad
+                             : device == InputDeviceTouch  ? h.touch
+                                                           : nullptr;
+        if (worded) return worded;
+    }
+    return text;
+}
+
+namespace {
+
+// The hint on show, over the half of the board the carried shape is not in.
+void DrawHint(int tip) {
+    const char* text = HintText(tip, Input.lastDevice);
+    if (text == nullptr) return;
     int columns = TextPanelColumns(text, HintColumns);
     int top = Hints.lowPanel ? HintBottomY - TextPanelHeight(columns, text) : HintTopY;
     DrawTextPanel(columns, top, text);
@@ -155,9 +195,39 @@ void FinishEndedGame(GameSession& g) {
     SwitchScreen(ScreenGameOver, 0, false);
 }
 
+// The time limit held still: while the player reads a panel over the board (a
+// hint, the warning that a blocker is coming, why an undo was refused), and in a
+// newcomer's new game until the first placement. A held limit keeps the time it
+// had run; a shape still comes when none is on offer or the player asks for one.
+struct LimitHold {
+    bool held = false;
+    uint32_t elapsed = 0;  // of the limit when the hold began
+};
+LimitHold Hold;
+
+bool LimitWaits(const GameSession& g) {
+    if (!g.playerControlled) return false;
+    if (HintShowing() >= 0 || DealWarningShowing() || UndoReasonShowing()) return true;
+    return !g.placedOnce && FrontEnd.newcomer && FrontEnd.newcomer();
+}
+
+void HoldTimeLimit(GameSession& g) {
+    const uint32_t now = NowMs();
+    if (!LimitWaits(g)) {
+        Hold.held = false;
+        return;
+    }
+    if (!Hold.held) {
+        Hold.held = true;
+        Hold.elapsed = now - g.timerStart;
+    }
+    g.timerStart = now - Hold.elapsed;
+}
+
 // The time limit of the play frame; ends the game when a shape is due, no
 // dispenser is free and nothing fits.
 void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
+    HoldTimeLimit(g);
     if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
@@ -445,9 +515,7 @@ int HintsAdvance(uint32_t now) {
         Hints.showing = n;
         Hints.shownFor = 0;
         // Away from the carried shape: the pointer's, or the keyboard cursor's.
-        int carryX = PointerX(), carryY = PointerY();
-        KeyboardPlayCarryPoint(&carryX, &carryY);
-        Hints.lowPanel = carryY < SceneCellTop(4) + 12;
+        Hints.lowPanel = CarryInUpperHalf();
         return n;
     }
     return -1;
@@ -535,6 +603,7 @@ bool InGameEnter(uint8_t argument) {
     Seeds.fromIntro = false;
     g.dispensersShown = true;
     HintsReset();
+    Hold = LimitHold{};
     MousePlayReset();
     DealIndicatorReset();
     UndoFeedbackReset();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -114,11 +115,12 @@ void DrawUndoFeedback() {
         } else if (const char* text = UndoRefusalText(State.reason)) {
             // Over the half of the board the pointer is not in, as the hints are.
             const int columns = TextPanelColumns(text, UndoReasonColumns);
-            const int top =
-                PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
+            const int top = CarryInUpperHalf() ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
             DrawTextPanel(columns, top, text);
         }
     }
 }
 
 void UndoFeedbackReset() { State = Feedback{}; }
+
+bool UndoReasonShowing() { return State.reason != UndoAllowed && NowMs() - State.reasonAt < UndoReasonMs; }

@@ -15,5 +15,8 @@ const char* UndoRefusalText(int refusal);
 // Called by the play frame after the scene.
 void DrawUndoFeedback();
 
+// Whether a refusal's panel is on show.
+bool UndoReasonShowing();
+
 // Ends every effect and forgets which reasons were shown (a new game).
 void UndoFeedbackReset();

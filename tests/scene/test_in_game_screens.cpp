@@ -34,7 +34,7 @@ class InGameScreensTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
+        InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded, nullptr});
         GameHooksInstalled.playEffect = RecordSound;
         RegisterScreen(ScreenGameOver, GameOverEnter, NoRun);
         RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, NoRun);
@@ -583,7 +583,7 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
     }
 
     static int32_t best = 100;
-    InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded});
+    InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded, nullptr});
     struct ScoreCase {
         int32_t atStart, later;
         bool asked;
