@@ -40,7 +40,8 @@ const char UsageText[] =
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
     "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
-    "                     desktop also the frames the window showed so far)\n"
+    "                     desktop also the frames and pictures the window got so\n"
+    "                     far, and the delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE\n"
     "                     (needs --headless)\n"
     "  --help, -h         show this text\n"
@@ -108,6 +109,7 @@ bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
 std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
 std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
+std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
 
@@ -117,7 +119,10 @@ void AfterFrame() {
     // The start of the frame's work: what the pacing is measured from.
     if (logFrames) {
         frameTimes.push_back(Shell.frameStart);
-        if (desktopHost) framesShown.push_back(desktopHost->PresentedFrames());
+        if (desktopHost) {
+            framesShown.push_back(desktopHost->PresentedFrames());
+            picturesSent.push_back(desktopHost->PicturesSent());
+        }
     }
     ++framesRun;
     if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
@@ -218,10 +223,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool WriteFrameLog(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    // "frame N START", and on the desktop the window's presented count then.
+    // "frame N START", and on the desktop the window's presented count and
+    // the pictures sent to the window system so far.
     for (size_t i = 0; i < frameTimes.size(); ++i) {
-        if (i < framesShown.size())
-            std::fprintf(f, "frame %zu %u %lu\n", i + 1, frameTimes[i], framesShown[i]);
+        if (i < framesShown.size() && i < picturesSent.size())
+            std::fprintf(f, "frame %zu %u %lu %lu\n", i + 1, frameTimes[i], framesShown[i], picturesSent[i]);
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
@@ -231,6 +237,13 @@ bool WriteFrameLog(const std::string& path) {
         // (none while unfocused), and the sound device's sleeps.
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
+        std::fprintf(f, "pictures-sent %lu\n", desktopHost->PicturesSent());
+        // "latency TIME READ_US SERVER_MS": a pointer input's picture went out at
+        // TIME (the program's clock), READ_US after the event was read and
+        // SERVER_MS after the X server stamped it (-1: not known).
+        const uint32_t base = ClockTickBase();
+        for (const SdlInputLatency& l : desktopHost->InputLatencies())
+            std::fprintf(f, "latency %u %u %d\n", l.tick - base, l.readMicros, l.serverMillis);
         std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
                      audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }
@@ -313,6 +326,7 @@ int main(int argc, char** argv) {
 
     maxFrames = options.maxFrames;
     logFrames = !options.frameLog.empty();
+    if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
