@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/carried_shape.h"
 #include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
 #include "scene/keyboard_play.h"
@@ -228,7 +229,16 @@ void HoldTimeLimit(GameSession& g) {
 // dispenser is free and nothing fits.
 void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
     HoldTimeLimit(g);
-    if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
+    int8_t before[BoardCells];
+    for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
+    const TimeLimitResult result = RunTimeLimit(shapesPresent);
+    if (result == TimeLimitBlocker) {
+        for (int x = 0; x < BoardSize; ++x)
+            for (int y = 0; y < BoardSize; ++y)
+                if (before[BoardIndex(x, y)] != CellBlocker && BoardAt(x, y).content == CellBlocker)
+                    CarryNoteBlocker(x, y);
+    }
+    if (result != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
     EndGame(g.playerControlled ? "Game Over" : "Example Over", false);
@@ -464,6 +474,11 @@ void HandleStylus() {
     if (!stylus) return;
 
     int region = HitTouchRegion(event.x, event.y, false);
+    // A carried shape is drawn above the finger and lands where it is drawn; the
+    // dispensers stay under the finger, so a shape can be put back.
+    const bool toDispenser = region >= InGameRegionDispenser && region < InGameRegionDispenser + 5;
+    if (g.held.present && !toDispenser && (event.modifiers & ModifierMouse) == 0)
+        region = HitTouchRegion(event.x, event.y - CarryTouchLiftAt(event.y), false);
     if (region < 0) return;
     if (region <= 80) {
         AskPlace(g, region % 9, region / 9);
@@ -604,6 +619,7 @@ bool InGameEnter(uint8_t argument) {
     g.dispensersShown = true;
     HintsReset();
     Hold = LimitHold{};
+    CarryReset();
     MousePlayReset();
     DealIndicatorReset();
     UndoFeedbackReset();
@@ -648,12 +664,12 @@ void InGameRun() {
     DrawDealIndicator(HintShowing() >= 0);
     DrawUndoFeedback();
     if (g.playerControlled) {
-        int carryX = PointerX(), carryY = PointerY();
-        KeyboardPlayCarryPoint(&carryX, &carryY);
-        DrawLandingPreview(carryX, carryY);
+        const CarryPoint carry = CarryPointNow();
+        DrawLandingPreview(carry.landX, carry.landY);
         DrawHint(HintsAdvance(NowMs()));
-        DrawCarriedShape(carryX, carryY);
+        DrawPlayerCarriedShape(carry);
         KeyboardPlayDrawCursor();
+        DrawNewBlocker();
     } else {
         DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);
