@@ -164,10 +164,7 @@ static void TitleRun() {
         x += advance(*p);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenChooseLevel, 0, 10);
         break;
@@ -225,14 +222,12 @@ static void ChooseLevelRun() {
     DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
     for (int i = 0; i < 4; ++i)
         TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    const int pressed = UpdateButtonsPressed();
+    switch (pressed) {
     case 0:
     case 1:
     case 2:
-        StartModeGame(hot + 1, false, -1, 10);
+        StartModeGame(pressed + 1, false, -1, 10);
         break;
     case 6:
         StartModeGame(DifficultyHard, true, -1, 10);
@@ -379,10 +374,7 @@ static void InstructionsRun() {
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         if (fe.instructionsPage == 0) break;
         RequestFade();

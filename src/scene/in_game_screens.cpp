@@ -230,8 +230,8 @@ bool RunPendingAction(GameSession& g) {
 // The example game while no move is pending: a tap ends it, otherwise the
 // example player thinks when its delay has passed.
 void RunExamplePlayer() {
-    InputEvent event = PopPointerEvent();
-    if (event.type == InputRelease) {
+    const InputEvent event = PopPointerEvent();
+    if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
         GamePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
@@ -348,7 +348,7 @@ void HandleGameKeys() {
             if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
@@ -671,10 +671,7 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
-    int hot = UpdateButtons();
-    InputEvent event = PopPointerEvent();
-    if (event.type != InputRelease || event.code != 0) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
         break;
