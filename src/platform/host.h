@@ -47,6 +47,8 @@ enum : uint32_t {
 // pointer is a stylus, a pen or a finger: the handheld's own kind. The
 // button number of HostMsgPointerDown/Up sits in the low byte.
 constexpr uint32_t HostPointerFromMouse = 0x100;
+// Set in lParam of the key messages a game controller sends (platform/gamepad_keys.h).
+constexpr int32_t HostKeyFromPad = 1;
 constexpr uint32_t HostPointerButtonMask = 0xFF;
 
 struct HostMessage {
