@@ -12,13 +12,23 @@
 #include "scene/undo_feedback.h"
 #include "scene/volume_keys.h"
 #include "scene/scene_links.h"
+#include "platform/host.h"
 
 namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
 
-void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
+// The player's own placements and clears are also felt, where the device can buzz.
+void Feel(int kind) {
+    if (Game.playerControlled && HostCurrent()) HostCurrent()->Feedback(kind);
+}
+
+void HookPlayEffect(int slot, int flags) {
+    PlayEffect(slot, static_cast<uint32_t>(flags));
+    if (slot == GameSoundPlace) Feel(HostFeedbackPlaced);
+    if (slot == GameSoundRemove || slot == GameSoundBlockClear || slot == GameSoundExplode) Feel(HostFeedbackCleared);
+}
 int HookCurrentScreen() { return SceneCurrentScreen(); }
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
@@ -158,8 +168,12 @@ bool RunPendingAction(GameSession& g) {
         if (!MovePointerTowards(tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
-    if (!CarryOutPendingAction()) return true;
+    const bool placing = g.pendingAction == ActionPlace;
+    const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
+    if (!CarryOutPendingAction()) {
+        if (placing) Feel(HostFeedbackRefused);
+        return true;
+    }
     if (!g.playerControlled) {
         if (g.examplePlacements > ExamplePlacementLimit) {
             EndGame("Enough Example!", false);
