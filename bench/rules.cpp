@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
+#include "rules/game_play.h"
 #include "rules/board.h"
 #include "rules/dealer.h"
 #include "rules/example_player.h"
@@ -86,7 +87,7 @@ void BM_ExampleGame(benchmark::State& state) {
     int64_t placements = 0;
     for (auto _ : state) {
         Game = GameSession{};
-        Seed(seed++);
+        RngSeed(&Game.rng, seed++);
         Game.difficulty = DifficultyExample;
         StartGame(false);
         StartExample(0);

@@ -14,6 +14,7 @@
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
 #include "sound/sound.h"
@@ -40,7 +41,8 @@ const char UsageText[] =
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
     "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
-    "                     desktop also the frames the window showed so far)\n"
+    "                     desktop also the frames and pictures the window got so\n"
+    "                     far, and the delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE\n"
     "                     (needs --headless)\n"
     "  --help, -h         show this text\n"
@@ -61,11 +63,19 @@ const char UsageText[] =
     "  padplug, padunplug   plug the virtual pad in (the first pad line does too)\n"
     "                or out; unplugging it pauses a game\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "  wait FILE     stop the clock until FILE exists or a quit signal comes (at most\n"
+    "                60 s of real time), so a test can act at a known moment\n"
     "  focus out, focus in   the window loses the keyboard focus or gets it back;\n"
     "                        no frames run while it is away\n"
     "\n"
+    "A headless run whose script has no close (or that has no script) and no\n"
+    "--max-frames is closed after the script's last line, with status 2.\n"
+    "SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGUSR1 close the game as its window does:\n"
+    "the game in play, the options and the scores are saved.\n"
+    "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
-    "command line or script, 3 when a log, shot or dump cannot be written.\n"
+    "command line or script (or one that ends without a close), 3 when a log, shot\n"
+    "or dump cannot be written.\n"
     "\n"
     "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
     "the high scores (scores.khs) and the saved game (zentback.dat) are the\n"
@@ -108,6 +118,7 @@ bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
 std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
 std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
+std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
 
@@ -117,7 +128,10 @@ void AfterFrame() {
     // The start of the frame's work: what the pacing is measured from.
     if (logFrames) {
         frameTimes.push_back(Shell.frameStart);
-        if (desktopHost) framesShown.push_back(desktopHost->PresentedFrames());
+        if (desktopHost) {
+            framesShown.push_back(desktopHost->PresentedFrames());
+            picturesSent.push_back(desktopHost->PicturesSent());
+        }
     }
     ++framesRun;
     if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
@@ -218,10 +232,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool WriteFrameLog(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    // "frame N START", and on the desktop the window's presented count then.
+    // "frame N START", and on the desktop the window's presented count and
+    // the pictures sent to the window system so far.
     for (size_t i = 0; i < frameTimes.size(); ++i) {
-        if (i < framesShown.size())
-            std::fprintf(f, "frame %zu %u %lu\n", i + 1, frameTimes[i], framesShown[i]);
+        if (i < framesShown.size() && i < picturesSent.size())
+            std::fprintf(f, "frame %zu %u %lu %lu\n", i + 1, frameTimes[i], framesShown[i], picturesSent[i]);
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
@@ -231,6 +246,13 @@ bool WriteFrameLog(const std::string& path) {
         // (none while unfocused), and the sound device's sleeps.
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
+        std::fprintf(f, "pictures-sent %lu\n", desktopHost->PicturesSent());
+        // "latency TIME READ_US SERVER_MS": a pointer input's picture went out at
+        // TIME (the program's clock), READ_US after the event was read and
+        // SERVER_MS after the X server stamped it (-1: not known).
+        const uint32_t base = ClockTickBase();
+        for (const SdlInputLatency& l : desktopHost->InputLatencies())
+            std::fprintf(f, "latency %u %u %d\n", l.tick - base, l.readMicros, l.serverMillis);
         std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
                      audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }
@@ -311,8 +333,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A headless run always ends: a script without a close, or none at all, is
+    // closed once nothing is left to happen.
+    if (headless && options.maxFrames == 0)
+        ScriptEndWhenDone(headless.get(), options.script.empty() ? nullptr : options.script.c_str());
+    // The ordinary ways of ending a program from outside save the game as a close does.
+    QuitSignalsInstall();
+
     maxFrames = options.maxFrames;
     logFrames = !options.frameLog.empty();
+    if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
@@ -341,6 +371,7 @@ int main(int argc, char** argv) {
             if (status == 0) status = 3;
         }
     }
+    if (ScriptEndedWithoutClose() && status == 0) status = 2;
     if (!ScriptRunFailure().empty()) {
         std::fprintf(stderr, "zentile: %s\n", ScriptRunFailure().c_str());
         if (status == 0) status = 3;

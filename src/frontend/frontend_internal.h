@@ -21,6 +21,7 @@
 #include "core/clock.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "scene/screen_ids.h"
 
 // Image slots the menus draw from, filled by start-up loading beside the
 // scene's SceneImage slots (the blocks, bombs and shadow come from there).
@@ -67,24 +68,6 @@ inline void FadeToScreen(int screen, uint8_t argument, int sound) {
     if (sound >= 0) PlayEffect(sound, 0);
 }
 
-// --- The second options page (more_options.cpp) ------------------------------
-
-// Lays out the first page's "More Options" button and shows the first page.
-void MoreOptionsButton();
-// Shows the second page: mouse placing, Preview, Box Marks and volume, and Back.
-void MoreOptionsOpen();
-// Whether the second page is on show.
-bool MoreOptionsShown();
-// Acts on the hot button of a stylus release when it belongs to the second
-// page or leads to it (Back on the second page returns to the first). False
-// when the first page's own handling should act.
-bool MoreOptionsAct(int hot);
-// Takes the queued key events of the options screens and acts on the volume
-// keys, refreshing whichever page shows.
-void OptionsVolumeKeys();
-// Formats the first page's option texts again and puts them on its buttons.
-void OptionsRefreshTexts();
-
 // --- Box Marks (box_marks.cpp) ------------------------------------------------
 
 // Slots of the Box Marks art: 16 marked images (six boxes, six dispenser
@@ -100,3 +83,11 @@ void BoxMarksKeepPlain();
 void ApplyBoxMarks();
 // Makes the fifteen faded copies of the seven blocks (slots 234..338) from the blocks 30..36.
 void BuildFadedBlocks();
+
+// --- Screen registration ------------------------------------------------------
+
+// Each screen file registers its own screens (RegisterGameScreens calls them all).
+void MenuScreensRegister();  // Title, Choose Level, Instructions
+void HiScoresScreenRegister();
+void GameOverScreenRegister();
+void OptionsScreenRegister();

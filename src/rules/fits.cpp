@@ -156,7 +156,7 @@ void CheckHints() {
         TipGlow = 10,
     };
     GameSession& g = Game;
-    if (!g.playerControlled || g.ended || GameCurrentScreen() != GameScreenInGame) return;
+    if (!g.playerControlled || g.ended || g.paused) return;
     const int32_t t = g.playTicks / 11;  // about seconds of play
 
     if (!g.pickedUpOnce && t > 10) RequestTip(TipPickUp);
@@ -173,7 +173,7 @@ void CheckHints() {
     }
     if (!g.undoUsed && !g.menuKeyUsed && !g.pauseKeyUsed && t > 120) {
         // One chance in five of a reminder of the keys, once per game.
-        const int32_t r = RandomRange(0, 14);
+        const int32_t r = GameRandomRange(0, 14);
         if (r == 0)
             RequestTip(TipPauseKey);
         else if (r == 1)

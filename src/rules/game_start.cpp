@@ -9,7 +9,7 @@
 #include "rules/levels.h"
 #include "rules/saved_game.h"
 
-void StartGame(bool continueSaved) {
+bool StartGame(bool continueSaved) {
     GameSession& g = Game;
     const bool loaded = continueSaved && LoadSavedGame();
     // Any start of the player's own game discards the saved game, so a save is
@@ -57,9 +57,46 @@ void StartGame(bool continueSaved) {
 
     g.timerStart = NowMs();
     g.lastStepTime = g.timerStart;
+    // The game's own time starts now, and nothing of an earlier game's times
+    // is left to decide this one's moves (the undo rule, the exchange pause).
+    g.clockRunning = true;
+    g.clock = g.timerStart;
+    g.startTime = g.timerStart;
+    g.paused = false;
+    g.lastSwapTime = g.timerStart - 1000;
+    g.lastPlacementTime = g.timerStart - 60000;
+    g.lastUndoTime = 0;
+    g.undoTimeValid = false;
     g.timeLimit = 0;
     g.timeLeft = 0;
     g.preferredDispenser = -1;
     g.newShapeRequested = false;
     g.ended = false;
+    return loaded;
+}
+
+void GameModeSet(GameMode mode) {
+    GameSession& g = Game;
+    g.relaxing = mode == GameModeRelaxing;
+    switch (mode) {
+    case GameModeMedium:
+        g.difficulty = DifficultyMedium;
+        break;
+    case GameModeHard:
+    case GameModeRelaxing:
+        g.difficulty = DifficultyHard;
+        break;
+    case GameModeExample:
+        g.difficulty = DifficultyExample;
+        break;
+    default:
+        g.difficulty = DifficultyEasy;
+        break;
+    }
+}
+
+void StartNewGame(GameMode mode, uint32_t seed) {
+    GameModeSet(mode);
+    GameSeed(seed);
+    StartGame(false);
 }

@@ -40,7 +40,7 @@ void RemoveSquares() {
                 GamePlayEffect(GameSoundBlockClear, GameSoundHigh);
                 for (int x = x0; x < x0 + s; ++x) {
                     for (int y = y0; y < y0 + s; ++y) {
-                        RemoveCell(BoardAt(x, y), 100 - static_cast<int>(RandomBelow(40)));
+                        RemoveCell(BoardAt(x, y), 100 - static_cast<int>(GameRandomBelow(40)));
                         AddPendingPoints(SquarePoints);
                     }
                 }
@@ -109,7 +109,7 @@ void FadeShape(Shape& shape) {
 
 void RotateHeld(int turns) {
     Shape& held = Game.held;
-    if (GameCurrentScreen() != GameScreenInGame || !held.present) return;
+    if (Game.paused || !held.present) return;
     held.turnProgress = 0;
     held.turnSteps = static_cast<int8_t>(turns);
     for (int i = 0; i < turns; ++i) ShapeRotateClockwise(&held);
@@ -255,28 +255,4 @@ void WipeBoard() {
             cell.removalTimer = static_cast<int8_t>(5 * d + 50 < 100 ? 5 * d + 50 : 100);
         }
     }
-}
-
-bool CarryOutPendingAction() {
-    GameSession& g = Game;
-    bool placed = false;
-    switch (g.pendingAction) {
-    case ActionTurnClockwise:
-        RotateHeldClockwise();
-        break;
-    case ActionTurnCounterClockwise:
-        RotateHeldCounterClockwise();
-        break;
-    case ActionDispenser:
-        SwapWithDispenser(g.actionDispenser);
-        break;
-    case ActionPlace:
-        placed = PlaceHeldShape(g.actionX, g.actionY);
-        if (placed && !g.playerControlled) ++g.examplePlacements;
-        break;
-    default:
-        break;
-    }
-    g.pendingAction = ActionNone;
-    return placed;
 }

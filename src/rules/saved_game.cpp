@@ -35,6 +35,21 @@ constexpr uint32_t OffBaseTimeLimit = 399;
 constexpr uint32_t OffDifficulty = 403;
 constexpr uint32_t OffReserved = 407;  // 24 bytes of zeros up to SnapshotWritten
 
+// The game's generator, written after the image by a save only (an undo keeps
+// the generator where it is). Older saves hold zeros here and continue with
+// a fresh generator.
+constexpr uint32_t OffRngTag = SnapshotWritten;  // "ZKRG"
+constexpr uint32_t OffRngSeed = OffRngTag + 4;
+constexpr uint32_t OffRngLags = OffRngSeed + 4;  // 97 floats as their bits
+constexpr uint32_t OffRngC = OffRngLags + 4 * 97;
+constexpr uint32_t OffRngCd = OffRngC + 4;
+constexpr uint32_t OffRngCm = OffRngCd + 4;
+constexpr uint32_t OffRngI97 = OffRngCm + 4;
+constexpr uint32_t OffRngJ97 = OffRngI97 + 4;
+constexpr uint32_t RngTailEnd = OffRngJ97 + 4;
+static_assert(RngTailEnd <= SnapshotSize, "the generator fits in the image's unused tail");
+constexpr uint8_t RngTag[4] = {'Z', 'K', 'R', 'G'};
+
 // Layout of a shape record.
 constexpr uint32_t ShapePresent = 0;
 constexpr uint32_t ShapeColour = 1;
@@ -55,6 +70,7 @@ constexpr int32_t UndoCost = 30;
 constexpr int32_t ValueLimit = 1 << 30;
 
 uint8_t* buffer = nullptr;
+bool useFiles = true;
 
 bool EnsureBuffer() {
     if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
@@ -103,6 +119,47 @@ bool ShapeRecordValid(const uint8_t* p) {
     return anyBox || p[ShapePresent] == 0;  // a shape on offer has boxes
 }
 
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+void WriteRngTail(uint8_t* p, const Rng& rng, uint32_t seed) {
+    std::memcpy(p + OffRngTag, RngTag, sizeof RngTag);
+    StoreU32LE(p + OffRngSeed, seed);
+    for (int i = 0; i < 97; ++i) StoreU32LE(p + OffRngLags + 4 * i, FloatBits(rng.u[i]));
+    StoreU32LE(p + OffRngC, FloatBits(rng.c));
+    StoreU32LE(p + OffRngCd, FloatBits(rng.cd));
+    StoreU32LE(p + OffRngCm, FloatBits(rng.cm));
+    StoreU32LE(p + OffRngI97, static_cast<uint32_t>(rng.i97));
+    StoreU32LE(p + OffRngJ97, static_cast<uint32_t>(rng.j97));
+}
+
+// The generator of the tail, when the tail holds one the generator could
+// have made.
+bool ReadRngTail(const uint8_t* p, Rng* rng, uint32_t* seed) {
+    if (std::memcmp(p + OffRngTag, RngTag, sizeof RngTag) != 0) return false;
+    Rng read;
+    for (int i = 0; i < 97; ++i) read.u[i] = BitsFloat(LoadU32LE(p + OffRngLags + 4 * i));
+    read.c = BitsFloat(LoadU32LE(p + OffRngC));
+    read.cd = BitsFloat(LoadU32LE(p + OffRngCd));
+    read.cm = BitsFloat(LoadU32LE(p + OffRngCm));
+    read.i97 = static_cast<int32_t>(LoadU32LE(p + OffRngI97));
+    read.j97 = static_cast<int32_t>(LoadU32LE(p + OffRngJ97));
+    const uint32_t readSeed = LoadU32LE(p + OffRngSeed);
+    if (!RngStateValid(read) || readSeed >= GameSeedCount) return false;
+    *rng = read;
+    *seed = readSeed;
+    return true;
+}
+
 bool WithinLimit(int32_t v, int32_t low) { return v >= low && v <= ValueLimit; }
 
 // Every value the game would index a table with or add to stays in the range
@@ -124,37 +181,37 @@ bool ImageValuesValid(const uint8_t* image) {
            WithinLimit(pending, -ValueLimit);
 }
 
-// Reads the image of the saved-game file into the buffer. False when it is
-// missing, refused by the file layer (not a regular file, too large, its seal
-// broken) or holds fewer than SnapshotSize bytes; a damaged file is named on
-// standard error once a run, and left where it is.
+// Takes a saved-game file's image into the buffer. An empty image is no game
+// (the file of an older erase), not damage; one of another version or with a
+// value the game never writes is damaged.
+const char* CheckSavedFile(const uint8_t* image, uint32_t length, void*) {
+    if (length < SnapshotSize) return "too short for a saved game";
+    if (image[OffValid] != 0 && (image[OffVersion] != SnapshotVersion || !ImageValuesValid(image)))
+        return "not a saved game of this version";
+    std::memcpy(buffer, image, SnapshotSize);
+    return nullptr;
+}
+
+// Reads the image of the saved-game file into the buffer (PlayerFileLoad). False
+// when it is missing, cannot be read (then held back for the run) or is damaged
+// (then kept aside as zentback.dat.damaged); either says so in one line.
 bool ReadSavedFile() {
-    static bool damageReported = false;
-    uint32_t bodyLength = 0;
-    FileResult result{};
-    auto* image = static_cast<uint8_t*>(
-        FileLoadSealed(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), &bodyLength, &result));
-    if (image && bodyLength < SnapshotSize) result = FileFailed("too short for a saved game");
-    if (image && result.ok) std::memcpy(buffer, image, SnapshotSize);
-    PoolFree(image);
-    if (!result.ok && !result.missing && !damageReported) {
-        damageReported = true;
-        FileReport(GameFileName(GameFileSavedGame), result.reason, "not offered for continuing");
-    }
-    return result.ok;
+    return PlayerFileLoad(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), true, CheckSavedFile,
+                          nullptr, "not offered for continuing")
+        .ok;
 }
 
 // Replaces the saved-game file whole with the buffer and its seal. On failure
 // the old file stays as it was and one line says why.
 bool WriteSavedFile() {
-    const FileResult result = FileReplace(GameFileName(GameFileSavedGame), FileWriteUser, buffer, SnapshotSize, true);
-    if (!result.ok) FileReport(GameFileName(GameFileSavedGame), result.reason, "the game was not saved");
-    return result.ok;
+    return PlayerFileSave(GameFileName(GameFileSavedGame), buffer, SnapshotSize, true, "the game was not saved").ok;
 }
 
 }  // namespace
 
 uint8_t* SnapshotBuffer() { return buffer; }
+
+void SavedGameUseFiles(bool use) { useFiles = use; }
 
 bool DiscardSnapshot() {
     if (!EnsureBuffer()) return false;
@@ -264,23 +321,27 @@ UndoRefusal UndoRefusalNow() {
 
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
-    return WriteSavedFile();
+    WriteRngTail(buffer, Game.rng, Game.seed);
+    return !useFiles || WriteSavedFile();
 }
 
 void EraseSavedGame() {
     DiscardSnapshot();
+    if (!useFiles) return;
     // Removing the file is one step: there is no moment with half a saved game.
-    const FileResult result = FileRemove(GameFileName(GameFileSavedGame));
-    if (!result.ok)
-        FileReport(GameFileName(GameFileSavedGame), result.reason, "the old saved game could not be erased");
+    PlayerFileErase(GameFileName(GameFileSavedGame), "the old saved game could not be erased");
 }
 
 bool SavedGameAvailable() {
-    if (!EnsureBuffer() || !ReadSavedFile()) return false;
+    if (!useFiles || !EnsureBuffer() || !ReadSavedFile()) return false;
     return SnapshotUsable();
 }
 
 bool LoadSavedGame() {
     if (!SavedGameAvailable() || !DiscardSnapshot() || !ReadSavedFile()) return false;
-    return RestoreSnapshot();
+    if (!RestoreSnapshot()) return false;
+    // The game deals on from where it was saved; a save without its generator
+    // keeps the one the caller set up.
+    ReadRngTail(buffer, &Game.rng, &Game.seed);
+    return true;
 }

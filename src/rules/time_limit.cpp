@@ -34,7 +34,7 @@ bool DropBlocker() {
     for (int y = 0; y < BoardSize; ++y) {
         for (int x = 0; x < BoardSize; ++x) {
             if (BoardAt(x, y).content != CellEmpty) continue;
-            if (candidate < 0 || RandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
+            if (candidate < 0 || GameRandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
         }
     }
     if (candidate < 0) return false;
@@ -65,6 +65,9 @@ TimeLimitResult RunTimeLimit(int shapesPresent) {
     } else {
         result = TimeLimitWaiting;
     }
+    // A shape asked for that could not be dealt (Relaxing keeps five at most)
+    // is not asked for again at every instant, each time adding to the limit.
+    g.newShapeRequested = false;
     if (ranOut) RestartTimeLimit();
     return result;
 }

@@ -21,6 +21,21 @@ class CountAtTheTop : public FrontEndTest {
 
 }  // namespace
 
+TEST_F(FrontEndScreens, EveryScreenIsRegisteredUnderItsNumberAndName) {
+    // The names are what the state dump reports and what the e2e and browser tests wait for.
+    const std::pair<int, const char*> screens[] = {
+        {ScreenInGame, "In Game"},           {ScreenPaused, "Paused Mode"}, {ScreenInGameMenu, "In-Game Menu"},
+        {ScreenChooseLevel, "Choose Level"}, {ScreenTitle, "Title"},        {ScreenGameIntro, "Game Intro"},
+        {ScreenHiScores, "Hi-Scores"},       {ScreenGameOver, "GameOver"},  {ScreenInstructions, "Instructions"},
+        {ScreenOptions, "Options"},
+    };
+    for (const auto& [id, name] : screens) {
+        EXPECT_STREQ(ScreenName(id), name);
+        EXPECT_EQ(ScreenNamed(name), id);
+    }
+    EXPECT_STREQ(ScreenName(5), "");
+}
+
 TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
     ASSERT_EQ(Current(), ScreenTitle);
     EXPECT_FALSE(FirstRun);
@@ -175,21 +190,22 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
 
     Tap(120, 154);
     EXPECT_EQ(Current(), ScreenOptions);
-    EXPECT_FALSE(Button(2).active);
-    EXPECT_STREQ(Button(7).text, "Mouse: Click Places");
-    EXPECT_STREQ(Button(8).text, "Preview: On");
-    EXPECT_STREQ(Button(9).text, "Box Marks: Off");
-    EXPECT_STREQ(Button(10).text, "Volume: Normal");
+    EXPECT_FALSE(Button(6).active);  // the second page's rows are buttons 1 and on
+    EXPECT_STREQ(Button(1).text, "Mouse: Click Places");
+    EXPECT_STREQ(Button(2).text, "Preview: On");
+    EXPECT_STREQ(Button(3).text, "Box Marks: Off");
+    EXPECT_STREQ(Button(4).text, "Volume: Normal");
     Tap(120, 62);
     Tap(120, 86);
     Tap(120, 110);
-    EXPECT_STREQ(Button(7).text, "Mouse: Tap Turns");
-    EXPECT_STREQ(Button(8).text, "Preview: Off");
-    EXPECT_STREQ(Button(9).text, "Box Marks: On");
-    const char* volumes[] = {"Volume: Lower", "Volume: Quiet", "Volume: Off", "Volume: Loud", "Volume: Normal"};
+    EXPECT_STREQ(Button(1).text, "Mouse: Tap Turns");
+    EXPECT_STREQ(Button(2).text, "Preview: Off");
+    EXPECT_STREQ(Button(3).text, "Box Marks: On");
+    // Volume steps upwards and round: from Normal to Loud, then Off, Quiet, Lower, Normal.
+    const char* volumes[] = {"Volume: Loud", "Volume: Off", "Volume: Quiet", "Volume: Lower", "Volume: Normal"};
     for (const char* want : volumes) {
         Tap(120, 134);
-        EXPECT_STREQ(Button(10).text, want);
+        EXPECT_STREQ(Button(4).text, want);
     }
 
     // The volume keys step one way and stop at the ends; the page shows it.
@@ -201,18 +217,26 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
         Frames(1);
     };
     for (int i = 0; i < 3; ++i) key(114);  // minus: Lower, Quiet, Off
-    EXPECT_STREQ(Button(10).text, "Volume: Off");
+    EXPECT_STREQ(Button(4).text, "Volume: Off");
     key(114);
     EXPECT_EQ(OptionValues[OptionSound], 4);
     for (int i = 0; i < 5; ++i) key(77);  // numeric pad add, up to Loud
-    EXPECT_STREQ(Button(10).text, "Volume: Loud");
+    EXPECT_STREQ(Button(4).text, "Volume: Loud");
     key(79);  // numeric pad subtract
     EXPECT_EQ(OptionValues[OptionSound], 1);
 
-    Tap(120, 286);  // Back: the first page again
+    key(77);  // Loud
+
+    Tap(120, 286);  // Back: the first page again, its Sound button showing the same volume
     EXPECT_EQ(Current(), ScreenOptions);
+    EXPECT_STREQ(Button(2).text, "Sound: Loud");
+    Tap(120, 62);  // and keeping its two values: from Loud to Normal, then Off
     EXPECT_STREQ(Button(2).text, "Sound: Normal");
-    EXPECT_FALSE(Button(7).active);
+    Tap(120, 62);
+    EXPECT_STREQ(Button(2).text, "Sound: Off");
+    Tap(120, 62);
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");
+    EXPECT_FALSE(Button(1).active);
     Tap(120, 286);  // Back: leaves and saves
     EXPECT_EQ(Current(), ScreenTitle);
     const std::string config = ReadFile("config.xml");

@@ -36,8 +36,8 @@ protected:
         SceneTest::SetUp();
         InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
         GameHooksInstalled.playEffect = RecordSound;
-        RegisterScreen(ScreenGameOver, GameOverEnter, NoRun);
-        RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, NoRun);
+        RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
+        RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
         Sounds.clear();
         GameOverEntered = ChooseLevelEntered = ExampleEndedCalls = 0;
         // Menu button images, so that buttons are drawn and can be hot.
@@ -56,7 +56,7 @@ protected:
     // One play frame 23 ms after the last.
     void Frame() {
         Advance(23);
-        if (Screens.run[Screens.currentScreen]) Screens.run[Screens.currentScreen]();
+        RunScreenFrame();
     }
 
     void Frames(int n) {
@@ -189,9 +189,74 @@ TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
         EXPECT_EQ(Game.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
     }
     EXPECT_EQ(Game.playTicks, 15) << "play time counts on the In Game screen";
-    Screens.currentScreen = ScreenPaused;
+    Game.paused = true;
     GameStep();
     EXPECT_EQ(Game.playTicks, 15);
+}
+
+TEST_F(InGameScreensTest, TheDealsOfASeedDoNotDependOnTheFramesDrawn) {
+    // The same game, moves and times, played at 60 frames a second and at
+    // over 300, with a pause in between: the ornaments (sparkles on the
+    // boxes, the pause cover) draw every frame, the deals stay the same.
+    auto play = [&](uint32_t frameMs) {
+        Game = GameSession{};
+        platform.now = 5000;
+        ClockSetTickBase(5000);
+        InGameQueueSeed(987654);
+        StartEasyGame();
+        for (int x = 0; x < 9; ++x) BoardAt(x, 8).content = static_cast<int8_t>(1 + x % 6);
+        BoardAt(8, 8).content = CellEmpty;
+        std::string deals;
+        auto runUntil = [&](uint32_t t) {
+            while (NowMs() < t) {
+                Advance(frameMs);
+                Screens.screens[Screens.currentScreen].run();
+            }
+        };
+        runUntil(9000);
+        KeyRelease(52);  // P
+        runUntil(12000);
+        KeyRelease(52);
+        runUntil(40000);
+        for (const Shape& d : Game.dispensers) {
+            deals += d.present ? char('0' + d.colour) : '-';
+            for (int8_t c : d.cells) deals += char('0' + c);
+        }
+        for (const BoardCell& cell : Game.board.cells) deals += ".123456XB"[cell.content];
+        return deals;
+    };
+    const std::string steady = play(16);
+    EXPECT_EQ(steady, play(3));
+    EXPECT_NE(std::string::npos, steady.find('X')) << "the strip filled up and blockers fell";
+    EXPECT_EQ(987654u, Game.seed);
+}
+
+TEST_F(InGameScreensTest, DrawingNeverTouchesTheGamesGenerator) {
+    StartEasyGame();
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; y += 2) BoardAt(x, y).content = static_cast<int8_t>(1 + (x + y) % 6);
+    const Rng ornaments = *SceneOrnamentRng();
+    // Paused, the game's own time runs the board's animations only.
+    Screens.currentScreen = ScreenPaused;
+    PauseBegin();
+    const Rng game = Game.rng;
+    for (int i = 0; i < 300; ++i) {
+        Advance(16);
+        DrawPausedBoard();
+    }
+    bool covered = false;
+    for (uint8_t state : Game.pauseCellState) covered |= state != 2;
+    EXPECT_TRUE(covered) << "the pause cover changed some cells";
+    Screens.currentScreen = ScreenInGame;
+    bool sparkled = false;
+    for (int i = 0; i < 3000; ++i) {
+        Advance(16);
+        DrawGameScene();
+        sparkled |= Game.sparkleX >= 0;
+    }
+    EXPECT_EQ(0, std::memcmp(&game, &Game.rng, sizeof game));
+    EXPECT_NE(0, std::memcmp(&ornaments, SceneOrnamentRng(), sizeof ornaments));
+    EXPECT_TRUE(sparkled);
 }
 
 TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {
@@ -341,10 +406,11 @@ TEST_F(InGameScreensTest, AGameEnteredDirectlyDropsAMoveLeftPendingByTheLastOne)
 TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {
     Game.score = 10;
     Game.pendingPoints = -30;
-    EndGame("A message that is much longer than thirty-one characters", false);
+    const std::string longer(EndMessageCapacity + 10, 'x');
+    EndGame(longer.c_str(), false);
     EXPECT_EQ(Game.score, 0);
     EXPECT_EQ(Game.pendingPoints, 0);
-    EXPECT_EQ(std::string(Game.endMessage), std::string("A message that is much longer t"));
+    EXPECT_EQ(std::string(Game.endMessage), longer.substr(0, EndMessageCapacity - 1));
     EXPECT_TRUE(Game.ended);
     EXPECT_FALSE(Game.dispensersShown);
 }

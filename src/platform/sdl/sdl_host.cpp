@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
@@ -10,6 +11,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#if __has_include(<X11/extensions/XInput2.h>)
+#include <X11/extensions/XInput2.h>
+#define ZK_X11_INPUT2 1
+#endif
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #define ZK_X11_CHECKS 1
@@ -309,6 +314,21 @@ public:
         busySince_ = SDL_GetTicks();
     }
 
+    // Takes the last put's completion if the server has sent it; never blocks.
+    bool TakeCompletion() {
+        XEvent e;
+        if (!busy_ || !XCheckTypedEvent(display_, completion_, &e)) return !busy_;
+        busy_ = false;
+        return true;
+    }
+    // Blocks until the X connection has bytes to read or ms pass (Xlib's
+    // own queue is not looked at: TakeCompletion has just emptied the socket).
+    void PollConnection(uint32_t ms) {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
+        }
+    }
+
     // Blocks until the X connection has something to read, or ms pass.
     void WaitForInput(uint32_t ms) {
         if (XPending(display_) > 0) return;
@@ -445,10 +465,106 @@ struct SdlHostState {
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
     unsigned long presented = 0;
+    unsigned long picturesSent = 0;
+    // Input-to-picture latency: the first pointer input since the last
+    // picture that carried one, read before frame number inputSerial + 1
+    // was handed over; a picture from that frame or a later one carries it.
+    bool keepLatencies = false;
+    std::vector<SdlInputLatency> latencies;
+    bool inputPending = false;
+    int64_t inputReadNs = 0;
+    int32_t inputServerMs = -1;
+    unsigned long inputSerial = 0;
+    // The X server's stamp of the last pointer event SDL read from the
+    // connection, and when it read it (the event then waits in SDL's queue).
+    long long lastPointerServerMs = -1;
+    int64_t lastPointerReadNs = 0;
+    int xInputOpcode = -1;  // the X input extension's major opcode, or -1
+    bool watching = false;
     int64_t clockStart = MonotonicNs();
     SdlGamepads pads;
 
     uint32_t Now() const { return Tick(); }
+
+    // A pointer event was read: the start of an input-to-picture measurement.
+    void NotePointerInput() {
+        if (!keepLatencies || inputPending) return;
+        inputPending = true;
+        inputReadNs = lastPointerReadNs ? lastPointerReadNs : MonotonicNs();
+        inputSerial = presented;
+        inputServerMs = -1;
+        if (lastPointerServerMs >= 0) {
+            // The X server stamps events with its own millisecond clock, the
+            // monotonic one on Linux; anything far off is another clock.
+            const uint32_t now = static_cast<uint32_t>(inputReadNs / 1000000LL);
+            const int32_t age = static_cast<int32_t>(now - static_cast<uint32_t>(lastPointerServerMs));
+            if (age >= 0 && age < 10000) inputServerMs = static_cast<int32_t>(now) - age;
+        }
+    }
+#ifdef ZK_X11_CHECKS
+    // Sees every event as SDL reads it from the X connection: the only moment
+    // at which an input extension event's data (its server time) can be read.
+    static int WatchEvent(void* self, SDL_Event* e) {
+        auto* s = static_cast<SdlHostState*>(self);
+        if (e->type != SDL_SYSWMEVENT || !e->syswm.msg || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+        const XEvent& x = e->syswm.msg->msg.x11.event;
+        long long stamp = -1;
+        if (x.type == MotionNotify) stamp = static_cast<long long>(x.xmotion.time);
+        if (x.type == ButtonPress || x.type == ButtonRelease) stamp = static_cast<long long>(x.xbutton.time);
+#ifdef ZK_X11_INPUT2
+        if (x.type == GenericEvent && x.xcookie.extension == s->xInputOpcode && x.xcookie.data &&
+            (x.xcookie.evtype == XI_Motion || x.xcookie.evtype == XI_ButtonPress ||
+             x.xcookie.evtype == XI_ButtonRelease))
+            stamp = static_cast<long long>(static_cast<const XIDeviceEvent*>(x.xcookie.data)->time);
+#endif
+        if (stamp >= 0) {
+            s->lastPointerServerMs = stamp;
+            s->lastPointerReadNs = MonotonicNs();
+        }
+        return 0;
+    }
+    // Starts watching the X events for input-to-picture latency.
+    void WatchInput() {
+        if (watching || !keepLatencies || !window) return;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        int event = 0, error = 0;
+        if (!XQueryExtension(info.info.x11.display, "XInputExtension", &xInputOpcode, &event, &error))
+            xInputOpcode = -1;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(WatchEvent, this);
+        watching = true;
+    }
+    void UnwatchInput() {
+        if (watching) SDL_DelEventWatch(WatchEvent, this);
+        watching = false;
+    }
+#else
+    void WatchInput() {}
+    void UnwatchInput() {}
+#endif
+
+    // A picture went to the window system.
+    void NotePictureSent() {
+        ++picturesSent;
+        if (!inputPending || presented <= inputSerial) return;
+        inputPending = false;
+        const int64_t now = MonotonicNs();
+        SdlInputLatency l;
+        l.tick = Tick();
+        l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
+        if (inputServerMs >= 0)
+            l.serverMillis = static_cast<int32_t>(static_cast<uint32_t>(now / 1000000LL) -
+                                                  static_cast<uint32_t>(inputServerMs));
+        latencies.push_back(l);
+    }
+    // A frame was handed over that changed nothing on the screen: an input
+    // read before it changed nothing either, so it is not measured.
+    void NoteUnchangedFrame() {
+        if (inputPending && inputSerial < presented) inputPending = false;
+    }
+
     static void PostPadMessage(void* self, const HostMessage& m) {
         static_cast<SdlHostState*>(self)->pending.push_back(m);
     }
@@ -506,6 +622,7 @@ struct SdlHostState {
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);
+            NotePictureSent();
             return;
         }
 #ifdef ZK_X11_CHECKS
@@ -534,6 +651,7 @@ struct SdlHostState {
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (all) {
             SDL_UpdateWindowSurface(window);
+            NotePictureSent();
             return;
         }
         if (row0 >= row1) return;
@@ -541,15 +659,41 @@ struct SdlHostState {
         SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
         if (band.y < 0) band.h += band.y, band.y = 0;
         if (band.y + band.h > target->h) band.h = target->h - band.y;
-        if (band.h > 0) SDL_UpdateWindowSurfaceRects(window, &band, 1);
+        if (band.h > 0) {
+            SDL_UpdateWindowSurfaceRects(window, &band, 1);
+            NotePictureSent();
+        }
     }
 
 #ifdef ZK_X11_CHECKS
+    // Waits, at most PictureWaitMs, for the server to finish with the last
+    // put. Its completion may already sit in SDL's queue, read with other
+    // events, or still be on the connection.
+    static constexpr uint32_t PictureWaitMs = 50;
+    void AwaitPicture() {
+        if (!x11.Busy()) return;
+        const int64_t until = MonotonicNs() + int64_t{PictureWaitMs} * 1000000LL;
+        for (;;) {
+            SDL_Event queued[16];
+            int n = 0;
+            while ((n = SDL_PeepEvents(queued, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+                for (int i = 0; i < n; ++i) x11.NoteEvent(queued[i].syswm.msg);
+            if (!x11.Busy() || x11.TakeCompletion()) return;
+            const int64_t left = until - MonotonicNs();
+            if (left <= 0) return;
+            x11.PollConnection(static_cast<uint32_t>((left + 999999) / 1000000));
+        }
+    }
+
     void PaintX11(int row0, int row1, bool all) {
         // While the last picture is with the server, the rows wait; they go
         // out together with the next frame's.
         if (all) heldAll = true;
         if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+        // The picture goes out with the frame that made it: a put still with
+        // the server is waited for here (it takes microseconds). Only a
+        // server that stays busy holds the rows back for its completion.
+        AwaitPicture();
         if (x11.Busy()) return;
         int pitch = 0, w = 0, h = 0;
         bool fresh = false;
@@ -572,6 +716,7 @@ struct SdlHostState {
             BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
             painted = shown;
             x11.Put(0, 0, w, h);
+            NotePictureSent();
             return;
         }
         BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout,
@@ -585,6 +730,7 @@ struct SdlHostState {
         if (x < 0) bandW += x, x = 0;
         if (x + bandW > w) bandW = w - x;
         x11.Put(x, y, bandW, bandH);
+        NotePictureSent();
     }
 #endif
 
@@ -603,6 +749,7 @@ struct SdlHostState {
         if (first < last)
             std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
                         rowBytes * static_cast<size_t>(last - first));
+        if (first >= last) NoteUnchangedFrame();
         // A new surface (after a resize) is drawn whole even when the frame did not change.
         Paint(first, last, false);
     }
@@ -801,11 +948,13 @@ struct SdlHostState {
             return false;
 #endif
         case SDL_MOUSEMOTION:
+            NotePointerInput();
             PointerFromEvent(e.motion.x, e.motion.y);
             pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            NotePointerInput();
             PointerFromEvent(e.button.x, e.button.y);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const int32_t where = HostPackPoint(pointerX, pointerY);
@@ -846,6 +995,9 @@ struct SdlHostState {
 
 SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostState>()) {
     state_->options = options;
+    // The quit signals are the game's own (platform/quit_signals.h): SDL's handlers
+    // would take SIGINT and SIGTERM only, and leave SIGHUP and SIGQUIT to kill it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (options.desktopId) {
         // The window's class on X11 and its app ID on Wayland name the desktop
         // entry, so docks and task lists show the game's own icon. A class the
@@ -856,6 +1008,7 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
+    state_->UnwatchInput();
     state_->AudioCloserJoin();
     SdlGamepadsStop(&state_->pads);
     if (state_->audio) {
@@ -953,6 +1106,7 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
         }
     }
     SDL_StartTextInput();
+    s.WatchInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
     // Without a controller subsystem the game plays on with keyboard and mouse.
     SdlGamepadsStart(&s.pads, s.Now());
@@ -962,6 +1116,7 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
 void SdlHost::WindowDestroy() {
     SdlHostState& s = *state_;
     if (!s.window) return;
+    s.UnwatchInput();
     SDL_StopTextInput();
 #ifdef ZK_X11_CHECKS
     s.x11.Stop();
@@ -989,6 +1144,11 @@ void SdlHost::ScreenSize(int* width, int* height) {
 
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
+    // A quit signal closes the window the ordinary way, saving the game in play.
+    if (QuitSignalTake()) {
+        *out = {HostMsgClose, 0, 0};
+        return true;
+    }
     if (s.pending.empty() && s.videoStarted) {
         SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
@@ -1007,7 +1167,7 @@ bool SdlHost::MessagePeek(HostMessage* out) {
 
 void SdlHost::MessageWait(uint32_t ms) {
     SdlHostState& s = *state_;
-    if (!s.pending.empty()) return;
+    if (!s.pending.empty() || QuitSignalPending()) return;
     s.AudioIdle();
     // A sound still playing out shortens the wait, so the device can sleep
     // on time; then the wait lasts until a message comes.
@@ -1064,8 +1224,8 @@ uint8_t* SdlHost::DisplayBeginDraw() {
 void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
-    s.PresentFrame();
     ++s.presented;
+    s.PresentFrame();
 }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
@@ -1176,6 +1336,12 @@ void SdlHost::AudioReset() {
 }
 
 unsigned long SdlHost::PresentedFrames() const { return state_->presented; }
+unsigned long SdlHost::PicturesSent() const { return state_->picturesSent; }
+void SdlHost::KeepInputLatencies(bool keep) {
+    state_->keepLatencies = keep;
+    if (keep) state_->WatchInput();
+}
+const std::vector<SdlInputLatency>& SdlHost::InputLatencies() const { return state_->latencies; }
 
 const char* SdlHost::DisplayFailure() const {
     return state_->displayFailure.empty() ? nullptr : state_->displayFailure.c_str();

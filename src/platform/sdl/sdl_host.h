@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -31,6 +32,16 @@ struct SdlAudioSleepCounts {
     unsigned long wakes = 0;
     unsigned long wakeMicrosMost = 0;
     unsigned long sleepMicrosMost = 0;  // the longest the main thread spent sending it to sleep
+};
+
+// One input whose picture reached the window: when the picture went out
+// (the host's tick, ms since it was made), how long after the program read
+// the pointer event, and how long after the X server stamped it (-1 when
+// the server's clock is not this machine's monotonic one, or off X11).
+struct SdlInputLatency {
+    uint32_t tick = 0;
+    uint32_t readMicros = 0;
+    int32_t serverMillis = -1;
 };
 
 class SdlHost final : public Host {
@@ -69,8 +80,15 @@ public:
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
 
-    // Frames shown since the window opened.
+    // Frames handed to the window since it opened (DisplayEndDraw calls).
     unsigned long PresentedFrames() const;
+    // Pictures sent to the window system: X puts, surface updates, renderer
+    // presents. A frame equal to the last one sends none.
+    unsigned long PicturesSent() const;
+    // Keeps an SdlInputLatency for every pointer input whose changed picture
+    // went out (off by default: a long game must not grow the host's memory).
+    void KeepInputLatencies(bool keep);
+    const std::vector<SdlInputLatency>& InputLatencies() const;
     // Why WindowCreate failed ("cannot open display ..."), or null.
     const char* DisplayFailure() const;
     // SDL's reason for the last audio device that would not open (empty if none failed).
