@@ -193,7 +193,8 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
   const before = await dump(page);
   const turn = (await measure(page)).turn;
   await touch.up();  // the release at y 200 places the shape (held long enough)
-  const placed = await waitDump(page, (d) => d.shapesPlaced === 1, 'the shape placed on release');
+  const placed = await waitDump(page, (d) => d.shapesPlaced === 1 && d.pendingPoints === 0, 'the shape placed on release');
+  await page.waitForTimeout(300);
   assert.equal(placed.held.present, 0);
   assert.notDeepEqual(placed.board, before.board);
   // A second shape, turned by the button before it is placed.
