@@ -182,3 +182,22 @@ test('a cache cleared while the game runs is said once and kept again', async (t
   assert.equal(saidCount(notices, Words.offlineCleared), 1, JSON.stringify(notices));
   await playAndSave(page);
 });
+
+test('the page is installable: Chromium finds no installability error in its manifest, icons and worker', async (t) => {
+  const server = await serve();
+  t.after(() => server.close());
+  const browser = await launch();
+  t.after(() => browser.close());
+  const page = await browser.context.newPage();
+  await page.goto(server.url);
+  await waitRunning(page);
+  await offlineState(page, 'ready');
+  const cdp = await browser.context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+  assert.equal(manifest.display, 'standalone');
+  for (const purpose of ['any', 'maskable'])
+    for (const size of ['192x192', '512x512'])
+      assert.ok(manifest.icons.some((i) => i.purpose === purpose && i.sizes === size), `${purpose} ${size}`);
+});

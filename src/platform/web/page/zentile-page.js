@@ -150,7 +150,7 @@
     const groupW = w + (place === 'beside' ? ControlRoom : 0), groupH = h + (place === 'below' ? ControlRoom : 0);
     const snap = (v) => Math.round(v * ratio) / ratio;
     const left = snap(room.x + (room.w - groupW) / 2), top = snap(room.y + (room.h - groupH) / 2);
-    Object.assign(canvas.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px' });
+    Object.assign(canvas.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px', visibility: 'visible' });
     canvas.classList.toggle('sharp', sharp);
     const backing = sharp ? 1 : factor;
     if (backing !== backingFactor) {
