@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
+#include "frontend/statistics.h"
 #include "scene/state_dump.h"
 #include "ui/screen_manager.h"
 
@@ -28,8 +29,20 @@ bool AppStateDump(const char* path) {
         else
             text[length++] = static_cast<char>(c);
     }
-    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s}\n",
+    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s",
                             Screens.keyboardState[0] ? "true" : "false");
+    // The daily game and the statistics: today, what kind of game runs, the streak, the days
+    // counted and the games each mode counted; the share line as text (no quotes in it).
+    int current = 0, best = 0;
+    StatsStreak(DailyToday(), &current, &best);
+    length += std::snprintf(text + length, sizeof text - length,
+                            ", \"daily\": {\"today\": %d, \"playing\": %s, \"practice\": %s, \"streak\": [%d, %d], "
+                            "\"days\": %d, \"shareLine\": \"%s\"}, \"statsPlayed\": [",
+                            static_cast<int>(DailyToday()), DailyPlaying() ? "true" : "false",
+                            DailyPractice() ? "true" : "false", current, best, Stats.dayCount, DailyShareLine());
+    for (int m = 0; m < StatsModeCount; ++m)
+        length += std::snprintf(text + length, sizeof text - length, "%s%u", m ? ", " : "", Stats.modes[m].played);
+    length += std::snprintf(text + length, sizeof text - length, "]}\n");
     FileHandle file = Platform().Open(path, FileFlagWrite);
     if (file == nullptr) return false;
     const int32_t written = Platform().Write(file, text, static_cast<int32_t>(length));

@@ -118,6 +118,7 @@ namespace {
 // relaxing is always set, by the title's and the instructions' example buttons too:
 // an example started after a Relaxing game must not play without blockers and bombs.
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
+    DailyForget();
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;
     // The example player takes charge before the intro starts the game, so that the
@@ -135,9 +136,13 @@ static bool TitleEnter(uint8_t) {
         SetMenuButton(7, W / 2, H / 2 + 15 * S, 12, MsgText(MsgSkipExample), 1);
         return true;
     }
-    const int a = 160 / 5;
+    // Six buttons, Statistics (8) above Exit (4), the last.
+    const int a = 28 * S;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, MsgText(TitleMenuTexts[i]), 1);
+    for (int i : {0, 1, 2, 3, 8, 4}) {
+        SetMenuButton(i, W / 2, y, 7, MsgText(i == 8 ? MsgStatistics : TitleMenuTexts[i]), 1);
+        y += a;
+    }
     return true;
 }
 
@@ -188,6 +193,9 @@ static void TitleRun() {
         FirstRun = false;
         FadeToScreen(ScreenTitle, 0, 10);
         break;
+    case 8:
+        FadeToScreen(ScreenStatistics, 0, 10);
+        break;
     default:
         break;
     }
@@ -207,6 +215,7 @@ static bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(2, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), 1);
     SetMenuButton(6, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), 1);
     SetMenuButton(5, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), 1);
+    SetMenuButton(7, W / 2, H - 62 * S, 10, MsgText(MsgDailyGame), 1);
     SetMenuButton(3, W / 2, H - 35 * S, 4, MsgText(MsgBack), 1);
     SetButtonShortcut(KeyEscape, 3);
     return true;
@@ -236,7 +245,11 @@ static void ChooseLevelRun() {
         StartModeGame(DifficultyExample, false, 1, -1);
         break;
     case 4:
+        DailyForget();
         FadeToScreen(ScreenInGame, 1, 10);
+        break;
+    case 7:
+        DailyStart(DailyToday());
         break;
     case 3:
         FadeToScreen(ScreenTitle, 0, 11);

@@ -178,6 +178,12 @@ public:
     // The wall clock: seconds since 1970-01-01 00:00 UTC, for the daily game's
     // date. The default is the system's clock.
     virtual int64_t UtcSeconds();
+    // Puts a line of text on the system's clipboard, where there is one. False
+    // when there is none or it refused. The default has none.
+    virtual bool ClipboardSetText(const char* text) {
+        (void)text;
+        return false;
+    }
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;

@@ -19,4 +19,6 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
+    ScreenStatistics = 11,
+    ScreenCalendar = 12,
 };

@@ -136,6 +136,12 @@ void HeadlessHost::DisplayResume() { suspended_ = false; }
 
 uint32_t HeadlessHost::TickCount() { return clock_; }
 
+bool HeadlessHost::ClipboardSetText(const char* text) {
+    if (!text) return false;
+    std::snprintf(clipboard_, sizeof clipboard_, "%s", text);
+    return true;
+}
+
 int64_t HeadlessHost::UtcSeconds() {
     const char* date = std::getenv("ZENTILE_TEST_DATE");
     int year = 0, month = 0, day = 0;
@@ -148,7 +154,7 @@ int64_t HeadlessHost::UtcSeconds() {
     noon.tm_mon = month - 1;
     noon.tm_mday = day;
     noon.tm_hour = 12;
-    return static_cast<int64_t>(timegm(&noon)) + clock_ / 1000;
+    return static_cast<int64_t>(timegm(&noon)) + Elapsed() / 1000;
 }
 
 void HeadlessHost::Sleep(uint32_t ms) {
