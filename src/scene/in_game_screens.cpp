@@ -14,6 +14,7 @@
 #include "scene/volume_keys.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -39,7 +40,16 @@ uint32_t TakeNextSeed() {
     return Seeds.queuedSeed;
 }
 
-void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
+// The player's own placements and clears are also felt, where the device can buzz.
+void Feel(int kind) {
+    if (Game.playerControlled && HostCurrent()) HostCurrent()->Feedback(kind);
+}
+
+void HookPlayEffect(int slot, int flags) {
+    PlayEffect(slot, static_cast<uint32_t>(flags));
+    if (slot == GameSoundPlace) Feel(HostFeedbackPlaced);
+    if (slot == GameSoundRemove || slot == GameSoundBlockClear || slot == GameSoundExplode) Feel(HostFeedbackCleared);
+}
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
@@ -221,8 +231,12 @@ bool RunPendingAction(GameSession& g) {
         if (!MovePointerTowards(tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
-    if (!CarryOutPendingAction()) return true;
+    const bool placing = g.pendingAction == ActionPlace;
+    const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
+    if (!CarryOutPendingAction()) {
+        if (placing) Feel(HostFeedbackRefused);
+        return true;
+    }
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
