@@ -142,6 +142,17 @@ enum MsgId : uint16_t {
     MsgTipNewHighScore,
     MsgTipGoodScore,
     MsgTipGlowing,
+    // Watching a replay
+    MsgWatch,
+    MsgWatchPause,
+    MsgWatchPlay,
+    MsgWatchStep,
+    MsgWatchSpeed,
+    MsgWatchSkip,
+    MsgWatchOver,
+    MsgWatchFinalScore,
+    MsgWatchOutOfStep,
+    MsgWatchNoReplay,
     MsgCount,
 };
 

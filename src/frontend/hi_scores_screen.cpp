@@ -9,6 +9,28 @@
 namespace {
 
 bool confirming = false;
+int chosen = 0;                // the entry Watch plays: tapped, or picked with Left and Right
+uint32_t noReplayUntil = 0;    // "No replay of this game" shows until then
+constexpr int WatchButton = 5;
+constexpr int EarlierButton = 6;  // the entry above
+constexpr int LaterButton = 7;    // the entry below
+constexpr int RowsTop = 35;    // the first entry's row, 15 pixels a row
+constexpr int RowsShown = 15;
+
+// Watches the chosen entry's game, when its replay was kept and reads back.
+void WatchChosen() {
+    char name[40];
+    const char* reason = nullptr;
+    GameRecording& replay = ReplayScratch();
+    if (HighScoreReplayName(HighScores.entries[chosen], name, sizeof name) &&
+        ReplayLoad(name, true, &replay, &reason) && replay.finalScore == HighScoreValue(chosen, 0)) {
+        WatchSetReplay(&replay, ScreenHiScores);
+        RequestFade();
+        SwitchScreen(ScreenWatch, 0, true);
+        if (Screens.currentScreen == ScreenWatch) return;
+    }
+    noReplayUntil = NowMs() + 2000;
+}
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int ScoresNameX = 45;
@@ -19,8 +41,15 @@ constexpr int ScoresColumnGap = 6;
 
 bool HiScoresEnter(uint8_t) {
     confirming = false;
+    noReplayUntil = 0;
+    if (chosen < 0 || chosen >= RowsShown) chosen = 0;
+    SetMenuButton(WatchButton, 120, 262, 5, MsgText(MsgWatch), 1);
+    SetMenuButton(EarlierButton, 45, 262, 2, "<", 1);
+    SetMenuButton(LaterButton, 195, 262, 2, ">", 1);
     SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
     SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
+    // The keyboard starts on "Menu" (Tab goes on to "Reset Scores"), and comes back to it.
+    Buttons.preferred = 0;
     SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
     SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
     return true;
@@ -30,6 +59,9 @@ void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
+    SetButtonFlags(WatchButton, confirming ? 3 : 1);
+    SetButtonFlags(EarlierButton, confirming ? 3 : 1);
+    SetButtonFlags(LaterButton, confirming ? 3 : 1);
     SetButtonFlags(3, confirming ? 1 : ButtonHidden);
     SetButtonFlags(4, confirming ? 1 : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
@@ -43,8 +75,11 @@ void HiScoresRun() {
 
     char text[32];
     char name[HighScoreTextLength];
-    for (int i = 0; i < 15; ++i) {
-        const int y = 35 + 15 * i;
+    // The entry Watch plays, marked; a tap on a row or the arrows beside Watch choose it.
+    if (!confirming)
+        FrameRect(22, RowsTop + 15 * chosen - 2, 218, RowsTop + 15 * chosen + 13, 1, ColourWhite, DrawSolid, -1);
+    for (int i = 0; i < RowsShown; ++i) {
+        const int y = RowsTop + 15 * i;
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
         // A long name is cut short of the score column, so that the score stays readable.
@@ -61,12 +96,28 @@ void HiScoresRun() {
         TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
+    if (static_cast<int32_t>(noReplayUntil - NowMs()) > 0)
+        TextDraw(120, 244, MsgText(MsgWatchNoReplay), centred, ColourWhite, -1);
+
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
+    if (hot < 0 && !confirming && e.y >= RowsTop - 1 && e.y < RowsTop - 1 + 15 * RowsShown && e.x >= 22 && e.x <= 218) {
+        chosen = (e.y - RowsTop + 1) / 15;
+        return;
+    }
     switch (hot) {
     case 0:
         FadeToScreen(ScreenTitle, 0, 11);
+        break;
+    case WatchButton:
+        WatchChosen();
+        break;
+    case EarlierButton:
+        chosen = (chosen + RowsShown - 1) % RowsShown;
+        break;
+    case LaterButton:
+        chosen = (chosen + 1) % RowsShown;
         break;
     case 2:
         confirming = true;

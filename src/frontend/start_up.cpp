@@ -97,6 +97,7 @@ bool LoadPackage(uint32_t slot, GameFile file) {
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
+const GameRecording* WatchAtStart = nullptr;
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
 
@@ -110,6 +111,7 @@ void RegisterGameScreens() {
     RegisterScreen(ScreenGameOver, GameOverEnter, GameOverRun);
     RegisterScreen(ScreenInstructions, InstructionsEnter, InstructionsRun);
     RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
+    WatchScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
@@ -172,9 +174,17 @@ bool StartUpLoading() {
     SaveSettings();
     FirstRun = StartCounter < 5;
 
+    // A replay given on the command line is watched first, then the title comes.
+    if (WatchAtStart) {
+        WatchSetReplay(WatchAtStart, ScreenTitle);
+        SwitchScreen(ScreenWatch, 0, true);
+        if (Screens.currentScreen == ScreenWatch) return true;
+    }
     SwitchScreen(ScreenTitle, 0, false);
     return true;
 }
+
+void StartUpWatch(const GameRecording* replay) { WatchAtStart = replay; }
 
 namespace {
 

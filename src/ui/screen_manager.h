@@ -1,4 +1,4 @@
-// Screen manager: the eleven screens with their enter and run handlers, switching, the cross-fade and shared menu ids.
+// Screen manager: the screens (eleven, and Watch) with their enter and run handlers, switching, the cross-fade and shared menu ids.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
-    ScreenCount = 11,
+    ScreenWatch = 11,  // a replay played again
+    ScreenCount = 12,
 };
 
 // Indices of the manager's image ids.
