@@ -19,6 +19,7 @@
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
 #include "core/random.h"
+#include "scene/screen_ids.h"
 #include "ui/screen_manager.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).

@@ -13,9 +13,11 @@
 #include "core/version.h"
 #include "frontend/frontend.h"
 #include "rules/replay.h"
+#include "frontend/frontend.h"
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
 #include "sound/sound.h"
@@ -27,12 +29,13 @@ const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
-    "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
+    "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
+    "  --nomusic          play the sound effects but no music\n"
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
     "                     (default: the largest that fits the desktop)\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches back)\n"
@@ -70,11 +73,19 @@ const char UsageText[] =
     "  padplug, padunplug   plug the virtual pad in (the first pad line does too)\n"
     "                or out; unplugging it pauses a game\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "  wait FILE     stop the clock until FILE exists or a quit signal comes (at most\n"
+    "                60 s of real time), so a test can act at a known moment\n"
     "  focus out, focus in   the window loses the keyboard focus or gets it back;\n"
     "                        no frames run while it is away\n"
     "\n"
+    "A headless run whose script has no close (or that has no script) and no\n"
+    "--max-frames is closed after the script's last line, with status 2.\n"
+    "SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGUSR1 close the game as its window does:\n"
+    "the game in play, the options and the scores are saved.\n"
+    "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
-    "command line or script, 3 when a log, shot or dump cannot be written.\n"
+    "command line or script (or one that ends without a close), 3 when a log, shot\n"
+    "or dump cannot be written.\n"
     "\n"
     "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
     "the high scores (scores.khs), the saved game (zentback.dat) and the replays\n"
@@ -118,13 +129,16 @@ long maxFrames = 0;
 long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
-std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
-std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
+std::vector<uint32_t> frameTimes;         // kept only for --frame-log: a long game must not grow it
+std::vector<unsigned long> framesShown;   // the desktop window's presented count at each frame, likewise
 std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
 
-void RunFrameOfScreens() { RunScreenFrame(); }
+void RunFrameOfScreens() {
+    RunScreenFrame();
+    MusicFollowScreens();
+}
 
 void AfterFrame() {
     // The start of the frame's work: what the pacing is measured from.
@@ -184,7 +198,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         long n = 0;
         if (a == "--headless") {
             o->headless = true;
-        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0) {
+        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0 ||
+                   strcasecmp(a.c_str(), "--nomusic") == 0) {
             // Read by the configuration step through HasSwitch.
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
@@ -389,6 +404,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A headless run always ends: a script without a close, or none at all, is
+    // closed once nothing is left to happen.
+    if (headless && options.maxFrames == 0)
+        ScriptEndWhenDone(headless.get(), options.script.empty() ? nullptr : options.script.c_str());
+    // The ordinary ways of ending a program from outside save the game as a close does.
+    QuitSignalsInstall();
+
     maxFrames = options.maxFrames;
     logFrames = !options.frameLog.empty();
     if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
@@ -420,6 +442,7 @@ int main(int argc, char** argv) {
             if (status == 0) status = 3;
         }
     }
+    if (ScriptEndedWithoutClose() && status == 0) status = 2;
     if (!ScriptRunFailure().empty()) {
         std::fprintf(stderr, "zentile: %s\n", ScriptRunFailure().c_str());
         if (status == 0) status = 3;

@@ -9,7 +9,8 @@
 namespace {
 
 bool confirming = false;
-int chosen = 0;                // the entry Watch plays: tapped, or picked with Left and Right
+int chosen = 0;
+bool stylusWasDown = false;                // the entry Watch plays: tapped, or picked with Left and Right
 uint32_t noReplayUntil = 0;    // "No replay of this game" shows until then
 constexpr int WatchButton = 5;
 constexpr int EarlierButton = 6;  // the entry above
@@ -39,7 +40,7 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
     noReplayUntil = 0;
     if (chosen < 0 || chosen >= RowsShown) chosen = 0;
@@ -55,7 +56,7 @@ bool HiScoresEnter(uint8_t) {
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -99,14 +100,15 @@ void HiScoresRun() {
     if (static_cast<int32_t>(noReplayUntil - NowMs()) > 0)
         TextDraw(120, 244, MsgText(MsgWatchNoReplay), centred, ColourWhite, -1);
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (hot < 0 && !confirming && e.y >= RowsTop - 1 && e.y < RowsTop - 1 + 15 * RowsShown && e.x >= 22 && e.x <= 218) {
-        chosen = (e.y - RowsTop + 1) / 15;
-        return;
-    }
-    switch (hot) {
+    // A stylus lifted over a row chooses that entry.
+    const bool down = Input.buttonDown[0];
+    const int px = PointerX(), py = PointerY();
+    if (stylusWasDown && !down && !confirming && py >= RowsTop - 1 && py < RowsTop - 1 + 15 * RowsShown && px >= 22 &&
+        px <= 218)
+        chosen = (py - RowsTop + 1) / 15;
+    stylusWasDown = down;
+
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenTitle, 0, 11);
         break;
@@ -140,3 +142,5 @@ void HiScoresRun() {
         break;
     }
 }
+
+void HiScoresScreenRegister() { RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun}); }

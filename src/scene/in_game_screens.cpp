@@ -178,8 +178,8 @@ bool RunPendingAction(GameSession& g) {
 // The example game while no move is pending: a tap ends it, otherwise the
 // example player thinks when its delay has passed.
 void RunExamplePlayer() {
-    InputEvent event = PopPointerEvent();
-    if (event.type == InputRelease) {
+    const InputEvent event = PopPointerEvent();
+    if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
         GamePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
@@ -220,10 +220,10 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
 }
 
 void InGameScreensRegister() {
-    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
-    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+    RegisterScreen(ScreenInGame, {"In Game", InGameEnter, InGameRun});
+    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
+    RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
 
 // --- Game control -----------------------------------------------------------
@@ -296,7 +296,7 @@ void HandleGameKeys() {
             if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
@@ -608,10 +608,7 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
-    int hot = UpdateButtons();
-    InputEvent event = PopPointerEvent();
-    if (event.type != InputRelease || event.code != 0) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
         break;

@@ -28,6 +28,7 @@
 #include "sound/sound.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "scene/screen_ids.h"
 
 // The combined draw flags the scene uses.
 enum : uint8_t {

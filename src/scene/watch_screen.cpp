@@ -195,6 +195,6 @@ void WatchRun() {
     DrawControls();
 }
 
-void WatchScreenRegister() { RegisterScreen(ScreenWatch, WatchEnter, WatchRun); }
+void WatchScreenRegister() { RegisterScreen(ScreenWatch, {"Watch", WatchEnter, WatchRun}); }
 
 const WatchState& WatchNow() { return W.state; }

@@ -36,8 +36,8 @@ protected:
         SceneTest::SetUp();
         InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
         GameHooksInstalled.playEffect = RecordSound;
-        RegisterScreen(ScreenGameOver, GameOverEnter, NoRun);
-        RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, NoRun);
+        RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
+        RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
         Sounds.clear();
         GameOverEntered = ChooseLevelEntered = ExampleEndedCalls = 0;
         // Menu button images, so that buttons are drawn and can be hot.
@@ -56,7 +56,7 @@ protected:
     // One play frame 23 ms after the last.
     void Frame() {
         Advance(23);
-        if (Screens.run[Screens.currentScreen]) Screens.run[Screens.currentScreen]();
+        RunScreenFrame();
     }
 
     void Frames(int n) {
@@ -210,7 +210,7 @@ TEST_F(InGameScreensTest, TheDealsOfASeedDoNotDependOnTheFramesDrawn) {
         auto runUntil = [&](uint32_t t) {
             while (NowMs() < t) {
                 Advance(frameMs);
-                Screens.run[Screens.currentScreen]();
+                Screens.screens[Screens.currentScreen].run();
             }
         };
         runUntil(9000);

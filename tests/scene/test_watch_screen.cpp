@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         WatchScreenRegister();
-        RegisterScreen(ScreenHiScores, [](uint8_t) { return true; }, [] {});
+        RegisterScreen(ScreenHiScores, {"Hi-Scores", [](uint8_t) { return true; }, [] {}});
         // A short game: take, place, take, turn, place, then quit; about 12 s.
         Game = GameSession{};
         GameBegin(GameModeEasy, 31415);
