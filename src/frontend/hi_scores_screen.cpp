@@ -15,25 +15,32 @@ constexpr int ScoresNameX = 45;
 constexpr int ScoresScoreX = 180;
 constexpr int ScoresColumnGap = 6;
 
+enum : int {
+    ScoresButtonMenu = 0,
+    ScoresButtonReset = 2,
+    ScoresButtonYes = 3,  // the reset's question
+    ScoresButtonNo = 4,
+};
+
 }  // namespace
 
 static bool HiScoresEnter(uint8_t) {
     confirming = false;
-    SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
-    SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
-    SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
+    SetMenuButton(ScoresButtonReset, 165, 290, 7, MsgText(MsgResetScores), ButtonPlain);
+    SetMenuButton(ScoresButtonMenu, 70, 290, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(ScoresButtonYes, 75, 160, 4, MsgText(MsgYes), ButtonPlain);
+    SetMenuButton(ScoresButtonNo, 165, 160, 4, MsgText(MsgNo), ButtonPlain);
     return true;
 }
 
 static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
-    SetButtonFlags(0, confirming ? 3 : 1);
-    SetButtonFlags(2, confirming ? 3 : 1);
-    SetButtonFlags(3, confirming ? 1 : ButtonHidden);
-    SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+    SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonYes, confirming ? ButtonPlain : ButtonHidden);
+    SetButtonFlags(ScoresButtonNo, confirming ? ButtonPlain : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
-    SetButtonShortcut(KeyEscape, confirming ? 4 : 0);
+    SetButtonShortcut(KeyEscape, confirming ? ScoresButtonNo : ScoresButtonMenu);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
@@ -62,20 +69,20 @@ static void HiScoresRun() {
     }
 
     switch (UpdateButtonsPressed()) {
-    case 0:
-        FadeToScreen(ScreenTitle, 0, 11);
+    case ScoresButtonMenu:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
-    case 2:
+    case ScoresButtonReset:
         confirming = true;
-        SetSelectedButton(4);  // a keyboard player starts on the safe answer
+        SetSelectedButton(ScoresButtonNo);  // a keyboard player starts on the safe answer
         break;
-    case 3:
+    case ScoresButtonYes:
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
         HighScoresSave(GameFileName(GameFileScores));
         confirming = false;
         break;
-    case 4:
+    case ScoresButtonNo:
         confirming = false;
         break;
     default:
