@@ -76,12 +76,16 @@ static void HiScoresRun() {
         confirming = true;
         SetSelectedButton(ScoresButtonNo);  // a keyboard player starts on the safe answer
         break;
-    case ScoresButtonYes:
+    case ScoresButtonYes: {
+        static HighScoreReplayNames before;
+        HighScoreReplayNamesTake(&before);
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
         HighScoresSave(GameFileName(GameFileScores));
+        HighScoreReplaysPrune(before);
         confirming = false;
         break;
+    }
     case ScoresButtonNo:
         confirming = false;
         break;

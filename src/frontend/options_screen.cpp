@@ -80,8 +80,8 @@ bool StepOption(int hot) {
 void TakeKeys() {
     bool changed = false;
     for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
-        const bool volume =
-            VolumeKeyStep(e.type == InputRelease ? e.code : -1) || (e.type == InputPress && VolumeKeyIs(e.code));
+        const bool volume = VolumeKeyStep(e.type == InputRelease ? e.code : -1, e.modifiers) ||
+                            (e.type == InputPress && VolumeKeyIs(e.code));
         if (e.type == InputRelease && volume) changed = true;
         if (!volume) OfferButtonKey(e);
     }

@@ -18,6 +18,9 @@ namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
+// The key that is pausing or resuming the game (1 the pause key, 2 the menu
+// key, 0 anything else): its move marks that hint as no longer needed.
+int8_t PauseKey = 0;
 
 // The seed of the next new game. The intro chooses it and In Game starts the
 // same game again with it, so the intro's board is the game's.
@@ -238,12 +241,14 @@ void EndGame(const char* message, bool bySave) {
 }
 
 void PauseBegin() {
-    GamePlayMove(GameMove{MovePause, 0, 0});
+    GamePlayMove(GameMove{MovePause, PauseKey, 0});
+    PauseKey = 0;
     std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
 }
 
 void PauseEnd() {
-    GamePlayMove(GameMove{MoveResume, 0, 0});
+    GamePlayMove(GameMove{MoveResume, PauseKey, 0});
+    PauseKey = 0;
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
 }
@@ -272,14 +277,14 @@ void HandleGameKeys() {
         case KeyLetterP:
             // During the closing message there is no game left to pause.
             if (g.ended) break;
-            g.pauseKeyUsed = true;
+            PauseKey = 1;  // the pause hint: marked by the move
             SwitchScreen(ScreenPaused, 0, true);
             break;
         case KeyEscape:
         case KeyAppButton4:
         case KeyF1:
             if (g.ended) break;
-            g.menuKeyUsed = true;
+            PauseKey = 2;  // the menu hint: marked by the move
             SwitchScreen(ScreenInGameMenu, 0, true);
             break;
         case KeyLeft:
@@ -291,7 +296,7 @@ void HandleGameKeys() {
             if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
