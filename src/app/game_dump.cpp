@@ -15,7 +15,7 @@
 // ("keyboardShift"), so that a script can tell what its typing did.
 bool AppStateDump(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    static char text[8192 + 4 * PlayerNameMax + 64];
+    static char text[8192 + 4 * PlayerNameMax + 64 + 15 * 40];
     size_t length = GameStateFormat(text, 8192);
     if (length == 0 || text[length - 1] != '}') return false;
     --length;  // reopen the object
@@ -31,6 +31,16 @@ bool AppStateDump(const char* path) {
     }
     length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s",
                             Screens.keyboardState[0] ? "true" : "false");
+    // The high-score rows the Hi-Scores screen shows under its filter: score, id and
+    // whether it is the highlighted new entry.
+    length += std::snprintf(text + length, sizeof text - length, ", \"scoresFilter\": %d, \"scoresShown\": [",
+                            HiScoresFilter());
+    for (int row = 0; row < 15; ++row) {
+        const int e = HiScoresShownEntry(row);
+        if (e < 0) break;
+        length += std::snprintf(text + length, sizeof text - length, "%s[%d, %d, %s]", row ? ", " : "",
+                                HighScoreValue(e, 0), HighScores.entries[e].id, HiScoresHighlighted(e) ? "true" : "false");
+    }
     // The daily game and the statistics: today, what kind of game runs, the streak, the days
     // counted and the games each mode counted; the share line as text (no quotes in it).
     int current = 0, best = 0;

@@ -128,13 +128,13 @@ enum { StatsButtonBack = 0, StatsButtonPrevious, StatsButtonNext, StatsButtonCal
 
 bool StatisticsEnter(uint8_t) {
     StatsScreen.confirming = false;
-    SetMenuButton(StatsButtonPrevious, 40, 36, 2, "<", 1);
-    SetMenuButton(StatsButtonNext, 200, 36, 2, ">", 1);
-    SetMenuButton(StatsButtonBack, 50, 288, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(StatsButtonCalendar, 123, 288, 5, MsgText(MsgCalendar), 1);
-    SetMenuButton(StatsButtonReset, 196, 288, 4, MsgText(MsgStatsReset), 1);
-    SetMenuButton(StatsButtonYes, 75, 175, 4, MsgText(MsgYes), 1);
-    SetMenuButton(StatsButtonNo, 165, 175, 4, MsgText(MsgNo), 1);
+    SetMenuButton(StatsButtonPrevious, 40, 36, 2, "<", ButtonPlain);
+    SetMenuButton(StatsButtonNext, 200, 36, 2, ">", ButtonPlain);
+    SetMenuButton(StatsButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(StatsButtonCalendar, 123, 288, 5, MsgText(MsgCalendar), ButtonPlain);
+    SetMenuButton(StatsButtonReset, 196, 288, 4, MsgText(MsgStatsReset), ButtonPlain);
+    SetMenuButton(StatsButtonYes, 75, 175, 4, MsgText(MsgYes), ButtonPlain);
+    SetMenuButton(StatsButtonNo, 165, 175, 4, MsgText(MsgNo), ButtonPlain);
     return true;
 }
 
@@ -142,9 +142,9 @@ void StatisticsRun() {
     StatsScreenState& st = StatsScreen;
     const bool asking = st.confirming;
     for (int b : {StatsButtonBack, StatsButtonPrevious, StatsButtonNext, StatsButtonCalendar, StatsButtonReset})
-        SetButtonFlags(b, asking ? 3 : 1);
-    SetButtonFlags(StatsButtonYes, asking ? 1 : ButtonHidden);
-    SetButtonFlags(StatsButtonNo, asking ? 1 : ButtonHidden);
+        SetButtonFlags(b, asking ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(StatsButtonYes, asking ? ButtonPlain : ButtonHidden);
+    SetButtonFlags(StatsButtonNo, asking ? ButtonPlain : ButtonHidden);
     SetButtonShortcut(KeyEscape, asking ? StatsButtonNo : StatsButtonBack);
 
     FrontEndBackground();
@@ -193,7 +193,7 @@ void StatisticsRun() {
 
     switch (UpdateButtonsPressed()) {
     case StatsButtonBack:
-        FadeToScreen(ScreenTitle, 0, 11);
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
     case StatsButtonPrevious:
         st.mode = (st.mode + StatsModeCount - 1) % StatsModeCount;
@@ -202,7 +202,7 @@ void StatisticsRun() {
         st.mode = (st.mode + 1) % StatsModeCount;
         break;
     case StatsButtonCalendar:
-        FadeToScreen(ScreenCalendar, 0, 10);
+        FadeToScreen(ScreenCalendar, 0, GameSoundMenu);
         break;
     case StatsButtonReset:
         st.confirming = true;
@@ -231,17 +231,17 @@ bool CalendarEnter(uint8_t) {
     Calendar.year = y;
     Calendar.month = m;
     Calendar.chosen = DailyToday();
-    SetMenuButton(CalendarButtonPrevious, 30, 36, 2, "<", 1);
-    SetMenuButton(CalendarButtonNext, 210, 36, 2, ">", 1);
-    SetMenuButton(CalendarButtonBack, 50, 288, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(CalendarButtonPlay, 123, 288, 4, MsgText(MsgPlayDay), 1);
-    SetMenuButton(CalendarButtonShare, 196, 288, 4, MsgText(MsgShare), 1);
+    SetMenuButton(CalendarButtonPrevious, 30, 36, 2, "<", ButtonPlain);
+    SetMenuButton(CalendarButtonNext, 210, 36, 2, ">", ButtonPlain);
+    SetMenuButton(CalendarButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(CalendarButtonPlay, 123, 288, 4, MsgText(MsgPlayDay), ButtonPlain);
+    SetMenuButton(CalendarButtonShare, 196, 288, 4, MsgText(MsgShare), ButtonPlain);
     return true;
 }
 
 // The day of the calendar's cell under a point, or -1.
 int32_t CalendarDayAt(int x, int y) {
-    const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, 1);
+    const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, ButtonPlain);
     if (first < 0 || x < CalendarLeft || y < CalendarTop + 14) return -1;
     const int column = (x - CalendarLeft) / CalendarCellW, row = (y - CalendarTop - 14) / CalendarCellH;
     if (column > 6 || row > 5) return -1;
@@ -256,10 +256,10 @@ void CalendarRun() {
     int ty = 0, tm = 0, td = 0;
     DailyDateOfDay(today, &ty, &tm, &td);
     const bool latest = c.year * 12 + c.month >= ty * 12 + tm;
-    SetButtonFlags(CalendarButtonNext, latest ? 3 : 1);  // no months after this one
+    SetButtonFlags(CalendarButtonNext, latest ? ButtonPlain | ButtonLabel : ButtonPlain);  // no months after this one
     const bool chosenOk = c.chosen >= 0 && c.chosen <= today;
-    SetButtonFlags(CalendarButtonPlay, chosenOk ? 1 : 3);
-    SetButtonFlags(CalendarButtonShare, chosenOk && StatsDay(c.chosen) ? 1 : 3);
+    SetButtonFlags(CalendarButtonPlay, chosenOk ? ButtonPlain : ButtonPlain | ButtonLabel);
+    SetButtonFlags(CalendarButtonShare, chosenOk && StatsDay(c.chosen) ? ButtonPlain : ButtonPlain | ButtonLabel);
     SetButtonShortcut(KeyEscape, CalendarButtonBack);
 
     FrontEndBackground();
@@ -274,7 +274,7 @@ void CalendarRun() {
     for (int i = 0; i < 7; ++i)
         TextDraw(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop, weekdays[i],
                  centred, ColourFromRGB(180, 190, 255), -1);
-    const int32_t first = DailyDayOfDate(c.year, c.month, 1);
+    const int32_t first = DailyDayOfDate(c.year, c.month, ButtonPlain);
     const int lead = DailyWeekday(first);
     for (int d = 0; d < DailyDaysInMonth(c.year, c.month); ++d) {
         const int32_t day = first + d;
@@ -315,7 +315,7 @@ void CalendarRun() {
     }
     switch (pressed) {
     case CalendarButtonBack:
-        FadeToScreen(ScreenStatistics, 0, 11);
+        FadeToScreen(ScreenStatistics, 0, GameSoundClick);
         break;
     case CalendarButtonPrevious:
         if (c.year * 12 + c.month > 1970 * 12 + 1) {
@@ -356,7 +356,7 @@ void DailyStart(int32_t day) {
     InGameQueueSeed(DailySeed(day, VersionKey()));
     Game.difficulty = DifficultyMedium;
     Game.relaxing = false;
-    FadeToScreen(ScreenGameIntro, 0, 10);
+    FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
 }
 
 void DailyForget() { Daily.kind = StatsNotDaily; }

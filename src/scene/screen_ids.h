@@ -19,6 +19,7 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
-    ScreenStatistics = 11,
-    ScreenCalendar = 12,
+    ScreenWatch = 11,  // a replay played again
+    ScreenStatistics = 12,
+    ScreenCalendar = 13,
 };
