@@ -41,6 +41,7 @@ bool AppStateDump(const char* path) {
         length += std::snprintf(text + length, sizeof text - length, "%s[%d, %d, %s]", row ? ", " : "",
                                 HighScoreValue(e, 0), HighScores.entries[e].id, HiScoresHighlighted(e) ? "true" : "false");
     }
+    length += std::snprintf(text + length, sizeof text - length, "]");
     // The daily game and the statistics: today, what kind of game runs, the streak, the days
     // counted and the games each mode counted; the share line as text (no quotes in it).
     int current = 0, best = 0;
