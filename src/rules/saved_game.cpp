@@ -322,6 +322,8 @@ bool SaveGame() {
     return WriteSavedFile();
 }
 
+FileKeep SavedGameKept() { return FileKeptState(GameFileName(GameFileSavedGame)); }
+
 void EraseSavedGame() {
     DiscardSnapshot();
     // Removing the file is one step: there is no moment with half a saved game.

@@ -631,11 +631,37 @@ namespace {
 // Set when "Save" could not write the game: the menu's caption says so until
 // the menu is opened again.
 bool saveFailed = false;
+// Set while the game Save wrote is on its way to the place that keeps it (a
+// browser's storage): the menu waits for it, from saveStarted on, before it
+// ends the game as saved or says "Not Saved!".
+bool saveWaiting = false;
+uint32_t saveStarted = 0;
+// A store that has not answered after this long has not kept the game.
+constexpr uint32_t SaveKeepWaitMs = 5000;
+
+// Once the written game is kept: the game ends as saved. When its keeping
+// failed (or took too long) the game goes on and the caption says "Not Saved!".
+// False while it is still on its way.
+bool SettleSave() {
+    const FileKeep kept = SavedGameKept();
+    if (kept == FileKeepPending && NowMs() - saveStarted < SaveKeepWaitMs) return false;
+    saveWaiting = false;
+    if (kept == FileKept) {
+        PauseEnd();
+        ClearButtons();
+        EndGame(MsgText(MsgEndGameSaved), true);
+    } else {
+        saveFailed = true;
+        SetButtonFlags(MenuSave, 1 | ButtonLabel);
+    }
+    return true;
+}
 }  // namespace
 
 bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
     saveFailed = false;
+    saveWaiting = false;
     GamePlayEffect(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
@@ -667,6 +693,13 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
+    if (saveWaiting && !SettleSave()) {
+        // A frame or two: the menu takes no presses until the game is kept or not.
+        UpdateButtons();
+        PopPointerEvent();
+        return;
+    }
+    if (SceneCurrentScreen() != ScreenInGameMenu) return;
     int hot = UpdateButtons();
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
@@ -692,9 +725,10 @@ void InGameMenuRun() {
             SetButtonFlags(MenuSave, 1 | ButtonLabel);
             break;
         }
-        PauseEnd();
-        ClearButtons();
-        EndGame(MsgText(MsgEndGameSaved), true);
+        // Written: it ends as saved once it is kept (on the desktop at once).
+        saveWaiting = true;
+        saveStarted = NowMs();
+        SettleSave();
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);
