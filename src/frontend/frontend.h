@@ -50,7 +50,7 @@ void FilterPlayerName(char* name);
 // Start-up and exit
 // ---------------------------------------------------------------------------
 
-// Registers the enter and run handlers of all ten screens with the screen manager.
+// Registers every screen of the game with the screen manager.
 void RegisterGameScreens();
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
@@ -133,6 +133,18 @@ size_t HighScoresImageSize();
 bool HighScoresReadImage(const uint8_t* data, size_t length);
 // Value `field` of entry `entry`; 0 when out of range or not set.
 int32_t HighScoreValue(int entry, int field);
+
+// The replay file kept for a player's entry ("replay-ID-SCORE.rpl" in the
+// player's folder); false for an empty or invented entry, which has none.
+bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size);
+// The replay files of the table's entries now, to compare after a change.
+struct HighScoreReplayNames {
+    char names[HighScoreCapacity][40];
+    int count;
+};
+void HighScoreReplayNamesTake(HighScoreReplayNames* out);
+// Removes the replay files of the entries in `before` no longer in the table.
+void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
 
@@ -149,18 +161,6 @@ void FrontEndBackground();
 // nothing happens when size is 0.
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size);
 
-bool TitleEnter(uint8_t argument);
-void TitleRun();
-bool ChooseLevelEnter(uint8_t argument);
-void ChooseLevelRun();
-bool InstructionsEnter(uint8_t argument);
-void InstructionsRun();
-bool OptionsEnter(uint8_t argument);
-void OptionsRun();
-bool HiScoresEnter(uint8_t argument);
-void HiScoresRun();
-bool GameOverEnter(uint8_t argument);
-void GameOverRun();
 // When the GameOver screen is current and still waiting for a new high score's name, or
 // the player's game has just ended with one and still shows its closing message, enters
 // the score under the name typed so far and saves the scores file (nothing to hear: used

@@ -242,8 +242,22 @@ void RecordEntry() {
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
+    const int32_t id = HighScores.entries[HighScores.size].id;
+    static HighScoreReplayNames before;
+    HighScoreReplayNamesTake(&before);
     HighScoresInsert();
     HighScoresSave(GameFileName(GameFileScores));
+    // The entry's replay beside the table, while it stays in it; the one that
+    // left the table takes its replay with it.
+    const GameRecording& r = Recording;
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        char name[40];
+        if (e.id == id && e.values[0] == g.score && r.complete && !r.example && r.finalScore == g.score &&
+            HighScoreReplayName(e, name, sizeof name))
+            ReplaySaveUser(name, r);
+    }
+    HighScoreReplaysPrune(before);
     entry.newHighScore = false;
 }
 
@@ -270,8 +284,11 @@ void SetNameFieldText(bool caret) {
 
 }  // namespace
 
-bool GameOverEnter(uint8_t) {
+static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    // The last finished game can be watched again.
+    const GameRecording& r = Recording;
+    if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
@@ -290,7 +307,7 @@ void GameOverKeepPendingEntry() {
     if (entryOpen || entryDue) RecordEntry();
 }
 
-void GameOverRun() {
+static void GameOverRun() {
     const GameSession& g = Game;
     if (!KeyboardLayout[0]) ChooseKeyboardLayout();
     if (g.endedBySave) {
@@ -354,4 +371,8 @@ void GameOverRun() {
     } else if (hot == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
+}
+
+void GameOverScreenRegister() {
+    RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun});
 }

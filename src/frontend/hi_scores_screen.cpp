@@ -17,7 +17,7 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
     SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
     SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
@@ -26,7 +26,7 @@ bool HiScoresEnter(uint8_t) {
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -72,16 +72,24 @@ void HiScoresRun() {
         confirming = true;
         SetSelectedButton(4);  // a keyboard player starts on the safe answer
         break;
-    case 3:
+    case 3: {
+        static HighScoreReplayNames before;
+        HighScoreReplayNamesTake(&before);
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
         HighScoresSave(GameFileName(GameFileScores));
+        HighScoreReplaysPrune(before);
         confirming = false;
         break;
+    }
     case 4:
         confirming = false;
         break;
     default:
         break;
     }
+}
+
+void HiScoresScreenRegister() {
+    RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun});
 }

@@ -128,7 +128,7 @@ void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) 
 
 }  // namespace
 
-bool TitleEnter(uint8_t) {
+static bool TitleEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     if (FirstRun) {
         SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, MsgText(MsgWatchExample), 1);
@@ -141,7 +141,7 @@ bool TitleEnter(uint8_t) {
     return true;
 }
 
-void TitleRun() {
+static void TitleRun() {
     const int W = UiWidth(), H = UiHeight();
     FrontEndBackground();
 
@@ -198,7 +198,7 @@ void TitleRun() {
 
 // --- Choose Level ------------------------------------------------------------
 
-bool ChooseLevelEnter(uint8_t) {
+static bool ChooseLevelEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     int b = 52;
     if (SavedGameAvailable()) {
@@ -215,7 +215,7 @@ bool ChooseLevelEnter(uint8_t) {
     return true;
 }
 
-void ChooseLevelRun() {
+static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
@@ -250,7 +250,7 @@ void ChooseLevelRun() {
 // The four pages of the game's rules and a fifth of the desktop's controls.
 constexpr int InstructionsPages = 5;
 
-bool InstructionsEnter(uint8_t) {
+static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
     SetMenuButton(0, 30 * S, 20 * S, 2, "<", 1);
@@ -353,7 +353,7 @@ void DrawInstructionsPage(int page) {
 
 }  // namespace
 
-void InstructionsRun() {
+static void InstructionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     char heading[96];
@@ -389,4 +389,10 @@ void InstructionsRun() {
     default:
         break;
     }
+}
+
+void MenuScreensRegister() {
+    RegisterScreen(ScreenTitle, {"Title", TitleEnter, TitleRun});
+    RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, ChooseLevelRun});
+    RegisterScreen(ScreenInstructions, {"Instructions", InstructionsEnter, InstructionsRun});
 }

@@ -94,13 +94,13 @@ void VolumeKeys() {
 
 }  // namespace
 
-bool OptionsEnter(uint8_t) {
+static bool OptionsEnter(uint8_t) {
     page = OptionPageFirst;
     LayOutPage();
     return true;
 }
 
-void OptionsRun() {
+static void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 25 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
@@ -129,4 +129,8 @@ void OptionsRun() {
         RefreshPage();
         PlayEffect(11, 0);
     }
+}
+
+void OptionsScreenRegister() {
+    RegisterScreen(ScreenOptions, {"Options", OptionsEnter, OptionsRun});
 }

@@ -104,12 +104,10 @@ void ExampleEnded() { FirstRun = false; }
 
 void RegisterGameScreens() {
     InGameScreensRegister();
-    RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, ChooseLevelRun);
-    RegisterScreen(ScreenTitle, TitleEnter, TitleRun);
-    RegisterScreen(ScreenHiScores, HiScoresEnter, HiScoresRun);
-    RegisterScreen(ScreenGameOver, GameOverEnter, GameOverRun);
-    RegisterScreen(ScreenInstructions, InstructionsEnter, InstructionsRun);
-    RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
+    MenuScreensRegister();
+    HiScoresScreenRegister();
+    GameOverScreenRegister();
+    OptionsScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }

@@ -238,3 +238,18 @@ void MovePendingPoints() {
     const int32_t score = SaturatingAdd(g.score, step);
     g.score = score > 0 ? score : 0;
 }
+
+GameMode GameModeNow() {
+    const GameSession& g = Game;
+    if (g.relaxing) return GameModeRelaxing;
+    switch (g.difficulty) {
+    case DifficultyMedium:
+        return GameModeMedium;
+    case DifficultyHard:
+        return GameModeHard;
+    case DifficultyExample:
+        return GameModeExample;
+    default:
+        return GameModeEasy;
+    }
+}

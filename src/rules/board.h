@@ -117,6 +117,14 @@ struct GameSession {
     int8_t preferredDispenser = -1;  // dispenser to fill next, -1 for none
     uint32_t lastSwapTime = 0;       // when a shape was last taken or exchanged
 
+    // The game's own time (GameAdvance): the instant it has run up to, its
+    // start, and the pause, during which only the board's animations go on.
+    bool clockRunning = false;  // a game has started
+    uint32_t clock = 0;
+    uint32_t startTime = 0;
+    bool paused = false;
+    uint32_t lastPausedStep = 0;
+
     int16_t introCountdown = 0;
     int8_t restoreCount = 0;  // times this game was brought back (undo, continue)
 
@@ -186,6 +194,18 @@ enum : int32_t {
     ActionPlace = 4,
 };
 
+// The five kinds of game, as a game start and a game code name them.
+enum GameMode : int32_t {
+    GameModeEasy = 0,
+    GameModeMedium = 1,
+    GameModeHard = 2,
+    GameModeRelaxing = 3,
+    GameModeExample = 4,
+};
+constexpr int GameModeCount = 5;
+
+// The mode of the game set now (its difficulty and the Relaxing flag).
+GameMode GameModeNow();
 // Seeds the game's generator for a new game and keeps the seed.
 void GameSeed(uint32_t seed);
 // RandomRange, RandomBelow and NextUniform on the game's own generator.

@@ -70,6 +70,7 @@ constexpr int32_t UndoCost = 30;
 constexpr int32_t ValueLimit = 1 << 30;
 
 uint8_t* buffer = nullptr;
+bool useFiles = true;
 
 bool EnsureBuffer() {
     if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
@@ -210,6 +211,8 @@ bool WriteSavedFile() {
 
 uint8_t* SnapshotBuffer() { return buffer; }
 
+void SavedGameUseFiles(bool use) { useFiles = use; }
+
 bool DiscardSnapshot() {
     if (!EnsureBuffer()) return false;
     buffer[OffValid] = 0;
@@ -319,19 +322,20 @@ UndoRefusal UndoRefusalNow() {
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
     WriteRngTail(buffer, Game.rng, Game.seed);
-    return WriteSavedFile();
+    return !useFiles || WriteSavedFile();
 }
 
 FileKeep SavedGameKept() { return FileKeptState(GameFileName(GameFileSavedGame)); }
 
 void EraseSavedGame() {
     DiscardSnapshot();
+    if (!useFiles) return;
     // Removing the file is one step: there is no moment with half a saved game.
     PlayerFileErase(GameFileName(GameFileSavedGame), "the old saved game could not be erased");
 }
 
 bool SavedGameAvailable() {
-    if (!EnsureBuffer() || !ReadSavedFile()) return false;
+    if (!useFiles || !EnsureBuffer() || !ReadSavedFile()) return false;
     return SnapshotUsable();
 }
 

@@ -61,7 +61,7 @@ bool UndoWithFeedback() {
     for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
     const int32_t pointsBefore = PointsOnTheWay(g);
     const uint32_t now = NowMs();
-    if (!UndoLastMove()) {
+    if (!GamePlayMove(GameMove{MoveUndo, 0, 0})) {
         if (refusal == UndoAllowed) refusal = UndoNoneLeft;  // refused for a reason the check did not see
         GamePlayEffect(GameSoundBad, GameSoundNormal);
         if (!State.reasonShown[refusal]) {

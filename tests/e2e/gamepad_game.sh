@@ -85,11 +85,11 @@ check(0 <= c["x"] <= 8 and 0 <= c["y"] <= 8 and c["onGrid"], "the storm left the
 check(storm["time"] < 11400 and storm["held"]["present"] == 1, "the game stayed responsive and kept the shape")
 
 check(load("putback")["held"]["present"] == 0, "B put the shape back")
-check(load("menu")["screen"] == 2, "Start opened the in-game menu")
-check(load("closed")["screen"] == 0, "B closed it")
-check(load("paused")["screen"] == 1, "Back paused")
-check(load("resumed")["screen"] == 0, "A went on")
-check(load("unplugged")["screen"] == 1, "unplugging the pad paused the game")
+check(load("menu")["screenName"] == "In-Game Menu", "Start opened the in-game menu")
+check(load("closed")["screenName"] == "In Game", "B closed it")
+check(load("paused")["screenName"] == "Paused Mode", "Back paused")
+check(load("resumed")["screenName"] == "In Game", "A went on")
+check(load("unplugged")["screenName"] == "Paused Mode", "unplugging the pad paused the game")
 print("gamepad_game: ok")
 EOF
 

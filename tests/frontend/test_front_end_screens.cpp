@@ -21,6 +21,21 @@ class CountAtTheTop : public FrontEndTest {
 
 }  // namespace
 
+TEST_F(FrontEndScreens, EveryScreenIsRegisteredUnderItsNumberAndName) {
+    // The names are what the state dump reports and what the e2e and browser tests wait for.
+    const std::pair<int, const char*> screens[] = {
+        {ScreenInGame, "In Game"},           {ScreenPaused, "Paused Mode"}, {ScreenInGameMenu, "In-Game Menu"},
+        {ScreenChooseLevel, "Choose Level"}, {ScreenTitle, "Title"},        {ScreenGameIntro, "Game Intro"},
+        {ScreenHiScores, "Hi-Scores"},       {ScreenGameOver, "GameOver"},  {ScreenInstructions, "Instructions"},
+        {ScreenOptions, "Options"},
+    };
+    for (const auto& [id, name] : screens) {
+        EXPECT_STREQ(ScreenName(id), name);
+        EXPECT_EQ(ScreenNamed(name), id);
+    }
+    EXPECT_STREQ(ScreenName(5), "");
+}
+
 TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
     ASSERT_EQ(Current(), ScreenTitle);
     EXPECT_FALSE(FirstRun);
