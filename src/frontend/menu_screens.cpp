@@ -164,10 +164,7 @@ static void TitleRun() {
         x += advance(*p);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenChooseLevel, 0, 10);
         break;
@@ -219,14 +216,12 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    const int pressed = UpdateButtonsPressed();
+    switch (pressed) {
     case 0:
     case 1:
     case 2:
-        StartModeGame(hot + 1, false, -1, 10);
+        StartModeGame(pressed + 1, false, -1, 10);
         break;
     case 6:
         StartModeGame(DifficultyHard, true, -1, 10);
@@ -362,10 +357,7 @@ static void InstructionsRun() {
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         if (fe.instructionsPage == 0) break;
         RequestFade();

@@ -178,8 +178,8 @@ bool RunPendingAction(GameSession& g) {
 // The example game while no move is pending: a tap ends it, otherwise the
 // example player thinks when its delay has passed.
 void RunExamplePlayer() {
-    InputEvent event = PopPointerEvent();
-    if (event.type == InputRelease) {
+    const InputEvent event = PopPointerEvent();
+    if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
         GamePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
@@ -296,7 +296,7 @@ void HandleGameKeys() {
             if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
@@ -636,6 +636,7 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
+<<<<<<< HEAD
     if (saveWaiting && !SettleSave()) {
         // A frame or two: the menu takes no presses until the game is kept or not.
         UpdateButtons();
@@ -647,6 +648,9 @@ void InGameMenuRun() {
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
     switch (hot) {
+=======
+    switch (UpdateButtonsPressed()) {
+>>>>>>> main
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
         break;

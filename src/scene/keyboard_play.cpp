@@ -185,7 +185,7 @@ bool OtherScreenKey(const InputEvent& event) {
     const int key = event.code;
     const bool go = key == KeyReturn || key == KeyReturnAlt || key == KeySelect;
     if (screen == ScreenInGameMenu) {
-        if (ButtonSelectionKey(ScreenButtonStyle(), key, true, event.modifiers)) SynthesizeClick(0, 0, 0);
+        OfferButtonKey(event);    // the menu's run takes the press
         return key != KeyEscape;  // Escape's release closes the menu, as it always did
     }
     if (screen == ScreenPaused && go) {
@@ -194,7 +194,7 @@ bool OtherScreenKey(const InputEvent& event) {
     }
     const GameSession& g = Game;
     if (screen == ScreenInGame && go && !g.playerControlled && !g.ended) {
-        SynthesizeClick(0, PointerX(), PointerY());
+        Cursor.exampleEndAsked = true;
         return true;
     }
     return false;
@@ -258,6 +258,12 @@ bool KeyboardPlayKey(const InputEvent& event) {
     }
     if (taken) c.keySwallowed[key] = true;
     return taken;
+}
+
+bool KeyboardPlayTakeExampleEnd() {
+    const bool asked = Cursor.exampleEndAsked;
+    Cursor.exampleEndAsked = false;
+    return asked;
 }
 
 bool KeyboardPlayChar(uint8_t code) {
