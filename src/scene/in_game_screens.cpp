@@ -636,21 +636,13 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
-<<<<<<< HEAD
     if (saveWaiting && !SettleSave()) {
         // A frame or two: the menu takes no presses until the game is kept or not.
-        UpdateButtons();
-        PopPointerEvent();
+        UpdateButtonsPressed();
         return;
     }
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
-    int hot = UpdateButtons();
-    InputEvent event = PopPointerEvent();
-    if (event.type != InputRelease || event.code != 0) return;
-    switch (hot) {
-=======
     switch (UpdateButtonsPressed()) {
->>>>>>> main
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
         break;
