@@ -426,7 +426,7 @@ test('a save the store refuses says "Not Saved!", and the next save reaches the 
   await page.waitForFunction(() => window.zentile.storeRefusals > 0, null, { timeout: 5000 });
   await page.waitForTimeout(500);
   const refused = await dump(page);
-  assert.equal(refused.screen, ScreenInGameMenu, 'the game goes on');
+  assert.equal(refused.screenName, ScreenInGameMenu, 'the game goes on');
   assert.equal(refused.endedBySave, false);
   assert.equal(await storedBytes(page, 'zentback.dat'), null, 'nothing reached the store');
   // The caption says so: "Not Saved!" differs from "Game Menu" where the caption is drawn.
