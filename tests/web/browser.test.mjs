@@ -228,7 +228,9 @@ test('a reload keeps a changed option, a saved game and a new high score', async
     try { return JSON.stringify(Array.from(window.Module.FS.readFile('/data/scores.khs'))) !== s; } catch (e) { return false; }
   }, JSON.stringify(seeded), { timeout: 5000 });
   const scores = await fileBytes(page, 'scores.khs');
-  await tap(page, 170, 290);  // "End"
+  // The name entry leads to the high-score table; its "Menu" goes to the title.
+  await onScreen(page, 'Hi-Scores');
+  await tap(page, 40, 295);
   await onScreen(page, ScreenTitle);
 
   // A saved game: an Easy game, one placement, the in-game menu's "Save".
