@@ -53,6 +53,7 @@ public:
     bool AudioSetVolume(uint32_t volume) override;
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
+    void AudioSetMusic(HostMusicSource* source) override;
 
     // Frames handed to the page since the display opened.
     unsigned long PresentedFrames() const;
