@@ -95,3 +95,21 @@ static void BM_MusicSecondOnTheFrameLoop(benchmark::State& state) {
         for (int frame = 0; frame < 40; ++frame) MusicUpdate();
 }
 BENCHMARK(BM_MusicSecondOnTheFrameLoop)->Unit(benchmark::kMicrosecond);
+
+// The frame that starts a new piece: its file read and its decoder opened (the hitch a change of
+// screen may add to one frame).
+static void BM_MusicPieceStart(benchmark::State& state) {
+    BenchHost& host = Started();
+    std::vector<int16_t> out(22050);
+    int piece = MusicTitle;
+    for (auto _ : state) {
+        piece = piece == MusicTitle ? MusicCalm : MusicTitle;
+        MusicSelect(piece);
+        MusicUpdate();
+        state.PauseTiming();
+        host.source->MusicFill(out.data(), static_cast<uint32_t>(out.size()));  // the fade hands it over
+        MusicUpdate();                                                          // and frees the old one
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MusicPieceStart)->Unit(benchmark::kMicrosecond);
