@@ -3,14 +3,24 @@
 #include <cstring>
 
 #include "core/game_files.h"
+#include "core/messages.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
+#include "core/messages.h"
 
 namespace {
 
 // Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
-const char KeyboardLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
 constexpr int KeyboardRowLength = 14;
+constexpr size_t KeyboardKeys = 4 * KeyboardRowLength;
+char KeyboardLayout[KeyboardKeys + 1] = "";
+
+// The layout of the current language, or the English one when it is not four rows.
+void ChooseKeyboardLayout() {
+    const char* layout = MsgText(MsgKeyboardLayout);
+    if (strlen(layout) != KeyboardKeys) layout = MsgEnglish(MsgKeyboardLayout);
+    snprintf(KeyboardLayout, sizeof KeyboardLayout, "%s", layout);
+}
 constexpr int KeyboardKeyHeight = 17;
 constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
@@ -32,10 +42,10 @@ void KeyLabel(char c, char* label) {
         strcpy(label, "<<");
         return;
     case '@':
-        strcpy(label, "OK");
+        snprintf(label, 8, "%s", MsgText(MsgKeyOk));
         return;
     case '_':
-        strcpy(label, "Sh");
+        snprintf(label, 8, "%s", MsgText(MsgKeyShift));
         return;
     case ' ':
         label[0] = 0;
@@ -58,32 +68,30 @@ void KeyClick(int soundId) {
     if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
 }
 
-// What a tapped key does: every key feeds the character queue that the line editor reads.
-void PressKey(char c) {
+// What a tapped key does: returns the character it types for the line editor (0 for shift).
+uint8_t PressKey(char c) {
     switch (c) {
     case '<':
         KeyClick(1);
-        OnChar(8);
-        break;
+        return 8;
     case '@':
         KeyClick(2);
-        OnChar(13);
         SetKeyboardShift(true);
-        break;
+        return 13;
     case '_':
         KeyClick(0);
         SetKeyboardShift(!KeyboardShift());
-        break;
+        return 0;
     case ' ':
         KeyClick(3);
-        OnChar(32);
         SetKeyboardShift(true);
-        break;
-    default:
+        return 32;
+    default: {
         KeyClick(4);
-        OnChar(static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c));
+        const uint8_t typed = static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c);
         SetKeyboardShift(false);
-        break;
+        return typed;
+    }
     }
 }
 
@@ -115,10 +123,9 @@ int StepKey(int key, int dx, int dy) {
 }
 
 // The arrows walk the on-screen keyboard; Return (the pad's A as well) presses the key
-// walked to. Returns the key to press this frame, or -1. When the hardware Return pressed
-// a key, its own character 13 is taken out of the character queue, so that it does not
-// also finish the name.
-int WalkKeyboard() {
+// walked to. Returns the key to press this frame, or -1. returnPressedKey tells when the
+// hardware Return pressed a key: its own character 13 must then not also finish the name.
+int WalkKeyboard(bool* returnPressedKey) {
     // Typing on the hardware keyboard hides the walked key, so its Return finishes the name.
     for (const InputEvent& c : Input.chars.slots)
         if (c.type != InputNone && c.code != 13) entry.cursorKey = -1;
@@ -160,25 +167,29 @@ int WalkKeyboard() {
         entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
         ButtonsKeyboardTakesControl();
     }
-    if (!returnPressed) return press;
-    uint8_t kept[EventQueueSlots];
-    int n = 0;
-    bool dropped = false;
-    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
-        if (c == 13 && !dropped) {
-            dropped = true;
-            continue;
-        }
-        kept[n++] = c;
-    }
-    for (int i = 0; i < n; ++i) OnChar(kept[i]);
+    *returnPressedKey = returnPressed;
     return press;
 }
 
+// Types the characters the hardware keyboard sent into the name, passing over the first
+// Return when skipReturn. False once a Return finished the name (later ones stay queued).
+bool TypeQueuedChars(bool skipReturn) {
+    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
+        if (c == 13 && skipReturn) {
+            skipReturn = false;
+            continue;
+        }
+        if (!EditTextChar(PlayerName, PlayerNameMax, c)) return false;
+    }
+    return true;
+}
+
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
-void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+// Returns the character the key typed, or 0.
+uint8_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+    uint8_t typed = 0;
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[KeyboardRowLength][4];
+    char labels[KeyboardRowLength][8];
     int widths[KeyboardRowLength];
     for (int r = 0; r < 4; ++r) {
         const char* row = KeyboardLayout + r * KeyboardRowLength;
@@ -199,7 +210,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
                 key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
-                PressKey(row[i]);
+                typed = PressKey(row[i]);
                 KeyLabel(row[i], labels[i]);  // shift may have changed the label
             }
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
@@ -211,6 +222,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             x += w + 1;
         }
     }
+    return typed;
 }
 
 // Drops a leading or trailing space: the settings file would not keep it.
@@ -232,8 +244,22 @@ void RecordEntry() {
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
+    const int32_t id = HighScores.entries[HighScores.size].id;
+    static HighScoreReplayNames before;
+    HighScoreReplayNamesTake(&before);
     HighScoresInsert();
     HighScoresSave(GameFileName(GameFileScores));
+    // The entry's replay beside the table, while it stays in it; the one that
+    // left the table takes its replay with it.
+    const GameRecording& r = Recording;
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        char name[40];
+        if (e.id == id && e.values[0] == g.score && r.complete && !r.example && r.finalScore == g.score &&
+            HighScoreReplayName(e, name, sizeof name))
+            ReplaySaveUser(name, r);
+    }
+    HighScoreReplaysPrune(before);
     entry.newHighScore = false;
 }
 
@@ -260,8 +286,12 @@ void SetNameFieldText(bool caret) {
 
 }  // namespace
 
-bool GameOverEnter(uint8_t) {
+static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    // The last finished game can be watched again.
+    const GameRecording& r = Recording;
+    if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
+    ChooseKeyboardLayout();
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
@@ -279,8 +309,9 @@ void GameOverKeepPendingEntry() {
     if (entryOpen || entryDue) RecordEntry();
 }
 
-void GameOverRun() {
+static void GameOverRun() {
     const GameSession& g = Game;
+    if (!KeyboardLayout[0]) ChooseKeyboardLayout();
     if (g.endedBySave) {
         RequestFade();
         SwitchScreen(ScreenTitle, 0, false);
@@ -290,21 +321,21 @@ void GameOverRun() {
     DrawMessagePanel(11, 6, ColourFromRGB(20, 20, 100), 40);
 
     const uint8_t centred = TextCentre | TextShadow;
-    char text[64];
+    char text[128];
     TextDraw(120, 20, g.endMessage, centred, ColourWhite, -1);
     const struct {
-        const char* format;
+        MsgId format;
         int32_t value;
         int y;
     } lines[5] = {
-        {"Score: %d", g.score, 65},
-        {"Boxes Cleared: %d", g.boxesCleared, 80},
-        {"Shapes Placed: %d", g.shapesPlaced, 95},
-        {"Level Reached: %d", g.level, 110},
-        {"Minutes Played: %d", int32_t((uint32_t(g.playTicks) + 220) / 610), 125},
+        {MsgStatScore, g.score, 65},
+        {MsgStatBoxesCleared, g.boxesCleared, 80},
+        {MsgStatShapesPlaced, g.shapesPlaced, 95},
+        {MsgStatLevelReached, g.level, 110},
+        {MsgStatMinutesPlayed, int32_t((uint32_t(g.playTicks) + 220) / 610), 125},
     };
     for (const auto& line : lines) {
-        snprintf(text, sizeof text, line.format, line.value);
+        snprintf(text, sizeof text, MsgText(line.format), line.value);
         TextDraw(120, line.y, text, centred, ColourWhite, -1);
     }
 
@@ -312,14 +343,17 @@ void GameOverRun() {
         const InputEvent e = PopPointerEvent();
         // A tap puts the on-screen keyboard back in the pointer's hands.
         if (e.type == InputPress) entry.cursorKey = -1;
-        const int walked = WalkKeyboard();
-        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
-        const bool goingOn = EditTextFromChars(PlayerName, PlayerNameMax);
+        bool returnPressedKey = false;
+        const int walked = WalkKeyboard(&returnPressedKey);
+        const uint8_t typed = RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
+        // What the hardware keyboard typed comes first, then the on-screen key.
+        bool goingOn = TypeQueuedChars(returnPressedKey);
+        if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
         if (!goingOn) StoreEntry();
-        TextDraw(120, 155, "Well done! A new High Score!", centred, ColourWhite, -1);
-        TextDraw(120, 170, "Type in your name...", centred, ColourWhite, -1);
+        TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
+        TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
         SetNameFieldText(caret);
         UpdateButtons();
@@ -327,19 +361,19 @@ void GameOverRun() {
     }
 
     ClearButton(1);
-    const int hot = UpdateButtons();
+    const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
-        SetMenuButton(2, 70, 280, 5, "Restart", 1);
-        SetMenuButton(0, 170, 280, 5, "End", 1);
+        SetMenuButton(2, 70, 280, 5, MsgText(MsgRestart), 1);
+        SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
         SetSelectedButton(0);
     }
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (hot == 0) {
+    if (pressed == 0) {
         FadeToScreen(ScreenTitle, 0, 10);
-    } else if (hot == 2) {
+    } else if (pressed == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
 }
+
+void GameOverScreenRegister() { RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun}); }

@@ -1,6 +1,7 @@
 // Which music plays: the piece that goes with the current screen and the game's level, its volume, and the pause.
 #include "frontend/frontend.h"
 #include "rules/board.h"
+#include "scene/screen_ids.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "ui/screen_manager.h"

@@ -70,7 +70,9 @@ size_t GameStateFormat(char* out, size_t capacity) {
     if (out == nullptr || capacity == 0) return 0;
     const GameSession& g = Game;
     JsonOut json{out, capacity};
-    json.Add("{\"time\": %u, \"screen\": %d, ", NowMs(), SceneCurrentScreen());
+    json.Add("{\"time\": %u, \"screen\": %d, \"screenName\": ", NowMs(), SceneCurrentScreen());
+    json.AddString(ScreenName(SceneCurrentScreen()));
+    json.Add(", ");
     json.Add("\"difficulty\": %d, \"relaxing\": %s, \"playerControlled\": %s, ", g.difficulty, Bool(g.relaxing),
              Bool(g.playerControlled));
     json.Add("\"score\": %d, \"pendingPoints\": %d, \"progress\": %d, \"progressEvents\": %u, \"level\": %d, ", g.score,

@@ -120,18 +120,15 @@ uint8_t PopChar();
 void ClearKeyEvents();
 void ClearPointerEvents();
 void ClearCharEvents();
-// Pushes a press and then a release (duration 1) of button at (x, y) onto the pointer queue.
-void SynthesizeClick(int button, int x, int y);
 // Pushes an event onto a queue; type 0 is ignored, a full queue drops it.
 void EventQueuePush(EventQueue* queue, const InputEvent& event);
 InputEvent EventQueuePop(EventQueue* queue);
 
-// The line editor: takes every waiting character into text (a buffer of at
-// least maximum + 1 bytes, zero-terminated). Backspace, '=' and '\' delete the
-// last character; 0x20..0xFF append while shorter than maximum. Returns false
-// at a Return (the entry is complete; later characters stay queued), true when
-// the queue ran empty.
-bool EditTextFromChars(char* text, int maximum);
+// The line editor: one typed character into text (a buffer of at least maximum + 1
+// bytes, zero-terminated). Backspace, '=' and '\' delete the last character;
+// 0x20..0xFF append while shorter than maximum; others do nothing. Returns false
+// for a Return (the entry is complete), true otherwise.
+bool EditTextChar(char* text, int maximum, uint8_t c);
 
 int16_t PointerX();
 int16_t PointerY();

@@ -2,6 +2,7 @@
 // room, never acts twice for one press, and hands over to the pointer without losing the shape.
 #include <vector>
 
+#include "rules/game_play.h"
 #include "rules/move_rules.h"
 #include "scene/keyboard_play.h"
 #include "scene_fixture.h"
