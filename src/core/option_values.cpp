@@ -83,7 +83,7 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
      .initial = 3,
      .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
-     .places = {{OptionPageSecond, 4, MsgOptionMusic}}},
+     .places = {{OptionPageSecond, 4, MsgOptionMusic, VolumeUpwards}}},
 };
 
 namespace {
