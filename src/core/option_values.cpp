@@ -77,7 +77,7 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 0,
      .texts = {MsgValueMarksOff, MsgValueMarksOn},
      .places = {{OptionPageSecond, 2, MsgOptionBoxMarks}}},
-    // The music's own volume, in the steps of the Sound option's; quiet unless asked.
+    // The music's own volume, in the Sound option's steps and stepping upwards as Volume does; quiet unless asked.
     {.id = OptionMusic,
      .key = "MusicVolume",
      .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
