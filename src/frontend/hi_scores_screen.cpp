@@ -52,6 +52,13 @@ constexpr int ScoresNameX = 45;
 constexpr int ScoresScoreX = 180;
 constexpr int ScoresColumnGap = 6;
 
+enum : int {
+    ScoresButtonMenu = 0,
+    ScoresButtonReset = 2,
+    ScoresButtonYes = 3,  // the reset's question
+    ScoresButtonNo = 4,
+};
+
 }  // namespace
 
 const char* ScoreModeStoredName(int mode) {
@@ -99,34 +106,34 @@ static bool HiScoresEnter(uint8_t argument) {
         highlightId = -1;
     }
     // "Menu", the mode filter and "Reset Scores" share the bottom row.
-    SetMenuButton(2, 190, 290, 6, MsgText(MsgResetScores), 1);
-    SetMenuButton(0, 40, 290, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), 1);
+    SetMenuButton(ScoresButtonReset, 190, 290, 6, MsgText(MsgResetScores), ButtonPlain);
+    SetMenuButton(ScoresButtonMenu, 40, 290, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), ButtonPlain);
     noReplayUntil = 0;
     if (chosen < 0 || chosen >= RowsShown) chosen = 0;
-    SetMenuButton(WatchButton, 120, 262, 5, MsgText(MsgWatch), 1);
-    SetMenuButton(EarlierButton, 45, 262, 2, "<", 1);
-    SetMenuButton(LaterButton, 195, 262, 2, ">", 1);
+    SetMenuButton(WatchButton, 120, 262, 5, MsgText(MsgWatch), ButtonPlain);
+    SetMenuButton(EarlierButton, 45, 262, 2, "<", ButtonPlain);
+    SetMenuButton(LaterButton, 195, 262, 2, ">", ButtonPlain);
     // The keyboard starts on "Menu" (Tab goes on along the row), and comes back to it.
-    Buttons.preferred = 0;
-    SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
-    SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
+    Buttons.preferred = ScoresButtonMenu;
+    SetMenuButton(ScoresButtonYes, 75, 160, 4, MsgText(MsgYes), ButtonPlain);
+    SetMenuButton(ScoresButtonNo, 165, 160, 4, MsgText(MsgNo), ButtonPlain);
     return true;
 }
 
 static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
-    SetButtonFlags(0, confirming ? 3 : 1);
-    SetButtonFlags(2, confirming ? 3 : 1);
-    SetButtonFlags(FilterButton, confirming ? 3 : 1);
+    SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(FilterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonText(FilterButton, MsgText(FilterTexts[filter]));
-    SetButtonFlags(WatchButton, confirming ? 3 : 1);
-    SetButtonFlags(EarlierButton, confirming ? 3 : 1);
-    SetButtonFlags(LaterButton, confirming ? 3 : 1);
-    SetButtonFlags(3, confirming ? 1 : ButtonHidden);
-    SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+    SetButtonFlags(WatchButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(EarlierButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(LaterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonYes, confirming ? ButtonPlain : ButtonHidden);
+    SetButtonFlags(ScoresButtonNo, confirming ? ButtonPlain : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
-    SetButtonShortcut(KeyEscape, confirming ? 4 : 0);
+    SetButtonShortcut(KeyEscape, confirming ? ScoresButtonNo : ScoresButtonMenu);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
@@ -177,14 +184,14 @@ static void HiScoresRun() {
     stylusWasDown = down;
 
     switch (UpdateButtonsPressed()) {
-    case 0:
-        FadeToScreen(ScreenTitle, 0, 11);
+    case ScoresButtonMenu:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
-    case 2:
+    case ScoresButtonReset:
         confirming = true;
-        SetSelectedButton(4);  // a keyboard player starts on the safe answer
+        SetSelectedButton(ScoresButtonNo);  // a keyboard player starts on the safe answer
         break;
-    case 3: {
+    case ScoresButtonYes: {
         static HighScoreReplayNames before;
         HighScoreReplayNamesTake(&before);
         HighScoresClear();
@@ -194,7 +201,7 @@ static void HiScoresRun() {
         confirming = false;
         break;
     }
-    case 4:
+    case ScoresButtonNo:
         confirming = false;
         break;
     case WatchButton:
@@ -208,7 +215,7 @@ static void HiScoresRun() {
         break;
     case FilterButton:
         filter = (filter + 1) % ScoreModeCount;
-        PlayEffect(11, 0);
+        PlayEffect(GameSoundClick, 0);
         break;
     default:
         break;
