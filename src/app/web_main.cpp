@@ -13,6 +13,7 @@
 #include "scene/state_dump.h"
 #include "shell/app_shell.h"
 #include "shell/frame_pacer.h"
+#include "sound/music.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     HostSetCurrent(&host);
     host.SetPageHandlers(PageHidden, PageClosing);
     ShellSetArguments(argc, argv);
+    // The page fetches the music once the title shows; until then its files are missing.
+    MusicSetFilesLater(true);
     ShellSetConfigureStep(ConfigureApplication);
     ShellSetStartUpLoading(StartUpLoading);
     ShellSetFrameHandler(RunFrameOfScreens);

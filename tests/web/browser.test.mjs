@@ -137,6 +137,9 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   assert.notEqual(placed.board[4][4], '0', 'the pivot box sits on the touched cell');
   // The first tap started Web Audio; the game's sounds were played through it.
   assert.ok(await page.evaluate(() => window.zentile.sounds) > 0, 'sounds were played');
+  // The music came after the title showed, and plays beneath them.
+  await page.waitForFunction(() => window.zentile.musicFiles === 4 && window.zentile.musicBlocks > 4, null,
+                             { timeout: 10000 });
 
   await page.keyboard.press('Escape');
   await onScreen(page, ScreenInGameMenu);

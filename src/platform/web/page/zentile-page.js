@@ -72,7 +72,7 @@
   // costs, the layout chosen, vibrations asked for, what the page said.
   const probe = window.zentile = {
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
-    storeRefusals: 0,
+    storeRefusals: 0, musicFiles: 0, musicBlocks: 0,
     layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
@@ -428,15 +428,42 @@
   }
 
   // --- Sound: Web Audio, started by the first tap or key ------------------------
+  // The effects and the music meet in a limiter before the speakers, so an
+  // effect over the music is turned down for a moment, never clipped.
   let audio = null, audioRate = 22050, audioQueueEnd = 0, audioSources = [];
+  let audioOut = null, musicQueueEnd = 0;
   function startAudio() {
     if (audio === false) return;
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) { audio = false; return; }
       try { audio = new Context(); } catch (err) { audio = false; return; }
+      audioOut = audio.createDynamicsCompressor();
+      audioOut.threshold.value = -2;
+      audioOut.knee.value = 0;
+      audioOut.ratio.value = 20;
+      audioOut.attack.value = 0.002;
+      audioOut.release.value = 0.06;
+      audioOut.connect(audio.destination);
     }
     if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  // The music is not part of the start: once the title shows, its files are
+  // fetched one after another and put into the game's data folder, where the
+  // game looks for a piece when it wants it. A piece that cannot be fetched
+  // stays silent.
+  const musicFiles = ['music-title.ogg', 'music-calm.ogg', 'music-lively.ogg', 'music-scores.ogg'];
+  async function fetchMusic() {
+    for (const name of musicFiles) {
+      try {
+        const response = await fetch(name);
+        if (!response.ok) continue;
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        Module.FS.writeFile('/data/' + name, bytes);
+        ++probe.musicFiles;
+      } catch (err) { /* offline or refused: that piece stays silent */ }
+    }
   }
 
   // --- The player's files in IndexedDB ----------------------------------------
@@ -826,6 +853,7 @@
         probe.firstFrameAt = performance.now();
         probe.state = 'running';
         loading.hidden = true;
+        fetchMusic();
         setTimeout(() => { keepOffline(); checkInstallable(); }, 0);
       }
     },
@@ -843,13 +871,31 @@
       for (let c = 0; c < channels; ++c) buffer.copyToChannel(samples.subarray(c * frames, (c + 1) * frames), c);
       const source = audio.createBufferSource();
       source.buffer = buffer;
-      source.connect(audio.destination);
+      source.connect(audioOut);
       const at = Math.max(audio.currentTime, audioQueueEnd);
       source.start(at);
       audioQueueEnd = at + buffer.duration;
       audioSources.push(source);
       ++probe.sounds;
       source.onended = () => { audioSources = audioSources.filter((s) => s !== source); };
+    },
+    // The music's own queue: blocks played back to back beneath the effects.
+    zkMusicAhead: () => {
+      if (!audio || audio.state !== 'running') return -1;
+      return Math.max(0, musicQueueEnd - audio.currentTime);
+    },
+    zkMusicWrite: (samples, frames) => {
+      if (!audio || audio.state !== 'running') return;
+      const buffer = audio.createBuffer(1, frames, audioRate);
+      buffer.copyToChannel(samples, 0);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audioOut);
+      // After a gap (a hidden tab, the first block) start a moment ahead, so the block is whole.
+      const at = Math.max(audio.currentTime + 0.03, musicQueueEnd);
+      source.start(at);
+      musicQueueEnd = at + buffer.duration;
+      ++probe.musicBlocks;
     },
     zkAudioReset: () => {
       for (const source of audioSources) { try { source.stop(); } catch (err) { /* already ended */ } }
