@@ -70,15 +70,10 @@ for (const size of sizes) {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    // The screen's safe areas, as a phone with a notch reports them.
+    // The screen's safe areas, as a phone with a notch reports them (env(safe-area-inset-*)).
     const s = size.safe;
-    await page.addInitScript((inset) => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const style = document.createElement('style');
-        style.textContent = `#safe { padding: ${inset.top}px ${inset.right}px ${inset.bottom}px ${inset.left}px !important; }`;
-        document.head.append(style);
-      });
-    }, s);
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: s });
     await page.goto(server.url);
     await waitRunning(page);
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
