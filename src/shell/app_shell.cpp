@@ -10,6 +10,7 @@
 #include "core/text_bytes.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 
 AppShell Shell;
@@ -151,6 +152,8 @@ bool ShellRunFrame() {
     for (int i = 0; i < ShellMessagesPerStep && PumpOneMessage(); ++i) {
     }
     if (!Shell.running) return false;
+    // Music holds while nobody sees the window, and goes on when it is back.
+    MusicSetAway(ShellWindowIdle());
     if (ShellWindowIdle()) return true;
     SoundUpdate();
     RunFrameWork();
@@ -246,6 +249,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         CloseWindow();
         break;
     case HostMsgKeyDown:
+        Input.lastDevice = (m.lParam & HostKeyFromPad) ? InputDevicePad : InputDeviceKeyboard;
         OnKeyDown(m.wParam);
         break;
     case HostMsgKeyUp:
@@ -261,6 +265,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgLButtonDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgLButtonUp:
@@ -269,6 +274,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgPointerDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgPointerUp:
