@@ -18,9 +18,23 @@ if (shots) mkdirSync(shots, { recursive: true });
 const Skip = [120, 185], Play = [120, 124], Easy = [120, 62], Dispenser = [120, 293], Cell = [120, 159];
 const ScreenInGame = 0, ScreenTitle = 4;
 
-// The middle of the first dispenser holding a shape other than `but`, in back-buffer pixels.
-const dispenserWithShape = (d, but = -1) => {
-  const k = d.dispensers.findIndex((shape, i) => shape.present === 1 && i !== but);
+// A shape's 16 cells (4 * x + y) turned a quarter and moved to the top left corner.
+function turnedCells(cells) {
+  const boxes = [];
+  for (let x = 0; x < 4; ++x) for (let y = 0; y < 4; ++y) if (cells[4 * x + y] !== '0') boxes.push([3 - y, x]);
+  const left = Math.min(...boxes.map((b) => b[0])), top = Math.min(...boxes.map((b) => b[1]));
+  const out = Array(16).fill('0');
+  for (const [x, y] of boxes) out[4 * (x - left) + (y - top)] = '1';
+  return out.join('');
+}
+const normal = (cells) => turnedCells(turnedCells(turnedCells(turnedCells(cells))));
+const turnable = (shape) => shape.present === 1 && turnedCells(shape.cells) !== normal(shape.cells);
+
+// The middle of the first dispenser holding a shape, in back-buffer pixels;
+// with `wantTurnable`, one that a turn visibly changes, if there is one.
+const dispenserWithShape = (d, wantTurnable = false) => {
+  let k = wantTurnable ? d.dispensers.findIndex(turnable) : -1;
+  if (k < 0) k = d.dispensers.findIndex((shape) => shape.present === 1);
   return [24 + 48 * k, 293];
 };
 
@@ -181,8 +195,7 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
       }
     }
   assert.ok(changed > 200, `the carried shape is drawn over the board (${changed} pixels)`);
-  assert.ok(top < 200, `the shape reaches above the finger: rows ${top}..${bottom}`);
-  t.diagnostic(`carried shape drawn on rows ${top}..${bottom}, finger at row 200`);
+  assert.ok((top + bottom) / 2 < 200 - 18, `the shape is drawn lifted above the finger (row 200): rows ${top}..${bottom}`);
 
   // Turn with the turn button while the finger still holds the shape.
   const before = await dump(page);
@@ -193,16 +206,20 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
   assert.equal(placed.held.present, 0);
   assert.notDeepEqual(placed.board, before.board);
   // A second shape, turned by the button before it is placed.
-  await touch.tapFor(...dispenserWithShape(placed), 40);
+  await touch.tapFor(...dispenserWithShape(placed, true), 40);
   const second = await waitDump(page, (d) => d.held.present === 1, 'a second shape taken');
   await page.waitForTimeout(300);
-  await touch.tapPage(turn.left + turn.width / 2, turn.top + turn.height / 2);
-  const turned = await waitDump(page, (d) => d.held.turnSteps !== second.held.turnSteps || d.held.cells !== second.held.cells,
-    'the turn button turned the shape');
-  assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
-  // And two fingers on the screen turn it too.
-  await touch.twoFingers(120, 100);
-  await waitDump(page, (d) => d.held.cells !== turned.held.cells, 'two fingers turned the shape');
+  if (!turnable(second.held)) t.diagnostic('no shape dealt that a turn changes: turns not seen');
+  else {
+    await touch.tapPage(turn.left + turn.width / 2, turn.top + turn.height / 2);
+    const turned = await waitDump(page, (d) => normal(d.held.cells) === turnedCells(second.held.cells),
+      'the turn button turned the shape');
+    assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
+    // And two fingers on the screen turn it too.
+    await page.waitForTimeout(300);
+    await touch.twoFingers(120, 100);
+    await waitDump(page, (d) => normal(d.held.cells) === turnedCells(turned.held.cells), 'two fingers turned the shape');
+  }
 
   // A long press on the picture: no menu, no selection.
   await touch.down(200, 30);
