@@ -138,6 +138,13 @@ async function touchScreen(browser, page) {
     tapFor: async (x, y, ms) => { await send('touchStart', [await point(x, y)]); await page.waitForTimeout(ms); await send('touchEnd', []); },
     // A page point (CSS pixels), for the page's own buttons.
     tapPage: async (x, y) => { await send('touchStart', [{ x, y, id: 0 }]); await page.waitForTimeout(40); await send('touchEnd', []); },
+    // The first finger stays at (x, y) in back-buffer pixels; a second taps the page point (px, py).
+    withButton: async (x, y, px, py) => {
+      const a = await point(x, y), b = { x: px, y: py, id: 1 };
+      await send('touchStart', [a, b]);
+      await page.waitForTimeout(40);
+      await send('touchEnd', [a]);
+    },
     twoFingers: async (x, y) => {
       const a = await point(x, y), b = await point(x + 40, y, 1);
       await send('touchStart', [a]);
@@ -197,28 +204,27 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
   assert.ok(changed > 200, `the carried shape is drawn over the board (${changed} pixels)`);
   assert.ok((top + bottom) / 2 < 200 - 18, `the shape is drawn lifted above the finger (row 200): rows ${top}..${bottom}`);
 
-  // Turn with the turn button while the finger still holds the shape.
+  // Turn with the turn button, a second finger on it while the first still carries the shape.
   const before = await dump(page);
+  assert.equal(before.turnedOnce, false, 'a shape taken by a held touch is not turned');
   const turn = (await measure(page)).turn;
+  await touch.withButton(120, 200, turn.left + turn.width / 2, turn.top + turn.height / 2);
+  const turned = await waitDump(page, (d) => d.turnedOnce, 'the turn button turned the shape');
+  assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
+  await page.waitForTimeout(200);
   await touch.up();  // the release at y 200 places the shape (held long enough)
   const placed = await waitDump(page, (d) => d.shapesPlaced === 1 && d.pendingPoints === 0, 'the shape placed on release');
   await page.waitForTimeout(300);
   assert.equal(placed.held.present, 0);
   assert.notDeepEqual(placed.board, before.board);
-  // A second shape, turned by the button before it is placed.
+  // Two fingers on the screen turn a carried shape too.
   await touch.tapFor(...dispenserWithShape(placed, true), 40);
   const second = await waitDump(page, (d) => d.held.present === 1, 'a second shape taken');
   await page.waitForTimeout(300);
-  if (!turnable(second.held)) t.diagnostic('no shape dealt that a turn changes: turns not seen');
+  if (!turnable(second.held)) t.diagnostic('no shape dealt that a turn changes: the two-finger turn not seen');
   else {
-    await touch.tapPage(turn.left + turn.width / 2, turn.top + turn.height / 2);
-    const turned = await waitDump(page, (d) => normal(d.held.cells) === turnedCells(second.held.cells),
-      'the turn button turned the shape');
-    assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
-    // And two fingers on the screen turn it too.
-    await page.waitForTimeout(300);
     await touch.twoFingers(120, 100);
-    await waitDump(page, (d) => normal(d.held.cells) === turnedCells(turned.held.cells), 'two fingers turned the shape');
+    await waitDump(page, (d) => normal(d.held.cells) === turnedCells(second.held.cells), 'two fingers turned the shape');
   }
 
   // A long press on the picture: no menu, no selection.
