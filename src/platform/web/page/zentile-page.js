@@ -208,14 +208,24 @@
     return pointerAt;
   }
   const buttonOf = { 0: 0, 1: 2, 2: 1 };  // DOM button to the game's pointer button
+  const QuickTapMs = 150;  // a touch shorter than this is a tap to the game
+  let primaryDownAt = 0, turnOwed = false;
   const downButtons = new Set();
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     startAudio();
     canvas.focus({ preventScroll: true });
-    // A second finger on the screen turns the carried shape, as the turn button does.
-    if (!e.isPrimary && e.pointerType === 'touch') { turnShape(); return; }
+    // A second finger on the screen turns the carried shape, as the turn button
+    // does. A first finger that only just came down is itself a quick tap,
+    // which turns by the game's own rule when it lifts: the turn is owed to
+    // it, and given only if it stays down longer (and so would place).
+    if (!e.isPrimary && e.pointerType === 'touch') {
+      if (performance.now() - primaryDownAt >= QuickTapMs) turnShape(); else turnOwed = true;
+      return;
+    }
     if (!e.isPrimary || !(e.button in buttonOf)) return;
+    primaryDownAt = performance.now();
+    turnOwed = false;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
     const at = toBack(e), button = buttonOf[e.button], kind = e.pointerType === 'mouse' ? FromMouse : 0;
     downButtons.add(button);
@@ -232,6 +242,8 @@
     if (!downButtons.has(button)) return;
     downButtons.delete(button);
     const at = toBack(e), kind = e.pointerType === 'mouse' ? FromMouse : 0;
+    if (turnOwed && performance.now() - primaryDownAt >= QuickTapMs) turnShape();
+    turnOwed = false;
     if (button === 0) post(Msg.LButtonUp, kind, at); else post(Msg.PointerUp, button | kind, at);
   }
   canvas.addEventListener('pointerup', release);
