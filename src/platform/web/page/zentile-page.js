@@ -33,6 +33,13 @@
       const path = Module.UTF8ToString(Module._zk_web_dump_state());
       return path ? JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' })) : null;
     },
+    // A replay's bytes checked as --verify-replay does: the final score, minus the first
+    // move out of step, or null when the replay is refused.
+    verifyReplay: (bytes) => {
+      Module.FS.writeFile('/tmp/zentile-check.rpl', bytes);
+      const result = Module._zk_web_verify_replay();
+      return result === -2147483647 ? null : result;
+    },
   };
 
   function say(text, centre) {
