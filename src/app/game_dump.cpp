@@ -11,10 +11,11 @@
 
 // The game state of GameStateFormat and, after it, what the front end's screens hold: the name
 // in the name field ("playerName") and whether the on-screen keyboard's shift is on
-// ("keyboardShift"), so that a script can tell what its typing did.
+// ("keyboardShift"), the code typed on Play a Code ("typedCode") and the game code on show
+// ("codeOnShow"), so that a script can tell what its typing did.
 bool AppStateDump(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    static char text[8192 + 4 * PlayerNameMax + 64];
+    static char text[8192 + 4 * PlayerNameMax + 160];
     size_t length = GameStateFormat(text, 8192);
     if (length == 0 || text[length - 1] != '}') return false;
     --length;  // reopen the object
@@ -28,8 +29,10 @@ bool AppStateDump(const char* path) {
         else
             text[length++] = static_cast<char>(c);
     }
-    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s}\n",
-                            Screens.keyboardState[0] ? "true" : "false");
+    // The code typed on Play a Code (only code characters) and the code on show (Ctrl+C's).
+    length += std::snprintf(text + length, sizeof text - length,
+                            "\", \"keyboardShift\": %s, \"typedCode\": \"%s\", \"codeOnShow\": \"%s\"}\n",
+                            Screens.keyboardState[0] ? "true" : "false", PlayCodeTyped(), CodeOnShow());
     FileHandle file = Platform().Open(path, FileFlagWrite);
     if (file == nullptr) return false;
     const int32_t written = Platform().Write(file, text, static_cast<int32_t>(length));

@@ -109,6 +109,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zk_web_verify_replay() {
     return check.ok ? check.finalScore : -static_cast<int>(check.badMove);
 }
 
+// The game code on show, for the page's copy (Ctrl+C in the browser): "" when none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_code_on_show() { return CodeOnShow(); }
+
 int main(int argc, char** argv) {
     static WebHost host;
     Page = &host;

@@ -172,6 +172,13 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgWatchOutOfStep, nullptr, "Out of step at move %d", nullptr,
      "In a panel: the replay was made by another version of the rules, 170 px."},
     {MsgWatchNoReplay, nullptr, "No replay of this game", nullptr, "Under the high scores, 200 px."},
+    {MsgGameCode, nullptr, "Code: %s", nullptr, "The game's code (the same deals to play again), 170 px with the code."},
+    {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
+    {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},
+    {MsgCodeNotACode, nullptr, "That is not a game code", nullptr, "On the level choice after a bad code, 220 px."},
+    {MsgCodeOtherVersion, nullptr, "A code of another version of the game", nullptr,
+     "On the level choice: the code needs other rules, 220 px."},
+    {MsgCodeCopied, nullptr, "Code copied", nullptr, "After Ctrl+C copied the code, 170 px."},
 };
 
 constexpr bool InIdOrder() {

@@ -154,6 +154,13 @@ enum MsgId : uint16_t {
     MsgWatchFinalScore,
     MsgWatchOutOfStep,
     MsgWatchNoReplay,
+    // Game codes
+    MsgGameCode,
+    MsgPlayACode,
+    MsgTypeACode,
+    MsgCodeNotACode,
+    MsgCodeOtherVersion,
+    MsgCodeCopied,
     MsgCount,
 };
 

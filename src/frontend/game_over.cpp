@@ -5,6 +5,7 @@
 #include "core/game_files.h"
 #include "core/messages.h"
 #include "frontend/frontend.h"
+#include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
 #include "core/messages.h"
 
@@ -239,7 +240,10 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
+    // The entry keeps its game's code beside the name.
+    char code[GameCodeSize];
+    if (!g.playerControlled || !GameCodeMake(GameModeNow(), g.seed, code)) code[0] = 0;
+    const char* texts[HighScoreTexts] = {PlayerName, code, "", "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -337,6 +341,13 @@ static void GameOverRun() {
     for (const auto& line : lines) {
         snprintf(text, sizeof text, MsgText(line.format), line.value);
         TextDraw(120, line.y, text, centred, ColourWhite, -1);
+    }
+    // The game's code: the same deals again, here or on a friend's machine.
+    char code[GameCodeSize];
+    if (g.playerControlled && GameCodeMake(GameModeNow(), g.seed, code)) {
+        ShowCode(code);
+        snprintf(text, sizeof text, MsgText(MsgGameCode), code);
+        TextDraw(120, 140, CodeCopiedNow() ? MsgText(MsgCodeCopied) : text, centred, ColourWhite, -1);
     }
 
     if (entry.newHighScore) {

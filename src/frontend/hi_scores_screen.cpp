@@ -74,7 +74,7 @@ static void HiScoresRun() {
     const Colour panel = ColourFromRGB(20, 20, 100);
     DrawMessagePanel(14, 12, panel, 7);
 
-    char text[32];
+    char text[64];
     char name[HighScoreTextLength];
     // The entry Watch plays, marked; a tap on a row or the arrows beside Watch choose it.
     if (!confirming)
@@ -97,8 +97,18 @@ static void HiScoresRun() {
         TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
+    // Under the table: the chosen entry's code (Ctrl+C copies it), or why Watch did nothing.
+    const char* code = HighScoreText(chosen, 1);
+    if (!confirming && code && code[0]) {
+        ShowCode(code);
+        snprintf(text, sizeof text, MsgText(MsgGameCode), code);
+    } else {
+        text[0] = 0;
+    }
     if (static_cast<int32_t>(noReplayUntil - NowMs()) > 0)
         TextDraw(120, 244, MsgText(MsgWatchNoReplay), centred, ColourWhite, -1);
+    else if (text[0])
+        TextDraw(120, 244, CodeCopiedNow() ? MsgText(MsgCodeCopied) : text, centred, ColourWhite, -1);
 
     // A stylus lifted over a row chooses that entry.
     const bool down = Input.buttonDown[0];

@@ -117,6 +117,9 @@ namespace {
 // the example player which screen it goes back to (exampleReturn, or -1 for none).
 // relaxing is always set, by the title's and the instructions' example buttons too:
 // an example started after a Relaxing game must not play without blockers and bombs.
+// What the level choice says after a refused code, or -1.
+int ChooseLevelMessage = -1;
+
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;
@@ -207,6 +210,7 @@ static bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(2, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), 1);
     SetMenuButton(6, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), 1);
     SetMenuButton(5, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), 1);
+    SetMenuButton(7, W / 2, (b + 118) * S, 9, MsgText(MsgPlayACode), 1);
     SetMenuButton(3, W / 2, H - 35 * S, 4, MsgText(MsgBack), 1);
     SetButtonShortcut(KeyEscape, 3);
     return true;
@@ -216,8 +220,15 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    if (ChooseLevelMessage >= 0)
+        TextDraw(W / 2, UiHeight() - 62 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)), TextCentre | TextShadow,
+                 ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
+    if (pressed >= 0) ChooseLevelMessage = -1;
     switch (pressed) {
+    case 7:
+        FadeToScreen(ScreenPlayCode, 0, 10);
+        break;
     case 0:
     case 1:
     case 2:
@@ -388,3 +399,5 @@ void MenuScreensRegister() {
     RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, ChooseLevelRun});
     RegisterScreen(ScreenInstructions, {"Instructions", InstructionsEnter, InstructionsRun});
 }
+
+void ChooseLevelSay(int msgId) { ChooseLevelMessage = msgId; }

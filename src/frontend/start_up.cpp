@@ -110,6 +110,7 @@ void RegisterGameScreens() {
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
+    PlayCodeScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }

@@ -8,6 +8,7 @@
 // (platform/headless) with a virtual clock for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
@@ -173,6 +174,18 @@ public:
     // False while the window is minimised or hidden, so that nothing drawn
     // can be seen. The default: always visible.
     virtual bool WindowVisible() { return true; }
+    // The system's clipboard, where there is one: puts a text on it, or reads
+    // the text on it into out (at most size - 1 bytes, ended by 0). False when
+    // there is no clipboard or nothing on it. The defaults: no clipboard.
+    virtual bool ClipboardSet(const char* text) {
+        (void)text;
+        return false;
+    }
+    virtual bool ClipboardGet(char* out, size_t size) {
+        (void)out;
+        (void)size;
+        return false;
+    }
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;

@@ -19,5 +19,6 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
-    ScreenWatch = 11,  // a replay played again
+    ScreenWatch = 11,     // a replay played again
+    ScreenPlayCode = 12,  // a game code typed or pasted
 };

@@ -62,6 +62,11 @@ public:
     bool WindowCreate(const char* title, int width, int height) override;
     void WindowDestroy() override;
     void WindowSetCaption(const char* text) override;
+    // A clipboard of its own, so that scripts can copy and paste.
+    bool ClipboardSet(const char* text) override;
+    bool ClipboardGet(char* out, size_t size) override;
+    const std::string& Clipboard() const { return clipboard_; }
+    void SetClipboard(const std::string& text) { clipboard_ = text; }
     void ScreenSize(int* width, int* height) override;
     bool MessagePeek(HostMessage* out) override;
     void MessagePost(const HostMessage& message) override;
@@ -211,6 +216,7 @@ private:
     std::vector<HeadlessAudioEvent> audio_;
     std::string modulePath_;
     std::string caption_;
+    std::string clipboard_;
     uint32_t clock_ = HeadlessClockStart;
     GamepadKeys pad_;
     bool padPlugged_ = false;

@@ -136,6 +136,23 @@
   const gameKeys = new Set(['Space', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
                             'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'NumpadEnter', 'Quote', 'Slash']);
 
+  // Ctrl+C and Ctrl+V are the browser's: a copy takes the game code on show, a paste types
+  // its text into the game (a code on the Play a Code screen).
+  document.addEventListener('copy', (e) => {
+    const code = started && Module._zk_web_code_on_show ? Module.UTF8ToString(Module._zk_web_code_on_show()) : '';
+    if (!code || !e.clipboardData) return;
+    e.clipboardData.setData('text/plain', code);
+    e.preventDefault();
+  });
+  document.addEventListener('paste', (e) => {
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    for (const ch of text.slice(0, 64)) {
+      const c = ch.charCodeAt(0);
+      if (c > 0x20 && c < 0x7F) post(Msg.Char, c, 0);
+    }
+    e.preventDefault();
+  });
+
   window.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLButtonElement || browserKeys.has(e.code) || e.ctrlKey || e.metaKey) return;
     startAudio();
