@@ -210,7 +210,7 @@ static bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(2, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), 1);
     SetMenuButton(6, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), 1);
     SetMenuButton(5, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), 1);
-    SetMenuButton(7, W / 2, (b + 118) * S, 9, MsgText(MsgPlayACode), 1);
+    SetMenuButton(7, W / 2, H - 60 * S, 9, MsgText(MsgPlayACode), 1);
     SetMenuButton(3, W / 2, H - 35 * S, 4, MsgText(MsgBack), 1);
     SetButtonShortcut(KeyEscape, 3);
     return true;
@@ -220,9 +220,17 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks; after a
+    // refused code, what was wrong with it instead.
+    static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
+    const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
+    DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
     if (ChooseLevelMessage >= 0)
-        TextDraw(W / 2, UiHeight() - 62 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)), TextCentre | TextShadow,
+        TextDraw(W / 2, top + 19 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)), TextCentre | TextShadow,
                  ColourWhite, -1);
+    else
+        for (int i = 0; i < 4; ++i)
+            TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
     if (pressed >= 0) ChooseLevelMessage = -1;
     switch (pressed) {
@@ -253,8 +261,11 @@ static void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
-// The four pages of the game's rules and a fifth of the desktop's controls.
-constexpr int InstructionsPages = 5;
+// The four pages of the game's rules, a fifth of what costs points and a sixth of the
+// desktop's controls.
+constexpr int InstructionsPages = 6;
+constexpr int InstructionsPointsPage = 4;
+constexpr int InstructionsControlsPage = 5;
 
 static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -314,12 +325,13 @@ void DrawInstructionsPage(int page) {
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
     // that bright blocks behind it do not wash it out. The lines break as before.
+    // Returns the height the text took.
     auto wrapped = [&](int y, const char* text) {
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        return TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
     };
     switch (page) {
     case 0:
@@ -347,7 +359,14 @@ void DrawInstructionsPage(int page) {
         DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
-    case 4:
+    case InstructionsPointsPage: {
+        static const MsgId paragraphs[] = {MsgRulesPointsScore, MsgRulesPointsBlocker, MsgRulesPointsUndo};
+        wrapped(50 * S, MsgText(MsgRulesPointsTitle));
+        int y = 74 * S;
+        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text)) + 10 * S;
+        break;
+    }
+    case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:
