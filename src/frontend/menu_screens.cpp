@@ -250,6 +250,12 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks.
+    static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
+    const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
+    DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
+    for (int i = 0; i < 4; ++i)
+        TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
     switch (pressed) {
     case LevelButtonEasy:
@@ -276,8 +282,11 @@ static void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
-// The four pages of the game's rules and a fifth of the desktop's controls.
-constexpr int InstructionsPages = 5;
+// The four pages of the game's rules, a fifth of what costs points and a sixth of the
+// desktop's controls.
+constexpr int InstructionsPages = 6;
+constexpr int InstructionsPointsPage = 4;
+constexpr int InstructionsControlsPage = 5;
 
 static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -338,12 +347,13 @@ void DrawInstructionsPage(int page) {
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
     // that bright blocks behind it do not wash it out. The lines break as before.
+    // Returns the height the text took.
     auto wrapped = [&](int y, const char* text) {
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        return TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
     };
     switch (page) {
     case InstructionsButtonPrevious:
@@ -371,7 +381,14 @@ void DrawInstructionsPage(int page) {
         DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
-    case 4:
+    case InstructionsPointsPage: {
+        static const MsgId paragraphs[] = {MsgRulesPointsScore, MsgRulesPointsBlocker, MsgRulesPointsUndo};
+        wrapped(50 * S, MsgText(MsgRulesPointsTitle));
+        int y = 74 * S;
+        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text)) + 10 * S;
+        break;
+    }
+    case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:
