@@ -34,6 +34,7 @@ enum : int {
 
 struct NameEntryState {
     bool newHighScore = false;
+    int32_t storedId = -1;  // the id of the entry the name went into
     int pressCountdown = 0;
     int pressedKey = -1;  // index into KeyboardLayout
     int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
@@ -245,7 +246,8 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
+    // Text 1 keeps the mode, so the table can be shown by mode.
+    const char* texts[HighScoreTexts] = {PlayerName, ScoreModeStoredName(ScoreModeOfGame()), "", "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -267,13 +269,16 @@ void RecordEntry() {
     }
     HighScoreReplaysPrune(before);
     entry.newHighScore = false;
+    entry.storedId = id;
 }
 
+// The name is in: the entry goes into the table, and the table shows it among its mode.
 void StoreEntry() {
     PlayEffect(GameSoundBlockClear, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
+    ShowHighScores(ScoreModeOfGame(), entry.storedId);
 }
 
 // The name field: the name in braces, followed by the caret or a blank. Twenty wide
@@ -357,7 +362,10 @@ static void GameOverRun() {
         if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
-        if (!goingOn) StoreEntry();
+        if (!goingOn) {
+            StoreEntry();
+            return;
+        }
         TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
         TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);

@@ -1,5 +1,6 @@
 // The Hi-Scores screen: the top fifteen entries, and resetting the table after a confirmation.
 #include <cstdio>
+#include <cstring>
 
 #include "core/game_files.h"
 #include "frontend/frontend.h"
@@ -9,6 +10,11 @@
 namespace {
 
 bool confirming = false;
+int filter = ScoreModeAll;        // the mode shown
+int32_t highlightId = -1;         // the new entry's id, -1 for none
+
+const MsgId FilterTexts[ScoreModeCount] = {MsgScoresAllModes, MsgScoresEasy, MsgScoresMedium, MsgScoresHard,
+                                           MsgScoresRelaxing};
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int ScoresNameX = 45;
@@ -20,14 +26,59 @@ enum : int {
     ScoresButtonReset = 2,
     ScoresButtonYes = 3,  // the reset's question
     ScoresButtonNo = 4,
+    ScoresButtonFilter = 5,  // the mode shown
 };
 
 }  // namespace
 
-static bool HiScoresEnter(uint8_t) {
+const char* ScoreModeStoredName(int mode) {
+    static const char* const names[ScoreModeCount] = {"", "Easy", "Medium", "Hard", "Relaxing"};
+    return mode > 0 && mode < ScoreModeCount ? names[mode] : "";
+}
+
+int ScoreModeOfGame() {
+    const GameSession& g = Game;
+    if (g.relaxing) return ScoreModeRelaxing;
+    return g.difficulty == DifficultyMedium ? ScoreModeMedium : g.difficulty == DifficultyHard ? ScoreModeHard
+                                                                                               : ScoreModeEasy;
+}
+
+int HiScoresShownEntry(int row) {
+    // The first fifteen entries of the mode shown, in the table's order.
+    const char* mode = ScoreModeStoredName(filter);
+    int entry = -1;
+    for (int r = 0; r <= row; ++r) {
+        ++entry;
+        while (filter != ScoreModeAll && entry < HighScores.size && strcmp(HighScoreText(entry, 1), mode) != 0) ++entry;
+        if (entry >= HighScores.size) return -1;
+    }
+    return entry;
+}
+
+bool HiScoresHighlighted(int entry) {
+    return entry >= 0 && entry < HighScores.size && highlightId >= 0 && HighScores.entries[entry].id == highlightId;
+}
+
+int HiScoresFilter() { return filter; }
+
+void ShowHighScores(int mode, int32_t id) {
+    RequestFade();
+    SwitchScreen(ScreenHiScores, 1, false);
+    filter = mode >= 0 && mode < ScoreModeCount ? mode : ScoreModeAll;
+    highlightId = id;
+}
+
+static bool HiScoresEnter(uint8_t argument) {
     confirming = false;
-    SetMenuButton(ScoresButtonReset, 165, 290, 7, MsgText(MsgResetScores), ButtonPlain);
-    SetMenuButton(ScoresButtonMenu, 70, 290, 4, MsgText(MsgMenu), ButtonPlain);
+    // Opened from the menus: every mode, nothing highlighted; ShowHighScores sets both after.
+    if (argument != 1) {
+        filter = ScoreModeAll;
+        highlightId = -1;
+    }
+    // "Menu", the mode filter and "Reset Scores" share the bottom row.
+    SetMenuButton(ScoresButtonReset, 190, 290, 6, MsgText(MsgResetScores), ButtonPlain);
+    SetMenuButton(ScoresButtonMenu, 40, 290, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(ScoresButtonFilter, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), ButtonPlain);
     SetMenuButton(ScoresButtonYes, 75, 160, 4, MsgText(MsgYes), ButtonPlain);
     SetMenuButton(ScoresButtonNo, 165, 160, 4, MsgText(MsgNo), ButtonPlain);
     return true;
@@ -37,6 +88,8 @@ static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonFilter, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonText(ScoresButtonFilter, MsgText(FilterTexts[filter]));
     SetButtonFlags(ScoresButtonYes, confirming ? ButtonPlain : ButtonHidden);
     SetButtonFlags(ScoresButtonNo, confirming ? ButtonPlain : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
@@ -50,16 +103,24 @@ static void HiScoresRun() {
 
     char text[32];
     char name[HighScoreTextLength];
+    const Colour highlight = ColourFromRGB(255, 230, 90);
     for (int i = 0; i < 15; ++i) {
+        const int shown = HiScoresShownEntry(i);
+        const int k = shown >= 0 ? shown : HighScores.size;  // past the end: an empty row
         const int y = 35 + 15 * i;
+        const bool isNew = HiScoresHighlighted(shown);
+        const Colour colour = isNew ? highlight : ColourWhite;
+        const uint8_t tint = isNew ? TextCopyTint : 0;
+        if (isNew) FillRect(20, y - 2, 219, y + 12, ColourFromRGB(90, 70, 10), DrawTint, 40);
         snprintf(text, sizeof text, "%2d.", i + 1);
-        TextDraw(30, y, text, centred, ColourWhite, -1);
+        TextDraw(30, y, text, centred | tint, colour, isNew ? 100 : -1);
+        if (shown < 0 && filter != ScoreModeAll) continue;  // fewer entries of this mode than rows
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
+        TextFit(HighScoreText(k, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
                 sizeof name);
-        TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
-        snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
-        TextDraw(ScoresScoreX, y, text, TextShadow, ColourWhite, -1);
+        TextDraw(ScoresNameX, y, name, TextShadow | tint, colour, isNew ? 100 : -1);
+        snprintf(text, sizeof text, "%d", HighScoreValue(k, 0));
+        TextDraw(ScoresScoreX, y, text, TextShadow | tint, colour, isNew ? 100 : -1);
     }
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
@@ -88,6 +149,10 @@ static void HiScoresRun() {
     }
     case ScoresButtonNo:
         confirming = false;
+        break;
+    case ScoresButtonFilter:
+        filter = (filter + 1) % ScoreModeCount;
+        PlayEffect(GameSoundClick, 0);
         break;
     default:
         break;
