@@ -20,12 +20,25 @@ SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c 
         sleep 0.1
     done
     [ -n "$id" ] || { echo "no window named ZeNtIlE appeared" >&2; kill $game; exit 1; }
-    xdotool windowfocus "$id"
-    sleep 1
+    frames() {
+        local n
+        n=$(grep -c "^frame " "$3/frames.txt" 2> /dev/null)
+        echo "${n:-0}"
+    }
+    # Frames must run before the window is hidden (a loaded machine may take a while).
+    for _ in $(seq 100); do
+        xdotool windowfocus "$id" 2> /dev/null
+        [ "$(frames "$@")" -ge 20 ] && break
+        sleep 0.1
+    done
     xprop -id "$id" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
     sleep 2
+    before=$(frames "$@")
     xprop -id "$id" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_ABOVE
-    sleep 1
+    for _ in $(seq 100); do
+        [ "$(frames "$@")" -ge $((before + 10)) ] && break
+        sleep 0.1
+    done
     kill $game
     wait $game || true' _ "$ZENTILE" "$work/prog" "$work" || fail "the SDL run failed"
 
