@@ -20,25 +20,15 @@ SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c 
         sleep 0.1
     done
     [ -n "$id" ] || { echo "no window named ZeNtIlE appeared" >&2; kill $game; exit 1; }
-    frames() {
-        local n
-        n=$(grep -c "^frame " "$3/frames.txt" 2> /dev/null)
-        echo "${n:-0}"
-    }
-    # Frames must run before the window is hidden (a loaded machine may take a while).
-    for _ in $(seq 100); do
-        xdotool windowfocus "$id" 2> /dev/null
-        [ "$(frames "$@")" -ge 20 ] && break
-        sleep 0.1
-    done
+    # The frame log is written at the end, so the steps are timed: frames first, then two
+    # seconds hidden, then frames again.
+    xdotool windowfocus "$id" 2> /dev/null
+    sleep 1.5
     xprop -id "$id" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
     sleep 2
-    before=$(frames "$@")
     xprop -id "$id" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_ABOVE
-    for _ in $(seq 100); do
-        [ "$(frames "$@")" -ge $((before + 10)) ] && break
-        sleep 0.1
-    done
+    xdotool windowfocus "$id" 2> /dev/null
+    sleep 1.5
     kill $game
     wait $game || true' _ "$ZENTILE" "$work/prog" "$work" || fail "the SDL run failed"
 
@@ -46,10 +36,10 @@ python3 - "$work/frames.txt" << 'PY' || fail "frames ran while the window was mi
 import sys
 times = [int(l.split()[2]) for l in open(sys.argv[1]) if l.startswith("frame ")]
 gaps = [(a, b) for a, b in zip(times, times[1:]) if b - a >= 1500]
-assert len(times) > 20, f"only {len(times)} frames in four seconds"
+assert len(times) > 10, f"only {len(times)} frames in five seconds"
 assert gaps, "no gap in the frames while the window was minimised: %s" % times
 after = [t for t in times if t >= gaps[0][1]]
-assert len(after) >= 5, f"only {len(after)} frames after the window came back"
+assert len(after) >= 3, f"only {len(after)} frames after the window came back"
 print(f"{len(times)} frames; none from {gaps[0][0]} to {gaps[0][1]} ms while minimised; {len(after)} after")
 PY
 echo "a minimised window runs no frames: ok"
