@@ -11,7 +11,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
 # shellcheck disable=SC2016
 SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    timeout -k 5 60 "$1" --program-dir "$2" --nosound --scale 1 --frame-log "$3/frames.txt" &
+    # Run directly (the outer timeout guards it): the close on SIGTERM writes the frame log.
+    "$1" --program-dir "$2" --nosound --scale 1 --frame-log "$3/frames.txt" &
     game=$!
     id=""
     for _ in $(seq 200); do
@@ -29,7 +30,7 @@ SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c 
     xprop -id "$id" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_ABOVE
     xdotool windowfocus "$id" 2> /dev/null
     sleep 1.5
-    kill $game
+    kill -TERM $game
     wait $game || true' _ "$ZENTILE" "$work/prog" "$work" || fail "the SDL run failed"
 
 python3 - "$work/frames.txt" << 'PY' || fail "frames ran while the window was minimised"
