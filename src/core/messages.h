@@ -100,6 +100,11 @@ enum MsgId : uint16_t {
     MsgNo,
     MsgResetAllHighScores,
     MsgAreYouSure,
+    MsgScoresAllModes,
+    MsgScoresEasy,
+    MsgScoresMedium,
+    MsgScoresHard,
+    MsgScoresRelaxing,
     // Game over and name entry
     MsgStatScore,
     MsgStatBoxesCleared,
