@@ -220,6 +220,8 @@ int PlatformServices::Remove(const char* fullPath) {
     return error;
 }
 
+int PlatformServices::KeptState(const char*) { return PlatformKept; }
+
 void PlatformServices::Rewind(FileHandle handle) {
     if (handle) std::fseek(AsFile(handle), 0, SEEK_SET);
 }
@@ -277,12 +279,12 @@ void DesktopPlatformServices::SetWindowCaption(const char* text) {
 
 bool DesktopPlatformServices::ClipboardSet(const char* text) {
     Host* host = HostCurrent();
-    return host && text && host->ClipboardSet(text);
+    return host && text && host->ClipboardSetText(text);
 }
 
 bool DesktopPlatformServices::ClipboardGet(char* out, size_t size) {
     Host* host = HostCurrent();
-    return host && host->ClipboardGet(out, size);
+    return host && host->ClipboardGetText(out, size);
 }
 
 uint32_t DesktopPlatformServices::TickCount() {

@@ -176,14 +176,18 @@ public:
     // False while the window is minimised or hidden, so that nothing drawn
     // can be seen. The default: always visible.
     virtual bool WindowVisible() { return true; }
-    // The system's clipboard, where there is one: puts a text on it, or reads
-    // the text on it into out (at most size - 1 bytes, ended by 0). False when
-    // there is no clipboard or nothing on it. The defaults: no clipboard.
-    virtual bool ClipboardSet(const char* text) {
+    // The wall clock: seconds since 1970-01-01 00:00 UTC, for the daily game's
+    // date. The default is the system's clock.
+    virtual int64_t UtcSeconds();
+    // Puts a line of text on the system's clipboard, where there is one. False
+    // when there is none or it refused. The default has none.
+    virtual bool ClipboardSetText(const char* text) {
         (void)text;
         return false;
     }
-    virtual bool ClipboardGet(char* out, size_t size) {
+    // Reads the text on the system's clipboard into out (at most size - 1 bytes, ended by 0).
+    // False when there is no clipboard or nothing on it. The default has none.
+    virtual bool ClipboardGetText(char* out, size_t size) {
         (void)out;
         (void)size;
         return false;
@@ -225,4 +229,6 @@ enum : int {
 
 // The host the engine talks to. Set once by main() before start-up.
 Host* HostCurrent();
+// The current host's UtcSeconds, or the system's clock without a host.
+int64_t HostUtcSeconds();
 void HostSetCurrent(Host* host);

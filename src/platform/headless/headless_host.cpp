@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/quit_signals.h"
@@ -49,20 +50,6 @@ void HeadlessHost::WindowDestroy() {
 }
 
 void HeadlessHost::WindowSetCaption(const char* text) { caption_ = text ? text : ""; }
-
-bool HeadlessHost::ClipboardSet(const char* text) {
-    if (!text) return false;
-    clipboard_ = text;
-    return true;
-}
-
-bool HeadlessHost::ClipboardGet(char* out, size_t size) {
-    if (!out || size == 0 || clipboard_.empty()) return false;
-    const size_t n = clipboard_.size() < size - 1 ? clipboard_.size() : size - 1;
-    std::memcpy(out, clipboard_.data(), n);
-    out[n] = 0;
-    return true;
-}
 
 void HeadlessHost::ScreenSize(int* width, int* height) {
     if (width) *width = screenWidth_;
@@ -148,6 +135,33 @@ void HeadlessHost::DisplaySuspend() { suspended_ = true; }
 void HeadlessHost::DisplayResume() { suspended_ = false; }
 
 uint32_t HeadlessHost::TickCount() { return clock_; }
+
+bool HeadlessHost::ClipboardGetText(char* out, size_t size) {
+    if (!out || size == 0 || !clipboard_[0]) return false;
+    std::snprintf(out, size, "%s", clipboard_);
+    return true;
+}
+
+bool HeadlessHost::ClipboardSetText(const char* text) {
+    if (!text) return false;
+    std::snprintf(clipboard_, sizeof clipboard_, "%s", text);
+    return true;
+}
+
+int64_t HeadlessHost::UtcSeconds() {
+    const char* date = std::getenv("ZENTILE_TEST_DATE");
+    int year = 0, month = 0, day = 0;
+    char rest = 0;
+    if (!date || std::sscanf(date, "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 || year < 1900 || month < 1 ||
+        month > 12 || day < 1 || day > 31)
+        return Host::UtcSeconds();
+    struct tm noon {};
+    noon.tm_year = year - 1900;
+    noon.tm_mon = month - 1;
+    noon.tm_mday = day;
+    noon.tm_hour = 12;
+    return static_cast<int64_t>(timegm(&noon)) + Elapsed() / 1000;
+}
 
 void HeadlessHost::Sleep(uint32_t ms) {
     clock_ += ms;

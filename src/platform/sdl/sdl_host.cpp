@@ -1031,9 +1031,7 @@ void SdlHost::WindowDestroy() {
     s.pending.push_back({HostMsgDestroy, 0, 0});
 }
 
-bool SdlHost::ClipboardSet(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
-
-bool SdlHost::ClipboardGet(char* out, size_t size) {
+bool SdlHost::ClipboardGetText(char* out, size_t size) {
     if (!out || size == 0 || !SDL_HasClipboardText()) return false;
     char* text = SDL_GetClipboardText();
     if (!text) return false;
@@ -1104,6 +1102,8 @@ void SdlHost::MessageWait(uint32_t ms) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
 }
+
+bool SdlHost::ClipboardSetText(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
 
 bool SdlHost::WindowVisible() {
     SdlHostState& s = *state_;

@@ -9,8 +9,14 @@
 (function () {
   const Width = 240, Height = 320;
   const DataFolder = '/data/';
-  // The player's files: written by the game, kept by the browser.
+  // The player's files: written by the game, kept by the browser. A new player
+  // file of the game's is named here; the copies the game keeps aside of a
+  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it.
   const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat'];
+  const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
+  function isPlayerFile(name) {
+    return PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
+  }
   const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
   const Msg = {
     SetFocus: 0x0007, KillFocus: 0x0008, KeyDown: 0x0100, KeyUp: 0x0101, Char: 0x0102,
@@ -66,6 +72,7 @@
   // costs, the layout chosen, vibrations asked for, what the page said.
   const probe = window.zentile = {
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
+    storeRefusals: 0,
     layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
@@ -458,7 +465,13 @@
 
   // --- The player's files in IndexedDB ----------------------------------------
   let db = null;
-  const storedStamp = {};  // file name -> 'mtime:size' as last written to the store, or null
+  // For each player file, by name, the 'mtime:size' stamp (null: no file) that
+  // the store holds, that a write on its way will give it, and that the store
+  // last refused. A refused write is tried again when the file changes, or
+  // after RetryMs, so the files reach the store once it takes writes again.
+  const storedStamp = {}, sentStamp = {}, refusedStamp = {};
+  const RetryMs = 2000;
+  let retryAt = 0, refusalSaid = false;
   let storageRefusedSaid = false;
   function storageRefused() {
     db = null;
@@ -480,15 +493,18 @@
     });
   }
 
+  // Every stored record whose name is a player file's (kept-aside copies too).
   function readStore(database) {
     return new Promise((resolve, reject) => {
       const found = {};
       const tx = database.transaction('files', 'readonly');
-      const files = tx.objectStore('files');
-      for (const name of PlayerFiles) {
-        const get = files.get(name);
-        get.onsuccess = () => { found[name] = get.result; };
-      }
+      const cursor = tx.objectStore('files').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) return;
+        if (typeof at.key === 'string' && isPlayerFile(at.key)) found[at.key] = at.value;
+        at.continue();
+      };
       tx.oncomplete = () => resolve(found);
       tx.onerror = () => reject(tx.error);
       tx.onabort = () => reject(tx.error);
@@ -502,6 +518,16 @@
     } catch (err) {
       return null;
     }
+  }
+
+  // The player files there are now, and those the store has held: a file the
+  // game removed is removed from the store too.
+  function playerFileNames() {
+    const names = new Set(Object.keys(storedStamp));
+    try {
+      for (const name of Module.FS.readdir(DataFolder)) if (isPlayerFile(name)) names.add(name);
+    } catch (err) { /* no folder yet */ }
+    return names;
   }
 
   // A stored record is outside data, like a file on disk: only bytes of a
@@ -520,7 +546,7 @@
   function journalWrite() {
     try {
       const files = {};
-      for (const name of PlayerFiles) {
+      for (const name of playerFileNames()) {
         if (stampOf(name) === null) { files[name] = null; continue; }
         let text = '';
         for (const byte of Module.FS.readFile(DataFolder + name)) text += String.fromCharCode(byte);
@@ -535,8 +561,8 @@
       if (!text || text.length > 4 * StoredFileLimit) return null;
       const files = JSON.parse(text), found = {};
       if (!files || typeof files !== 'object') return null;
-      for (const name of PlayerFiles) {
-        if (!(name in files)) continue;
+      for (const name of Object.keys(files)) {
+        if (!isPlayerFile(name)) continue;
         if (files[name] === null) { found[name] = null; continue; }
         if (typeof files[name] !== 'string') continue;
         const raw = atob(files[name]);
@@ -566,7 +592,7 @@
       db = await openStore();
       const found = await readStore(db);
       const fromJournal = journalApply(found);
-      for (const name of PlayerFiles) {
+      for (const name of Object.keys(found)) {
         const bytes = asBytes(found[name]);
         if (bytes && bytes.length > 0 && bytes.length <= StoredFileLimit) Module.FS.writeFile(DataFolder + name, bytes);
         else if (found[name] !== undefined && found[name] !== null)
@@ -580,28 +606,68 @@
     }
   }
 
+  // A write the store refused (a full quota, a failing disk): its files stay
+  // to be written, and the game's Save hears that its file was not kept.
+  function writeRefused(batch, err) {
+    for (const [name, stamp] of batch) {
+      if (sentStamp[name] === stamp) delete sentStamp[name];
+      refusedStamp[name] = stamp;
+    }
+    retryAt = performance.now() + RetryMs;
+    ++probe.storeRefusals;
+    if (!refusalSaid) {
+      refusalSaid = true;
+      console.info('zentile: the browser\'s storage refused a write (' + (err && err.name || 'unknown') +
+                   '); it is tried again');
+    }
+  }
+
   // After every frame: the player's files that changed since they were last
   // stored are written through, so closing the tab loses nothing.
   function writeThrough() {
     if (!db) return;
-    let tx = null;
-    for (const name of PlayerFiles) {
+    const now = performance.now(), batch = [];
+    for (const name of playerFileNames()) {
       const stamp = stampOf(name);
-      if (stamp === storedStamp[name]) continue;
-      storedStamp[name] = stamp;
-      try {
-        if (!tx) {
-          tx = db.transaction('files', 'readwrite');
-          tx.onerror = tx.onabort = () => storageRefused();
-        }
-        const files = tx.objectStore('files');
+      if (stamp === storedStamp[name] || (name in sentStamp && stamp === sentStamp[name])) continue;
+      if (name in refusedStamp && stamp === refusedStamp[name] && now < retryAt) continue;
+      batch.push([name, stamp]);
+    }
+    if (batch.length === 0) return;
+    let tx = null;
+    try {
+      tx = db.transaction('files', 'readwrite');
+      const files = tx.objectStore('files');
+      for (const [name, stamp] of batch) {
+        sentStamp[name] = stamp;
         if (stamp === null) files.delete(name);
         else files.put(Module.FS.readFile(DataFolder + name), name);
-      } catch (err) {
-        storageRefused();
-        return;
       }
+    } catch (err) {
+      try { if (tx) tx.abort(); } catch (e) { /* already over */ }
+      writeRefused(batch, err);
+      return;
     }
+    tx.oncomplete = () => {
+      for (const [name, stamp] of batch) {
+        storedStamp[name] = stamp;
+        if (sentStamp[name] === stamp) delete sentStamp[name];
+        delete refusedStamp[name];
+      }
+    };
+    tx.onabort = () => writeRefused(batch, tx.error);
+  }
+
+  // What the game asks after a save: 0 the store holds the file as it is now,
+  // 1 it is on its way, 2 the store refused it. Without a store (refused at the
+  // start, and said so) the page keeps what it can: 0.
+  function keptState(path) {
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    if (!db || !isPlayerFile(name)) return 0;
+    const stamp = stampOf(name);
+    if (stamp === storedStamp[name]) return 0;
+    if (name in refusedStamp && stamp === refusedStamp[name]) return 2;
+    return 1;
   }
 
   // --- The one-tab lock -----------------------------------------------------
@@ -789,6 +855,7 @@
     },
 
     zkSetTitle: () => {},  // the page's title is the game's name already
+    zkKeptState: keptState,
     zkFeedback: (kind) => vibrate(kind),
     zkAudioOpen: (rate) => {
       audioRate = rate;
