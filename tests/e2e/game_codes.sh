@@ -24,7 +24,7 @@ cat > "$work/play.txt" << SCRIPT
 9000 dump $work/copied.json
 9500 tap 170 290
 10500 tap 120 124
-11500 tap 120 270
+11500 tap 120 241
 12500 keydown Control
 12600 keydown V
 12700 keyup V
@@ -36,7 +36,7 @@ cat > "$work/play.txt" << SCRIPT
 17500 tap 120 216
 20500 tap 170 290
 21500 tap 120 124
-22500 tap 120 270
+22500 tap 120 241
 23500 tap 102 160
 23700 tap 30 112
 23900 tap 30 112
