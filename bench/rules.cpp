@@ -86,7 +86,7 @@ void BM_ExampleGame(benchmark::State& state) {
     int64_t placements = 0;
     for (auto _ : state) {
         Game = GameSession{};
-        Seed(seed++);
+        RngSeed(&Game.rng, seed++);
         Game.difficulty = DifficultyExample;
         StartGame(false);
         StartExample(0);

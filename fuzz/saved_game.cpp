@@ -81,7 +81,7 @@ void PlayMoves(const uint8_t* moves, size_t count) {
     }
 }
 
-// Seeds the generator with the input's size, as Seed(size) would: each input plays the same game
+// Seeds the game's generator with the input's size, as RngSeed(size) would: each input plays the same game
 // every time it runs. Seeding fills the whole lag table, a good part of an input's cost, so each
 // size's seeded state is kept and copied.
 void SeedForSize(size_t size) {
@@ -89,14 +89,14 @@ void SeedForSize(size_t size) {
     static Rng* seeded = new Rng[Kept];
     static bool* done = new bool[Kept]();
     if (size >= Kept) {
-        Seed(static_cast<int32_t>(size));
+        RngSeed(&Game.rng, static_cast<int32_t>(size));
         return;
     }
     if (!done[size]) {
         RngSeed(&seeded[size], static_cast<int32_t>(size));
         done[size] = true;
     }
-    *RngCurrent() = seeded[size];
+    Game.rng = seeded[size];
 }
 
 }  // namespace

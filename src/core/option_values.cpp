@@ -1,13 +1,161 @@
 #include "core/option_values.h"
 
+#include <array>
+
+#include "core/settings_store.h"
+#include "core/text_bytes.h"
+
 namespace {
-constexpr int32_t OptionInitialValues[OptionCount] = {0, 1, 0, 2, 1, 0, 0, 0};
+
+// The first page's Sound button only switches between Normal and Off; any other volume
+// becomes Normal.
+int32_t SoundNormalOrOff(int32_t value) { return value == 1 ? 4 : 1; }
+
+}  // namespace
+
+constexpr OptionRecord OptionRecords[OptionCount] = {
+    {.id = OptionDisplay,
+     .key = "ScreenMode",
+     .values = {"Window Mode", "Fullscreen"},
+     .initial = 0,
+     .handheldRow = true,
+     .storedEarly = true},
+    {.id = OptionSound,
+     .key = "SoundVolume",
+     .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
+     .initial = 1,
+     .handheldRow = true,
+     .storedEarly = true,
+     .places = {{OptionPageFirst, 0, "Sound", SoundNormalOrOff}, {OptionPageSecond, 3, "Volume"}}},
+    {.id = OptionEffects,
+     .key = "EffectsLevel",
+     .values = {"Full", "Reduced"},
+     .initial = 0,
+     .handheldRow = true,
+     .storedEarly = true,
+     .places = {{OptionPageFirst, 1, "Effects"}}},
+    {.id = OptionGameHints,
+     .key = "ShowHints",
+     .values = {"Show All", "Auto Hints", "Reset Hints", "Off"},
+     .initial = 2,
+     .handheldRow = true},
+    {.id = OptionBadShapesGlow,
+     .key = "BadShapeGlow",
+     .values = {"Yes", "Easy", "Never"},
+     .initial = 1,
+     .handheldRow = true,
+     .storedEarly = true,
+     .places = {{OptionPageFirst, 2, "Bad Shapes Glow"}}},
+    // "Click Places": a mouse click places; "Tap Turns": the handheld's rule, a tap on the held shape turns it.
+    {.id = OptionMousePlacing,
+     .key = "MousePlacing",
+     .values = {"Click Places", "Tap Turns"},
+     .initial = 0,
+     .places = {{OptionPageSecond, 0, "Mouse"}}},
+    // The landing preview under the carried shape.
+    {.id = OptionPreview,
+     .key = "LandingPreview",
+     .values = {"On", "Off"},
+     .initial = 0,
+     .places = {{OptionPageSecond, 1, "Preview"}}},
+    // Each box colour carries its own mark.
+    {.id = OptionBoxMarks,
+     .key = "BoxMarks",
+     .values = {"Off", "On"},
+     .initial = 0,
+     .places = {{OptionPageSecond, 2, "Box Marks"}}},
+};
+
+namespace {
+
+constexpr int CountValues(const OptionRecord& r) {
+    int n = 0;
+    while (n < OptionValueMax && r.values[n]) ++n;
+    return n;
 }
 
-int32_t OptionValues[OptionCount] = {0, 1, 0, 2, 1, 0, 0, 0};
+constexpr bool RecordsInOrder() {
+    for (int i = 0; i < OptionCount; ++i)
+        if (OptionRecords[i].id != i || OptionRecords[i].initial < 0 ||
+            OptionRecords[i].initial >= CountValues(OptionRecords[i]))
+            return false;
+    return true;
+}
+static_assert(RecordsInOrder(), "one record per option, in id order, its default one of its values");
+
+}  // namespace
+
+namespace {
+
+constexpr std::array<int32_t, OptionCount> InitialValues() {
+    std::array<int32_t, OptionCount> values{};
+    for (int i = 0; i < OptionCount; ++i) values[i] = OptionRecords[i].initial;
+    return values;
+}
+
+}  // namespace
+
+std::array<int32_t, OptionCount> OptionValues = InitialValues();
 
 void OptionValuesReset() {
-    for (int i = 0; i < OptionCount; ++i) OptionValues[i] = OptionInitialValues[i];
+    for (int i = 0; i < OptionCount; ++i) OptionValues[i] = OptionRecords[i].initial;
+}
+
+int OptionValueCount(int option) {
+    return option >= 0 && option < OptionCount ? CountValues(OptionRecords[option]) : 0;
+}
+
+namespace {
+
+// The value a stored name or text is taken from: value itself when it is one of the option's,
+// -1 for the empty slots of a handheld row, the first value for anything else.
+int ValueIndex(const OptionRecord& r, int32_t value) {
+    const int count = CountValues(r);
+    if (value >= 0 && value < count) return value;
+    return r.handheldRow && value >= count && value < OptionHandheldRow ? -1 : 0;
+}
+
+}  // namespace
+
+const char* OptionStoredName(int option, int32_t value) {
+    const OptionRecord& r = OptionRecords[option];
+    const int i = ValueIndex(r, value);
+    return i < 0 ? "" : r.values[i];
+}
+
+const char* OptionValueText(int option, int32_t value) {
+    const OptionRecord& r = OptionRecords[option];
+    const int i = ValueIndex(r, value);
+    return i < 0 ? "" : r.texts[i] ? r.texts[i] : r.values[i];
+}
+
+int32_t OptionNextValue(int option, const OptionPlace& place) {
+    const int32_t v = OptionValues[option];
+    if (place.step) return place.step(v);
+    return v + 1 >= OptionValueCount(option) ? 0 : v + 1;
+}
+
+void OptionsStoreDefaults() {
+    for (const OptionRecord& r : OptionRecords)
+        if (r.storedEarly) SettingsSet(r.key, r.values[r.initial]);
+}
+
+void OptionsReadStore() {
+    for (const OptionRecord& r : OptionRecords) {
+        int32_t& value = OptionValues[r.id];
+        if (!r.handheldRow) value = r.initial;
+        const char* text = SettingsGet(r.key);
+        if (!text) continue;
+        // Every matching name sets the option, so the last match wins; in a handheld row an
+        // empty text matches the empty names at its end.
+        const int names = r.handheldRow ? OptionHandheldRow : CountValues(r);
+        for (int i = 0; i < names; ++i)
+            if (StrEqual(text, r.values[i] ? r.values[i] : "", false)) value = i;
+    }
+}
+
+void OptionsWriteStore() {
+    for (const OptionRecord& r : OptionRecords) SettingsSet(r.key, OptionStoredName(r.id, OptionValues[r.id]));
 }
 
 bool OptionSoundStep(bool louder) {

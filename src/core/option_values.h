@@ -1,28 +1,95 @@
-// Option values: the process-wide option indices that the Options screens set and the game reads.
+// Options: one record per option (its settings key, stored names, default, texts and place on the
+// options pages), the process-wide values the Options screens set and the game reads, and their
+// trip through the settings store.
+//
+// Adding an option is one record and its use:
+//   1. its id in OptionId below, before OptionCount;
+//   2. its record in OptionRecords (option_values.cpp), in id order: the settings key, the stored
+//      names, the default, the label and, when it shows, the page and row (the options screen
+//      lays out, steps and saves it from the record alone);
+//   3. its use: the code that reads OptionValues[id] (a small helper below reads best).
+// Stored names are what config.xml keeps and must never change once shipped; what the button
+// shows is label and value texts, which may change freely.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 enum OptionId : int {
-    OptionDisplay = 0,        // 0 "Window Mode", 1 "Fullscreen"
-    OptionSound = 1,          // 0 "Loud", 1 "Normal", 2 "Lower", 3 "Quiet", 4 "Off"
-    OptionEffects = 2,        // 0 "Full", 1 "Reduced"
-    OptionGameHints = 3,      // 0 "Show All", 1 "Auto Hints", 2 "Reset Hints", 3 "Off"
-    OptionBadShapesGlow = 4,  // 0 "Yes", 1 "Easy", 2 "Never"
-    // The desktop's options, on the second options page.
-    OptionMousePlacing = 5,  // 0 "Click Places" (a mouse click places), 1 "Tap Turns" (the handheld's rule)
-    OptionPreview = 6,       // 0 "On" (the landing preview), 1 "Off"
-    OptionBoxMarks = 7,      // 0 "Off", 1 "On" (each box colour carries its own mark)
+    OptionDisplay = 0,  // the handheld's own five first
+    OptionSound = 1,
+    OptionEffects = 2,
+    OptionGameHints = 3,
+    OptionBadShapesGlow = 4,
+    OptionMousePlacing = 5,  // the desktop's, on the second options page
+    OptionPreview = 6,
+    OptionBoxMarks = 7,
     OptionCount = 8,
-    OptionHandheldCount = 5,  // the first five: the handheld's own options
 };
 
-// Each option's index into its row of value names. Loading the settings
-// file sets them (only to indices that name a value); everyone else reads them.
-extern int32_t OptionValues[OptionCount];
+constexpr int OptionValueMax = 16;    // values an option may have
+constexpr int OptionHandheldRow = 5;  // names in a row of the handheld's table, empty ones included
+
+// Where an option's button is: a page of the options screen and a row on it.
+enum OptionPage : uint8_t {
+    OptionPageNone = 0,  // kept and saved, never shown
+    OptionPageFirst,     // the handheld's page: rows below the title, "More Options" under them
+    OptionPageSecond,    // the desktop's page behind "More Options"
+};
+
+struct OptionPlace {
+    OptionPage page = OptionPageNone;
+    int8_t row = 0;               // 0 at the top
+    const char* label = nullptr;  // the button shows "label: value text"
+    // The value a press moves to from value; null steps through all values in order, back to the
+    // first after the last.
+    int32_t (*step)(int32_t value) = nullptr;
+};
+
+struct OptionRecord {
+    OptionId id;
+    const char* key;  // settings key in config.xml
+    // The stored names, in value order, null after the last. Matched ignoring case when read.
+    const char* values[OptionValueMax];
+    int32_t initial;  // the value before config.xml is read, and of a missing or unknown name
+    // Texts the button shows for each value; null: the stored names.
+    const char* texts[OptionValueMax] = {};
+    // Read as the handheld read its options: a text is compared with all OptionHandheldRow names
+    // of the row (the empty ones beyond its values too), the last match wins, and a text that
+    // matches none leaves the value as it was. Otherwise only the option's own names count and
+    // anything else gives the default.
+    bool handheldRow = false;
+    // The default goes into the store before config.xml is read, so that a first file opens with
+    // it (the handheld's four, ahead of "Plays"); the others are added at the first save.
+    bool storedEarly = false;
+    OptionPlace places[2] = {};  // where it shows; an option may show on both pages
+};
+
+extern const OptionRecord OptionRecords[OptionCount];
+
+// Each option's value: an index into its record's values. Reading the settings sets them
+// (only to indices that name a value); everyone else reads them.
+extern std::array<int32_t, OptionCount> OptionValues;
 
 // Puts every option back to its value before the settings are loaded.
 void OptionValuesReset();
+
+// How many values an option has.
+int OptionValueCount(int option);
+// The stored name of a value of an option: the first value's for a value out of range; a
+// handheld row's empty slots store the empty text.
+const char* OptionStoredName(int option, int32_t value);
+// What the button shows for a value, out-of-range values as OptionStoredName.
+const char* OptionValueText(int option, int32_t value);
+// The value a press on the button at place moves the option to.
+int32_t OptionNextValue(int option, const OptionPlace& place);
+
+// Puts the defaults of the options stored early into the settings store (before config.xml is read).
+void OptionsStoreDefaults();
+// Sets every option from the settings store, by its record's rule.
+void OptionsReadStore();
+// Sets every option's key in the settings store to the stored name of its value.
+void OptionsWriteStore();
 
 // The Sound option one step louder (Off, Quiet, Lower, Normal, Loud) or
 // quieter; it stays put at either end. Returns whether it changed.

@@ -31,8 +31,15 @@ void RngSeed(Rng* rng, int32_t seed) {
     int64_t s = seed;
     if (s < 0) s += (static_cast<uint32_t>(-1 - s) / 32000u + 1u) * int64_t{32000};
     if (s > 32000) s -= (static_cast<uint32_t>(s - 32001) / 32000u + 1u) * int64_t{32000};
-    int32_t ij = static_cast<int32_t>(s);
-    int32_t kl = 32000 - ij;
+    const int32_t ij = static_cast<int32_t>(s);
+    RngSeedPair(rng, ij, 32000 - ij);
+}
+
+void RngSeedPair(Rng* rng, int32_t ij, int32_t kl) {
+    // RngSeed passes ij and kl up to 32000; the two-number form keeps to its
+    // own ranges. Either way every index below stays within 1..179.
+    if (ij < 0 || ij > 32000) ij = static_cast<int32_t>(static_cast<uint32_t>(ij) % uint32_t{RngSeedIjCount});
+    if (kl < 0 || kl > 32000) kl = static_cast<int32_t>(static_cast<uint32_t>(kl) % uint32_t{RngSeedKlCount});
     int32_t i = (ij / 177) % 177 + 2;
     int32_t j = ij % 177 + 2;
     int32_t k = (kl / 169) % 178 + 1;
@@ -77,18 +84,37 @@ float RngNext(Rng* rng) {
     return uni;
 }
 
+Rng RngSeededPair(int32_t ij, int32_t kl) {
+    Rng rng;
+    RngSeedPair(&rng, ij, kl);
+    return rng;
+}
+
+bool RngStateValid(const Rng& rng) {
+    auto unit = [](float v) { return v >= 0.0f && v < 1.0f; };  // false for a NaN
+    for (float v : rng.u)
+        if (!unit(v)) return false;
+    if (!unit(rng.c) || rng.cd != 7654321.0f / 16777216.0f || rng.cm != 16777213.0f / 16777216.0f) return false;
+    if (rng.i97 < 0 || rng.i97 > 96 || rng.j97 < 0 || rng.j97 > 96) return false;
+    return (rng.i97 - rng.j97 + 97) % 97 == 64;
+}
+
 Rng* RngCurrent() { return &Store().current; }
 
 void Seed(int32_t seed) { RngSeed(&Store().current, seed); }
 
 float NextUniform() { return RngNext(&Store().current); }
 
-int32_t RandomRange(int32_t low, int32_t high) {
+int32_t RandomRange(int32_t low, int32_t high) { return RngRange(&Store().current, low, high); }
+
+uint32_t RandomBelow(uint32_t n) { return RngBelow(&Store().current, n); }
+
+int32_t RngRange(Rng* rng, int32_t low, int32_t high) {
     // Each step is its own statement so that no compiler fuses the multiply
     // and the add: the deals depend on these exact single-precision results.
     float span = static_cast<float>(int64_t{high} - int64_t{low});
     span = span + 1.0f;
-    float scaled = NextUniform() * span;
+    float scaled = RngNext(rng) * span;
     float value = scaled + static_cast<float>(low);
     if (value > static_cast<float>(high)) return high;
     // float(high) rounds up to 2^31 for a high within 64 of the largest int,
@@ -97,8 +123,8 @@ int32_t RandomRange(int32_t low, int32_t high) {
     return static_cast<int32_t>(value);
 }
 
-uint32_t RandomBelow(uint32_t n) {
-    float value = NextUniform() * static_cast<float>(n);
+uint32_t RngBelow(Rng* rng, uint32_t n) {
+    float value = RngNext(rng) * static_cast<float>(n);
     if (n == 0) return 0;
     // float(n) may round above n for large n; keep the result below n.
     if (value >= 4294967296.0f) return n - 1;

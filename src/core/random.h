@@ -19,9 +19,28 @@ constexpr int RngStackDepth = 4;
 
 // Seeds any state. The seed is reduced to 0..32000 first, so seeds that
 // differ by a multiple of 32000 give the same sequence (-1 gives 31999).
+// The same as RngSeedPair(rng, s, 32000 - s) with s the reduced seed.
+void RngSeedPair(Rng* rng, int32_t ij, int32_t kl);
 void RngSeed(Rng* rng, int32_t seed);
+// The generator's own two-number seeding: ij in 0..RngSeedIjCount-1 and kl
+// in 0..RngSeedKlCount-1 give RngSeedIjCount * RngSeedKlCount different
+// sequences (RngSeed covers 32001 of them). Values outside are reduced into
+// those ranges.
+constexpr int32_t RngSeedIjCount = 31329;
+constexpr int32_t RngSeedKlCount = 30082;
 // One step of any state: a float in [0, 1), bit-exact for a given seed.
 float RngNext(Rng* rng);
+// RandomRange and RandomBelow on any state.
+int32_t RngRange(Rng* rng, int32_t low, int32_t high);
+uint32_t RngBelow(Rng* rng, uint32_t n);
+// True when a state could have come from the generator: every lag value and
+// the sequence value in [0, 1), the two constants exact and both indices
+// 0..96, 65 apart as the generator keeps them. A state read from a file must
+// pass this before it is used: a NaN or an index out of range would break
+// every later draw.
+bool RngStateValid(const Rng& rng);
+// A state seeded by RngSeedPair, by value.
+Rng RngSeededPair(int32_t ij, int32_t kl);
 
 // The process-wide generator (seeded with 1 at process start).
 Rng* RngCurrent();

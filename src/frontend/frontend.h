@@ -8,20 +8,10 @@
 #include "core/option_values.h"
 
 // ---------------------------------------------------------------------------
-// Options and settings keys
+// Settings keys
 // ---------------------------------------------------------------------------
 
-constexpr int OptionNameCount = 5;    // names per option row (unused slots are empty)
-constexpr int OptionNameLength = 32;  // bytes per name, terminator included
 constexpr int PlayerNameMax = 20;     // characters of a high-score name
-
-// Value names of each option, indexed [option][value]; empty beyond the option's values.
-extern const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength];
-// Settings key of each option ("ScreenMode", "SoundVolume", ...).
-extern const char* const OptionKeys[OptionCount];
-// Number of values each option has (Display 2, Sound 5, Effects 2, Game Hints 4, Glow 3,
-// Mouse placing 2, Preview 2, Box Marks 2).
-extern const int OptionValueCount[OptionCount];
 
 // The name entered last for a high score; offered again by the next name entry
 // and stored as "LastNameEntry". Always terminated, at most PlayerNameMax characters.

@@ -67,24 +67,6 @@ inline void FadeToScreen(int screen, uint8_t argument, int sound) {
     if (sound >= 0) PlayEffect(sound, 0);
 }
 
-// --- The second options page (more_options.cpp) ------------------------------
-
-// Lays out the first page's "More Options" button and shows the first page.
-void MoreOptionsButton();
-// Shows the second page: mouse placing, Preview, Box Marks and volume, and Back.
-void MoreOptionsOpen();
-// Whether the second page is on show.
-bool MoreOptionsShown();
-// Acts on the hot button of a stylus release when it belongs to the second
-// page or leads to it (Back on the second page returns to the first). False
-// when the first page's own handling should act.
-bool MoreOptionsAct(int hot);
-// Takes the queued key events of the options screens and acts on the volume
-// keys, refreshing whichever page shows.
-void OptionsVolumeKeys();
-// Formats the first page's option texts again and puts them on its buttons.
-void OptionsRefreshTexts();
-
 // --- Box Marks (box_marks.cpp) ------------------------------------------------
 
 // Slots of the Box Marks art: 16 marked images (six boxes, six dispenser

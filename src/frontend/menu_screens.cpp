@@ -1,4 +1,4 @@
-// The menu screens: the shared animated background, Title, Choose Level, Instructions and Options.
+// The menu screens: the shared animated background, Title, Choose Level and Instructions.
 #include "frontend/frontend.h"
 
 #include <cstdio>
@@ -119,8 +119,10 @@ namespace {
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;
-    FadeToScreen(ScreenGameIntro, 0, sound);
+    // The example player takes charge before the intro starts the game, so that the
+    // start knows the game is the computer's and leaves the player's saved game alone.
     if (exampleReturn >= 0) StartExample(exampleReturn);
+    FadeToScreen(ScreenGameIntro, 0, sound);
 }
 
 }  // namespace
@@ -388,89 +390,6 @@ void InstructionsRun() {
         break;
     case 3:
         StartModeGame(DifficultyExample, false, 2, 11);
-        break;
-    default:
-        break;
-    }
-}
-
-// --- Options -----------------------------------------------------------------
-
-namespace {
-
-const char* const OptionFormats[5] = {"Display: %s", "Sound: %s", "Effects: %s", "Game Hints: %s",
-                                      "Bad Shapes Glow: %s"};
-char optionTexts[5][64];
-
-void FormatOptionTexts() {
-    for (int i = 0; i < 5; ++i) {
-        int32_t v = OptionValues[i];
-        if (v < 0 || v >= OptionNameCount) v = 0;
-        snprintf(optionTexts[i], sizeof optionTexts[i], OptionFormats[i], OptionValueNames[i][v]);
-    }
-}
-
-void RefreshOptions() {
-    OptionsRefreshTexts();
-    PlayEffect(11, 0);
-}
-
-}  // namespace
-
-void OptionsRefreshTexts() {
-    FormatOptionTexts();
-    SetButtonText(2, optionTexts[OptionSound]);
-    SetButtonText(3, optionTexts[OptionEffects]);
-    SetButtonText(4, optionTexts[OptionBadShapesGlow]);
-}
-
-bool OptionsEnter(uint8_t) {
-    const int W = UiWidth(), H = UiHeight(), S = UiScale();
-    SetMenuButton(0, W / 2, H - 40 * S, 4, "Back", 1);
-    FormatOptionTexts();
-    SetMenuButton(2, W / 2, 56 * S, 12, optionTexts[OptionSound], 1);
-    SetMenuButton(3, W / 2, 80 * S, 12, optionTexts[OptionEffects], 1);
-    SetMenuButton(4, W / 2, 104 * S, 12, optionTexts[OptionBadShapesGlow], 1);
-    MoreOptionsButton();
-    SetButtonShortcut(KeyEscape, 0);
-    return true;
-}
-
-void OptionsRun() {
-    const int W = UiWidth(), S = UiScale();
-    FrontEndBackground();
-    TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
-    OptionsVolumeKeys();
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (MoreOptionsAct(hot)) return;
-    int32_t* v = OptionValues;
-    // The next value of an option, back to its first after its last.
-    auto step = [v](int option) { v[option] = v[option] + 1 >= OptionValueCount[option] ? 0 : v[option] + 1; };
-    switch (hot) {
-    case 0:
-        RequestFade();
-        PlayEffect(11, 0);
-        SwitchBack();
-        SaveSettings();
-        ApplyHintsOption();
-        break;
-    case 2:
-        v[OptionSound] = v[OptionSound] == 1 ? 4 : 1;  // Normal and Off
-        RefreshOptions();
-        break;
-    case 3:
-        step(OptionEffects);
-        RefreshOptions();
-        break;
-    case 4:
-        step(OptionBadShapesGlow);
-        RefreshOptions();
-        break;
-    case 5:
-        step(OptionGameHints);
-        RefreshOptions();
         break;
     default:
         break;

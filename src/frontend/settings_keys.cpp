@@ -11,20 +11,6 @@
 #include "core/option_values.h"
 #include "rules/info_tips.h"
 
-const char OptionValueNames[OptionCount][OptionNameCount][OptionNameLength] = {
-    {"Window Mode", "Fullscreen", "", "", ""},
-    {"Loud", "Normal", "Lower", "Quiet", "Off"},
-    {"Full", "Reduced", "", "", ""},
-    {"Show All", "Auto Hints", "Reset Hints", "Off", ""},
-    {"Yes", "Easy", "Never", "", ""},
-    {"Click Places", "Tap Turns", "", "", ""},
-    {"On", "Off", "", "", ""},
-    {"Off", "On", "", "", ""},
-};
-const char* const OptionKeys[OptionCount] = {"ScreenMode",   "SoundVolume",  "EffectsLevel",   "ShowHints",
-                                             "BadShapeGlow", "MousePlacing", "LandingPreview", "BoxMarks"};
-const int OptionValueCount[OptionCount] = {2, 5, 2, 4, 3, 2, 2, 2};
-
 char PlayerName[PlayerNameMax + 1] = "";
 int32_t StartCounter = 1;
 bool FirstRun = false;
@@ -68,30 +54,14 @@ void FilterPlayerName(char* name) {
 
 void LoadSettings() {
     SettingsClear();
-    SettingsSet("ScreenMode", "WindowMode");
-    SettingsSet("SoundVolume", "Normal");
-    SettingsSet("EffectsLevel", "Full");
-    SettingsSet("BadShapeGlow", "Easy");
+    OptionsStoreDefaults();
     SettingsSetInt("Plays", 1);
     const char* file = GameFileName(GameFileSettings);
     const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
     // A file that is there but cannot be read is kept for the player; the
     // defaults take its place. A missing one is simply a first start.
     if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
-
-    // The desktop's options start from their defaults (their first values):
-    // a missing, empty or unknown value leaves the default.
-    for (int option = OptionHandheldCount; option < OptionCount; ++option) OptionValues[option] = 0;
-    for (int option = 0; option < OptionCount; ++option) {
-        const char* value = SettingsGet(OptionKeys[option]);
-        if (!value) continue;
-        // Every matching name sets the option, so the last match wins; an empty
-        // text matches the empty names at the end of the row. The desktop's
-        // options take only their own names: anything else keeps the default.
-        const int names = option < OptionHandheldCount ? OptionNameCount : OptionValueCount[option];
-        for (int i = 0; i < names; ++i)
-            if (StrEqual(value, OptionValueNames[option][i], false)) OptionValues[option] = i;
-    }
+    OptionsReadStore();
 
     if (const char* name = SettingsGet("LastNameEntry")) {
         strncpy(PlayerName, name, PlayerNameMax);
@@ -103,11 +73,7 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-    for (int option = 0; option < OptionCount; ++option) {
-        int32_t v = OptionValues[option];
-        if (v < 0 || v >= OptionNameCount || (option >= OptionHandheldCount && v >= OptionValueCount[option])) v = 0;
-        SettingsSet(OptionKeys[option], OptionValueNames[option][v]);
-    }
+    OptionsWriteStore();
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
     const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);

@@ -3,6 +3,17 @@
 
 GameSession Game;
 
+void GameSeedRng(Rng* rng, uint32_t seed) {
+    seed %= GameSeedCount;
+    RngSeedPair(rng, static_cast<int32_t>(seed % uint32_t{RngSeedIjCount}),
+                static_cast<int32_t>(seed / uint32_t{RngSeedIjCount}));
+}
+
+void GameSeed(uint32_t seed) {
+    Game.seed = seed % GameSeedCount;
+    GameSeedRng(&Game.rng, Game.seed);
+}
+
 // Each pattern in the cells' 4 * x + y order; the comment draws it row by row
 // from the top, x from left to right. The numbers grow roughly with the size
 // and oddness of the pattern, which the dealer relies on.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/random.h"
+
 // Board size and cell order: cell (x, y), x the column and y the row, both
 // 0..8, is element 9 * x + y (column by column).
 constexpr int BoardSize = 9;
@@ -71,6 +73,13 @@ enum : int32_t {
 
 constexpr int EndMessageCapacity = 32;
 
+// A game's seed: 0..GameSeedCount-1, the generator's own two-number seeding
+// (GameSeedRng). Every seed deals a different game.
+constexpr uint32_t GameSeedCount = uint32_t{RngSeedIjCount} * uint32_t{RngSeedKlCount};
+// Seeds a generator for a game: seed % RngSeedIjCount and seed / RngSeedIjCount
+// as the generator's two numbers (a seed past GameSeedCount is reduced first).
+void GameSeedRng(Rng* rng, uint32_t seed);
+
 // The state of the game in progress. There is exactly one (Game below); it
 // lives for the whole run and StartGame resets it for each game.
 struct GameSession {
@@ -82,6 +91,12 @@ struct GameSession {
     int32_t difficulty = DifficultyEasy;  // 1 Easy, 2 Medium, 3 Hard or Relaxing, 4 example
     bool relaxing = false;
     bool playerControlled = true;  // false while the example player plays
+
+    // The game's own generator: it deals, drops blockers, times the removals
+    // and drives the example player, and nothing else draws from it, so a
+    // game's deals follow from its seed and its moves alone.
+    Rng rng = RngSeededPair(1, 31999);
+    uint32_t seed = 0;  // the seed the generator started from (GameSeedRng)
 
     // Score and progress.
     int32_t score = 0;
@@ -170,6 +185,13 @@ enum : int32_t {
     ActionDispenser = 3,
     ActionPlace = 4,
 };
+
+// Seeds the game's generator for a new game and keeps the seed.
+void GameSeed(uint32_t seed);
+// RandomRange, RandomBelow and NextUniform on the game's own generator.
+inline int32_t GameRandomRange(int32_t low, int32_t high) { return RngRange(&Game.rng, low, high); }
+inline uint32_t GameRandomBelow(uint32_t n) { return RngBelow(&Game.rng, n); }
+inline float GameNextUniform() { return RngNext(&Game.rng); }
 
 // The cell (x, y) of the game's board; x and y must be 0..8.
 inline BoardCell& BoardAt(int x, int y) { return Game.board.cells[BoardIndex(x, y)]; }

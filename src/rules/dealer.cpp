@@ -40,10 +40,10 @@ bool Unbalanced(int32_t pattern, int32_t cap) {
 // generator in the same order whatever the outcome.
 bool DrawBomb() {
     const int32_t score = Game.score;
-    if (RandomBelow(150) != 1) return false;
+    if (GameRandomBelow(150) != 1) return false;
     if (score >= BombScore) return true;
     const uint32_t bound = static_cast<uint32_t>((BombScore - score) / 2);
-    const uint32_t draw = RandomBelow(bound);
+    const uint32_t draw = GameRandomBelow(bound);
     // A bound of 0 (score 599) makes no bomb.
     return bound != 0 && draw < 2;
 }
@@ -61,9 +61,9 @@ void GenerateShape(Shape* target, int32_t cap, bool constrained) {
     int tries = 0;
     bool retry;
     do {
-        colour = RandomRange(0, colourTop);
-        if (colour > 2 && RandomRange(0, 2) == 0) colour -= 3;  // colours 3..5 are rarer
-        pattern = RandomRange(0, cap);
+        colour = GameRandomRange(0, colourTop);
+        if (colour > 2 && GameRandomRange(0, 2) == 0) colour -= 3;  // colours 3..5 are rarer
+        pattern = GameRandomRange(0, cap);
         // A redraw never repeats the shape it replaces (unless only one pattern exists).
         retry = cap > 0 && target->present && target->pattern == pattern;
         if (constrained && tries < BalancedTries) {
@@ -91,7 +91,7 @@ void GenerateShape(Shape* target, int32_t cap, bool constrained) {
         }
     }
 
-    const int32_t turns = RandomRange(0, 3);
+    const int32_t turns = GameRandomRange(0, 3);
     for (int i = 0; i < turns; ++i) ShapeRotateClockwise(target);
     ShapeUpdateExtents(target);
 }
@@ -111,7 +111,7 @@ bool DealShape() {
         k = -1;
         for (int i = 0; i < DispenserCount; ++i) {
             if (g.dispensers[i].present) continue;
-            if (k < 0 || RandomRange(0, 3) == 0) k = i;
+            if (k < 0 || GameRandomRange(0, 3) == 0) k = i;
         }
         if (k < 0) return false;
     }

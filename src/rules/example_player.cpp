@@ -56,9 +56,9 @@ void ExampleThink() {
     GameSession& g = Game;
     switch (g.thinkState) {
     case ThinkChoose: {
-        int k = RandomRange(0, 4);
+        int k = GameRandomRange(0, 4);
         for (int i = 0; i < 10; ++i)
-            if (!g.dispensers[k].present) k = RandomRange(0, 4);
+            if (!g.dispensers[k].present) k = GameRandomRange(0, 4);
         if (g.dispensers[k].present && CountFits(g.dispensers[k]) > 0) {
             g.chosenDispenser = k;
             g.thinkState = ThinkTake;

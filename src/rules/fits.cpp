@@ -173,7 +173,7 @@ void CheckHints() {
     }
     if (!g.undoUsed && !g.menuKeyUsed && !g.pauseKeyUsed && t > 120) {
         // One chance in five of a reminder of the keys, once per game.
-        const int32_t r = RandomRange(0, 14);
+        const int32_t r = GameRandomRange(0, 14);
         if (r == 0)
             RequestTip(TipPauseKey);
         else if (r == 1)

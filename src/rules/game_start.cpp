@@ -63,3 +63,44 @@ void StartGame(bool continueSaved) {
     g.newShapeRequested = false;
     g.ended = false;
 }
+
+GameMode GameModeNow() {
+    const GameSession& g = Game;
+    if (g.relaxing) return GameModeRelaxing;
+    switch (g.difficulty) {
+    case DifficultyMedium:
+        return GameModeMedium;
+    case DifficultyHard:
+        return GameModeHard;
+    case DifficultyExample:
+        return GameModeExample;
+    default:
+        return GameModeEasy;
+    }
+}
+
+void GameModeSet(GameMode mode) {
+    GameSession& g = Game;
+    g.relaxing = mode == GameModeRelaxing;
+    switch (mode) {
+    case GameModeMedium:
+        g.difficulty = DifficultyMedium;
+        break;
+    case GameModeHard:
+    case GameModeRelaxing:
+        g.difficulty = DifficultyHard;
+        break;
+    case GameModeExample:
+        g.difficulty = DifficultyExample;
+        break;
+    default:
+        g.difficulty = DifficultyEasy;
+        break;
+    }
+}
+
+void StartNewGame(GameMode mode, uint32_t seed) {
+    GameModeSet(mode);
+    GameSeed(seed);
+    StartGame(false);
+}

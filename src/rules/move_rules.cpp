@@ -40,7 +40,7 @@ void RemoveSquares() {
                 GamePlayEffect(GameSoundBlockClear, GameSoundHigh);
                 for (int x = x0; x < x0 + s; ++x) {
                     for (int y = y0; y < y0 + s; ++y) {
-                        RemoveCell(BoardAt(x, y), 100 - static_cast<int>(RandomBelow(40)));
+                        RemoveCell(BoardAt(x, y), 100 - static_cast<int>(GameRandomBelow(40)));
                         AddPendingPoints(SquarePoints);
                     }
                 }

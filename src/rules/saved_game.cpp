@@ -35,6 +35,21 @@ constexpr uint32_t OffBaseTimeLimit = 399;
 constexpr uint32_t OffDifficulty = 403;
 constexpr uint32_t OffReserved = 407;  // 24 bytes of zeros up to SnapshotWritten
 
+// The game's generator, written after the image by a save only (an undo keeps
+// the generator where it is). Older saves hold zeros here and continue with
+// a fresh generator.
+constexpr uint32_t OffRngTag = SnapshotWritten;  // "ZKRG"
+constexpr uint32_t OffRngSeed = OffRngTag + 4;
+constexpr uint32_t OffRngLags = OffRngSeed + 4;  // 97 floats as their bits
+constexpr uint32_t OffRngC = OffRngLags + 4 * 97;
+constexpr uint32_t OffRngCd = OffRngC + 4;
+constexpr uint32_t OffRngCm = OffRngCd + 4;
+constexpr uint32_t OffRngI97 = OffRngCm + 4;
+constexpr uint32_t OffRngJ97 = OffRngI97 + 4;
+constexpr uint32_t RngTailEnd = OffRngJ97 + 4;
+static_assert(RngTailEnd <= SnapshotSize, "the generator fits in the image's unused tail");
+constexpr uint8_t RngTag[4] = {'Z', 'K', 'R', 'G'};
+
 // Layout of a shape record.
 constexpr uint32_t ShapePresent = 0;
 constexpr uint32_t ShapeColour = 1;
@@ -101,6 +116,47 @@ bool ShapeRecordValid(const uint8_t* p) {
         if (c != 0) anyBox = true;
     }
     return anyBox || p[ShapePresent] == 0;  // a shape on offer has boxes
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+void WriteRngTail(uint8_t* p, const Rng& rng, uint32_t seed) {
+    std::memcpy(p + OffRngTag, RngTag, sizeof RngTag);
+    StoreU32LE(p + OffRngSeed, seed);
+    for (int i = 0; i < 97; ++i) StoreU32LE(p + OffRngLags + 4 * i, FloatBits(rng.u[i]));
+    StoreU32LE(p + OffRngC, FloatBits(rng.c));
+    StoreU32LE(p + OffRngCd, FloatBits(rng.cd));
+    StoreU32LE(p + OffRngCm, FloatBits(rng.cm));
+    StoreU32LE(p + OffRngI97, static_cast<uint32_t>(rng.i97));
+    StoreU32LE(p + OffRngJ97, static_cast<uint32_t>(rng.j97));
+}
+
+// The generator of the tail, when the tail holds one the generator could
+// have made.
+bool ReadRngTail(const uint8_t* p, Rng* rng, uint32_t* seed) {
+    if (std::memcmp(p + OffRngTag, RngTag, sizeof RngTag) != 0) return false;
+    Rng read;
+    for (int i = 0; i < 97; ++i) read.u[i] = BitsFloat(LoadU32LE(p + OffRngLags + 4 * i));
+    read.c = BitsFloat(LoadU32LE(p + OffRngC));
+    read.cd = BitsFloat(LoadU32LE(p + OffRngCd));
+    read.cm = BitsFloat(LoadU32LE(p + OffRngCm));
+    read.i97 = static_cast<int32_t>(LoadU32LE(p + OffRngI97));
+    read.j97 = static_cast<int32_t>(LoadU32LE(p + OffRngJ97));
+    const uint32_t readSeed = LoadU32LE(p + OffRngSeed);
+    if (!RngStateValid(read) || readSeed >= GameSeedCount) return false;
+    *rng = read;
+    *seed = readSeed;
+    return true;
 }
 
 bool WithinLimit(int32_t v, int32_t low) { return v >= low && v <= ValueLimit; }
@@ -264,6 +320,7 @@ UndoRefusal UndoRefusalNow() {
 
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
+    WriteRngTail(buffer, Game.rng, Game.seed);
     return WriteSavedFile();
 }
 
@@ -282,5 +339,9 @@ bool SavedGameAvailable() {
 
 bool LoadSavedGame() {
     if (!SavedGameAvailable() || !DiscardSnapshot() || !ReadSavedFile()) return false;
-    return RestoreSnapshot();
+    if (!RestoreSnapshot()) return false;
+    // The game deals on from where it was saved; a save without its generator
+    // keeps the one the caller set up.
+    ReadRngTail(buffer, &Game.rng, &Game.seed);
+    return true;
 }

@@ -35,7 +35,8 @@ enum UndoRefusal {
     UndoNoneLeft,     // the game has been brought back as often as it may
 };
 UndoRefusal UndoRefusalNow();
-// Writes the game to "zentback.dat" in the user folder and seals it. False
+// Writes the game to "zentback.dat" in the user folder and seals it, with
+// the game's generator and seed after the image (bytes SnapshotWritten on). False
 // when the game has ended or the file cannot be written (the old file is then
 // kept and one line on standard error says why).
 bool SaveGame();
@@ -45,7 +46,9 @@ void EraseSavedGame();
 // usable game and is whole. Reads it into the buffer.
 bool SavedGameAvailable();
 // Reads the saved game into the game session. False, with the session
-// untouched, when it cannot be continued.
+// untouched, when it cannot be continued. The game's generator and seed come
+// back with it when the file holds them (saves before the generator was kept
+// do not); otherwise the generator is left as the caller set it.
 bool LoadSavedGame();
 
 // The snapshot buffer (SnapshotSize bytes), or null before first use. For

@@ -34,7 +34,7 @@ bool DropBlocker() {
     for (int y = 0; y < BoardSize; ++y) {
         for (int x = 0; x < BoardSize; ++x) {
             if (BoardAt(x, y).content != CellEmpty) continue;
-            if (candidate < 0 || RandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
+            if (candidate < 0 || GameRandomRange(0, 20) == 0) candidate = BoardIndex(x, y);
         }
     }
     if (candidate < 0) return false;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The ornaments' own generator: sparkles and the pause cover draw from it,
+// never from the game's, so how many frames are drawn changes no deal.
+Rng Ornaments = RngSeededPair(2, 7);
+
 // Shimmer phase of the paused board, rows from the top, columns from the left.
 constexpr int8_t PausePhaseTable[9][9] = {
     {0, 9, 8, 7, 6, 5, 4, 3, 2},    {1, 0, 10, 9, 8, 7, 6, 4, 1}, {2, 1, 0, 9, 7, 4, 2, 3, 0},
@@ -82,9 +86,9 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
                          static_cast<int16_t>(left + SeamCornerGap - 1), static_cast<int16_t>(top + SeamCornerGap - 1),
                          tint, DrawSolid, 0);
         }
-        if (g.sparkleX < 0 && RandomBelow(80) == 0 && NowMs() - g.sparkleTime > 800) {
+        if (g.sparkleX < 0 && RngBelow(&Ornaments, 80) == 0 && NowMs() - g.sparkleTime > 800) {
             g.sparkleTime = NowMs();
-            if (RandomBelow(5) == 0) {
+            if (RngBelow(&Ornaments, 5) == 0) {
                 g.sparkleX = static_cast<int16_t>(x);
                 g.sparkleY = static_cast<int16_t>(y);
                 g.sparkleFrame = 0;
@@ -112,7 +116,7 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
             DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
         else if (state == 1)
             DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
-        if (RandomBelow(800) == 0) state = static_cast<uint8_t>(RandomRange(0, 2));
+        if (RngBelow(&Ornaments, 800) == 0) state = static_cast<uint8_t>(RngRange(&Ornaments, 0, 2));
     }
 }
 
@@ -237,6 +241,21 @@ void PrepareScratch(int source, int s) {
 }
 
 }  // namespace
+
+void SceneSeedOrnaments(const Rng& game) {
+    // Seeded from the game's generator without drawing from it, so each game
+    // has its own ornaments and its deals stay those of its seed.
+    uint32_t mix = 2166136261u;
+    for (float v : game.u) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix = (mix ^ bits) * 16777619u;
+    }
+    RngSeedPair(&Ornaments, static_cast<int32_t>(mix % uint32_t{RngSeedIjCount}),
+                static_cast<int32_t>((mix >> 15) % uint32_t{RngSeedKlCount}));
+}
+
+Rng* SceneOrnamentRng() { return &Ornaments; }
 
 int ScenePausePhase(int x, int y) { return PausePhaseTable[y][x]; }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/random.h"
 #include "graphics/pixel_format.h"
 
 // Image slots the scene draws from (filled by start-up loading).
@@ -29,6 +30,13 @@ enum : int {
     SceneImagePanel = 170,     // nine panel pieces
     SceneImageRemoval = 203,   // twelve frames
 };
+
+// Seeds the ornaments' generator (sparkles, the pause cover) from the game's
+// generator, without drawing from it. Called at the start of every game.
+void SceneSeedOrnaments(const Rng& game);
+// The ornaments' generator. Only the scene's ornaments draw from it; the
+// rules never do, so a frame drawn or skipped changes nothing in the game.
+Rng* SceneOrnamentRng();
 
 // Screen position of board cell (x, y): its top-left corner.
 inline int SceneCellLeft(int x) { return 12 + 24 * x; }

@@ -18,6 +18,22 @@ namespace {
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
 
+// The seed of the next new game. The intro chooses it and In Game starts the
+// same game again with it, so the intro's board is the game's.
+struct SeedChoice {
+    bool queued = false;  // a seed given for the next game (a game code)
+    uint32_t queuedSeed = 0;
+    bool fromIntro = false;  // the intro chose the seed In Game is to use
+    uint32_t introSeed = 0;
+};
+SeedChoice Seeds;
+
+uint32_t TakeNextSeed() {
+    if (!Seeds.queued) return InGameFreshSeed();
+    Seeds.queued = false;
+    return Seeds.queuedSeed;
+}
+
 void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
 int HookCurrentScreen() { return SceneCurrentScreen(); }
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
@@ -193,6 +209,19 @@ void AskPlace(GameSession& g, int cellX, int cellY) {
 }  // namespace
 
 // --- Installation -------------------------------------------------------------
+
+uint32_t InGameFreshSeed() {
+    // Two draws of the process-wide generator, which start-up seeds from the
+    // clock: every seed of the game's range can come up.
+    const uint32_t low = RandomBelow(uint32_t{RngSeedIjCount});
+    const uint32_t high = RandomBelow(uint32_t{RngSeedKlCount});
+    return high * uint32_t{RngSeedIjCount} + low;
+}
+
+void InGameQueueSeed(uint32_t seed) {
+    Seeds.queued = true;
+    Seeds.queuedSeed = seed % GameSeedCount;
+}
 
 void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
     FrontEnd = frontEnd;
@@ -435,7 +464,10 @@ bool GameIntroEnter(uint8_t) {
     // restarted example begins with a fresh example player.
     g.pendingAction = ActionNone;
     if (!g.playerControlled) StartExample(g.returnScreen);
-    StartGame(false);
+    Seeds.introSeed = TakeNextSeed();
+    Seeds.fromIntro = true;
+    StartNewGame(GameModeNow(), Seeds.introSeed);
+    SceneSeedOrnaments(g.rng);
     g.introCountdown = 4;
     return true;
 }
@@ -488,12 +520,19 @@ bool InGameEnter(uint8_t argument) {
     // A move left pending when the last game ended does not carry into this one.
     g.pendingAction = ActionNone;
     if (argument == 1) {
+        // A save made before the generator was kept goes on with a fresh one;
+        // so does a new game started because the save could not be continued.
+        GameSeed(InGameFreshSeed());
         StartGame(true);
+        SceneSeedOrnaments(g.rng);
     } else {
-        StartGame(false);
+        const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
+        StartNewGame(GameModeNow(), seed);
+        SceneSeedOrnaments(g.rng);
         int deals = g.relaxing ? 5 : 1;
         for (int i = 0; i < deals; ++i) DealShape();
     }
+    Seeds.fromIntro = false;
     g.dispensersShown = true;
     HintsReset();
     MousePlayReset();
@@ -621,6 +660,12 @@ void InGameMenuRun() {
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
     DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
+    // Undo's time runs on while the menu is open: the button goes once pressing it
+    // would be refused.
+    if (Buttons.button[MenuUndo].active && UndoRefusalNow() != UndoAllowed) {
+        ClearButton(MenuUndo);
+        if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
+    }
     int hot = UpdateButtons();
     InputEvent event = PopPointerEvent();
     if (event.type != InputRelease || event.code != 0) return;
@@ -632,7 +677,8 @@ void InGameMenuRun() {
         PauseEnd();
         ClearButtons();
         GamePlayEffect(GameSoundBad, GameSoundNormal);
-        EraseSavedGame();
+        // Quitting the example leaves the player's saved game alone.
+        if (g.playerControlled) EraseSavedGame();
         EndGame("Quit Game", false);
         break;
     case MenuSave:

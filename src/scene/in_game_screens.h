@@ -54,6 +54,14 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd);
 // Registers the four in-game screens' handlers with the screen manager.
 void InGameScreensRegister();
 
+// --- Seeds ------------------------------------------------------------------
+
+// A new seed for a game, drawn from the process-wide generator (0..GameSeedCount-1).
+uint32_t InGameFreshSeed();
+// The next new game (Game Intro, or In Game entered with argument 0) deals
+// from this seed instead of a fresh one; used once.
+void InGameQueueSeed(uint32_t seed);
+
 // --- Game control ---------------------------------------------------------
 
 // Ends the game: the dispensers fade out, the board is wiped, the pending

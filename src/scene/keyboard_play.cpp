@@ -119,19 +119,12 @@ void AskDispenser(int k) {
 }
 
 // Back where it came from when that dispenser is free, else into the first free one.
-void PutBack() {
-    const GameSession& g = Game;
-    int k = Cursor.takenFrom;
-    if (k < 0 || k >= DispenserCount || g.dispensers[k].present) {
-        k = -1;
-        for (int i = 0; i < DispenserCount && k < 0; ++i)
-            if (!g.dispensers[i].present) k = i;
-    }
-    if (k < 0) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        return;
-    }
+// False when every dispenser is full: the shape stays in the hand.
+bool PutBack() {
+    const int k = PutBackDispenser(Cursor.takenFrom);
+    if (k < 0) return false;
     AskDispenser(k);
+    return true;
 }
 
 void AskTurn(int action) {
@@ -258,7 +251,8 @@ bool KeyboardPlayKey(const InputEvent& event) {
             else
                 AskDispenser(c.dispenser);
         }
-    } else if (key == KeyEscape && c.inControl && g.held.present) {
+    } else if (key == KeyEscape && c.inControl && g.held.present && PutBackDispenser(c.takenFrom) >= 0) {
+        // With every dispenser full the shape cannot go back: Escape opens the menu then.
         if (!repeat) PutBack();
     } else {
         taken = false;
@@ -269,8 +263,16 @@ bool KeyboardPlayKey(const InputEvent& event) {
 
 bool KeyboardPlayChar(uint8_t code) {
     if (code != 8 || !Playing() || !Cursor.inControl || !Game.held.present) return false;
-    PutBack();
+    if (!PutBack()) GamePlayEffect(GameSoundBad, GameSoundNormal);
     return true;
+}
+
+int PutBackDispenser(int from) {
+    const GameSession& g = Game;
+    if (from >= 0 && from < DispenserCount && !g.dispensers[from].present) return from;
+    for (int i = 0; i < DispenserCount; ++i)
+        if (!g.dispensers[i].present) return i;
+    return -1;
 }
 
 void KeyboardPlayFrame() {

@@ -49,6 +49,10 @@ bool KeyboardPlayKey(const InputEvent& event);
 // it back. True when taken (the play screen's undo does not see it).
 bool KeyboardPlayChar(uint8_t code);
 
+// The dispenser a carried shape goes back to: from (where it was taken) when
+// that one is free, else the first free one; -1 when all five are full.
+int PutBackDispenser(int from);
+
 // Once a play frame before the stylus is read: hands control to a pointer that
 // moved or pressed, keeps the cursor on the board after a turn, and carries out
 // an exchange that had to wait for the rules' pause after a take.

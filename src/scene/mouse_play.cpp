@@ -1,6 +1,7 @@
 // Mouse play: click to place, drag to place, no turn on the release of a pick-up.
 #include "scene/mouse_play.h"
 
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -24,6 +25,22 @@ void AskPlaceAt(GameSession& g, int cellX, int cellY) {
 void AskDispenser(GameSession& g, int k) {
     g.pendingAction = ActionDispenser;
     g.actionDispenser = k;
+    // What the exchange leaves in the hand came from k: the keyboard's put-back finds it there.
+    if (g.dispensers[k].present) Cursor.takenFrom = static_cast<int8_t>(k);
+}
+
+// The score bar opens the menu. A carried shape goes back into a free dispenser
+// first (its own when it can), so it is never left drawn over the score; with
+// every dispenser full it stays in the hand, hidden while the menu shows.
+void OpenMenu(GameSession& g) {
+    if (g.held.present) {
+        const int k = PutBackDispenser(Cursor.takenFrom);
+        if (k >= 0) {
+            AskDispenser(g, k);
+            CarryOutPendingAction();
+        }
+    }
+    SwitchScreen(ScreenInGameMenu, 0, true);
 }
 
 int DispenserAt(int region) {
@@ -57,14 +74,16 @@ void MousePlayEvent(const InputEvent& event) {
     if (event.type == InputPress) {
         // A new press forgets an old one whose release went elsewhere (a pause, the menu).
         PickUp = PickUpPress{};
+        if (region == InGameRegionScoreBar) {
+            OpenMenu(g);
+            return;
+        }
         if (g.held.present) return;  // a carried shape acts on the release
         if (k >= 0 && g.dispensers[k].present) {
             // Take the shape on the press, as the stylus does, and remember the press.
             AskDispenser(g, k);
             PickUp.down = true;
             PickUp.dispenser = k;
-        } else if (region == InGameRegionScoreBar) {
-            SwitchScreen(ScreenInGameMenu, 0, true);
         }
         return;
     }
@@ -90,7 +109,5 @@ void MousePlayEvent(const InputEvent& event) {
             g.preferredDispenser = static_cast<int8_t>(k);
             g.newShapeRequested = true;
         }
-    } else if (region == InGameRegionScoreBar && !g.held.present) {
-        SwitchScreen(ScreenInGameMenu, 0, true);
     }
 }

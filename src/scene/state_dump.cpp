@@ -112,7 +112,19 @@ size_t GameStateFormat(char* out, size_t capacity) {
     const KeyboardCursor& c = Cursor;
     json.Add("], \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",
              Bool(c.inControl), Bool(c.onGrid), c.cellX, c.cellY, c.dispenser);
-    json.Add("\"menuSelection\": %d, \"menuKeyboard\": %s}", Buttons.selected, Bool(Buttons.keyboardInControl));
+    json.Add("\"menuSelection\": %d, \"menuKeyboard\": %s, \"buttons\": [", Buttons.selected,
+             Bool(Buttons.keyboardInControl));
+    // The buttons on show, by their captions: dimmed labels are marked with a leading '-'.
+    bool first = true;
+    for (const MenuButton& b : Buttons.button) {
+        if (!b.active || (b.flags & ButtonHidden)) continue;
+        json.Add("%s", first ? "" : ", ");
+        first = false;
+        char caption[sizeof b.text + 1];
+        std::snprintf(caption, sizeof caption, "%s%s", (b.flags & ButtonLabel) ? "-" : "", b.text);
+        json.AddString(caption);
+    }
+    json.Add("]}");
     if (json.overflow) {
         out[0] = '\0';
         return 0;

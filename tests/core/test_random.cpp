@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -73,6 +74,58 @@ TEST(Random, SequenceMatchesTheModelBitForBit) {
         RngSeed(&rng, seed);
         for (int i = 0; i < 97; ++i) ASSERT_EQ(Bits(rng.u[i]), Bits(Unit(model.u[i]))) << i;
         for (int i = 0; i < 5000; ++i) ASSERT_EQ(Bits(RngNext(&rng)), Bits(Unit(model.Next()))) << i;
+    }
+}
+
+TEST(Random, TheTwoNumberSeedFollowsTheModelAndKeepsStatesValid) {
+    // The generator's own seeding with ij and kl apart: RngSeed is the pair
+    // (s, 32000 - s), and pairs outside their ranges are reduced into them.
+    struct Case {
+        int32_t ij, kl, modelIj, modelKl;
+    } cases[] = {{0, 0, 0, 0}, {31328, 30081, 31328, 30081}, {1802, 9373, 1802, 9373}, {-1, 40000, 12027, 9918}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ij);
+        IntegerModel model(c.modelIj, c.modelKl);
+        Rng rng = RngSeededPair(c.ij, c.kl);
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(Bits(RngNext(&rng)), Bits(Unit(model.Next()))) << i;
+            ASSERT_TRUE(RngStateValid(rng)) << i;
+        }
+    }
+    Rng a = RngSeededPair(777, 32000 - 777), b;
+    RngSeed(&b, 777);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    // Draws on a state of its own are the process-wide draws, bit for bit.
+    Seed(4242);
+    Rng own;
+    RngSeed(&own, 4242);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(RandomRange(-5, 900), RngRange(&own, -5, 900));
+        ASSERT_EQ(RandomBelow(40), RngBelow(&own, 40));
+    }
+}
+
+TEST(Random, AStateTheGeneratorCannotReachIsNotValid) {
+    const Rng good = RngSeededPair(5, 6);
+    ASSERT_TRUE(RngStateValid(good));
+    struct Case {
+        const char* name;
+        void (*spoil)(Rng&);
+    } cases[] = {
+        {"a NaN lag", [](Rng& r) { r.u[40] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"a lag of 1", [](Rng& r) { r.u[0] = 1.0f; }},
+        {"a negative lag", [](Rng& r) { r.u[96] = -0.25f; }},
+        {"an infinite sequence value", [](Rng& r) { r.c = std::numeric_limits<float>::infinity(); }},
+        {"another step", [](Rng& r) { r.cd = 0.5f; }},
+        {"another modulus", [](Rng& r) { r.cm = 1.0f; }},
+        {"an index past the table", [](Rng& r) { r.i97 = 97; }},
+        {"a negative index", [](Rng& r) { r.j97 = -1; }},
+        {"indices not 64 apart", [](Rng& r) { r.j97 = 33; }},
+    };
+    for (const Case& c : cases) {
+        Rng r = good;
+        c.spoil(r);
+        EXPECT_FALSE(RngStateValid(r)) << c.name;
     }
 }
 

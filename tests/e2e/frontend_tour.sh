@@ -105,8 +105,8 @@ write_config "$dir" Plays=7
 cat > "$E2E_WORK/example.txt" <<SCRIPT
 1000 tap 120 125
 2000 tap 120 150
-110000 shot $out/24_example_later.png
-110100 close
+80000 shot $out/24_example_later.png
+80100 close
 SCRIPT
 tour_run "$dir" "$E2E_WORK/example.txt"
 

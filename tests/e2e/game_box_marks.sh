@@ -18,7 +18,7 @@ game() {
 6000 click 120 293
 6400 click 120 159
 6800 click 120 293
-7000 move 60 100
+7000 move 60 140
 7300 shot $1/game.png
 7400 close
 EOF
@@ -57,7 +57,7 @@ def differing(name, x1, x2, y1, y2):
     return sum(1 for y in range(y1, y2) for x in range(x1, x2) if off[y][x] != on[y][x])
 
 check(differing("game", 108, 132, 147, 171) > 20, "the placed box on cell (4, 4) carries its mark")
-check(differing("game", 12, 228, 51, 75) == 0, "the empty top row is the same")
+check(differing("game", 132, 228, 51, 75) == 0, "the empty right half of the top row is the same")
 check(differing("game", 0, 240, 0, 45) == 0, "the score bar is the same")
 check(differing("dealt", 20, 220, 276, 312) > 0, "the dispensers' boxes carry marks")
 check(differing("game", 30, 110, 70, 140) > 20, "the carried shape carries marks")

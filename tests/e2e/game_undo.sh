@@ -49,6 +49,24 @@ cat > "$work/menu.txt" << EOF
 EOF
 run_game "$work/menu" "$work/menu.txt" --nosound
 
+# The menu opened right after a placement and left open: the clock runs on, and once the
+# nine seconds are over the Undo button goes; a click where it stood does nothing.
+program_folder "$work/late"
+cat > "$work/late.txt" << EOF
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 62
+5100 click 120 293
+5600 click 120 159
+5800 key Escape
+6000 dump $work/late-open.json
+15000 dump $work/late-gone.json
+15100 tap 120 246
+15400 dump $work/late-tapped.json
+15500 close
+EOF
+run_game "$work/late" "$work/late.txt" --nosound
+
 python3 - "$work" << 'EOF'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
@@ -83,6 +101,11 @@ check(lit(shot("start"), 56, 86, 18, 34, reddish) == 0, "and is not there in a p
 menu_undone = load("menu-undone")
 check(menu_undone["screen"] == 0 and menu_undone["shapesPlaced"] == 0 and menu_undone["held"]["present"] == 1,
       "the menu's Undo undid the placement and went back to the board")
+
+check("Undo" in load("late-open")["buttons"], "the menu opened at once offers Undo")
+check("Undo" not in load("late-gone")["buttons"], "nine seconds later, with the menu still open, it does not")
+late = load("late-tapped")
+check(late["screen"] == 2 and late["shapesPlaced"] == 1, "and a click where it stood does nothing")
 
 refused = load("refused")
 check(refused["restoreCount"] == 1 and refused["held"]["present"] == 1, "the second U changed nothing")

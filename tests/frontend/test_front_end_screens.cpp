@@ -175,21 +175,21 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
 
     Tap(120, 154);
     EXPECT_EQ(Current(), ScreenOptions);
-    EXPECT_FALSE(Button(2).active);
-    EXPECT_STREQ(Button(7).text, "Mouse: Click Places");
-    EXPECT_STREQ(Button(8).text, "Preview: On");
-    EXPECT_STREQ(Button(9).text, "Box Marks: Off");
-    EXPECT_STREQ(Button(10).text, "Volume: Normal");
+    EXPECT_FALSE(Button(6).active);  // the second page's rows are buttons 1 and on
+    EXPECT_STREQ(Button(1).text, "Mouse: Click Places");
+    EXPECT_STREQ(Button(2).text, "Preview: On");
+    EXPECT_STREQ(Button(3).text, "Box Marks: Off");
+    EXPECT_STREQ(Button(4).text, "Volume: Normal");
     Tap(120, 62);
     Tap(120, 86);
     Tap(120, 110);
-    EXPECT_STREQ(Button(7).text, "Mouse: Tap Turns");
-    EXPECT_STREQ(Button(8).text, "Preview: Off");
-    EXPECT_STREQ(Button(9).text, "Box Marks: On");
+    EXPECT_STREQ(Button(1).text, "Mouse: Tap Turns");
+    EXPECT_STREQ(Button(2).text, "Preview: Off");
+    EXPECT_STREQ(Button(3).text, "Box Marks: On");
     const char* volumes[] = {"Volume: Lower", "Volume: Quiet", "Volume: Off", "Volume: Loud", "Volume: Normal"};
     for (const char* want : volumes) {
         Tap(120, 134);
-        EXPECT_STREQ(Button(10).text, want);
+        EXPECT_STREQ(Button(4).text, want);
     }
 
     // The volume keys step one way and stop at the ends; the page shows it.
@@ -201,18 +201,18 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
         Frames(1);
     };
     for (int i = 0; i < 3; ++i) key(114);  // minus: Lower, Quiet, Off
-    EXPECT_STREQ(Button(10).text, "Volume: Off");
+    EXPECT_STREQ(Button(4).text, "Volume: Off");
     key(114);
     EXPECT_EQ(OptionValues[OptionSound], 4);
     for (int i = 0; i < 5; ++i) key(77);  // numeric pad add, up to Loud
-    EXPECT_STREQ(Button(10).text, "Volume: Loud");
+    EXPECT_STREQ(Button(4).text, "Volume: Loud");
     key(79);  // numeric pad subtract
     EXPECT_EQ(OptionValues[OptionSound], 1);
 
     Tap(120, 286);  // Back: the first page again
     EXPECT_EQ(Current(), ScreenOptions);
     EXPECT_STREQ(Button(2).text, "Sound: Normal");
-    EXPECT_FALSE(Button(7).active);
+    EXPECT_FALSE(Button(1).active);
     Tap(120, 286);  // Back: leaves and saves
     EXPECT_EQ(Current(), ScreenTitle);
     const std::string config = ReadFile("config.xml");

@@ -43,11 +43,13 @@ TEST_F(SettingsKeys, FirstStartUsesTheDefaultsAndWritesThemBack) {
     EXPECT_EQ(StartCounter, 1);
     ++StartCounter;
     SaveSettings();
+    // The first file opens as it always has: the handheld's four, "Plays", then the rest.
     const std::string config = Config();
-    for (const char* line : {"\t<ScreenMode>Window Mode</ScreenMode>\n", "\t<SoundVolume>Normal</SoundVolume>\n",
-                             "\t<EffectsLevel>Full</EffectsLevel>\n", "\t<BadShapeGlow>Easy</BadShapeGlow>\n",
-                             "\t<Plays>2</Plays>\n", "\t<ShowHints>Reset Hints</ShowHints>\n"})
-        EXPECT_NE(config.find(line), std::string::npos) << line;
+    EXPECT_EQ(config.substr(0, config.find("\t<MousePlacing>")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvexXML>\n"
+              "\t<ScreenMode>Window Mode</ScreenMode>\n\t<SoundVolume>Normal</SoundVolume>\n"
+              "\t<EffectsLevel>Full</EffectsLevel>\n\t<BadShapeGlow>Easy</BadShapeGlow>\n\t<Plays>2</Plays>\n"
+              "\t<ShowHints>Reset Hints</ShowHints>\n");
     EXPECT_EQ(config.find("LastNameEntry"), std::string::npos);  // no name yet
 }
 
@@ -98,6 +100,70 @@ TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
     for (const char* line : {"\t<MousePlacing>Tap Turns</MousePlacing>\n", "\t<LandingPreview>Off</LandingPreview>\n",
                              "\t<BoxMarks>On</BoxMarks>\n"})
         EXPECT_NE(config.find(line), std::string::npos) << line;
+}
+
+TEST(OptionRecords, DefaultsAreValuesAndEveryValueReadsBack) {
+    for (const OptionRecord& r : OptionRecords) {
+        SCOPED_TRACE(r.key);
+        const int count = OptionValueCount(r.id);
+        ASSERT_GT(count, 0);
+        EXPECT_GE(r.initial, 0);
+        EXPECT_LT(r.initial, count);
+        for (int v = 0; v < count; ++v) {
+            // Names are matched ignoring case, the last match winning: a second spelling of a
+            // name would take its place.
+            SettingsClear();
+            SettingsSet(r.key, OptionStoredName(r.id, v));
+            OptionValues[r.id] = -1;
+            OptionsReadStore();
+            EXPECT_EQ(OptionValues[r.id], v) << OptionStoredName(r.id, v);
+            EXPECT_STRNE(OptionValueText(r.id, v), "");
+        }
+        SettingsClear();
+        OptionValues[r.id] = r.initial;
+        OptionsReadStore();
+        EXPECT_EQ(OptionValues[r.id], r.initial);
+    }
+}
+
+TEST(OptionRecords, PlacesFitTheirPageAndNeverShareARow) {
+    // The first page has three rows above "More Options"; the second nine above Back.
+    const int rows[] = {0, 3, 9};
+    bool taken[3][9] = {};
+    for (const OptionRecord& r : OptionRecords)
+        for (const OptionPlace& place : r.places) {
+            if (place.page == OptionPageNone) continue;
+            SCOPED_TRACE(r.key);
+            ASSERT_GE(place.row, 0);
+            ASSERT_LT(place.row, rows[place.page]);
+            EXPECT_FALSE(taken[place.page][place.row]);
+            taken[place.page][place.row] = true;
+            EXPECT_NE(place.label, nullptr);
+        }
+}
+
+TEST_F(SettingsKeys, ConfigFileRoundTripsUnchanged) {
+    // A file in the game's own layout (the options stored early, "Plays", the other options),
+    // every option at its last value, then a name and a key the game does not know, which it keeps.
+    auto line = [](const OptionRecord& r) {
+        const int32_t v = OptionValueCount(r.id) - 1;
+        return std::string("\t<") + r.key + ">" + OptionStoredName(r.id, v) + "</" + r.key + ">\n";
+    };
+    std::string body;
+    for (const OptionRecord& r : OptionRecords)
+        if (r.storedEarly) body += line(r);
+    body += "\t<Plays>12</Plays>\n";
+    for (const OptionRecord& r : OptionRecords)
+        if (!r.storedEarly) body += line(r);
+    body += "\t<LastNameEntry>Jo</LastNameEntry>\n\t<Mystery>42</Mystery>\n";
+    WriteConfig(body);
+    const std::string before = Config();
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionDisplay], 1);
+    EXPECT_EQ(OptionValues[OptionSound], 4);
+    EXPECT_EQ(OptionValues[OptionBoxMarks], 1);
+    SaveSettings();
+    EXPECT_EQ(Config(), before);
 }
 
 TEST_F(SettingsKeys, LastNameSurvivesTheRoundTrip) {

@@ -45,7 +45,7 @@ protected:
         PlayedSounds().clear();
         OptionValuesReset();
         for (int i = 0; i < InfoTipCount; ++i) RegisterTip(i, nullptr, InfoTipDefaultLimit);
-        Seed(4711);
+        RngSeed(&Game.rng, 4711);
     }
 
     void TearDown() override {

@@ -150,31 +150,31 @@ TEST_F(DealerTest, AShapeTakesItsDrawsInAFixedOrder) {
     for (int32_t score : {300, 600}) {
         Game.score = score;
         for (int seed = 1; seed <= 300; ++seed) {
-            Seed(seed);
-            int colour = RandomRange(0, 4);
-            if (colour > 2 && RandomRange(0, 2) == 0) colour -= 3;
-            Shape expected = MakeShape(RandomRange(0, 20), colour);
+            RngSeed(&Game.rng, seed);
+            int colour = GameRandomRange(0, 4);
+            if (colour > 2 && GameRandomRange(0, 2) == 0) colour -= 3;
+            Shape expected = MakeShape(GameRandomRange(0, 20), colour);
             bool bomb = false;
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 4; ++x) {
                     int8_t& cell = expected.cells[ShapeIndex(x, y)];
-                    if (!cell || bomb || RandomBelow(150) != 1) continue;
-                    if (score < 600 && RandomBelow(uint32_t(600 - score) / 2) >= 2) continue;
+                    if (!cell || bomb || GameRandomBelow(150) != 1) continue;
+                    if (score < 600 && GameRandomBelow(uint32_t(600 - score) / 2) >= 2) continue;
                     cell = CellBomb;
                     bomb = true;
                 }
             }
             bombs += bomb;
-            for (int turns = RandomRange(0, 3); turns > 0; --turns) ShapeRotateClockwise(&expected);
-            const float next = NextUniform();
+            for (int turns = GameRandomRange(0, 3); turns > 0; --turns) ShapeRotateClockwise(&expected);
+            const float next = GameNextUniform();
 
-            Seed(seed);
+            RngSeed(&Game.rng, seed);
             Shape s;
             GenerateShape(&s, 20, false);
             ASSERT_EQ(expected.pattern, s.pattern) << seed;
             ASSERT_EQ(expected.colour, s.colour) << seed;
             ASSERT_EQ(ShapePicture(expected), ShapePicture(s)) << seed;
-            ASSERT_EQ(next, NextUniform()) << seed;  // no draw more or less
+            ASSERT_EQ(next, GameNextUniform()) << seed;  // no draw more or less
         }
     }
     EXPECT_GT(bombs, 0);
@@ -182,7 +182,7 @@ TEST_F(DealerTest, AShapeTakesItsDrawsInAFixedOrder) {
 
 TEST_F(DealerTest, OneSeedDealsOneGame) {
     auto deal = [&] {
-        Seed(99);
+        RngSeed(&Game.rng, 99);
         StartMode(DifficultyHard);
         std::string out;
         for (int i = 0; i < 5; ++i) {

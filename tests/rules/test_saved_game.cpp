@@ -2,6 +2,7 @@
 #include "rules/saved_game.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include "core/game_files.h"
 #include "core/text_bytes.h"
 #include "rules/dealer.h"
+#include "rules/game_start.h"
+#include "rules/time_limit.h"
 #include "rules/example_player.h"
 #include "rules/move_rules.h"
 #include "game_fixture.h"
@@ -276,6 +279,61 @@ TEST_F(SavedGameTest, WatchingTheExampleKeepsThePlayersSavedGame) {
     Game.playerControlled = true;
     EXPECT_TRUE(SavedGameAvailable());
     EXPECT_TRUE(LoadSavedGame());
+}
+
+// The dealt shapes of the next few deals, with the blockers a full strip drops.
+std::string NextDeals() {
+    std::string out;
+    for (int i = 0; i < 8; ++i) {
+        if (!DealShape()) DropBlocker();
+        for (const Shape& d : Game.dispensers) out += d.present ? ShapePicture(d) + char('0' + d.colour) + "|" : "-|";
+    }
+    return out + BoardPicture()[0] + BoardPicture()[8];
+}
+
+TEST_F(SavedGameTest, AContinuedGameDealsOnAsTheSavedOneWould) {
+    StartNewGame(GameModeHard, 123456789);
+    DealShape();
+    PlaceSomething();
+    DealShape();
+    ASSERT_TRUE(SaveGame());
+    const std::vector<uint8_t> file = ReadUserFile(GameFileName(GameFileSavedGame));
+    const std::string dealtOn = NextDeals();
+
+    // Continued after other games have drawn from the generator: the saved one's deals come.
+    StartNewGame(GameModeEasy, 5);
+    NextDeals();
+    WriteWholeFile(UserFile(GameFileName(GameFileSavedGame)), file);
+    GameSeed(99);
+    StartGame(true);
+    ASSERT_EQ(1, Game.restoreCount);
+    EXPECT_EQ(123456789u, Game.seed);
+    EXPECT_EQ(dealtOn, NextDeals());
+
+    // A save without the generator (as older games wrote them), or with one the
+    // generator could not have made, continues with the generator set up before.
+    std::vector<uint8_t> image(file.begin(), file.begin() + SnapshotSize);
+    struct Case {
+        const char* name;
+        uint32_t offset;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"no generator", SnapshotWritten, std::vector<uint8_t>(SnapshotSize - SnapshotWritten, 0)},
+        {"a NaN in the lag table", SnapshotWritten + 8 + 4 * 7, {0x00, 0x00, 0xC0, 0x7F}},
+        {"an index past the table", SnapshotWritten + 8 + 4 * 100 + 4, {97, 0, 0, 0}},
+        {"a seed past the last", SnapshotWritten + 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> old = image;
+        std::copy(c.bytes.begin(), c.bytes.end(), old.begin() + c.offset);
+        WriteSealed(old);
+        GameSeed(99);
+        const Rng fresh = Game.rng;
+        StartGame(true);
+        EXPECT_EQ(1, Game.restoreCount) << c.name;
+        EXPECT_EQ(99u, Game.seed) << c.name;
+        EXPECT_EQ(0, std::memcmp(&fresh, &Game.rng, sizeof fresh)) << c.name;
+    }
 }
 
 TEST_F(SavedGameTest, AFinishedGameIsNotSaved) {

@@ -73,7 +73,7 @@ protected:
     };
 
     Outcome PlayGame(int seed, int32_t difficulty, bool relaxing) {
-        Seed(seed);
+        RngSeed(&Game.rng, seed);
         StartMode(difficulty, relaxing);
         StartExample(0);
         DealShape();

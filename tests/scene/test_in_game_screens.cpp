@@ -194,6 +194,66 @@ TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
     EXPECT_EQ(Game.playTicks, 15);
 }
 
+TEST_F(InGameScreensTest, TheDealsOfASeedDoNotDependOnTheFramesDrawn) {
+    // The same game, moves and times, played at 60 frames a second and at
+    // over 300, with a pause in between: the ornaments (sparkles on the
+    // boxes, the pause cover) draw every frame, the deals stay the same.
+    auto play = [&](uint32_t frameMs) {
+        Game = GameSession{};
+        platform.now = 5000;
+        ClockSetTickBase(5000);
+        InGameQueueSeed(987654);
+        StartEasyGame();
+        for (int x = 0; x < 9; ++x) BoardAt(x, 8).content = static_cast<int8_t>(1 + x % 6);
+        BoardAt(8, 8).content = CellEmpty;
+        std::string deals;
+        auto runUntil = [&](uint32_t t) {
+            while (NowMs() < t) {
+                Advance(frameMs);
+                Screens.run[Screens.currentScreen]();
+            }
+        };
+        runUntil(9000);
+        KeyRelease(52);  // P
+        runUntil(12000);
+        KeyRelease(52);
+        runUntil(40000);
+        for (const Shape& d : Game.dispensers) {
+            deals += d.present ? char('0' + d.colour) : '-';
+            for (int8_t c : d.cells) deals += char('0' + c);
+        }
+        for (const BoardCell& cell : Game.board.cells) deals += ".123456XB"[cell.content];
+        return deals;
+    };
+    const std::string steady = play(16);
+    EXPECT_EQ(steady, play(3));
+    EXPECT_NE(std::string::npos, steady.find('X')) << "the strip filled up and blockers fell";
+    EXPECT_EQ(987654u, Game.seed);
+}
+
+TEST_F(InGameScreensTest, DrawingNeverTouchesTheGamesGenerator) {
+    StartEasyGame();
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; y += 2) BoardAt(x, y).content = static_cast<int8_t>(1 + (x + y) % 6);
+    const Rng game = Game.rng;
+    const Rng ornaments = *SceneOrnamentRng();
+    bool sparkled = false;
+    for (int i = 0; i < 3000; ++i) {
+        Advance(16);
+        DrawGameScene();
+        sparkled |= Game.sparkleX >= 0;
+    }
+    Screens.currentScreen = ScreenPaused;
+    PauseBegin();
+    for (int i = 0; i < 300; ++i) DrawPausedBoard();
+    EXPECT_EQ(0, std::memcmp(&game, &Game.rng, sizeof game));
+    EXPECT_NE(0, std::memcmp(&ornaments, SceneOrnamentRng(), sizeof ornaments));
+    EXPECT_TRUE(sparkled);
+    bool covered = false;
+    for (uint8_t state : Game.pauseCellState) covered |= state != 2;
+    EXPECT_TRUE(covered) << "the pause cover changed some cells";
+}
+
 TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {
     StartEasyGame();
     const uint32_t start = Game.timerStart;

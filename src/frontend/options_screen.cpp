@@ -1,0 +1,131 @@
+// The Options screen: its two pages of option buttons, laid out, stepped and saved from the option
+// records, and the volume keys.
+//
+// The first page stays as the handheld had it; a "More Options" button in its free space leads to
+// the second, the desktop's options, and Back there comes back to the first page.
+#include <cstdio>
+
+#include "frontend/frontend.h"
+#include "frontend/frontend_internal.h"
+#include "scene/volume_keys.h"
+
+namespace {
+
+enum : int {
+    ButtonBack = 0,
+    ButtonMore = 6,  // on the first page, in the space below its options
+};
+
+OptionPage page = OptionPageFirst;
+
+// The button of a row: the first page's rows are buttons 2..4 (the handheld's numbers), the second
+// page's 1 and on.
+int RowButton(OptionPage on, int row) { return on == OptionPageFirst ? 2 + row : 1 + row; }
+
+// "Label: value" of the option at place.
+void PlaceText(int option, const OptionPlace& place, char (&text)[64]) {
+    snprintf(text, sizeof text, "%s: %s", place.label, OptionValueText(option, OptionValues[option]));
+}
+
+// Calls f(option, place) for every option place on the page on show.
+template <typename F>
+void ForEachPlace(F f) {
+    for (const OptionRecord& r : OptionRecords)
+        for (const OptionPlace& place : r.places)
+            if (place.page == page) f(r.id, place);
+}
+
+// Lays out the buttons of the page on show, with their texts.
+void LayOutPage() {
+    const int W = UiWidth(), H = UiHeight(), S = UiScale();
+    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, "Back", 1);
+    ForEachPlace([&](int option, const OptionPlace& place) {
+        char text[64];
+        PlaceText(option, place, text);
+        SetMenuButton(RowButton(page, place.row), W / 2, (56 + 24 * place.row) * S, 12, text, 1);
+    });
+    if (page == OptionPageFirst) SetMenuButton(ButtonMore, W / 2, 150 * S, 10, "More Options", 1);
+    SetButtonShortcut(KeyEscape, ButtonBack);
+}
+
+// Puts the options' current values on the page's buttons.
+void RefreshPage() {
+    ForEachPlace([](int option, const OptionPlace& place) {
+        char text[64];
+        PlaceText(option, place, text);
+        SetButtonText(RowButton(page, place.row), text);
+    });
+}
+
+// What an option's new value changes at once, beyond what the game reads as it goes.
+void OptionChanged(int option) {
+    if (option == OptionBoxMarks) ApplyBoxMarks();
+}
+
+// Steps the option whose button is hot; false when hot is no option's button.
+bool StepOption(int hot) {
+    bool stepped = false;
+    ForEachPlace([&](int option, const OptionPlace& place) {
+        if (stepped || RowButton(page, place.row) != hot) return;
+        OptionValues[option] = OptionNextValue(option, place);
+        OptionChanged(option);
+        stepped = true;
+    });
+    return stepped;
+}
+
+// Takes the queued key events and acts on the volume keys, refreshing the page.
+void VolumeKeys() {
+    // The volume keys are taken out of the queue; every other key goes back in
+    // its order for the buttons' keyboard selection.
+    bool changed = false;
+    InputEvent others[EventQueueSlots];
+    int otherCount = 0;
+    for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
+        const bool volume =
+            VolumeKeyStep(e.type == InputRelease ? e.code : -1) || (e.type == InputPress && VolumeKeyIs(e.code));
+        if (e.type == InputRelease && volume) changed = true;
+        if (!volume && otherCount < EventQueueSlots) others[otherCount++] = e;
+    }
+    for (int i = 0; i < otherCount; ++i) EventQueuePush(&Input.keys, others[i]);
+    if (changed) RefreshPage();
+}
+
+}  // namespace
+
+bool OptionsEnter(uint8_t) {
+    page = OptionPageFirst;
+    LayOutPage();
+    return true;
+}
+
+void OptionsRun() {
+    const int W = UiWidth(), S = UiScale();
+    FrontEndBackground();
+    TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
+    VolumeKeys();
+    const int hot = UpdateButtons();
+    const InputEvent e = PopPointerEvent();
+    if (!StylusReleased(e)) return;
+    if (hot == ButtonBack) {
+        RequestFade();
+        PlayEffect(11, 0);
+        if (page == OptionPageSecond) {
+            ClearAllButtons();
+            OptionsEnter(0);
+            return;
+        }
+        SwitchBack();
+        SaveSettings();
+        ApplyHintsOption();
+    } else if (hot == ButtonMore && page == OptionPageFirst) {
+        RequestFade();
+        PlayEffect(11, 0);
+        ClearAllButtons();
+        page = OptionPageSecond;
+        LayOutPage();
+    } else if (StepOption(hot)) {
+        RefreshPage();
+        PlayEffect(11, 0);
+    }
+}
