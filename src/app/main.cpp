@@ -27,7 +27,8 @@ const char UsageText[] =
     "\n"
     "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
-    "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
+    "               [--frame-log FILE] [--audio-log FILE] [--every-frame]\n"
+    "               [--help] [--version]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
@@ -39,11 +40,14 @@ const char UsageText[] =
     "                     that moves only when the game waits\n"
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
-    "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
-    "                     desktop also the frames and pictures the window got so\n"
-    "                     far, and the delay from each pointer input to its picture)\n"
+    "  --frame-log FILE   write the start time of every frame to FILE (\"same\" after\n"
+    "                     a headless frame that showed nothing new; on the desktop\n"
+    "                     the frames and pictures the window got so far, and the\n"
+    "                     delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE\n"
     "                     (needs --headless)\n"
+    "  --every-frame      draw every frame, also while nothing on the screen moves\n"
+    "                     (the game otherwise sleeps until the next change)\n"
     "  --help, -h         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -101,6 +105,7 @@ struct Options {
     std::string frameLog;
     std::string audioLog;
     long maxFrames = 0;
+    bool everyFrame = false;
 };
 
 long maxFrames = 0;
@@ -110,8 +115,11 @@ uint32_t exitHandlerTime = 0;
 std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
 std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
 std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
+std::vector<bool> framesUnchanged;        // headless: the frame showed the same picture as the one before
+uint64_t unchangedSoFar = 0;
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
+HeadlessHost* headlessHost = nullptr;
 
 void RunFrameOfScreens() { RunScreenFrame(); }
 
@@ -122,6 +130,11 @@ void AfterFrame() {
         if (desktopHost) {
             framesShown.push_back(desktopHost->PresentedFrames());
             picturesSent.push_back(desktopHost->PicturesSent());
+        }
+        if (headlessHost) {
+            const uint64_t unchanged = headlessHost->UnchangedPresentCount();
+            framesUnchanged.push_back(unchanged != unchangedSoFar);
+            unchangedSoFar = unchanged;
         }
     }
     ++framesRun;
@@ -175,6 +188,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->headless = true;
         } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0) {
             // Read by the configuration step through HasSwitch.
+        } else if (a == "--every-frame") {
+            o->everyFrame = true;
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -228,10 +243,15 @@ bool WriteFrameLog(const std::string& path) {
     for (size_t i = 0; i < frameTimes.size(); ++i) {
         if (i < framesShown.size() && i < picturesSent.size())
             std::fprintf(f, "frame %zu %u %lu %lu\n", i + 1, frameTimes[i], framesShown[i], picturesSent[i]);
+        else if (i < framesUnchanged.size() && framesUnchanged[i])
+            std::fprintf(f, "frame %zu %u same\n", i + 1, frameTimes[i]);
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
     if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
+    // Frames drawn that showed nothing new (the loop sleeps through most of those).
+    if (headlessHost)
+        std::fprintf(f, "unchanged-frames %llu\n", static_cast<unsigned long long>(headlessHost->UnchangedPresentCount()));
     if (desktopHost) {
         // What only the desktop knows: the frames the window really showed
         // (none while unfocused), and the sound device's sleeps.
@@ -304,6 +324,7 @@ int main(int argc, char** argv) {
         headless->KeepAudioEvents(!options.audioLog.empty());
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
+        headlessHost = headless.get();
     } else {
         options.host.desktopId = ZENTILE_APP_ID;
         desktop = std::make_unique<SdlHost>(options.host);
@@ -328,6 +349,7 @@ int main(int argc, char** argv) {
     logFrames = !options.frameLog.empty();
     if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
+    ShellSleepWhenStill(!options.everyFrame);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
     ShellSetFrameHandler(RunFrameOfScreens);
@@ -361,5 +383,6 @@ int main(int argc, char** argv) {
     }
     HostSetCurrent(nullptr);
     desktopHost = nullptr;
+    headlessHost = nullptr;
     return status;
 }

@@ -17,6 +17,11 @@ namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
+// The last play frame changed the game after drawing the board (a step, a
+// deal, a move): the next frame must show it.
+bool ChangedAfterDrawing = false;
+
+bool StepShows(const GameSession& g);
 
 // The seed of the next new game. The intro chooses it and In Game starts the
 // same game again with it, so the intro's board is the game's.
@@ -158,7 +163,11 @@ void FinishEndedGame(GameSession& g) {
 // The time limit of the play frame; ends the game when a shape is due, no
 // dispenser is free and nothing fits.
 void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
-    if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
+    const TimeLimitResult result = RunTimeLimit(shapesPresent);
+    // A shape dealt comes in unseen (it fades in with the steps), but the
+    // fit flags it worked out again may light or put out a glow.
+    if (result == TimeLimitDealt ? GlowEnabled() : result != TimeLimitNothing) ChangedAfterDrawing = true;
+    if (result != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
     EndGame(g.playerControlled ? "Game Over" : "Example Over", false);
@@ -237,6 +246,7 @@ void InGameScreensRegister() {
     RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
     RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
     RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+    RegisterScreenStillness(ScreenInGame, InGameQuietUntil, InGameSkippedFrame);
 }
 
 // --- Game control -----------------------------------------------------------
@@ -279,7 +289,9 @@ void PauseEnd() {
     SetCurrentScreen(ScreenInGame);
 }
 
-void GameStep() {
+void GameStep() { GameStepAt(NowMs()); }
+
+void GameStepAt(uint32_t now) {
     GameSession& g = Game;
     if (g.glowRising) {
         if (++g.glowLevel >= 7) {
@@ -290,7 +302,7 @@ void GameStep() {
         g.glowLevel = 0;
         g.glowRising = true;
     }
-    g.lastStepTime = NowMs();
+    g.lastStepTime = now;
     if (SceneCurrentScreen() == ScreenInGame && !g.ended) {
         g.playTicks++;
         if (g.playerControlled) {
@@ -544,6 +556,7 @@ bool InGameEnter(uint8_t argument) {
 
 void InGameRun() {
     GameSession& g = Game;
+    ChangedAfterDrawing = false;
     KeyboardPlayFrame();
     HandleGameKeys();
     // A window that loses the focus pauses the player's game, so the time
@@ -567,7 +580,10 @@ void InGameRun() {
             return;
         }
     }
-    if (NowMs() - g.lastStepTime > SceneStepMs) GameStep();
+    if (NowMs() - g.lastStepTime > SceneStepMs) {
+        if (StepShows(g)) ChangedAfterDrawing = true;
+        GameStep();
+    }
     if (g.ended) return;
 
     RunPlayTimeLimit(g, shapes);
@@ -593,11 +609,113 @@ void InGameRun() {
 
     if (g.pendingAction != ActionNone) {
         RunPendingAction(g);
+        ChangedAfterDrawing = true;
     } else if (g.playerControlled) {
         HandleStylus();
     } else {
         RunExamplePlayer();
     }
+}
+
+// --- Standing still -------------------------------------------------------------
+
+namespace {
+
+// The longest a still game sleeps at once: a wrong guess costs no more.
+constexpr uint32_t QuietLongestMs = 5000;
+
+// Game steps fall on the first frame start more than SceneStepMs after the last.
+uint32_t StepPeriod() {
+    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    return (SceneStepMs + length) / length * length;
+}
+
+bool HasBomb(const Shape& shape) {
+    if (!shape.present) return false;
+    for (int8_t cell : shape.cells)
+        if (cell == CellBomb) return true;
+    return false;
+}
+
+// Whether the next game step changes the picture: the glow of shapes that fit
+// nowhere pulses, a shape fades in, bombs change frame, a sparkle runs, points
+// count up, or the good-score hint is asked for.
+bool StepShows(const GameSession& g) {
+    // Points that count down a score of 0 leave it at 0.
+    if (g.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
+    const bool glow = GlowEnabled();
+    auto shows = [glow](const Shape& s) { return s.present && ((glow && s.fits == 0) || s.fade < 100 || HasBomb(s)); };
+    if (shows(g.held)) return true;
+    for (const Shape& d : g.dispensers)
+        if (shows(d)) return true;
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.content == CellBomb) return true;
+    const int32_t best = GameBestScore();
+    return !Hints.goodScoreNoted && best > 0 && g.score > best / 2;
+}
+
+}  // namespace
+
+bool InGameQuietUntil(uint32_t* tick) {
+    const GameSession& g = Game;
+    if (ChangedAfterDrawing) return false;
+    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || !g.dispensersShown ||
+        g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
+        return false;
+    if (Shell.frameLength <= 0 || g.timeLimit <= 0 || CountShapesPresent() == 0) return false;
+    // Anything that moves from frame to frame (a turn), or whose steps make
+    // sounds and change the board (a removal).
+    if (g.held.present && g.held.turnProgress < 100) return false;
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.removalTimer > 0) return false;
+    uint32_t sparkleAt = 0;
+    if (g.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
+
+    const uint32_t now = NowMs();
+    uint32_t at = now + QuietLongestMs;
+    auto earlier = [&at](uint32_t t) {
+        if (static_cast<int32_t>(t - at) < 0) at = t;
+    };
+    // The time limit runs out on the first millisecond past it.
+    earlier(g.timerStart + static_cast<uint32_t>(g.timeLimit) + 1);
+    if (!DealIndicatorStillUntil(now, &at)) return false;
+    if (g.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
+    // A step shows in the frame after it.
+    const uint32_t period = StepPeriod();
+    if (StepShows(g)) earlier(g.lastStepTime + period + static_cast<uint32_t>(Shell.frameLength));
+
+    enum { HintsOff = 3 };
+    const bool hintsOff = OptionValues[OptionGameHints] == HintsOff;
+    if (Hints.showing >= 0) {
+        if (hintsOff) return false;
+        earlier(Hints.lastCall + (HintShowMs - Hints.shownFor));
+    } else if (!hintsOff) {
+        const uint32_t gapEnd = Hints.lastCall + (Hints.quietFor < HintGapMs ? HintGapMs - Hints.quietFor : 0);
+        bool pending = false;
+        for (const InfoTip& tip : InfoTips) pending = pending || tip.pending;
+        if (pending) {
+            earlier(gapEnd);
+        } else if (const int32_t ticks = HintsNextRequestTicks(); ticks >= 0) {
+            // The step that asks for it, and the hint on show in that frame once the gap has passed.
+            const uint32_t asked = g.lastStepTime + static_cast<uint32_t>(ticks - g.playTicks) * period;
+            earlier(static_cast<int32_t>(asked - gapEnd) < 0 ? gapEnd : asked);
+        }
+    }
+    *tick = at;
+    return true;
+}
+
+bool InGameSkippedFrame(uint32_t at) {
+    GameSession& g = Game;
+    if (SceneCurrentScreen() != ScreenInGame || g.ended) return true;
+    const int shapes = CountShapesPresent();
+    if (at - g.lastStepTime > SceneStepMs) GameStepAt(at);
+    ComputeTimeLimitAt(shapes, at);
+    // A deal or a blocker due is the frame's own work: it is drawn.
+    if (g.ended || g.timeLeft < 0 || shapes == 0 || g.newShapeRequested) return true;
+    if (!g.playerControlled) return false;
+    const int before = Hints.showing;
+    return HintsAdvance(at) != before;
 }
 
 // --- Paused Mode --------------------------------------------------------------

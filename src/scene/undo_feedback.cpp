@@ -122,3 +122,5 @@ void DrawUndoFeedback() {
 }
 
 void UndoFeedbackReset() { State = Feedback{}; }
+
+bool UndoFeedbackShowing() { return State.leaving || State.changeShown || State.reason != UndoAllowed; }

@@ -17,3 +17,5 @@ void DrawUndoFeedback();
 
 // Ends every effect and forgets which reasons were shown (a new game).
 void UndoFeedbackReset();
+// True while any of the feedback shows (it changes from frame to frame).
+bool UndoFeedbackShowing();

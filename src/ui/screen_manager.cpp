@@ -39,6 +39,27 @@ void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run) {
     Screens.run[id] = run;
 }
 
+void RegisterScreenStillness(int id, ScreenQuietHandler quiet, ScreenSkippedHandler skipped) {
+    if (id < 0 || id >= ScreenCount) return;
+    Screens.quiet[id] = quiet;
+    Screens.skipped[id] = skipped;
+}
+
+bool ScreenQuietUntil(uint32_t* tick) {
+    const uint8_t current = Screens.currentScreen;
+    if (Screens.fadeRequest || Screens.fadeCounter > 0 || current >= ScreenCount || !Screens.quiet[current])
+        return false;
+    // The pointer image follows the pointer: not a still picture.
+    if (Screens.imageIds[ManagerImagePointer] != -1) return false;
+    return Screens.quiet[current](tick);
+}
+
+bool ScreenSkippedFrame(uint32_t at) {
+    const uint8_t current = Screens.currentScreen;
+    if (current >= ScreenCount || !Screens.skipped[current]) return true;
+    return Screens.skipped[current](at);
+}
+
 bool SwitchScreen(int id, uint8_t argument, bool mayRefuse) {
     ClearKeyEvents();
     ClearPointerEvents();

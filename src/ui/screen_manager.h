@@ -43,6 +43,12 @@ constexpr int32_t ScreenFadeFrames = 90;
 
 using ScreenEnterHandler = bool (*)(uint8_t argument);
 using ScreenRunHandler = void (*)();
+// After the run handler: true, with *tick, when nothing the screen draws can
+// change before NowMs() reaches tick unless input comes.
+using ScreenQuietHandler = bool (*)(uint32_t* tick);
+// The bookkeeping of a frame not drawn while the screen stood still, at the
+// time it would have started; true when the picture changed after all.
+using ScreenSkippedHandler = bool (*)(uint32_t at);
 
 // The manager's process-wide state. The twelve buttons and the keyboard
 // selection it holds are `Buttons` (ui/menu_buttons.h).
@@ -61,6 +67,8 @@ struct ScreenManager {
     uint8_t optionFlags = 0;
     ScreenEnterHandler enter[ScreenCount] = {};
     ScreenRunHandler run[ScreenCount] = {};
+    ScreenQuietHandler quiet[ScreenCount] = {};
+    ScreenSkippedHandler skipped[ScreenCount] = {};
     int32_t imageIds[ManagerImageCount] = {0, -1, -1, -1, -1, -1};
     int32_t soundIds[ManagerSoundCount] = {-1, -1, -1, -1, -1};
 };
@@ -74,6 +82,15 @@ const char* ScreenName(int id);
 
 // Stores the two handlers under the id; ignored for an id of 11 or more.
 void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run);
+// Lets a screen stand still between changes: how long its picture stays as
+// it is, and the bookkeeping of the frames not drawn meanwhile.
+void RegisterScreenStillness(int id, ScreenQuietHandler quiet, ScreenSkippedHandler skipped);
+// True, with *tick, when the current screen says its picture stays as it is
+// until tick; false while a cross-fade runs or the screen cannot tell.
+bool ScreenQuietUntil(uint32_t* tick);
+// The current screen's bookkeeping of a frame not drawn; true when its
+// picture changed after all (or it has none to run).
+bool ScreenSkippedFrame(uint32_t at);
 // Empties the key and pointer queues, deactivates every touch region and
 // clears the buttons; then, if the id has an enter handler, calls it with the
 // argument and makes the id current unless the handler refused and mayRefuse

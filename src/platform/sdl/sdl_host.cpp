@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int BackWidth = 240;
+constexpr uint32_t SdlPadPollMs = 20;
 constexpr int BackHeight = 320;
 
 // SDL key codes to the virtual-key codes of the shell's key map.
@@ -304,8 +305,17 @@ public:
     }
 
     // Sends the rectangle of w by h pixels at (x, y) of the image to the window.
+    // A small rectangle goes through the connection itself: the bytes are
+    // copied out at once, so no completion has to come back and wake the
+    // game (a still game changes a few rows at a time).
+    static constexpr size_t CopiedPutBytes = 64 * 1024;
     void Put(int x, int y, int w, int h) {
         if (!image_ || w <= 0 || h <= 0) return;
+        if (static_cast<size_t>(h) * static_cast<size_t>(image_->bytes_per_line) <= CopiedPutBytes && !busy_) {
+            XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XFlush(display_);
+            return;
+        }
         XShmPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                      True);
         XFlush(display_);
@@ -1164,6 +1174,11 @@ void SdlHost::MessageWait(uint32_t ms) {
     // on time; then the wait lasts until a message comes.
     const uint32_t due = s.AudioSleepDue();
     if (due > 0 && due < ms) ms = due;
+    // A game controller's input does not wake the wait below: while the
+    // window has the focus, the controllers are looked at this often.
+    if (s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) && SdlGamepadsActive(&s.pads) &&
+        ms > SdlPadPollMs)
+        ms = SdlPadPollMs;
     if (!s.videoStarted) {
         SleepUntil(TickCount() + ms);
         return;
