@@ -8,7 +8,7 @@ configure_file(${ZK_DIST_DIR}/zentile.metainfo.xml.in ${ZK_DIST_OUT}/${ZENTILE_A
 configure_file(${ZK_DIST_DIR}/zentile.6.in ${ZK_DIST_OUT}/zentile.6 @ONLY)
 
 install(TARGETS zentile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${ZK_DATA_FILES} DESTINATION ${ZENTILE_DATADIR}/data)
+install(FILES ${ZK_DATA_FILES} ${ZK_CATALOGUE_FILES} DESTINATION ${ZENTILE_DATADIR}/data)
 install(FILES ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS ZK_ICON_SIZES)

@@ -14,6 +14,7 @@
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
 #include "sound/sound.h"
@@ -66,11 +67,19 @@ const char UsageText[] =
     "  padplug, padunplug   plug the virtual pad in (the first pad line does too)\n"
     "                or out; unplugging it pauses a game\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "  wait FILE     stop the clock until FILE exists or a quit signal comes (at most\n"
+    "                60 s of real time), so a test can act at a known moment\n"
     "  focus out, focus in   the window loses the keyboard focus or gets it back;\n"
     "                        no frames run while it is away\n"
     "\n"
+    "A headless run whose script has no close (or that has no script) and no\n"
+    "--max-frames is closed after the script's last line, with status 2.\n"
+    "SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGUSR1 close the game as its window does:\n"
+    "the game in play, the options and the scores are saved.\n"
+    "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
-    "command line or script, 3 when a log, shot or dump cannot be written.\n"
+    "command line or script (or one that ends without a close), 3 when a log, shot\n"
+    "or dump cannot be written.\n"
     "\n"
     "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
     "the high scores (scores.khs) and the saved game (zentback.dat) are the\n"
@@ -345,6 +354,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A headless run always ends: a script without a close, or none at all, is
+    // closed once nothing is left to happen.
+    if (headless && options.maxFrames == 0)
+        ScriptEndWhenDone(headless.get(), options.script.empty() ? nullptr : options.script.c_str());
+    // The ordinary ways of ending a program from outside save the game as a close does.
+    QuitSignalsInstall();
+
     maxFrames = options.maxFrames;
     logFrames = !options.frameLog.empty();
     if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
@@ -377,6 +393,7 @@ int main(int argc, char** argv) {
             if (status == 0) status = 3;
         }
     }
+    if (ScriptEndedWithoutClose() && status == 0) status = 2;
     if (!ScriptRunFailure().empty()) {
         std::fprintf(stderr, "zentile: %s\n", ScriptRunFailure().c_str());
         if (status == 0) status = 3;

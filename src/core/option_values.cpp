@@ -11,6 +11,10 @@ namespace {
 // becomes Normal.
 int32_t SoundNormalOrOff(int32_t value) { return value == 1 ? 4 : 1; }
 
+// The second page's Volume button steps upwards, as a player expects: Off, Quiet, Lower,
+// Normal, Loud, then Off again (the stored names run the other way, loudest first).
+int32_t VolumeUpwards(int32_t value) { return value > 0 && value <= 4 ? value - 1 : 4; }
+
 }  // namespace
 
 constexpr OptionRecord OptionRecords[OptionCount] = {
@@ -18,52 +22,61 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .key = "ScreenMode",
      .values = {"Window Mode", "Fullscreen"},
      .initial = 0,
+     .texts = {MsgValueWindowMode, MsgValueFullscreen},
      .handheldRow = true,
      .storedEarly = true},
     {.id = OptionSound,
      .key = "SoundVolume",
      .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
      .initial = 1,
+     .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
      .handheldRow = true,
      .storedEarly = true,
-     .places = {{OptionPageFirst, 0, "Sound", SoundNormalOrOff}, {OptionPageSecond, 3, "Volume"}}},
+     .places = {{OptionPageFirst, 0, MsgOptionSound, SoundNormalOrOff},
+                {OptionPageSecond, 3, MsgOptionVolume, VolumeUpwards}}},
     {.id = OptionEffects,
      .key = "EffectsLevel",
      .values = {"Full", "Reduced"},
      .initial = 0,
+     .texts = {MsgValueFull, MsgValueReduced},
      .handheldRow = true,
      .storedEarly = true,
-     .places = {{OptionPageFirst, 1, "Effects"}}},
+     .places = {{OptionPageFirst, 1, MsgOptionEffects}}},
     {.id = OptionGameHints,
      .key = "ShowHints",
      .values = {"Show All", "Auto Hints", "Reset Hints", "Off"},
      .initial = 2,
+     .texts = {MsgValueShowAll, MsgValueAutoHints, MsgValueResetHints, MsgValueHintsOff},
      .handheldRow = true},
     {.id = OptionBadShapesGlow,
      .key = "BadShapeGlow",
      .values = {"Yes", "Easy", "Never"},
      .initial = 1,
+     .texts = {MsgValueGlowYes, MsgValueGlowEasy, MsgValueGlowNever},
      .handheldRow = true,
      .storedEarly = true,
-     .places = {{OptionPageFirst, 2, "Bad Shapes Glow"}}},
+     .places = {{OptionPageFirst, 2, MsgOptionGlow}}},
     // "Click Places": a mouse click places; "Tap Turns": the handheld's rule, a tap on the held shape turns it.
     {.id = OptionMousePlacing,
      .key = "MousePlacing",
      .values = {"Click Places", "Tap Turns"},
      .initial = 0,
-     .places = {{OptionPageSecond, 0, "Mouse"}}},
+     .texts = {MsgValueClickPlaces, MsgValueTapTurns},
+     .places = {{OptionPageSecond, 0, MsgOptionMouse}}},
     // The landing preview under the carried shape.
     {.id = OptionPreview,
      .key = "LandingPreview",
      .values = {"On", "Off"},
      .initial = 0,
-     .places = {{OptionPageSecond, 1, "Preview"}}},
+     .texts = {MsgValuePreviewOn, MsgValuePreviewOff},
+     .places = {{OptionPageSecond, 1, MsgOptionPreview}}},
     // Each box colour carries its own mark.
     {.id = OptionBoxMarks,
      .key = "BoxMarks",
      .values = {"Off", "On"},
      .initial = 0,
-     .places = {{OptionPageSecond, 2, "Box Marks"}}},
+     .texts = {MsgValueMarksOff, MsgValueMarksOn},
+     .places = {{OptionPageSecond, 2, MsgOptionBoxMarks}}},
 };
 
 namespace {
@@ -79,9 +92,17 @@ constexpr bool RecordsInOrder() {
         if (OptionRecords[i].id != i || OptionRecords[i].initial < 0 ||
             OptionRecords[i].initial >= CountValues(OptionRecords[i]))
             return false;
+    // Every value has its text, and every place its label.
+    for (const OptionRecord& r : OptionRecords) {
+        for (int v = 0; v < CountValues(r); ++v)
+            if (r.texts[v] >= MsgCount) return false;
+        for (const OptionPlace& place : r.places)
+            if (place.page != OptionPageNone && place.label >= MsgCount) return false;
+    }
     return true;
 }
-static_assert(RecordsInOrder(), "one record per option, in id order, its default one of its values");
+static_assert(RecordsInOrder(),
+              "one record per option, in id order, its default one of its values, its values and places with texts");
 
 }  // namespace
 
@@ -126,7 +147,7 @@ const char* OptionStoredName(int option, int32_t value) {
 const char* OptionValueText(int option, int32_t value) {
     const OptionRecord& r = OptionRecords[option];
     const int i = ValueIndex(r, value);
-    return i < 0 ? "" : r.texts[i] ? r.texts[i] : r.values[i];
+    return i < 0 ? "" : r.texts[i] < MsgCount ? MsgText(r.texts[i]) : r.values[i];
 }
 
 int32_t OptionNextValue(int option, const OptionPlace& place) {

@@ -5,8 +5,9 @@
 // Adding an option is one record and its use:
 //   1. its id in OptionId below, before OptionCount;
 //   2. its record in OptionRecords (option_values.cpp), in id order: the settings key, the stored
-//      names, the default, the label and, when it shows, the page and row (the options screen
-//      lays out, steps and saves it from the record alone);
+//      names, the default, the texts of its values and, when it shows, its text, page and row
+//      (the options screen lays out, steps and saves it from the record alone);
+//      the texts are entries of the message table (core/messages.h), so that they translate;
 //   3. its use: the code that reads OptionValues[id] (a small helper below reads best).
 // Stored names are what config.xml keeps and must never change once shipped; what the button
 // shows is label and value texts, which may change freely.
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include "core/messages.h"
 
 enum OptionId : int {
     OptionDisplay = 0,  // the handheld's own five first
@@ -40,7 +43,7 @@ enum OptionPage : uint8_t {
 struct OptionPlace {
     OptionPage page = OptionPageNone;
     int8_t row = 0;               // 0 at the top
-    const char* label = nullptr;  // the button shows "label: value text"
+    MsgId label = MsgCount;  // the button's text, with %s for the value ("Sound: %s")
     // The value a press moves to from value; null steps through all values in order, back to the
     // first after the last.
     int32_t (*step)(int32_t value) = nullptr;
@@ -52,8 +55,10 @@ struct OptionRecord {
     // The stored names, in value order, null after the last. Matched ignoring case when read.
     const char* values[OptionValueMax];
     int32_t initial;  // the value before config.xml is read, and of a missing or unknown name
-    // Texts the button shows for each value; null: the stored names.
-    const char* texts[OptionValueMax] = {};
+    // Texts the button shows for each value, in value order (MsgCount after the last): what
+    // the player reads, in the language chosen, while config.xml keeps the stored names.
+    MsgId texts[OptionValueMax] = {MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount,
+                                   MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount, MsgCount};
     // Read as the handheld read its options: a text is compared with all OptionHandheldRow names
     // of the row (the empty ones beyond its values too), the last match wins, and a text that
     // matches none leaves the value as it was. Otherwise only the option's own names count and

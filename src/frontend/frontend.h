@@ -23,8 +23,13 @@ extern bool FirstRun;
 
 // Empties the settings store, writes the defaults, loads "config.xml" from the user
 // folder and reads the options, the last name and the start counter from it.
-// A missing or damaged file leaves the defaults.
+// A missing or damaged file leaves the defaults (a damaged one is kept aside, one that
+// cannot be read is held back, as PlayerFileLoad does). Of the keys the game does not
+// know, only well-formed ones are kept, SettingsUnknownLimit bytes of them at most, so a
+// damaged file cannot make the next one grow.
 void LoadSettings();
+// Bytes of config.xml that keys the game does not know may take.
+constexpr size_t SettingsUnknownLimit = 2048;
 // Writes the options, "Plays" and the last name into the store and saves "config.xml".
 bool SaveSettings();
 // Reads or writes the shown count of every registered hint as "InfoTip<n+1>".
@@ -33,6 +38,8 @@ void LoadTipCounts();
 void SaveTipCounts();
 // Registers the eleven hint texts with their limits.
 void RegisterGameTips();
+// Gives the hints the current language's texts, keeping their counts.
+void RetextGameTips();
 // Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
 // (which the settings file cannot keep in a value) and '=' and '\\' (which the line
 // editor treats as deletes), so that a name typed on the hardware keyboard survives
@@ -43,7 +50,7 @@ void FilterPlayerName(char* name);
 // Start-up and exit
 // ---------------------------------------------------------------------------
 
-// Registers the enter and run handlers of all ten screens with the screen manager.
+// Registers every screen of the game with the screen manager.
 void RegisterGameScreens();
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
@@ -106,12 +113,14 @@ void HighScoresInsert();
 // Fills the empty end of the table with invented entries whose scores are multiples
 // of 10 from low to high.
 void HighScoresFillDefaults(int32_t low, int32_t high);
-// Loads the table from a sealed file in the user folder, inserting every stored entry.
-// Fails, saying why, when the file is missing (result.missing), is not a regular file,
-// is too large, fails its digest check, is foreign, or does not hold what it says (the
-// table is then emptied); the caller fills in defaults.
+// Loads the table from a sealed file in the user folder (PlayerFileLoad), inserting every
+// stored entry. Fails when the file is missing (result.missing), cannot be read (it is
+// then held back: left as it is and not written in this run), or is damaged: not a
+// regular file, too large, its digest broken, foreign, or not holding what it says (it is
+// then kept aside as scores.khs.damaged...). The table is then empty and one line says
+// why; the caller fills in defaults.
 FileResult HighScoresLoad(const char* name);
-// Replaces the file in the user folder whole with the sealed table (FileReplace). On
+// Replaces the file in the user folder whole with the sealed table (PlayerFileSave). On
 // failure the old file stays as it was and one line on standard error says why.
 FileResult HighScoresSave(const char* name);
 // Writes the file image of the table (without the trailer) into out, with the given
@@ -140,18 +149,6 @@ void FrontEndBackground();
 // nothing happens when size is 0.
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size);
 
-bool TitleEnter(uint8_t argument);
-void TitleRun();
-bool ChooseLevelEnter(uint8_t argument);
-void ChooseLevelRun();
-bool InstructionsEnter(uint8_t argument);
-void InstructionsRun();
-bool OptionsEnter(uint8_t argument);
-void OptionsRun();
-bool HiScoresEnter(uint8_t argument);
-void HiScoresRun();
-bool GameOverEnter(uint8_t argument);
-void GameOverRun();
 // When the GameOver screen is current and still waiting for a new high score's name, or
 // the player's game has just ended with one and still shows its closing message, enters
 // the score under the name typed so far and saves the scores file (nothing to hear: used

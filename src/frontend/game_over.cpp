@@ -3,14 +3,24 @@
 #include <cstring>
 
 #include "core/game_files.h"
+#include "core/messages.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
+#include "core/messages.h"
 
 namespace {
 
 // Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
-const char KeyboardLayout[] = "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~";
 constexpr int KeyboardRowLength = 14;
+constexpr size_t KeyboardKeys = 4 * KeyboardRowLength;
+char KeyboardLayout[KeyboardKeys + 1] = "";
+
+// The layout of the current language, or the English one when it is not four rows.
+void ChooseKeyboardLayout() {
+    const char* layout = MsgText(MsgKeyboardLayout);
+    if (strlen(layout) != KeyboardKeys) layout = MsgEnglish(MsgKeyboardLayout);
+    snprintf(KeyboardLayout, sizeof KeyboardLayout, "%s", layout);
+}
 constexpr int KeyboardKeyHeight = 17;
 constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
@@ -32,10 +42,10 @@ void KeyLabel(char c, char* label) {
         strcpy(label, "<<");
         return;
     case '@':
-        strcpy(label, "OK");
+        snprintf(label, 8, "%s", MsgText(MsgKeyOk));
         return;
     case '_':
-        strcpy(label, "Sh");
+        snprintf(label, 8, "%s", MsgText(MsgKeyShift));
         return;
     case ' ':
         label[0] = 0;
@@ -178,7 +188,7 @@ int WalkKeyboard() {
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
 void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[KeyboardRowLength][4];
+    char labels[KeyboardRowLength][8];
     int widths[KeyboardRowLength];
     for (int r = 0; r < 4; ++r) {
         const char* row = KeyboardLayout + r * KeyboardRowLength;
@@ -260,8 +270,9 @@ void SetNameFieldText(bool caret) {
 
 }  // namespace
 
-bool GameOverEnter(uint8_t) {
+static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    ChooseKeyboardLayout();
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
@@ -279,8 +290,9 @@ void GameOverKeepPendingEntry() {
     if (entryOpen || entryDue) RecordEntry();
 }
 
-void GameOverRun() {
+static void GameOverRun() {
     const GameSession& g = Game;
+    if (!KeyboardLayout[0]) ChooseKeyboardLayout();
     if (g.endedBySave) {
         RequestFade();
         SwitchScreen(ScreenTitle, 0, false);
@@ -290,21 +302,21 @@ void GameOverRun() {
     DrawMessagePanel(11, 6, ColourFromRGB(20, 20, 100), 40);
 
     const uint8_t centred = TextCentre | TextShadow;
-    char text[64];
+    char text[128];
     TextDraw(120, 20, g.endMessage, centred, ColourWhite, -1);
     const struct {
-        const char* format;
+        MsgId format;
         int32_t value;
         int y;
     } lines[5] = {
-        {"Score: %d", g.score, 65},
-        {"Boxes Cleared: %d", g.boxesCleared, 80},
-        {"Shapes Placed: %d", g.shapesPlaced, 95},
-        {"Level Reached: %d", g.level, 110},
-        {"Minutes Played: %d", int32_t((uint32_t(g.playTicks) + 220) / 610), 125},
+        {MsgStatScore, g.score, 65},
+        {MsgStatBoxesCleared, g.boxesCleared, 80},
+        {MsgStatShapesPlaced, g.shapesPlaced, 95},
+        {MsgStatLevelReached, g.level, 110},
+        {MsgStatMinutesPlayed, int32_t((uint32_t(g.playTicks) + 220) / 610), 125},
     };
     for (const auto& line : lines) {
-        snprintf(text, sizeof text, line.format, line.value);
+        snprintf(text, sizeof text, MsgText(line.format), line.value);
         TextDraw(120, line.y, text, centred, ColourWhite, -1);
     }
 
@@ -318,8 +330,8 @@ void GameOverRun() {
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
         if (!goingOn) StoreEntry();
-        TextDraw(120, 155, "Well done! A new High Score!", centred, ColourWhite, -1);
-        TextDraw(120, 170, "Type in your name...", centred, ColourWhite, -1);
+        TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
+        TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
         SetNameFieldText(caret);
         UpdateButtons();
@@ -331,8 +343,8 @@ void GameOverRun() {
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
-        SetMenuButton(2, 70, 280, 5, "Restart", 1);
-        SetMenuButton(0, 170, 280, 5, "End", 1);
+        SetMenuButton(2, 70, 280, 5, MsgText(MsgRestart), 1);
+        SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
         SetSelectedButton(0);
     }
     const InputEvent e = PopPointerEvent();
@@ -342,4 +354,8 @@ void GameOverRun() {
     } else if (hot == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
+}
+
+void GameOverScreenRegister() {
+    RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun});
 }

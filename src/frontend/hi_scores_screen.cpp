@@ -4,6 +4,7 @@
 #include "core/game_files.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -16,16 +17,16 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
-    SetMenuButton(2, 165, 290, 7, "Reset Scores", 1);
-    SetMenuButton(0, 70, 290, 4, "Menu", 1);
-    SetMenuButton(3, 75, 160, 4, "Yes", 1);
-    SetMenuButton(4, 165, 160, 4, "No!", 1);
+    SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
+    SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
+    SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
+    SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -36,7 +37,7 @@ void HiScoresRun() {
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
-    TextDraw(120, 10, "ZeNtIlE High Scores", centred, ColourWhite, -1);
+    TextDraw(120, 10, MsgText(MsgHighScoresHeading), centred, ColourWhite, -1);
     const Colour panel = ColourFromRGB(20, 20, 100);
     DrawMessagePanel(14, 12, panel, 7);
 
@@ -56,8 +57,8 @@ void HiScoresRun() {
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
         DrawMessagePanel(11, 5, panel, 7);
-        TextDraw(120, 120, "Reset All High Scores", centred, ColourWhite, -1);
-        TextDraw(120, 135, "Are you sure?", centred, ColourWhite, -1);
+        TextDraw(120, 120, MsgText(MsgResetAllHighScores), centred, ColourWhite, -1);
+        TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
     const int hot = UpdateButtons();
@@ -83,4 +84,8 @@ void HiScoresRun() {
     default:
         break;
     }
+}
+
+void HiScoresScreenRegister() {
+    RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun});
 }

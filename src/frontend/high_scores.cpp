@@ -309,32 +309,36 @@ const char* ReadImage(const uint8_t* data, size_t length) {
 
 bool HighScoresReadImage(const uint8_t* data, size_t length) { return ReadImage(data, length) == nullptr; }
 
+namespace {
+
+const char* CheckScores(const uint8_t* data, uint32_t length, void*) {
+    const char* fault = ReadImage(data, length);
+    if (fault) HighScoresClear();
+    return fault;
+}
+
+}  // namespace
+
 FileResult HighScoresLoad(const char* name) {
-    uint32_t bodyLength = 0;
-    FileResult result{};
-    auto* image = static_cast<uint8_t*>(FileLoadSealed(name, GameFileLimit(GameFileScores), &bodyLength, &result));
-    if (!image) return result;
-    const char* fault = ReadImage(image, bodyLength);
-    PoolFree(image);
-    if (fault) {
-        HighScoresClear();
-        return FileFailed(fault);
-    }
-    return FileSucceeded();
+    return PlayerFileLoad(name, GameFileLimit(GameFileScores), true, CheckScores, nullptr, "using an invented table");
 }
 
 FileResult HighScoresSave(const char* name) {
+    constexpr const char* NotSaved = "the high scores were not saved (the old file is kept)";
     size_t need = HighScoresImageSize();
     size_t capacity = need > 10000 ? need : 10000;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(uint32_t(capacity), PoolZeroFill));
-    FileResult result = FileFailed("not enough memory to save it");
-    if (buffer) {
-        size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
-        result = length ? FileReplace(name, FileWriteUser, buffer, uint32_t(length), true)
-                        : FileFailed("the table does not fit the file");
-        PoolFree(buffer);
+    if (!buffer) {
+        FileReport(name, "not enough memory to save it", NotSaved);
+        return FileFailed("not enough memory to save it");
     }
-    if (!result.ok) FileReport(name, result.reason, "the high scores were not saved (the old file is kept)");
+    const size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
+    FileResult result = FileFailed("the table does not fit the file");
+    if (length)
+        result = PlayerFileSave(name, buffer, uint32_t(length), true, NotSaved);
+    else
+        FileReport(name, result.reason, NotSaved);
+    PoolFree(buffer);
     return result;
 }
 

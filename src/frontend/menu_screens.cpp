@@ -6,6 +6,7 @@
 
 #include "core/version.h"
 #include "frontend/frontend_internal.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const uint8_t BackgroundPattern[8][8] = {
 
 constexpr int VersionRightMargin = 17;  // from the screen's right edge to the version's last letter
 
-const char* const TitleMenuTexts[5] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
+const MsgId TitleMenuTexts[5] = {MsgPlayGame, MsgHighScores, MsgOptions, MsgInstructions, MsgExit};
 
 // One axis of the focus swing: accelerate towards the current direction up to the
 // speed limit and turn round past the turning point.
@@ -127,20 +128,20 @@ void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) 
 
 }  // namespace
 
-bool TitleEnter(uint8_t) {
+static bool TitleEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     if (FirstRun) {
-        SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, "Watch Example", 1);
-        SetMenuButton(7, W / 2, H / 2 + 15 * S, 12, "Skip Example", 1);
+        SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, MsgText(MsgWatchExample), 1);
+        SetMenuButton(7, W / 2, H / 2 + 15 * S, 12, MsgText(MsgSkipExample), 1);
         return true;
     }
     const int a = 160 / 5;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, TitleMenuTexts[i], 1);
+    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, MsgText(TitleMenuTexts[i]), 1);
     return true;
 }
 
-void TitleRun() {
+static void TitleRun() {
     const int W = UiWidth(), H = UiHeight();
     FrontEndBackground();
 
@@ -197,27 +198,27 @@ void TitleRun() {
 
 // --- Choose Level ------------------------------------------------------------
 
-bool ChooseLevelEnter(uint8_t) {
+static bool ChooseLevelEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     int b = 52;
     if (SavedGameAvailable()) {
-        SetMenuButton(4, W / 2, 42 * S, 10, "Continue Last Game", 1);
+        SetMenuButton(4, W / 2, 42 * S, 10, MsgText(MsgContinueLastGame), 1);
         b = 68;
     }
-    SetMenuButton(0, W / 2, b * S, 10, "New Easy Game", 1);
-    SetMenuButton(1, W / 2, (b + 21) * S, 10, "New Medium Game", 1);
-    SetMenuButton(2, W / 2, (b + 42) * S, 10, "New Hard Game", 1);
-    SetMenuButton(6, W / 2, (b + 63) * S, 10, "New Relaxing Game", 1);
-    SetMenuButton(5, W / 2, (b + 92) * S, 11, "Watch Example Game", 1);
-    SetMenuButton(3, W / 2, H - 35 * S, 4, "Back", 1);
+    SetMenuButton(0, W / 2, b * S, 10, MsgText(MsgNewEasyGame), 1);
+    SetMenuButton(1, W / 2, (b + 21) * S, 10, MsgText(MsgNewMediumGame), 1);
+    SetMenuButton(2, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), 1);
+    SetMenuButton(6, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), 1);
+    SetMenuButton(5, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), 1);
+    SetMenuButton(3, W / 2, H - 35 * S, 4, MsgText(MsgBack), 1);
     SetButtonShortcut(KeyEscape, 3);
     return true;
 }
 
-void ChooseLevelRun() {
+static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 20 * S, "Play a Game", TextCentre | TextShadow, ColourWhite, -1);
+    TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
     if (!StylusReleased(e)) return;
@@ -249,13 +250,13 @@ void ChooseLevelRun() {
 // The four pages of the game's rules and a fifth of the desktop's controls.
 constexpr int InstructionsPages = 5;
 
-bool InstructionsEnter(uint8_t) {
+static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
     SetMenuButton(0, 30 * S, 20 * S, 2, "<", 1);
     SetMenuButton(2, W - 30 * S, 20 * S, 2, ">", 1);
-    SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, "Menu", 1);
-    SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, "Watch Example", 1);
+    SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, MsgText(MsgMenu), 1);
+    SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, MsgText(MsgWatchExample), 1);
     SetButtonFlags(0, 3);
     SetButtonShortcut(KeyEscape, 1);
     SetButtonShortcut(KeyLeft, 0);
@@ -281,21 +282,21 @@ void DrawControlsPage() {
     const int flags = TextCentre | TextShadow;
     const Colour heading = ColourFromRGB(170, 230, 255);
     struct Block {
-        const char* title;
-        const char* text;
+        MsgId title;
+        MsgId text;
     };
     static const Block blocks[] = {
-        {"Mouse", "Click a shape to take it, click a cell to place it. Right button or wheel: turn."},
-        {"Keys", "Arrows move, 1-5 take, Z X turn, Space places. U undo, P pause, Escape menu, - + volume."},
-        {"Gamepad", "D-pad moves, A takes and places, X Y turn, B puts back. Start: menu, Back: pause."},
+        {MsgControlsMouse, MsgControlsMouseText},
+        {MsgControlsKeys, MsgControlsKeysText},
+        {MsgControlsGamepad, MsgControlsGamepadText},
     };
     // A dark panel behind the text keeps it readable over the moving blocks.
     DrawPanelTiles(8 * S, 42 * S, (W - 16 * S) / 16, 14 * S, ColourBlack);
     int y = 50 * S;
     for (const Block& b : blocks) {
-        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), b.title, flags | TextCopyTint, heading, 100);
+        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), MsgText(b.title), flags | TextCopyTint, heading, 100);
         y += 16 * S;
-        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), b.text, flags,
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), MsgText(b.text), flags,
                              ColourWhite, -1);
         y += 10 * S;
     }
@@ -316,19 +317,15 @@ void DrawInstructionsPage(int page) {
     };
     switch (page) {
     case 0:
-        wrapped(50 * S,
-                "Move shapes out of the shape dispensers and into the game grid. Shapes can be rotated before "
-                "being placed in the grid.");
+        wrapped(50 * S, MsgText(MsgRulesShapes));
         DrawPicturePair(MenuImagePictures);
         break;
     case 1:
-        wrapped(50 * S,
-                "Position the shapes to form solid lines across or down the grid. The lines are then removed. "
-                "You get more points for clearing multiple lines.");
+        wrapped(50 * S, MsgText(MsgRulesLines));
         DrawPicturePair(MenuImagePictures + 2);
         break;
     case 2: {
-        wrapped(50 * S, "Avoid the Blockers; they will obstruct your lines!");
+        wrapped(50 * S, MsgText(MsgRulesBlockers));
         const int bw = ImageWidth(SceneImageBox + 1);
         const int x0 = W / 2 - int(float(bw) * 3.5f);
         for (int i = 0; i < 7; ++i) {
@@ -336,7 +333,7 @@ void DrawInstructionsPage(int page) {
             const int block = SceneImageBox + (i == 3 ? CellBlocker : i < 3 ? 1 + i : i);
             DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
         }
-        wrapped(140, "Use Bombs to clear a large amount of space. They're also useful for removing Blockers!");
+        wrapped(140, MsgText(MsgRulesBombs));
         const int n = fe.instructionsFrame;
         const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
         const int half = int(float(bw) * 0.5f);
@@ -348,21 +345,19 @@ void DrawInstructionsPage(int page) {
         DrawControlsPage();
         break;
     default:
-        wrapped(50 * S, "Relaxing Mode!");
-        wrapped(80 * S,
-                "In Relaxing mode there are no Blockers, Time Limits, Bombs or anything like that. Just relax "
-                "and take your time!");
+        wrapped(50 * S, MsgText(MsgRulesRelaxingTitle));
+        wrapped(80 * S, MsgText(MsgRulesRelaxing));
         break;
     }
 }
 
 }  // namespace
 
-void InstructionsRun() {
+static void InstructionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    char heading[48];
-    snprintf(heading, sizeof heading, "Instructions (%d/%d)", fe.instructionsPage + 1, InstructionsPages);
+    char heading[96];
+    snprintf(heading, sizeof heading, MsgText(MsgInstructionsHeading), fe.instructionsPage + 1, InstructionsPages);
     TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
@@ -394,4 +389,10 @@ void InstructionsRun() {
     default:
         break;
     }
+}
+
+void MenuScreensRegister() {
+    RegisterScreen(ScreenTitle, {"Title", TitleEnter, TitleRun});
+    RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, ChooseLevelRun});
+    RegisterScreen(ScreenInstructions, {"Instructions", InstructionsEnter, InstructionsRun});
 }

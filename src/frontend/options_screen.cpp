@@ -1,13 +1,14 @@
 // The Options screen: its two pages of option buttons, laid out, stepped and saved from the option
 // records, and the volume keys.
 //
-// The first page stays as the handheld had it; a "More Options" button in its free space leads to
+// The first page stays as the handheld had it; a MsgText(MsgMoreOptions) button in its free space leads to
 // the second, the desktop's options, and Back there comes back to the first page.
 #include <cstdio>
 
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 #include "scene/volume_keys.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ OptionPage page = OptionPageFirst;
 // page's 1 and on.
 int RowButton(OptionPage on, int row) { return on == OptionPageFirst ? 2 + row : 1 + row; }
 
-// "Label: value" of the option at place.
-void PlaceText(int option, const OptionPlace& place, char (&text)[64]) {
-    snprintf(text, sizeof text, "%s: %s", place.label, OptionValueText(option, OptionValues[option]));
+// "Label: value" of the option at place, from the place's own text ("Sound: %s").
+void PlaceText(int option, const OptionPlace& place, char (&text)[128]) {
+    snprintf(text, sizeof text, MsgText(place.label), OptionValueText(option, OptionValues[option]));
 }
 
 // Calls f(option, place) for every option place on the page on show.
@@ -38,20 +39,20 @@ void ForEachPlace(F f) {
 // Lays out the buttons of the page on show, with their texts.
 void LayOutPage() {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
-    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, "Back", 1);
+    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, MsgText(MsgBack), 1);
     ForEachPlace([&](int option, const OptionPlace& place) {
-        char text[64];
+        char text[128];
         PlaceText(option, place, text);
         SetMenuButton(RowButton(page, place.row), W / 2, (56 + 24 * place.row) * S, 12, text, 1);
     });
-    if (page == OptionPageFirst) SetMenuButton(ButtonMore, W / 2, 150 * S, 10, "More Options", 1);
+    if (page == OptionPageFirst) SetMenuButton(ButtonMore, W / 2, 150 * S, 10, MsgText(MsgMoreOptions), 1);
     SetButtonShortcut(KeyEscape, ButtonBack);
 }
 
 // Puts the options' current values on the page's buttons.
 void RefreshPage() {
     ForEachPlace([](int option, const OptionPlace& place) {
-        char text[64];
+        char text[128];
         PlaceText(option, place, text);
         SetButtonText(RowButton(page, place.row), text);
     });
@@ -93,16 +94,16 @@ void VolumeKeys() {
 
 }  // namespace
 
-bool OptionsEnter(uint8_t) {
+static bool OptionsEnter(uint8_t) {
     page = OptionPageFirst;
     LayOutPage();
     return true;
 }
 
-void OptionsRun() {
+static void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 25 * S, "ZeNtIlE Options", TextCentre | TextShadow, ColourWhite, -1);
+    TextDraw(W / 2, 25 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
     VolumeKeys();
     const int hot = UpdateButtons();
     const InputEvent e = PopPointerEvent();
@@ -128,4 +129,8 @@ void OptionsRun() {
         RefreshPage();
         PlayEffect(11, 0);
     }
+}
+
+void OptionsScreenRegister() {
+    RegisterScreen(ScreenOptions, {"Options", OptionsEnter, OptionsRun});
 }

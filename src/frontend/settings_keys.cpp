@@ -1,8 +1,12 @@
 // The settings file's keys: the options, the start counter, the last name and the hint counts.
 #include "frontend/frontend.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files.h"
 #include "core/game_files.h"
@@ -10,6 +14,7 @@
 #include "core/text_bytes.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
+#include "core/messages.h"
 
 char PlayerName[PlayerNameMax + 1] = "";
 int32_t StartCounter = 1;
@@ -18,21 +23,13 @@ bool FirstRun = false;
 namespace {
 
 struct TipText {
-    const char* text;
+    MsgId text;
     int limit;
 };
 const TipText TipTexts[11] = {
-    {"Great!", 100},
-    {"Press Escape key for in-game menu.", 3},
-    {"Use Right Mouse Button or Scroll Wheel to rotate shapes.", 2},
-    {"Pick up one of the shapes with the Left Mouse Button.", 3},
-    {"Try to make solid lines across or down.", 2},
-    {"Backspace can be used to Undo a move.", 3},
-    {"Press 'P' to pause game at any time.", 3},
-    {"Place the shape in the game grid with the Left Mouse Button.", 2},
-    {"This is a new High Score!", 255},
-    {"This is a Good Score so far!", 255},
-    {"The Glowing Shapes will not fit anywhere!", 3},
+    {MsgTipGreat, 100},        {MsgTipEscapeMenu, 3},    {MsgTipRightButton, 2}, {MsgTipPickUp, 3},
+    {MsgTipSolidLines, 2},     {MsgTipBackspaceUndo, 3}, {MsgTipPause, 3},       {MsgTipPlace, 2},
+    {MsgTipNewHighScore, 255}, {MsgTipGoodScore, 255},   {MsgTipGlowing, 3},
 };
 
 // Printable ASCII, which the font can show, except the tag brackets, which would cut the
@@ -42,6 +39,62 @@ bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr(
 // "InfoTip" and any int fit.
 constexpr size_t TipKeyLength = 24;
 void TipKey(char (&key)[TipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
+
+const char* ScanSettings(const uint8_t* data, uint32_t length, void*) {
+    SettingsLoadMemory(data, length);
+    return nullptr;  // the scanner takes any bytes: what it cannot read yields nothing
+}
+
+// The keys this game reads: its options, the start counter, the last name and the
+// hint counts.
+bool KnownKey(const char* name) {
+    for (const OptionRecord& option : OptionRecords)
+        if (StrEqual(name, option.key, false)) return true;
+    if (StrEqual(name, "Plays", false) || StrEqual(name, "LastNameEntry", false)) return true;
+    char key[TipKeyLength];
+    for (int i = 0; i < InfoTipCount; ++i) {
+        TipKey(key, i);
+        if (StrEqual(name, key, false)) return true;
+    }
+    return false;
+}
+
+// A key another version of the game could have written: a letter, then letters,
+// digits, '_', '.' or '-', at most 64 of them.
+bool WellFormedKey(const char* name) {
+    const size_t length = std::strlen(name);
+    if (length == 0 || length > 64 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c) && c != '_' && c != '.' && c != '-') return false;
+    }
+    return true;
+}
+
+// Keeps every key the game knows and, of the others, the well-formed ones up to
+// SettingsUnknownLimit bytes of the file in all: a damaged file's stray keys are
+// not written back, and no file can make the next one grow.
+void DropUnknownKeys() {
+    std::vector<std::pair<std::string, std::string>> kept;
+    size_t unknownBytes = 0;
+    bool dropped = false;
+    for (int i = 0; i < SettingsCount(); ++i) {
+        const char* name = SettingsNameAt(i);
+        const char* value = SettingsValueAt(i);
+        if (!KnownKey(name)) {
+            const size_t bytes = 2 * std::strlen(name) + std::strlen(value) + 6;  // "\t<n>v</n>\n"
+            if (!WellFormedKey(name) || unknownBytes + bytes > SettingsUnknownLimit) {
+                dropped = true;
+                continue;
+            }
+            unknownBytes += bytes;
+        }
+        kept.emplace_back(name, value);
+    }
+    if (!dropped) return;
+    SettingsClear();
+    for (const auto& [name, value] : kept) SettingsSet(name.c_str(), value.c_str());
+}
 
 }  // namespace
 
@@ -56,11 +109,11 @@ void LoadSettings() {
     SettingsClear();
     OptionsStoreDefaults();
     SettingsSetInt("Plays", 1);
-    const char* file = GameFileName(GameFileSettings);
-    const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
-    // A file that is there but cannot be read is kept for the player; the
-    // defaults take its place. A missing one is simply a first start.
-    if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
+    // A damaged file is kept aside and one that cannot be read is held back; either
+    // way the defaults stay. A missing one is simply a first start.
+    PlayerFileLoad(GameFileName(GameFileSettings), GameFileLimit(GameFileSettings), false, ScanSettings, nullptr,
+                   "using the default settings");
+    DropUnknownKeys();
     OptionsReadStore();
 
     if (const char* name = SettingsGet("LastNameEntry")) {
@@ -76,13 +129,26 @@ bool SaveSettings() {
     OptionsWriteStore();
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
-    const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);
-    if (!saved.ok) FileReport(GameFileName(GameFileSettings), saved.reason, "the settings were not saved");
-    return saved.ok;
+    const std::string image = SettingsImage();
+    return PlayerFileSave(GameFileName(GameFileSettings), image.data(), static_cast<uint32_t>(image.size()), false,
+                          "the settings were not saved")
+        .ok;
 }
 
 void RegisterGameTips() {
-    for (int i = 0; i < 11; ++i) RegisterTip(i, TipTexts[i].text, TipTexts[i].limit);
+    for (int i = 0; i < 11; ++i) RegisterTip(i, MsgText(TipTexts[i].text), TipTexts[i].limit);
+}
+
+void RetextGameTips() {
+    // Registering again resets a record; its counts are kept across the new text.
+    for (int i = 0; i < 11; ++i) {
+        const InfoTip kept = InfoTips[i];
+        RegisterTip(i, MsgText(TipTexts[i].text), TipTexts[i].limit);
+        InfoTips[i].shown = kept.shown;
+        InfoTips[i].blocked = kept.blocked;
+        InfoTips[i].pending = kept.pending;
+        InfoTips[i].doneThisGame = kept.doneThisGame;
+    }
 }
 
 void LoadTipCounts() {

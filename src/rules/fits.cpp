@@ -160,7 +160,7 @@ enum {
 
 void CheckHints() {
     GameSession& g = Game;
-    if (!g.playerControlled || g.ended || GameCurrentScreen() != GameScreenInGame) return;
+    if (!g.playerControlled || g.ended || g.paused) return;
     const int32_t t = g.playTicks / 11;  // about seconds of play
 
     if (!g.pickedUpOnce && t > 10) RequestTip(TipPickUp);
@@ -190,7 +190,7 @@ void CheckHints() {
 
 int32_t HintsNextRequestTicks() {
     const GameSession& g = Game;
-    if (!g.playerControlled || g.ended || GameCurrentScreen() != GameScreenInGame) return -1;
+    if (!g.playerControlled || g.ended || g.paused) return -1;
     // The ask of CheckHints above, each with the first tick count of its
     // "about seconds" test (t > s is ticks >= 11 * (s + 1)).
     const int32_t next = g.playTicks + 1;

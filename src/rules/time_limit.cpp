@@ -13,14 +13,12 @@ constexpr int32_t BlockerPenalty = 30;
 constexpr uint32_t RequestedShapeMs = 1200;  // added to the limit when the player asks for a shape
 }  // namespace
 
-void ComputeTimeLimit(int shapesPresent) { ComputeTimeLimitAt(shapesPresent, NowMs()); }
-
-void ComputeTimeLimitAt(int shapesPresent, uint32_t now) {
+void ComputeTimeLimit(int shapesPresent) {
     GameSession& g = Game;
     const int32_t c = shapesPresent;
     // The more shapes wait, the longer the next one takes.
     g.timeLimit = g.relaxing ? g.baseTimeLimit / 4 : g.baseTimeLimit + (c / 2) * c * c * 85;
-    const int32_t left = static_cast<int32_t>(g.timerStart + static_cast<uint32_t>(g.timeLimit) - now);
+    const int32_t left = static_cast<int32_t>(g.timerStart + static_cast<uint32_t>(g.timeLimit) - NowMs());
     g.timeLeft = left < -1 ? -1 : left;
 }
 
@@ -67,6 +65,9 @@ TimeLimitResult RunTimeLimit(int shapesPresent) {
     } else {
         result = TimeLimitWaiting;
     }
+    // A shape asked for that could not be dealt (Relaxing keeps five at most)
+    // is not asked for again at every instant, each time adding to the limit.
+    g.newShapeRequested = false;
     if (ranOut) RestartTimeLimit();
     return result;
 }

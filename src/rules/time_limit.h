@@ -1,12 +1,8 @@
 // The time limit: dealing a shape when it runs out, or dropping a blocker when no dispenser is free.
 #pragma once
 
-#include <cstdint>
-
 // Works out timeLimit and timeLeft for shapesPresent shapes on offer (the held one included, 0..6).
 void ComputeTimeLimit(int shapesPresent);
-// The same as of the time `now` (a frame that was not drawn, caught up with later).
-void ComputeTimeLimitAt(int shapesPresent, uint32_t now);
 // Starts a new time limit now; the base limit shrinks by 10 ms while above 10.
 void RestartTimeLimit();
 // Puts a blocker on a random empty cell and works out the fits flags. False

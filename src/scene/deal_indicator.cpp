@@ -3,6 +3,7 @@
 
 #include "scene/game_scene.h"
 #include "scene/scene_links.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr int DealBarHeight = 2;
 constexpr uint32_t DealWarningMs = 2500;  // the warning's panel, once a game
 constexpr int DealWarningTop = 55;
 
-const char DealWarningText[] = "No free dispenser: a Blocker and -30 points are coming!";
 
 struct IndicatorState {
     bool panelShown = false;  // this game has shown the warning's panel
@@ -132,6 +132,8 @@ bool DealIndicatorStillUntil(uint32_t now, uint32_t* at) {
     return true;
 }
 
+bool DealWarningShowing() { return State.panelShown && NowMs() - State.panelSince < DealWarningMs; }
+
 void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
     if (!g.dispensersShown || g.ended) return;
@@ -150,11 +152,11 @@ void DrawDealIndicator(bool hintShowing) {
             State.panelSince = NowMs();
         }
     }
-    if (State.panelShown && NowMs() - State.panelSince < DealWarningMs) {
+    if (DealWarningShowing()) {
         // Over the half of the board the pointer is not in, as the hints are.
-        const int columns = TextPanelColumns(DealWarningText, 13);
-        const int top =
-            PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, DealWarningText) : DealWarningTop;
-        DrawTextPanel(columns, top, DealWarningText);
+        const char* text = MsgText(MsgDealWarning);
+        const int columns = TextPanelColumns(text, 13);
+        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, text) : DealWarningTop;
+        DrawTextPanel(columns, top, text);
     }
 }

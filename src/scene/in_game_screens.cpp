@@ -12,16 +12,14 @@
 #include "scene/undo_feedback.h"
 #include "scene/volume_keys.h"
 #include "scene/scene_links.h"
+#include "core/messages.h"
 
 namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
-// The last play frame changed the game after drawing the board (a step, a
-// deal, a move): the next frame must show it.
+// The last play frame made a move after drawing the board: the next frame shows it.
 bool ChangedAfterDrawing = false;
-
-bool StepShows(const GameSession& g);
 
 // The seed of the next new game. The intro chooses it and In Game starts the
 // same game again with it, so the intro's board is the game's.
@@ -40,7 +38,6 @@ uint32_t TakeNextSeed() {
 }
 
 void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
-int HookCurrentScreen() { return SceneCurrentScreen(); }
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
@@ -62,7 +59,6 @@ enum : int32_t {
     KeyLetterU = KeyLetterA + ('U' - 'A'),
 };
 
-constexpr uint32_t SceneStepMs = 80;
 constexpr uint32_t EndMessageMs = 2000;
 constexpr int32_t QuickTapMs = 150;
 
@@ -149,6 +145,8 @@ void Undo() {
 // The end of the closing message: the game-over screen, or back to where an
 // example was started.
 void FinishEndedGame(GameSession& g) {
+    // The score is read now: the recording ends with it.
+    RecordFinish();
     if (!g.playerControlled) {
         g.playerControlled = true;
         if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
@@ -158,19 +156,6 @@ void FinishEndedGame(GameSession& g) {
     }
     RequestFade();
     SwitchScreen(ScreenGameOver, 0, false);
-}
-
-// The time limit of the play frame; ends the game when a shape is due, no
-// dispenser is free and nothing fits.
-void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
-    const TimeLimitResult result = RunTimeLimit(shapesPresent);
-    // A shape dealt comes in unseen (it fades in with the steps), but the
-    // fit flags it worked out again may light or put out a glow.
-    if (result == TimeLimitDealt ? GlowEnabled() : result != TimeLimitNothing) ChangedAfterDrawing = true;
-    if (result != TimeLimitGameOver) return;
-    // The example game never touches the player's saved game.
-    if (g.playerControlled) EraseSavedGame();
-    EndGame(g.playerControlled ? "Game Over" : "Example Over", false);
 }
 
 // Carries out the pending move. For the example game the pointer first
@@ -185,13 +170,7 @@ bool RunPendingAction(GameSession& g) {
     // Boxes that would be on the board if the move cleared nothing.
     const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
     if (!CarryOutPendingAction()) return true;
-    if (!g.playerControlled) {
-        if (g.examplePlacements > ExamplePlacementLimit) {
-            EndGame("Enough Example!", false);
-        }
-    } else if (kept - FilledCells(g) >= GreatClearCells) {
-        RequestTip(TipGreat);
-    }
+    if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
 
@@ -200,11 +179,10 @@ bool RunPendingAction(GameSession& g) {
 void RunExamplePlayer() {
     InputEvent event = PopPointerEvent();
     if (event.type == InputRelease) {
-        EndGame("Example Ended", false);
-        GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
+        GamePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    ExampleThinkWhenDue();
+    if (ExampleThinkDue()) GamePlayMove(GameMove{MoveThink, 0, 0});
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
@@ -236,17 +214,18 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
     FrontEnd = frontEnd;
     GameHooksInstalled.playEffect = HookPlayEffect;
     GameHooksInstalled.requestFade = RequestFade;
-    GameHooksInstalled.currentScreen = HookCurrentScreen;
     GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
     GameHooksInstalled.bestScore = HookBestScore;
 }
 
 void InGameScreensRegister() {
-    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
-    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
-    RegisterScreenStillness(ScreenInGame, InGameQuietUntil, InGameSkippedFrame);
+    ScreenRecord inGame{"In Game", InGameEnter, InGameRun};
+    inGame.quiet = InGameQuietUntil;
+    inGame.skipped = InGameSkippedFrame;
+    RegisterScreen(ScreenInGame, inGame);
+    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
+    RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
 
 // --- Game control -----------------------------------------------------------
@@ -259,62 +238,25 @@ void RegisterInGameTouchRegions() {
 }
 
 void EndGame(const char* message, bool bySave) {
-    GameSession& g = Game;
-    g.dispensersShown = false;
-    WipeBoard();
-    std::strncpy(g.endMessage, message ? message : "", sizeof g.endMessage - 1);
-    g.endMessage[sizeof g.endMessage - 1] = '\0';
-    // The score never goes below zero, as in the count-up.
-    int32_t total = g.score + g.pendingPoints;
-    g.score = total > 0 ? total : 0;
-    g.pendingPoints = 0;
-    g.ended = true;
-    g.endedBySave = bySave;
-    g.endTime = NowMs();
+    GameEnd(message, bySave);
     Hints.showing = -1;  // the closing message takes the board
 }
 
 void PauseBegin() {
-    GameSession& g = Game;
-    g.pauseOffset = NowMs() - g.timerStart + 100;
-    std::memset(g.pauseCellState, 2, sizeof g.pauseCellState);
-    g.dispensersShown = false;
+    GamePlayMove(GameMove{MovePause, 0, 0});
+    std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
 }
 
 void PauseEnd() {
-    GameSession& g = Game;
-    g.timerStart = NowMs() - g.pauseOffset;
-    g.dispensersShown = true;
+    GamePlayMove(GameMove{MoveResume, 0, 0});
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
 }
 
-void GameStep() { GameStepAt(NowMs()); }
-
-void GameStepAt(uint32_t now) {
+void GameStep() {
     GameSession& g = Game;
-    if (g.glowRising) {
-        if (++g.glowLevel >= 7) {
-            g.glowLevel = 7;
-            g.glowRising = false;
-        }
-    } else if (--g.glowLevel <= 0) {
-        g.glowLevel = 0;
-        g.glowRising = true;
-    }
-    g.lastStepTime = now;
-    if (SceneCurrentScreen() == ScreenInGame && !g.ended) {
-        g.playTicks++;
-        if (g.playerControlled) {
-            CheckHints();
-            CheckScoreHints(g);
-        }
-    }
-    g.animPhase++;
-    if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
-    StepBoardAnimations();
-    if (g.animPhase > 2) g.animPhase = 0;
-    MovePendingPoints();
+    if (!g.paused && !g.ended && g.playerControlled) CheckScoreHints(g);
+    GameStepNow();
 }
 
 void HandleGameKeys() {
@@ -347,11 +289,11 @@ void HandleGameKeys() {
             break;
         case KeyLeft:
         case KeyDown:
-            if (g.playerControlled && !g.ended) RotateHeldCounterClockwise();
+            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
             break;
         case KeyUp:
         case KeyRight:
-            if (g.playerControlled && !g.ended) RotateHeldClockwise();
+            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
             VolumeKeyStep(event.code);
@@ -415,8 +357,7 @@ void HandleStylus() {
             g.pendingAction = ActionDispenser;
             g.actionDispenser = k;
         } else if (!fromPress) {
-            g.preferredDispenser = static_cast<int8_t>(k);
-            g.newShapeRequested = true;
+            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     } else if (region == InGameRegionScoreBar) {
         if (!g.held.present) SwitchScreen(ScreenInGameMenu, 0, true);
@@ -502,10 +443,10 @@ void GameIntroRun() {
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
         if (g.introCountdown > 3) {
-            DrawCaption(120, 152, "Get Ready...");
+            DrawCaption(120, 152, MsgText(MsgGetReady));
         } else {
-            char text[32];
-            std::snprintf(text, sizeof text, "Get Ready... %d", static_cast<int>(g.introCountdown));
+            char text[96];
+            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
             DrawCaption(120, 152, text);
         }
         if (now - g.lastStepTime >= 500) {
@@ -515,8 +456,8 @@ void GameIntroRun() {
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
-        DrawCaption(120, 146, "Tap screen to end the");
-        DrawCaption(120, 160, "example game at any time...");
+        DrawCaption(120, 146, MsgText(MsgExampleTapToEnd));
+        DrawCaption(120, 160, MsgText(MsgExampleAnyTime));
         if (now - g.lastStepTime >= 900) {
             g.introCountdown--;
             g.lastStepTime = now;
@@ -535,17 +476,13 @@ bool InGameEnter(uint8_t argument) {
         // A save made before the generator was kept goes on with a fresh one;
         // so does a new game started because the save could not be continued.
         GameSeed(InGameFreshSeed());
-        StartGame(true);
-        SceneSeedOrnaments(g.rng);
+        GameContinue();
     } else {
         const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
-        StartNewGame(GameModeNow(), seed);
-        SceneSeedOrnaments(g.rng);
-        int deals = g.relaxing ? 5 : 1;
-        for (int i = 0; i < deals; ++i) DealShape();
+        GameBegin(GameModeNow(), seed);
     }
+    SceneSeedOrnaments(g.rng);
     Seeds.fromIntro = false;
-    g.dispensersShown = true;
     HintsReset();
     MousePlayReset();
     DealIndicatorReset();
@@ -572,23 +509,13 @@ void InGameRun() {
         // Paused or opened the menu: this frame shows the covered board already.
         return;
     }
-    int shapes = DrawGameScene();
+    GameAdvance(NowMs());
+    if (g.ended) Hints.showing = -1;  // the closing message takes the board
+    else if (g.playerControlled) CheckScoreHints(g);
+    DrawGameScene();
     if (g.ended) {
         DrawEndMessage(g);
-        if (NowMs() - g.endTime > EndMessageMs) {
-            FinishEndedGame(g);
-            return;
-        }
-    }
-    if (NowMs() - g.lastStepTime > SceneStepMs) {
-        if (StepShows(g)) ChangedAfterDrawing = true;
-        GameStep();
-    }
-    if (g.ended) return;
-
-    RunPlayTimeLimit(g, shapes);
-    if (g.ended) {
-        DrawEndMessage(g);
+        if (NowMs() - g.endTime > EndMessageMs) FinishEndedGame(g);
         return;
     }
 
@@ -623,12 +550,8 @@ namespace {
 
 // The longest a still game sleeps at once: a wrong guess costs no more.
 constexpr uint32_t QuietLongestMs = 5000;
-
-// Game steps fall on the first frame start more than SceneStepMs after the last.
-uint32_t StepPeriod() {
-    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
-    return (SceneStepMs + length) / length * length;
-}
+// The game step comes at this interval while nothing else happens.
+constexpr uint32_t StepPeriodMs = GameStepMs + 1;
 
 bool HasBomb(const Shape& shape) {
     if (!shape.present) return false;
@@ -659,10 +582,10 @@ bool StepShows(const GameSession& g) {
 bool InGameQuietUntil(uint32_t* tick) {
     const GameSession& g = Game;
     if (ChangedAfterDrawing) return false;
-    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || !g.dispensersShown ||
+    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !g.dispensersShown ||
         g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
-    if (Shell.frameLength <= 0 || g.timeLimit <= 0 || CountShapesPresent() == 0) return false;
+    if (g.timeLimit <= 0 || CountShapesPresent() == 0) return false;
     // Anything that moves from frame to frame (a turn), or whose steps make
     // sounds and change the board (a removal).
     if (g.held.present && g.held.turnProgress < 100) return false;
@@ -680,9 +603,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     earlier(g.timerStart + static_cast<uint32_t>(g.timeLimit) + 1);
     if (!DealIndicatorStillUntil(now, &at)) return false;
     if (g.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
-    // A step shows in the frame after it.
-    const uint32_t period = StepPeriod();
-    if (StepShows(g)) earlier(g.lastStepTime + period + static_cast<uint32_t>(Shell.frameLength));
+    if (StepShows(g)) earlier(g.lastStepTime + StepPeriodMs);
 
     enum { HintsOff = 3 };
     const bool hintsOff = OptionValues[OptionGameHints] == HintsOff;
@@ -696,8 +617,8 @@ bool InGameQuietUntil(uint32_t* tick) {
         if (pending) {
             earlier(gapEnd);
         } else if (const int32_t ticks = HintsNextRequestTicks(); ticks >= 0) {
-            // The step that asks for it, and the hint on show in that frame once the gap has passed.
-            const uint32_t asked = g.lastStepTime + static_cast<uint32_t>(ticks - g.playTicks) * period;
+            // The step that asks for it, and the hint on show from then once the gap has passed.
+            const uint32_t asked = g.lastStepTime + static_cast<uint32_t>(ticks - g.playTicks) * StepPeriodMs;
             earlier(static_cast<int32_t>(asked - gapEnd) < 0 ? gapEnd : asked);
         }
     }
@@ -708,12 +629,14 @@ bool InGameQuietUntil(uint32_t* tick) {
 bool InGameSkippedFrame(uint32_t at) {
     GameSession& g = Game;
     if (SceneCurrentScreen() != ScreenInGame || g.ended) return true;
+    // The game's own time runs as a drawn frame would have run it, so that
+    // what it holds between two drawn frames is the same.
     const int shapes = CountShapesPresent();
-    if (at - g.lastStepTime > SceneStepMs) GameStepAt(at);
-    ComputeTimeLimitAt(shapes, at);
-    // A deal or a blocker due is the frame's own work: it is drawn.
-    if (g.ended || g.timeLeft < 0 || shapes == 0 || g.newShapeRequested) return true;
+    const int32_t score = g.score;
+    GameAdvance(at);
+    if (g.ended || CountShapesPresent() != shapes || g.score != score) return true;
     if (!g.playerControlled) return false;
+    CheckScoreHints(g);
     const int before = Hints.showing;
     return HintsAdvance(at) != before;
 }
@@ -738,8 +661,8 @@ void PausedRun() {
     InputEvent event = PopPointerEvent();
     if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
     DrawMessagePanel(9, 3, ColourBlack, 0);
-    DrawCaption(120, 152, "Game Paused...");
-    DrawCaption(120, 170, "Click or P to go on");
+    DrawCaption(120, 152, MsgText(MsgGamePaused));
+    DrawCaption(120, 170, MsgText(MsgPausedGoOn));
 }
 
 // --- In-Game Menu ---------------------------------------------------------------
@@ -757,14 +680,14 @@ bool InGameMenuEnter(uint8_t) {
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
         PauseBegin();
-        SetMenuButton(MenuContinue, 120, 110, 6, "Continue", 1);
-        SetMenuButton(MenuSave, 120, 134, 6, "Save", 1);
-        SetMenuButton(MenuOptions, 120, 158, 6, "Options", 1);
-        SetMenuButton(MenuRestart, 120, 182, 6, "Restart", 1);
-        SetMenuButton(MenuQuit, 120, 206, 6, "Quit", 1);
+        SetMenuButton(MenuContinue, 120, 110, 6, MsgText(MsgContinue), 1);
+        SetMenuButton(MenuSave, 120, 134, 6, MsgText(MsgSave), 1);
+        SetMenuButton(MenuOptions, 120, 158, 6, MsgText(MsgOptions), 1);
+        SetMenuButton(MenuRestart, 120, 182, 6, MsgText(MsgRestart), 1);
+        SetMenuButton(MenuQuit, 120, 206, 6, MsgText(MsgQuit), 1);
         if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
         if (g.playerControlled && !g.ended && UndoRefusalNow() == UndoAllowed)
-            SetMenuButton(MenuUndo, 120, 238, 6, "Undo", 1);
+            SetMenuButton(MenuUndo, 120, 238, 6, MsgText(MsgUndo), 1);
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
@@ -777,7 +700,7 @@ void InGameMenuRun() {
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
-    DrawCaption(120, 89, saveFailed ? "Not Saved!" : "Game Menu");
+    DrawCaption(120, 89, MsgText(saveFailed ? MsgNotSaved : MsgGameMenu));
     // Undo's time runs on while the menu is open: the button goes once pressing it
     // would be refused.
     if (Buttons.button[MenuUndo].active && UndoRefusalNow() != UndoAllowed) {
@@ -795,9 +718,9 @@ void InGameMenuRun() {
         PauseEnd();
         ClearButtons();
         GamePlayEffect(GameSoundBad, GameSoundNormal);
-        // Quitting the example leaves the player's saved game alone.
-        if (g.playerControlled) EraseSavedGame();
-        EndGame("Quit Game", false);
+        // Quitting the example leaves the player's saved game alone (the move knows).
+        GamePlayMove(GameMove{MoveQuit, 0, 0});
+        Hints.showing = -1;
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
@@ -805,13 +728,15 @@ void InGameMenuRun() {
         if (!SaveGame()) {
             // Nothing was written: the game goes on rather than end as saved,
             // and the caption says so (standard error has the reason).
+            GamePlayMove(GameMove{MoveSave, 0, 0});
             saveFailed = true;
             SetButtonFlags(MenuSave, 1 | ButtonLabel);
             break;
         }
         PauseEnd();
         ClearButtons();
-        EndGame("Game Saved", true);
+        GamePlayMove(GameMove{MoveSave, 1, 0});
+        Hints.showing = -1;
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);

@@ -81,16 +81,14 @@ void PauseEnd();
 // One game step of about 80 ms: glow pulse, play time and hints, bomb
 // frames, sparkle, board animations and the score count-up.
 void GameStep();
-// The same step as of the time `now` (a frame not drawn, caught up with later).
-void GameStepAt(uint32_t now);
 
 // A game standing still: true, with *tick, when nothing on the In Game screen
 // changes before NowMs() reaches tick unless input comes (the player's own
 // game only, with nothing moving from frame to frame).
 bool InGameQuietUntil(uint32_t* tick);
 // The bookkeeping of an In Game frame not drawn, at the time it would have
-// started: the game step when due, the time limit, the hints. True when the
-// picture changed after all (a hint came or went, a deal is due).
+// started: the game's own time, the hints. True when the picture changed
+// after all (a hint came or went, a shape was dealt).
 bool InGameSkippedFrame(uint32_t at);
 
 // Takes every queued key event and acts on releases: undo, pause, menu, turns.

@@ -104,8 +104,7 @@ void AskDispenser(int k) {
     if (g.pendingAction != ActionNone) return;
     if (!g.held.present && !g.dispensers[k].present) {
         // An empty dispenser asks for a shape, as a tap on it does.
-        g.preferredDispenser = static_cast<int8_t>(k);
-        g.newShapeRequested = true;
+        GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         return;
     }
     g.pendingAction = ActionDispenser;

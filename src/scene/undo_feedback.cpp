@@ -5,6 +5,7 @@
 
 #include "scene/game_scene.h"
 #include "scene/scene_links.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -35,15 +36,19 @@ int32_t PointsOnTheWay(const GameSession& g) { return g.score + g.pendingPoints;
 }  // namespace
 
 const char* UndoRefusalText(int refusal) {
+    // The undo rule's own figures: one undo in 32 seconds, within 9 seconds of the placement.
+    static char text[192];
     switch (refusal) {
     case UndoTooSoon:
-        return "Only one Undo every 32 seconds.";
+        std::snprintf(text, sizeof text, MsgPlural(MsgUndoTooSoon, 32), 32);
+        return text;
     case UndoNoPlacement:
-        return "Undo only right after a placement.";
+        return MsgText(MsgUndoNoPlacement);
     case UndoTooLate:
-        return "Undo only within 9 seconds of a placement.";
+        std::snprintf(text, sizeof text, MsgPlural(MsgUndoTooLate, 9), 9);
+        return text;
     case UndoNoneLeft:
-        return "No Undo left in this game.";
+        return MsgText(MsgUndoNoneLeft);
     default:
         return nullptr;
     }
@@ -56,7 +61,7 @@ bool UndoWithFeedback() {
     for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
     const int32_t pointsBefore = PointsOnTheWay(g);
     const uint32_t now = NowMs();
-    if (!UndoLastMove()) {
+    if (!GamePlayMove(GameMove{MoveUndo, 0, 0})) {
         if (refusal == UndoAllowed) refusal = UndoNoneLeft;  // refused for a reason the check did not see
         GamePlayEffect(GameSoundBad, GameSoundNormal);
         if (!State.reasonShown[refusal]) {
@@ -99,26 +104,27 @@ void DrawUndoFeedback() {
                 }
         }
     }
-    if (State.changeShown) {
-        if (now - State.changedAt >= UndoChangeMs) {
-            State.changeShown = false;
-        } else if (State.change != 0) {
-            char text[24];
-            std::snprintf(text, sizeof text, "%+d", static_cast<int>(State.change));
-            TextDraw(70, 25, text, TextCentre | TextShadow | TextCopyTint, ColourFromRGB(255, 90, 70), 70);
-        }
+    const UndoFeedbackShown shown = UndoFeedbackNow();
+    if (shown.change[0])
+        TextDraw(70, 25, shown.change, TextCentre | TextShadow | TextCopyTint, ColourFromRGB(255, 90, 70), 70);
+    if (const char* text = UndoRefusalText(shown.reason)) {
+        // Over the half of the board the pointer is not in, as the hints are.
+        const int columns = TextPanelColumns(text, UndoReasonColumns);
+        const int top =
+            PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
+        DrawTextPanel(columns, top, text);
     }
-    if (State.reason != UndoAllowed) {
-        if (now - State.reasonAt >= UndoReasonMs) {
-            State.reason = UndoAllowed;
-        } else if (const char* text = UndoRefusalText(State.reason)) {
-            // Over the half of the board the pointer is not in, as the hints are.
-            const int columns = TextPanelColumns(text, UndoReasonColumns);
-            const int top =
-                PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
-            DrawTextPanel(columns, top, text);
-        }
-    }
+}
+
+UndoFeedbackShown UndoFeedbackNow() {
+    const uint32_t now = NowMs();
+    UndoFeedbackShown shown;
+    if (State.changeShown && now - State.changedAt >= UndoChangeMs) State.changeShown = false;
+    if (State.changeShown && State.change != 0)
+        std::snprintf(shown.change, sizeof shown.change, "%+d", static_cast<int>(State.change));
+    if (State.reason != UndoAllowed && now - State.reasonAt >= UndoReasonMs) State.reason = UndoAllowed;
+    shown.reason = State.reason;
+    return shown;
 }
 
 void UndoFeedbackReset() { State = Feedback{}; }

@@ -1,10 +1,14 @@
 #include "platform/headless/headless_host.h"
 
+#include <time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -74,6 +78,11 @@ void HeadlessHost::PadPlug(bool plugged) {
 }
 
 bool HeadlessHost::MessagePeek(HostMessage* out) {
+    // A quit signal closes the window the ordinary way, saving the game in play.
+    if (QuitSignalTake()) {
+        *out = HostMessage{HostMsgClose, 0, 0};
+        return true;
+    }
     if (padPlugged_) GamepadKeysTick(&pad_, Elapsed(), PostToHost, this);
     for (;;) {
         if (!posted_.empty()) {
@@ -136,7 +145,7 @@ void HeadlessHost::SleepUntil(uint32_t tick) {
 
 void HeadlessHost::MessageWait(uint32_t ms) {
     ++messageWaits_;
-    if (!posted_.empty()) return;
+    if (!posted_.empty() || QuitSignalPending()) return;
     uint32_t wake = Elapsed() + ms;
     if (!schedule_.empty() && schedule_.front().at < wake) wake = schedule_.front().at;
     // A held pad direction repeats at its own time.
@@ -324,4 +333,18 @@ bool HeadlessWritePng565(const char* path, const uint16_t* pixels, int width, in
     if (!f) return false;
     const bool wrote = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     return std::fclose(f) == 0 && wrote;
+}
+
+bool HeadlessHost::WaitForFile(const char* path, uint32_t limitMs) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (QuitSignalPending() || access(path, F_OK) == 0) return true;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t waited = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000LL;
+        if (waited >= limitMs) return false;
+        const timespec nap{0, 5 * 1000000L};
+        nanosleep(&nap, nullptr);  // a signal ends it early
+    }
 }

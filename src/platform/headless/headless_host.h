@@ -105,6 +105,12 @@ public:
     void ScheduleAction(uint32_t atMs, std::function<void()> action);
     // Scripted items not yet delivered.
     size_t ScheduledCount() const { return schedule_.size(); }
+    // The time of the last scripted item (0 when there is none).
+    uint32_t LastScheduledTime() const { return schedule_.empty() ? 0 : schedule_.back().at; }
+    // Stops the virtual clock and waits, in real time, until a file exists at path or a
+    // quit signal has come (true), or limitMs have passed (false). For tests that must
+    // act from outside at a known moment of a run: remove a folder, send a signal.
+    bool WaitForFile(const char* path, uint32_t limitMs);
 
     // --- Game pad ---------------------------------------------------------------
     // A virtual controller, fed like the SDL host's: its buttons and stick become key

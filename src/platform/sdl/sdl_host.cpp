@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/surface_blit.h"
 
@@ -1004,6 +1005,9 @@ struct SdlHostState {
 
 SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostState>()) {
     state_->options = options;
+    // The quit signals are the game's own (platform/quit_signals.h): SDL's handlers
+    // would take SIGINT and SIGTERM only, and leave SIGHUP and SIGQUIT to kill it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (options.desktopId) {
         // The window's class on X11 and its app ID on Wayland name the desktop
         // entry, so docks and task lists show the game's own icon. A class the
@@ -1150,6 +1154,11 @@ void SdlHost::ScreenSize(int* width, int* height) {
 
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
+    // A quit signal closes the window the ordinary way, saving the game in play.
+    if (QuitSignalTake()) {
+        *out = {HostMsgClose, 0, 0};
+        return true;
+    }
     if (s.pending.empty() && s.videoStarted) {
         SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
@@ -1168,7 +1177,7 @@ bool SdlHost::MessagePeek(HostMessage* out) {
 
 void SdlHost::MessageWait(uint32_t ms) {
     SdlHostState& s = *state_;
-    if (!s.pending.empty()) return;
+    if (!s.pending.empty() || QuitSignalPending()) return;
     s.AudioIdle();
     // A sound still playing out shortens the wait, so the device can sleep
     // on time; then the wait lasts until a message comes.
