@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "core/clock.h"
 #include "core/version.h"
+#include "rules/replay.h"
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
@@ -30,6 +31,7 @@ const char UsageText[] =
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--every-frame]\n"
     "               [--help] [--version]\n"
+    "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
@@ -49,6 +51,11 @@ const char UsageText[] =
     "                     (needs --headless)\n"
     "  --every-frame      draw every frame, also while nothing on the screen moves\n"
     "                     (the game otherwise sleeps until the next change)\n"
+    "  --replay FILE      watch the game of a replay file in the window\n"
+    "  --verify-replay FILE   play a replay through without a window and print its\n"
+    "                     final score (exit 0), or name the first move where it\n"
+    "                     went out of step or why it was refused (exit 1); no\n"
+    "                     player's file is read or written\n"
     "  --help, -h         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -82,8 +89,9 @@ const char UsageText[] =
     "or dump cannot be written.\n"
     "\n"
     "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
-    "the high scores (scores.khs) and the saved game (zentback.dat) are the\n"
-    "player's files. A data/ folder beside the program that holds the pictures (the\n"
+    "the high scores (scores.khs), the saved game (zentback.dat) and the replays\n"
+    "of the last game (last.rpl) and of each high score (replay-ID-SCORE.rpl) are\n"
+    "the player's files. A data/ folder beside the program that holds the pictures (the\n"
     "build tree, a portable copy), or --program-dir DIR, keeps both in that data/.\n"
     "An installed game reads its data/ from the installed data folder and keeps the\n"
     "player's files in $XDG_DATA_HOME/zentile, by default ~/.local/share/zentile.\n";
@@ -113,6 +121,8 @@ struct Options {
     std::string script;
     std::string frameLog;
     std::string audioLog;
+    std::string replay;
+    std::string verifyReplay;
     long maxFrames = 0;
     bool everyFrame = false;
 };
@@ -221,10 +231,15 @@ bool ParseOptions(int argc, char** argv, Options* o) {
                 return false;
             }
             o->maxFrames = n;
-        } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log") {
+        } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log" ||
+                   a == "--replay" || a == "--verify-replay") {
             const char* v = value("a path");
             if (!v) return false;
-            if (a == "--program-dir")
+            if (a == "--replay")
+                o->replay = v;
+            else if (a == "--verify-replay")
+                o->verifyReplay = v;
+            else if (a == "--program-dir")
                 o->programDir = v;
             else if (a == "--script")
                 o->script = v;
@@ -236,6 +251,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             std::fprintf(stderr, "zentile: unknown option %s (try --help)\n", a.c_str());
             return false;
         }
+    }
+    if (!o->replay.empty() && !o->verifyReplay.empty()) {
+        std::fprintf(stderr, "zentile: --replay and --verify-replay do not go together\n");
+        return false;
     }
     if (!o->headless && (!o->script.empty() || !o->audioLog.empty())) {
         std::fprintf(stderr, "zentile: --script and --audio-log need --headless\n");
@@ -307,6 +326,36 @@ bool StartUpFolders(const std::string& programDir, ProgramFolders* folders) {
     return false;
 }
 
+// --verify-replay: the replay played through on the rules alone, no window,
+// no sound and no player's folder. 0 with the final score on standard
+// output; 1 with one line on standard error when it is refused or goes out of step.
+int VerifyReplayFile(const std::string& path) {
+    HeadlessHost host;
+    HostSetCurrent(&host);
+    const char* reason = nullptr;
+    GameRecording& replay = ReplayScratch();
+    int status = 0;
+    if (!ReplayLoad(path.c_str(), false, &replay, &reason)) {
+        std::fprintf(stderr, "zentile: %s: %s, not played\n", path.c_str(), reason);
+        status = 1;
+    } else {
+        const ReplayCheck check = ReplayVerify(replay);
+        if (check.ok) {
+            std::printf("%d\n", static_cast<int>(check.finalScore));
+        } else if (check.badMove > replay.moveCount) {
+            std::fprintf(stderr, "zentile: %s: out of step at the end: score %d, not %d\n", path.c_str(),
+                         static_cast<int>(check.finalScore), static_cast<int>(replay.finalScore));
+            status = 1;
+        } else {
+            std::fprintf(stderr, "zentile: %s: out of step at move %u of %u (%u ms into the game)\n", path.c_str(),
+                         check.badMove, replay.moveCount, replay.moves[check.badMove - 1].time);
+            status = 1;
+        }
+    }
+    HostSetCurrent(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,6 +369,8 @@ int main(int argc, char** argv) {
         std::printf("zentile %s\n", VersionText);
         return 0;
     }
+
+    if (!options.verifyReplay.empty()) return VerifyReplayFile(options.verifyReplay);
 
     ProgramFolders folders;
     if (!StartUpFolders(options.programDir, &folders)) return 1;

@@ -133,6 +133,18 @@ size_t HighScoresImageSize();
 bool HighScoresReadImage(const uint8_t* data, size_t length);
 // Value `field` of entry `entry`; 0 when out of range or not set.
 int32_t HighScoreValue(int entry, int field);
+
+// The replay file kept for a player's entry ("replay-ID-SCORE.rpl" in the
+// player's folder); false for an empty or invented entry, which has none.
+bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size);
+// The replay files of the table's entries now, to compare after a change.
+struct HighScoreReplayNames {
+    char names[HighScoreCapacity][40];
+    int count;
+};
+void HighScoreReplayNamesTake(HighScoreReplayNames* out);
+// Removes the replay files of the entries in `before` no longer in the table.
+void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
 

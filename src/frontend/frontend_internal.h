@@ -7,6 +7,8 @@
 #include "core/text_bytes.h"
 #include "rules/board.h"
 #include "rules/example_player.h"
+#include "rules/game_record.h"
+#include "rules/replay.h"
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
 #include "scene/game_scene.h"

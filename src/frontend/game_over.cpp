@@ -242,8 +242,22 @@ void RecordEntry() {
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
+    const int32_t id = HighScores.entries[HighScores.size].id;
+    static HighScoreReplayNames before;
+    HighScoreReplayNamesTake(&before);
     HighScoresInsert();
     HighScoresSave(GameFileName(GameFileScores));
+    // The entry's replay beside the table, while it stays in it; the one that
+    // left the table takes its replay with it.
+    const GameRecording& r = Recording;
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        char name[40];
+        if (e.id == id && e.values[0] == g.score && r.complete && !r.example && r.finalScore == g.score &&
+            HighScoreReplayName(e, name, sizeof name))
+            ReplaySaveUser(name, r);
+    }
+    HighScoreReplaysPrune(before);
     entry.newHighScore = false;
 }
 
@@ -272,6 +286,9 @@ void SetNameFieldText(bool caret) {
 
 static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    // The last finished game can be watched again.
+    const GameRecording& r = Recording;
+    if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();

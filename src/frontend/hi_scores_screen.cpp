@@ -72,12 +72,16 @@ static void HiScoresRun() {
         confirming = true;
         SetSelectedButton(4);  // a keyboard player starts on the safe answer
         break;
-    case 3:
+    case 3: {
+        static HighScoreReplayNames before;
+        HighScoreReplayNamesTake(&before);
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
         HighScoresSave(GameFileName(GameFileScores));
+        HighScoreReplaysPrune(before);
         confirming = false;
         break;
+    }
     case 4:
         confirming = false;
         break;

@@ -1,6 +1,7 @@
 // The high-score table: insertion, invented entries and the "scores.khs" file.
 #include "frontend/frontend.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/files.h"
@@ -351,4 +352,26 @@ int32_t HighScoreValue(int entry, int field) {
 const char* HighScoreText(int entry, int field) {
     if (entry < 0 || entry >= HighScores.size || field < 0 || field >= HighScoreTexts) return "";
     return HighScores.entries[entry].texts[field];
+}
+
+bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size) {
+    if (IsEmpty(entry) || entry.id < 1 || entry.id > 32767) return false;
+    std::snprintf(out, size, "replay-%d-%d.rpl", static_cast<int>(entry.id), static_cast<int>(entry.values[0]));
+    return true;
+}
+
+void HighScoreReplayNamesTake(HighScoreReplayNames* out) {
+    out->count = 0;
+    for (int i = 0; i < HighScores.size && i < HighScoreCapacity; ++i)
+        if (HighScoreReplayName(HighScores.entries[i], out->names[out->count], sizeof out->names[0])) ++out->count;
+}
+
+void HighScoreReplaysPrune(const HighScoreReplayNames& before) {
+    HighScoreReplayNames now;
+    HighScoreReplayNamesTake(&now);
+    for (int i = 0; i < before.count; ++i) {
+        bool kept = false;
+        for (int j = 0; j < now.count && !kept; ++j) kept = strcmp(before.names[i], now.names[j]) == 0;
+        if (!kept) FileRemove(before.names[i]);
+    }
 }

@@ -49,8 +49,12 @@ bool BoardAtRest() {
 bool NextDue(uint32_t from, uint32_t now, uint32_t* due) {
     const GameSession& g = Game;
     uint32_t t;
+    if (g.paused || g.ended) {
+        // Paused, or ended with nothing left to count: nothing changes the game
+        // until the next move, however long it takes.
+        if (BoardAtRest() && (g.paused || g.pendingPoints == 0)) return false;
+    }
     if (g.paused) {
-        if (BoardAtRest()) return false;
         t = from - g.lastPausedStep >= PausedStepMs ? from : g.lastPausedStep + PausedStepMs;
     } else {
         t = from - g.lastStepTime > GameStepMs ? from : g.lastStepTime + GameStepMs + 1;
@@ -96,6 +100,12 @@ void DealFirstShapes() {
     Game.dispensersShown = true;
 }
 
+// The pause key (1) or the menu key (2) has been used.
+void MarkKeyHint(int key) {
+    if (key == 1) Game.pauseKeyUsed = true;
+    if (key == 2) Game.menuKeyUsed = true;
+}
+
 bool CarryOut(const GameMove& move) {
     GameSession& g = Game;
     if (move.kind == MoveUndo) {
@@ -134,6 +144,7 @@ bool CarryOut(const GameMove& move) {
         g.newShapeRequested = true;
         return true;
     case MovePause:
+        MarkKeyHint(move.a);
         g.pauseOffset = NowMs() - g.timerStart + 100;
         g.dispensersShown = false;
         if (!g.paused) g.lastPausedStep = NowMs() - PausedStepMs;
@@ -141,6 +152,7 @@ bool CarryOut(const GameMove& move) {
         return true;
     case MoveResume:
         if (!g.paused) return false;
+        MarkKeyHint(move.a);
         g.timerStart = NowMs() - g.pauseOffset;
         g.dispensersShown = true;
         g.paused = false;

@@ -22,8 +22,8 @@ enum GameMoveKind : uint8_t {
     MovePlace = 4,       // set the held shape with its cell (0, 0) on (a, b)
     MoveAskShape = 5,    // ask for a shape in the empty dispenser a
     MoveUndo = 6,        // the undo key
-    MovePause = 7,       // the pause or the menu opens (again, coming back from the options)
-    MoveResume = 8,      // play goes on
+    MovePause = 7,       // the pause or the menu opens (again, from the options); a: 1 by the pause key, 2 the menu key
+    MoveResume = 8,      // play goes on; a as for MovePause
     MoveThink = 9,       // one thinking step of the example player
     MoveQuit = 10,       // "Quit": the game ends, the saved game is erased
     MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not

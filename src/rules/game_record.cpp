@@ -9,6 +9,12 @@
 GameRecording Recording;
 
 namespace {
+bool suspended = false;
+}  // namespace
+
+void RecordSuspend(bool suspend) { suspended = suspend; }
+
+namespace {
 
 struct Fnv {
     uint32_t h = 2166136261u;
@@ -53,6 +59,7 @@ uint32_t GameCheckValue() {
 }
 
 void RecordBegin() {
+    if (suspended) return;
     GameRecording& r = Recording;
     const GameSession& g = Game;
     r.active = true;
@@ -69,14 +76,15 @@ void RecordBegin() {
 }
 
 void RecordDrop() {
+    if (suspended) return;
     Recording.active = false;
     Recording.complete = false;
 }
 
 void RecordMove(uint8_t kind, int8_t a, int8_t b) {
     GameRecording& r = Recording;
-    if (!r.active) return;
-    if (r.moveCount >= static_cast<uint32_t>(RecordMoveCapacity)) {
+    if (suspended || !r.active) return;
+    if (r.moveCount >= static_cast<uint32_t>(RecordMoveCapacity) || NowMs() - r.startTime > RecordLongestMs) {
         r.overflow = true;
         r.active = false;
         return;
@@ -91,8 +99,13 @@ void RecordMove(uint8_t kind, int8_t a, int8_t b) {
 
 void RecordFinish() {
     GameRecording& r = Recording;
-    if (!r.active) return;
+    if (suspended || !r.active) return;
     r.endTime = NowMs() - r.startTime;
+    if (r.endTime > RecordLongestMs) {
+        r.overflow = true;
+        r.active = false;
+        return;
+    }
     r.finalScore = Game.score;
     r.finalCheck = GameCheckValue();
     r.active = false;

@@ -18,6 +18,7 @@ constexpr uint32_t GameRulesVersion = 1;
 
 constexpr int RecordMoveCapacity = 32768;  // about two hours of brisk play
 constexpr int RecordCheckEvery = 16;       // moves between two checks
+constexpr uint32_t RecordLongestMs = 24u * 60 * 60 * 1000;  // a game longer than a day is not kept
 
 struct RecordedMove {
     uint32_t time;  // ms since the game began
@@ -56,6 +57,9 @@ extern GameRecording Recording;
 uint32_t GameCheckValue();
 // Starts recording the game just begun (its mode, seed and start from Game).
 void RecordBegin();
+// While suspended (a replay being played again), nothing is recorded and the
+// recording in progress is left as it is.
+void RecordSuspend(bool suspend);
 // Stops recording without an end: the game cannot be watched again.
 void RecordDrop();
 // Adds a move at NowMs(); every RecordCheckEvery moves adds a check. Nothing

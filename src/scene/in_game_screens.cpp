@@ -20,6 +20,9 @@ InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
 // The last play frame made a move after drawing the board: the next frame shows it.
 bool ChangedAfterDrawing = false;
+// The key that is pausing or resuming the game (1 the pause key, 2 the menu
+// key, 0 anything else): its move marks that hint as no longer needed.
+int8_t PauseKey = 0;
 
 // The seed of the next new game. The intro chooses it and In Game starts the
 // same game again with it, so the intro's board is the game's.
@@ -243,12 +246,14 @@ void EndGame(const char* message, bool bySave) {
 }
 
 void PauseBegin() {
-    GamePlayMove(GameMove{MovePause, 0, 0});
+    GamePlayMove(GameMove{MovePause, PauseKey, 0});
+    PauseKey = 0;
     std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
 }
 
 void PauseEnd() {
-    GamePlayMove(GameMove{MoveResume, 0, 0});
+    GamePlayMove(GameMove{MoveResume, PauseKey, 0});
+    PauseKey = 0;
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
 }
@@ -277,14 +282,14 @@ void HandleGameKeys() {
         case KeyLetterP:
             // During the closing message there is no game left to pause.
             if (g.ended) break;
-            g.pauseKeyUsed = true;
+            PauseKey = 1;  // the pause hint: marked by the move
             SwitchScreen(ScreenPaused, 0, true);
             break;
         case KeyEscape:
         case KeyAppButton4:
         case KeyF1:
             if (g.ended) break;
-            g.menuKeyUsed = true;
+            PauseKey = 2;  // the menu hint: marked by the move
             SwitchScreen(ScreenInGameMenu, 0, true);
             break;
         case KeyLeft:
