@@ -121,6 +121,6 @@ for args in "--scale 0" "--max-frames" "--bogus" "--script x.txt"; do
     "$ZENTILE" $args --program-dir "$work/prog" 2> /dev/null || status=$?
     [ "$status" -ne 0 ] || fail "'$args' was accepted"
 done
-"$ZENTILE" --help | grep -q -- '--headless' || fail "--help does not list --headless"
+"$ZENTILE" --help > "$work/help.txt" && grep -q -- '--headless' "$work/help.txt" || fail "--help does not list --headless"
 "$ZENTILE" --version | grep -q '^zentile ' || fail "--version"
 echo "shell runner: ok"

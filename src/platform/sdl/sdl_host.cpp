@@ -340,11 +340,11 @@ public:
     }
 
     // Blocks until the X connection has something to read, or ms pass.
+    // A signal ends the wait too: a request to quit is looked at at once.
     void WaitForInput(uint32_t ms) {
         if (XPending(display_) > 0) return;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
-        }
+        poll(&fd, 1, static_cast<int>(ms));
     }
 
     // Looks at an X event SDL passed on: the completion of the last put.
