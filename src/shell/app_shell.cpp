@@ -102,7 +102,10 @@ bool CatchUpSkippedFrames(uint32_t now) {
 }  // namespace
 
 void ShellSetQuietUntil(uint32_t tick) {
-    if (!Shell.sleepWhenStill || !PacedFrames()) return;
+    // While input keeps coming (a pointer moving), frames follow the frame
+    // length as ever: a wait that every message ended early would only add
+    // wake-ups. The first frame without input may go quiet.
+    if (!Shell.sleepWhenStill || !PacedFrames() || Shell.frameTookMessages) return;
     const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
     // A looping sound is played again when it ends, from the loop's turn.
     tick = GridAtOrAfter(SoundServiceDue(Shell.frameStart, tick));
@@ -209,6 +212,7 @@ bool ShellRunFrame() {
         // Nothing new to draw yet: no frame, the wait goes on.
         return Shell.running;
     }
+    Shell.frameTookMessages = dispatched > 0;
     RunFrameWork();
     return Shell.running;
 }

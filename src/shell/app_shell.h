@@ -66,6 +66,7 @@ struct AppShell {
     // frame that is. Off: every frame is drawn.
     bool sleepWhenStill = true;
     bool quiet = false;                    // the last frame's work set quietUntil
+    bool frameTookMessages = false;        // messages were dispatched just before the last frame
     uint32_t quietUntil = 0;               // on the grid of frame starts
     uint32_t caughtUpTo = 0;               // the last grid time whose bookkeeping has run
     ShellSkippedFrame skippedFrame = nullptr;
