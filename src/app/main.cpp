@@ -286,12 +286,14 @@ bool WriteFrameLog(const std::string& path) {
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
         std::fprintf(f, "pictures-sent %lu\n", desktopHost->PicturesSent());
-        // "latency TIME READ_US SERVER_MS": a pointer input's picture went out at
-        // TIME (the program's clock), READ_US after the event was read and
-        // SERVER_MS after the X server stamped it (-1: not known).
+        // "latency TIME READ_US SERVER_MS FRAME": a pointer input's picture went
+        // out at TIME (the program's clock), READ_US after the event was read and
+        // SERVER_MS after the X server stamped it (-1: not known); FRAME is 1 when
+        // it went out at the end of the frame that took the input, 0 when later.
         const uint32_t base = ClockTickBase();
         for (const SdlInputLatency& l : desktopHost->InputLatencies())
-            std::fprintf(f, "latency %u %u %d\n", l.tick - base, l.readMicros, l.serverMillis);
+            std::fprintf(f, "latency %u %u %d %d\n", l.tick - base, l.readMicros, l.serverMillis,
+                         l.withItsFrame ? 1 : 0);
         std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
                      audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }

@@ -482,6 +482,7 @@ struct SdlHostState {
     bool keepLatencies = false;
     std::vector<SdlInputLatency> latencies;
     bool inputPending = false;
+    bool presenting = false;  // inside the present of a frame handed over
     int64_t inputReadNs = 0;
     int32_t inputServerMs = -1;
     unsigned long inputSerial = 0;
@@ -562,6 +563,7 @@ struct SdlHostState {
         inputPending = false;
         const int64_t now = MonotonicNs();
         SdlInputLatency l;
+        l.withItsFrame = presenting && presented == inputSerial + 1;
         l.tick = Tick();
         l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
         if (inputServerMs >= 0)
@@ -1240,7 +1242,9 @@ void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
     ++s.presented;
+    s.presenting = true;
     s.PresentFrame();
+    s.presenting = false;
 }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
