@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/version.h"
 #include "rules/replay.h"
+#include "frontend/frontend.h"
 #include "scene/state_dump.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
@@ -27,13 +28,14 @@ const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
-    "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
+    "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--every-frame]\n"
     "               [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
+    "  --nomusic          play the sound effects but no music\n"
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
     "                     (default: the largest that fits the desktop)\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches back)\n"
@@ -131,8 +133,8 @@ long maxFrames = 0;
 long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
-std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
-std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
+std::vector<uint32_t> frameTimes;         // kept only for --frame-log: a long game must not grow it
+std::vector<unsigned long> framesShown;   // the desktop window's presented count at each frame, likewise
 std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 std::vector<bool> framesUnchanged;        // headless: the frame showed the same picture as the one before
 uint64_t unchangedSoFar = 0;
@@ -140,7 +142,10 @@ bool logFrames = false;
 SdlHost* desktopHost = nullptr;
 HeadlessHost* headlessHost = nullptr;
 
-void RunFrameOfScreens() { RunScreenFrame(); }
+void RunFrameOfScreens() {
+    RunScreenFrame();
+    MusicFollowScreens();
+}
 
 void AfterFrame() {
     // The start of the frame's work: what the pacing is measured from.
@@ -205,7 +210,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         long n = 0;
         if (a == "--headless") {
             o->headless = true;
-        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0) {
+        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0 ||
+                   strcasecmp(a.c_str(), "--nomusic") == 0) {
             // Read by the configuration step through HasSwitch.
         } else if (a == "--every-frame") {
             o->everyFrame = true;

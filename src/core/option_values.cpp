@@ -77,6 +77,13 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 0,
      .texts = {MsgValueMarksOff, MsgValueMarksOn},
      .places = {{OptionPageSecond, 2, MsgOptionBoxMarks}}},
+    // The music's own volume, in the steps of the Sound option's; quiet unless asked.
+    {.id = OptionMusic,
+     .key = "MusicVolume",
+     .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
+     .initial = 3,
+     .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
+     .places = {{OptionPageSecond, 4, MsgOptionMusic}}},
 };
 
 namespace {
@@ -179,12 +186,20 @@ void OptionsWriteStore() {
     for (const OptionRecord& r : OptionRecords) SettingsSet(r.key, OptionStoredName(r.id, OptionValues[r.id]));
 }
 
-bool OptionSoundStep(bool louder) {
+namespace {
+
+// A volume option (Loud 0 .. Off 4) one step louder or quieter, held at either end.
+bool VolumeStep(int option, bool louder) {
     enum { Loud = 0, Off = 4 };
-    int32_t& v = OptionValues[OptionSound];
-    const int32_t now = v < Loud || v > Off ? 1 : v;
+    int32_t& v = OptionValues[option];
+    const int32_t now = v < Loud || v > Off ? OptionRecords[option].initial : v;
     const int32_t next = louder ? (now > Loud ? now - 1 : Loud) : (now < Off ? now + 1 : Off);
     const bool changed = next != v;
     v = next;
     return changed;
 }
+
+}  // namespace
+
+bool OptionSoundStep(bool louder) { return VolumeStep(OptionSound, louder); }
+bool OptionMusicStep(bool louder) { return VolumeStep(OptionMusic, louder); }

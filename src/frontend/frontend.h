@@ -11,7 +11,7 @@
 // Settings keys
 // ---------------------------------------------------------------------------
 
-constexpr int PlayerNameMax = 20;     // characters of a high-score name
+constexpr int PlayerNameMax = 20;  // characters of a high-score name
 
 // The name entered last for a high score; offered again by the next name entry
 // and stored as "LastNameEntry". Always terminated, at most PlayerNameMax characters.
@@ -45,6 +45,20 @@ void RetextGameTips();
 // editor treats as deletes), so that a name typed on the hardware keyboard survives
 // the settings file and shows in the font; works in place.
 void FilterPlayerName(char* name);
+
+// ---------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------
+
+// The music piece (sound/music.h) that goes with a screen: the title's around
+// the menus, a calm or a livelier one in a game by its level, the high
+// scores' after a game.
+int MusicPieceForScreen(int screen);
+// Once a frame: the piece for the current screen at the Music option's
+// volume, held while the game is paused.
+void MusicFollowScreens();
+// The music volume (0..100) of the Music option; 0 for "Off".
+int MusicOptionVolume();
 
 // ---------------------------------------------------------------------------
 // Start-up and exit

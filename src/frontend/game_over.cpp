@@ -68,32 +68,30 @@ void KeyClick(int soundId) {
     if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
 }
 
-// What a tapped key does: every key feeds the character queue that the line editor reads.
-void PressKey(char c) {
+// What a tapped key does: returns the character it types for the line editor (0 for shift).
+uint8_t PressKey(char c) {
     switch (c) {
     case '<':
         KeyClick(1);
-        OnChar(8);
-        break;
+        return 8;
     case '@':
         KeyClick(2);
-        OnChar(13);
         SetKeyboardShift(true);
-        break;
+        return 13;
     case '_':
         KeyClick(0);
         SetKeyboardShift(!KeyboardShift());
-        break;
+        return 0;
     case ' ':
         KeyClick(3);
-        OnChar(32);
         SetKeyboardShift(true);
-        break;
-    default:
+        return 32;
+    default: {
         KeyClick(4);
-        OnChar(static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c));
+        const uint8_t typed = static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c);
         SetKeyboardShift(false);
-        break;
+        return typed;
+    }
     }
 }
 
@@ -125,10 +123,9 @@ int StepKey(int key, int dx, int dy) {
 }
 
 // The arrows walk the on-screen keyboard; Return (the pad's A as well) presses the key
-// walked to. Returns the key to press this frame, or -1. When the hardware Return pressed
-// a key, its own character 13 is taken out of the character queue, so that it does not
-// also finish the name.
-int WalkKeyboard() {
+// walked to. Returns the key to press this frame, or -1. returnPressedKey tells when the
+// hardware Return pressed a key: its own character 13 must then not also finish the name.
+int WalkKeyboard(bool* returnPressedKey) {
     // Typing on the hardware keyboard hides the walked key, so its Return finishes the name.
     for (const InputEvent& c : Input.chars.slots)
         if (c.type != InputNone && c.code != 13) entry.cursorKey = -1;
@@ -170,23 +167,27 @@ int WalkKeyboard() {
         entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
         ButtonsKeyboardTakesControl();
     }
-    if (!returnPressed) return press;
-    uint8_t kept[EventQueueSlots];
-    int n = 0;
-    bool dropped = false;
-    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
-        if (c == 13 && !dropped) {
-            dropped = true;
-            continue;
-        }
-        kept[n++] = c;
-    }
-    for (int i = 0; i < n; ++i) OnChar(kept[i]);
+    *returnPressedKey = returnPressed;
     return press;
 }
 
+// Types the characters the hardware keyboard sent into the name, passing over the first
+// Return when skipReturn. False once a Return finished the name (later ones stay queued).
+bool TypeQueuedChars(bool skipReturn) {
+    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
+        if (c == 13 && skipReturn) {
+            skipReturn = false;
+            continue;
+        }
+        if (!EditTextChar(PlayerName, PlayerNameMax, c)) return false;
+    }
+    return true;
+}
+
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
-void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+// Returns the character the key typed, or 0.
+uint8_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+    uint8_t typed = 0;
     if (entry.pressCountdown > 0) --entry.pressCountdown;
     char labels[KeyboardRowLength][8];
     int widths[KeyboardRowLength];
@@ -209,7 +210,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
                 key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
-                PressKey(row[i]);
+                typed = PressKey(row[i]);
                 KeyLabel(row[i], labels[i]);  // shift may have changed the label
             }
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
@@ -221,6 +222,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             x += w + 1;
         }
     }
+    return typed;
 }
 
 // Drops a leading or trailing space: the settings file would not keep it.
@@ -341,9 +343,12 @@ static void GameOverRun() {
         const InputEvent e = PopPointerEvent();
         // A tap puts the on-screen keyboard back in the pointer's hands.
         if (e.type == InputPress) entry.cursorKey = -1;
-        const int walked = WalkKeyboard();
-        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
-        const bool goingOn = EditTextFromChars(PlayerName, PlayerNameMax);
+        bool returnPressedKey = false;
+        const int walked = WalkKeyboard(&returnPressedKey);
+        const uint8_t typed = RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
+        // What the hardware keyboard typed comes first, then the on-screen key.
+        bool goingOn = TypeQueuedChars(returnPressedKey);
+        if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
         if (!goingOn) StoreEntry();
@@ -356,7 +361,7 @@ static void GameOverRun() {
     }
 
     ClearButton(1);
-    const int hot = UpdateButtons();
+    const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
@@ -364,15 +369,11 @@ static void GameOverRun() {
         SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
         SetSelectedButton(0);
     }
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (hot == 0) {
+    if (pressed == 0) {
         FadeToScreen(ScreenTitle, 0, 10);
-    } else if (hot == 2) {
+    } else if (pressed == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
 }
 
-void GameOverScreenRegister() {
-    RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun});
-}
+void GameOverScreenRegister() { RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun}); }

@@ -61,10 +61,7 @@ static void HiScoresRun() {
         TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenTitle, 0, 11);
         break;
@@ -90,6 +87,4 @@ static void HiScoresRun() {
     }
 }
 
-void HiScoresScreenRegister() {
-    RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun});
-}
+void HiScoresScreenRegister() { RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun}); }

@@ -164,10 +164,7 @@ static void TitleRun() {
         x += advance(*p);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenChooseLevel, 0, 10);
         break;
@@ -219,14 +216,18 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks.
+    static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
+    const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
+    DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
+    for (int i = 0; i < 4; ++i)
+        TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
+    const int pressed = UpdateButtonsPressed();
+    switch (pressed) {
     case 0:
     case 1:
     case 2:
-        StartModeGame(hot + 1, false, -1, 10);
+        StartModeGame(pressed + 1, false, -1, 10);
         break;
     case 6:
         StartModeGame(DifficultyHard, true, -1, 10);
@@ -247,8 +248,11 @@ static void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
-// The four pages of the game's rules and a fifth of the desktop's controls.
-constexpr int InstructionsPages = 5;
+// The four pages of the game's rules, a fifth of what costs points and a sixth of the
+// desktop's controls.
+constexpr int InstructionsPages = 6;
+constexpr int InstructionsPointsPage = 4;
+constexpr int InstructionsControlsPage = 5;
 
 static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -308,12 +312,13 @@ void DrawInstructionsPage(int page) {
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
     // that bright blocks behind it do not wash it out. The lines break as before.
+    // Returns the height the text took.
     auto wrapped = [&](int y, const char* text) {
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        return TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
     };
     switch (page) {
     case 0:
@@ -341,7 +346,14 @@ void DrawInstructionsPage(int page) {
         DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
-    case 4:
+    case InstructionsPointsPage: {
+        static const MsgId paragraphs[] = {MsgRulesPointsScore, MsgRulesPointsBlocker, MsgRulesPointsUndo};
+        wrapped(50 * S, MsgText(MsgRulesPointsTitle));
+        int y = 74 * S;
+        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text)) + 10 * S;
+        break;
+    }
+    case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:
@@ -362,10 +374,7 @@ static void InstructionsRun() {
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         if (fe.instructionsPage == 0) break;
         RequestFade();

@@ -2,6 +2,7 @@
 #include "scene/deal_indicator.h"
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
 
@@ -90,22 +91,25 @@ bool DealIndicatorStillUntil(uint32_t now, uint32_t* at) {
     if (target == DealIntoNone) {
         // The warning's beat turns every half period, and the period
         // shortens as the time limit comes to its end: the first instant
-        // at which the beat's strength differs from now.
+        // at which the beat's strength differs from now. A held limit keeps
+        // its time left, and so its period.
         if (!State.panelShown && g.playerControlled) return false;
         const uint32_t end = g.timerStart + static_cast<uint32_t>(g.timeLimit);
-        auto strength = [end](uint32_t t) {
-            const int32_t left = static_cast<int32_t>(end - t);
-            const uint32_t period = left > 3000 ? 800 : left > 1000 ? 400 : 200;
-            return t % period < period / 2;
+        auto leftAt = [&](uint32_t t) { return g.limitHeld ? g.timeLeft : static_cast<int32_t>(end - t); };
+        auto periodAt = [&](uint32_t t) -> uint32_t {
+            const int32_t left = leftAt(t);
+            return left > 3000 ? 800 : left > 1000 ? 400 : 200;
         };
+        auto strength = [&](uint32_t t) { return t % periodAt(t) < periodAt(t) / 2; };
         const bool beat = strength(now);
         uint32_t t = now;
         for (int i = 0; i < 8; ++i) {
-            const int32_t left = static_cast<int32_t>(end - t);
-            const uint32_t period = left > 3000 ? 800 : left > 1000 ? 400 : 200;
+            const uint32_t period = periodAt(t);
             uint32_t next = t - t % (period / 2) + period / 2;
-            for (const int32_t edge : {3000, 1000})
-                if (left > edge && static_cast<int32_t>(end - edge - next) < 0) next = end - edge;
+            const int32_t left = leftAt(t);
+            if (!g.limitHeld)
+                for (const int32_t edge : {3000, 1000})
+                    if (left > edge && static_cast<int32_t>(end - edge - next) < 0) next = end - edge;
             if (strength(next) != beat) {
                 earlier(next);
                 break;
@@ -113,9 +117,8 @@ bool DealIndicatorStillUntil(uint32_t now, uint32_t* at) {
             t = next;
         }
     }
-    // The bar fills with the time run, run = now - timerStart: its next
-    // pixel and its turn to the late colour, each the first millisecond at
-    // which the drawing's own formula gives the new value.
+    // A held limit keeps the bar where it is.
+    if (g.limitHeld) return true;
     const int64_t limit = g.timeLimit;
     const int64_t run = static_cast<int32_t>(now - g.timerStart);
     if (run < 0 || run >= limit) return true;
@@ -156,7 +159,7 @@ void DrawDealIndicator(bool hintShowing) {
         // Over the half of the board the pointer is not in, as the hints are.
         const char* text = MsgText(MsgDealWarning);
         const int columns = TextPanelColumns(text, 13);
-        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, text) : DealWarningTop;
+        const int top = CarryInUpperHalf() ? 263 - TextPanelHeight(columns, text) : DealWarningTop;
         DrawTextPanel(columns, top, text);
     }
 }

@@ -185,7 +185,7 @@ bool OtherScreenKey(const InputEvent& event) {
     const int key = event.code;
     const bool go = key == KeyReturn || key == KeyReturnAlt || key == KeySelect;
     if (screen == ScreenInGameMenu) {
-        if (ButtonSelectionKey(ScreenButtonStyle(), key, true, event.modifiers)) SynthesizeClick(0, 0, 0);
+        OfferButtonKey(event);    // the menu's run takes the press
         return key != KeyEscape;  // Escape's release closes the menu, as it always did
     }
     if (screen == ScreenPaused && go) {
@@ -194,7 +194,7 @@ bool OtherScreenKey(const InputEvent& event) {
     }
     const GameSession& g = Game;
     if (screen == ScreenInGame && go && !g.playerControlled && !g.ended) {
-        SynthesizeClick(0, PointerX(), PointerY());
+        Cursor.exampleEndAsked = true;
         return true;
     }
     return false;
@@ -260,6 +260,12 @@ bool KeyboardPlayKey(const InputEvent& event) {
     return taken;
 }
 
+bool KeyboardPlayTakeExampleEnd() {
+    const bool asked = Cursor.exampleEndAsked;
+    Cursor.exampleEndAsked = false;
+    return asked;
+}
+
 bool KeyboardPlayChar(uint8_t code) {
     if (code != 8 || !Playing() || !Cursor.inControl || !Game.held.present) return false;
     if (!PutBack()) GamePlayEffect(GameSoundBad, GameSoundNormal);
@@ -307,6 +313,12 @@ void KeyboardPlayCarryPoint(int* x, int* y) {
         *x = DispenserStripLeft + DispenserStripPitch * c.dispenser + DispenserStripSize / 2;
         *y = DispenserStripTop + DispenserStripSize / 2;
     }
+}
+
+bool CarryInUpperHalf() {
+    int x = PointerX(), y = PointerY();
+    KeyboardPlayCarryPoint(&x, &y);
+    return y < SceneCellTop(4) + 12;
 }
 
 void KeyboardPlayDrawCursor() {

@@ -24,6 +24,9 @@ UndoFeedbackShown UndoFeedbackNow();
 // Called by the play frame after the scene.
 void DrawUndoFeedback();
 
+// Whether a refusal's panel is on show.
+bool UndoReasonShowing();
+
 // Ends every effect and forgets which reasons were shown (a new game).
 void UndoFeedbackReset();
 // True while any of the feedback shows (it changes from frame to frame).

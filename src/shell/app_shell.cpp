@@ -10,6 +10,7 @@
 #include "core/text_bytes.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 
 AppShell Shell;
@@ -203,6 +204,8 @@ bool ShellRunFrame() {
     int dispatched = 0;
     while (dispatched < ShellMessagesPerStep && PumpOneMessage()) ++dispatched;
     if (!Shell.running) return false;
+    // Music holds while nobody sees the window, and goes on when it is back.
+    MusicSetAway(ShellWindowIdle());
     if (ShellWindowIdle()) {
         Shell.quiet = false;
         return true;
@@ -323,6 +326,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         CloseWindow();
         break;
     case HostMsgKeyDown:
+        Input.lastDevice = (m.lParam & HostKeyFromPad) ? InputDevicePad : InputDeviceKeyboard;
         OnKeyDown(m.wParam);
         break;
     case HostMsgKeyUp:
@@ -338,6 +342,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgLButtonDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgLButtonUp:
@@ -346,6 +351,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgPointerDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgPointerUp:

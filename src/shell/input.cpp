@@ -194,35 +194,18 @@ void ClearKeyEvents() { Input.keys = EventQueue{}; }
 void ClearPointerEvents() { Input.pointer = EventQueue{}; }
 void ClearCharEvents() { Input.chars = EventQueue{}; }
 
-void SynthesizeClick(int button, int x, int y) {
-    InputEvent press;
-    press.code = button;
-    press.type = InputPress;
-    press.x = static_cast<int16_t>(x);
-    press.y = static_cast<int16_t>(y);
-    EventQueuePush(&Input.pointer, press);
-    InputEvent release = press;
-    release.type = InputRelease;
-    release.duration = 1;
-    EventQueuePush(&Input.pointer, release);
-}
-
-bool EditTextFromChars(char* text, int maximum) {
+bool EditTextChar(char* text, int maximum, uint8_t c) {
     if (!text) return true;
-    for (;;) {
-        const InputEvent e = EventQueuePop(&Input.chars);
-        if (e.type == InputNone) return true;
-        const int c = e.code & 0xFF;
-        const size_t length = std::strlen(text);
-        if (c == 0x08 || c == '=' || c == '\\') {
-            if (length > 0) text[length - 1] = '\0';
-        } else if (c == 0x0D) {
-            return false;
-        } else if (c >= 0x20 && static_cast<int>(length) < maximum) {
-            text[length] = static_cast<char>(c);
-            text[length + 1] = '\0';
-        }
+    const size_t length = std::strlen(text);
+    if (c == 0x08 || c == '=' || c == '\\') {
+        if (length > 0) text[length - 1] = '\0';
+    } else if (c == 0x0D) {
+        return false;
+    } else if (c >= 0x20 && static_cast<int>(length) < maximum) {
+        text[length] = static_cast<char>(c);
+        text[length + 1] = '\0';
     }
+    return true;
 }
 
 int16_t PointerX() { return Input.pointerX; }

@@ -74,6 +74,14 @@ struct TouchRegion {
 };
 
 // The input layer's process-wide state.
+// The kind of device the player used last.
+enum InputDevice : uint8_t {
+    InputDeviceMouse = 0,
+    InputDeviceKeyboard = 1,
+    InputDevicePad = 2,
+    InputDeviceTouch = 3,  // a finger, a pen or the handheld's stylus
+};
+
 struct InputState {
     EventQueue keys;
     EventQueue pointer;
@@ -89,6 +97,7 @@ struct InputState {
     TouchRegion* regions = nullptr;       // the touch-region table, or null
     int32_t regionCount = 0;              // entries in the table
     int32_t regionSize = 0;               // size to allocate (set before allocation)
+    InputDevice lastDevice = InputDeviceMouse;  // set by every key or pointer button going down
 };
 extern InputState Input;
 
@@ -120,18 +129,15 @@ uint8_t PopChar();
 void ClearKeyEvents();
 void ClearPointerEvents();
 void ClearCharEvents();
-// Pushes a press and then a release (duration 1) of button at (x, y) onto the pointer queue.
-void SynthesizeClick(int button, int x, int y);
 // Pushes an event onto a queue; type 0 is ignored, a full queue drops it.
 void EventQueuePush(EventQueue* queue, const InputEvent& event);
 InputEvent EventQueuePop(EventQueue* queue);
 
-// The line editor: takes every waiting character into text (a buffer of at
-// least maximum + 1 bytes, zero-terminated). Backspace, '=' and '\' delete the
-// last character; 0x20..0xFF append while shorter than maximum. Returns false
-// at a Return (the entry is complete; later characters stay queued), true when
-// the queue ran empty.
-bool EditTextFromChars(char* text, int maximum);
+// The line editor: one typed character into text (a buffer of at least maximum + 1
+// bytes, zero-terminated). Backspace, '=' and '\' delete the last character;
+// 0x20..0xFF append while shorter than maximum; others do nothing. Returns false
+// for a Return (the entry is complete), true otherwise.
+bool EditTextChar(char* text, int maximum, uint8_t c);
 
 int16_t PointerX();
 int16_t PointerY();

@@ -151,3 +151,12 @@ ButtonStyle ScreenButtonStyle() {
 void SetSelectedButton(int index) { SetSelectedButtonWith(ScreenButtonStyle(), index); }
 
 int16_t UpdateButtons() { return UpdateButtonsStyled(ScreenButtonStyle()); }
+
+void OfferButtonKey(const InputEvent& event) {
+    if (event.type == InputPress) ButtonSelectionKey(ScreenButtonStyle(), event.code, true, event.modifiers);
+}
+
+int UpdateButtonsPressed() {
+    const int hot = UpdateButtons();
+    return ButtonPressed(hot, PopPointerEvent());
+}

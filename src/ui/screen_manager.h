@@ -8,7 +8,7 @@
 // Screens are the game's: each registers itself under its own number (the game's numbers live
 // with the game, not here) with a name, its enter, run and leave. The manager only switches
 // between what was registered.
-constexpr int ScreenCapacity = 32;     // screen numbers 0..31
+constexpr int ScreenCapacity = 32;    // screen numbers 0..31
 constexpr uint8_t ScreenNone = 0xFF;  // current before the first switch
 
 // Indices of the manager's image ids.
@@ -58,7 +58,7 @@ struct ScreenManager {
     uint8_t previousScreen = ScreenNone;  // current before the last switch
     uint8_t lastArgument = 0;             // argument of the last switch
     uint8_t currentScreen = ScreenNone;   // whose run handler runs each frame
-    uint16_t width = 240;                  // geometry for layouts and the fade surface
+    uint16_t width = 240;                 // geometry for layouts and the fade surface
     uint16_t height = 240;
     uint16_t bitsPerPixel = 16;
     uint16_t scale = 1;  // layout unit in pixels
@@ -120,4 +120,10 @@ ButtonStyle ScreenButtonStyle();
 // the manager that hands them its style.
 void SetSelectedButton(int index);
 int16_t UpdateButtons();
-
+// A key event a screen took from the queue itself, offered to the buttons' keyboard
+// selection in the manager's style (a press walks or presses; ButtonPressed reports it).
+void OfferButtonKey(const InputEvent& event);
+// A menu screen's frame of its buttons: UpdateButtons, then the pointer queue's next event;
+// returns the button the player pressed (ButtonPressed: by a key, or released over by the
+// stylus), or -1.
+int UpdateButtonsPressed();

@@ -94,8 +94,8 @@ protected:
     FileResult Replace(const std::string& text) {
         Watched.calls.clear();
         Watched.on = true;
-        const FileResult result = FileReplace("scores.khs", FileWriteUser, text.data(),
-                                              static_cast<uint32_t>(text.size()), false);
+        const FileResult result =
+            FileReplace("scores.khs", FileWriteUser, text.data(), static_cast<uint32_t>(text.size()), false);
         Watched.on = false;
         return result;
     }

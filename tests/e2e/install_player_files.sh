@@ -172,7 +172,8 @@ play_ok HOME="$home2" XDG_DATA_HOME="$work/damaged" -- --script "$work/title.txt
 # 8. The whole tree moved to another prefix still finds its data, from the program's own folder.
 cp -a "$prefix" "$work/moved"
 moved_game="$work/moved/${game#"$prefix"/}"
-env -i PATH="$PATH" HOME="$home2" "$moved_game" --help | grep -qF "pictures and sounds in $work/moved/" ||
+moved_help="$(env -i PATH="$PATH" HOME="$home2" "$moved_game" --help)"
+grep -qF "pictures and sounds in $work/moved/" <<< "$moved_help" ||
     fail "the moved game's data is found in the moved tree"
 mv "$prefix" "$work/away"
 env -i PATH="$PATH" HOME="$home2" "$moved_game" --headless --nosound --max-frames 20 2> "$work/err.txt" ||

@@ -121,6 +121,9 @@ for args in "--scale 0" "--max-frames" "--bogus" "--script x.txt"; do
     "$ZENTILE" $args --program-dir "$work/prog" 2> /dev/null || status=$?
     [ "$status" -ne 0 ] || fail "'$args' was accepted"
 done
-"$ZENTILE" --help > "$work/help.txt" && grep -q -- '--headless' "$work/help.txt" || fail "--help does not list --headless"
+# Read whole first: grep -q stops at its match, and the rest of the text would then go to a
+# closed pipe.
+help_text="$("$ZENTILE" --help)"
+grep -q -- '--headless' <<< "$help_text" || fail "--help does not list --headless"
 "$ZENTILE" --version | grep -q '^zentile ' || fail "--version"
 echo "shell runner: ok"

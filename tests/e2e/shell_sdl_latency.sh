@@ -15,7 +15,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 program_folder "$work/prog"
 cat > "$work/drive.sh" << 'EOF'
 set -u
-"$ZENTILE" --program-dir "$WORK/prog" --scale 2 --nosound --max-frames 600 --frame-log "$WORK/frames.txt" &
+"$ZENTILE" --program-dir "$WORK/prog" --scale 2 --nosound --frame-log "$WORK/frames.txt" &
 game=$!
 win="$(xdotool search --sync --onlyvisible --pid "$game" 2> /dev/null | head -1)"
 sleep 1
@@ -25,6 +25,8 @@ xdotool mousemove --window "$win" 240 370 click 1; sleep 0.6
 xdotool mousemove --window "$win" 240 248 click 1; sleep 0.6
 xdotool mousemove --window "$win" 240 124 click 1; sleep 3
 for i in $(seq 0 39); do xdotool mousemove --window "$win" $((60 + (i % 10) * 36)) $((100 + (i % 5) * 80)); sleep 0.03; done
+# A quit signal closes the window the normal way, so the frame log is written.
+kill -TERM "$game"
 wait "$game"
 EOF
 status=0

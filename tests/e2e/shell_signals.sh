@@ -36,7 +36,7 @@ continues() {
     python3 - "$dir/continued.json" "$ready" << 'PY' || fail "$dir: the game did not continue"
 import json, sys
 now = json.load(open(sys.argv[1]))
-assert now["screen"] == 0 and now["restoreCount"] == 1, f"not a continued game: screen {now['screen']}"
+assert now["screenName"] == "In Game" and now["restoreCount"] == 1, f"not a continued game: {now['screenName']}"
 if sys.argv[2]:
     then = json.load(open(sys.argv[2]))
     for key in ("board", "score", "shapesPlaced", "difficulty"):

@@ -134,7 +134,7 @@ TEST_F(FrontEndScreens, InstructionsPagesStopAtBothEnds) {
     EXPECT_EQ(Button(2).flags, 1);
     Tap(30, 25);  // "<" on the first page does nothing
     EXPECT_EQ(Button(0).flags, 3);
-    for (int i = 0; i < 5; ++i) Tap(210, 25);  // ">" four times to the controls page, then once more there
+    for (int i = 0; i < 6; ++i) Tap(210, 25);  // ">" five times to the controls page, then once more there
     EXPECT_EQ(Current(), ScreenInstructions);
     EXPECT_EQ(Button(2).flags, 3);
     EXPECT_EQ(Button(0).flags, 1);
@@ -209,10 +209,11 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     }
 
     // The volume keys step one way and stop at the ends; the page shows it.
-    auto key = [&](int index) {
+    auto key = [&](int index, int16_t modifiers = 0) {
         InputEvent e;
         e.type = InputRelease;
         e.code = index;
+        e.modifiers = modifiers;
         EventQueuePush(&Input.keys, e);
         Frames(1);
     };
@@ -223,6 +224,14 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     for (int i = 0; i < 5; ++i) key(77);  // numeric pad add, up to Loud
     EXPECT_STREQ(Button(4).text, "Volume: Loud");
     key(79);  // numeric pad subtract
+    EXPECT_EQ(OptionValues[OptionSound], 1);
+    // With Shift they step the music instead, from its own default.
+    EXPECT_STREQ(Button(5).text, "Music: Quiet");
+    key(114, ModifierShift);
+    EXPECT_STREQ(Button(5).text, "Music: Off");
+    key(115, ModifierShift);
+    key(115, ModifierShift);
+    EXPECT_STREQ(Button(5).text, "Music: Lower");
     EXPECT_EQ(OptionValues[OptionSound], 1);
 
     key(77);  // Loud
@@ -243,6 +252,7 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     EXPECT_NE(config.find("<MousePlacing>Tap Turns</MousePlacing>"), std::string::npos);
     EXPECT_NE(config.find("<LandingPreview>Off</LandingPreview>"), std::string::npos);
     EXPECT_NE(config.find("<BoxMarks>On</BoxMarks>"), std::string::npos);
+    EXPECT_NE(config.find("<MusicVolume>Lower</MusicVolume>"), std::string::npos);
 }
 
 TEST_F(FrontEndScreens, ResetScoresAsksFirst) {

@@ -102,6 +102,20 @@ TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
         EXPECT_NE(config.find(line), std::string::npos) << line;
 }
 
+TEST_F(SettingsKeys, MusicVolumeIsItsOwnKeyAndAnOldFileKeepsItsDefault) {
+    WriteConfig("\t<SoundVolume>Loud</SoundVolume>\n");  // a file from before the music
+    OptionValues[OptionMusic] = 0;
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionSound], 0);
+    EXPECT_EQ(OptionValues[OptionMusic], 3) << "Quiet";
+    WriteConfig("\t<SoundVolume>Off</SoundVolume>\n\t<MusicVolume>normal</MusicVolume>\n");
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionSound], 4);
+    EXPECT_EQ(OptionValues[OptionMusic], 1);
+    SaveSettings();
+    EXPECT_NE(Config().find("\t<MusicVolume>Normal</MusicVolume>\n"), std::string::npos);
+}
+
 TEST(OptionRecords, DefaultsAreValuesAndEveryValueReadsBack) {
     for (const OptionRecord& r : OptionRecords) {
         SCOPED_TRACE(r.key);

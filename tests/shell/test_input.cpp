@@ -111,12 +111,6 @@ TEST_F(InputTest, PointerPressAndRelease) {
     EXPECT_EQ(c.type, InputRelease);
     EXPECT_EQ(c.duration, 160);
     EXPECT_EQ(PopPointerEvent().type, InputNone);
-    SynthesizeClick(0, 5, 6);
-    EXPECT_EQ(PopPointerEvent().type, InputPress);
-    const InputEvent r = PopPointerEvent();
-    EXPECT_EQ(r.type, InputRelease);
-    EXPECT_EQ(r.duration, 1);
-    EXPECT_EQ(r.x, 5);
 }
 
 TEST_F(InputTest, LineEditor) {
@@ -125,24 +119,19 @@ TEST_F(InputTest, LineEditor) {
         const char* typed;
         int maximum;
         const char* text;
-        bool goesOn;
-        int leftQueued;
+        bool goesOn;  // after the last character
     } cases[] = {
-        {"", "abc", 10, "abc", true, 0},      {"ab", "\x08", 10, "a", true, 0},
-        {"ab", "=", 10, "a", true, 0},        {"ab", "\\", 10, "a", true, 0},
-        {"", "\x08x", 10, "x", true, 0},      {"abc", "de", 4, "abcd", true, 0},
-        {"ab", "c\rde", 10, "abc", false, 2}, {"", "\x01\x1f\xe9", 10, "\xe9", true, 0},
+        {"", "abc", 10, "abc", true},    {"ab", "\x08", 10, "a", true},          {"ab", "=", 10, "a", true},
+        {"ab", "\\", 10, "a", true},     {"", "\x08x", 10, "x", true},           {"abc", "de", 4, "abcd", true},
+        {"ab", "c\r", 10, "abc", false}, {"", "\x01\x1f\xe9", 10, "\xe9", true},
     };
     for (const auto& c : cases) {
-        ClearCharEvents();
         char text[16];
         std::strcpy(text, c.start);
-        for (const char* p = c.typed; *p; ++p) OnChar(static_cast<uint8_t>(*p));
-        EXPECT_EQ(EditTextFromChars(text, c.maximum), c.goesOn) << c.typed;
+        bool goesOn = true;
+        for (const char* p = c.typed; *p; ++p) goesOn = EditTextChar(text, c.maximum, static_cast<uint8_t>(*p));
+        EXPECT_EQ(goesOn, c.goesOn) << c.typed;
         EXPECT_STREQ(text, c.text) << c.typed;
-        int left = 0;
-        while (PopChar()) ++left;
-        EXPECT_EQ(left, c.leftQueued) << c.typed;
     }
 }
 

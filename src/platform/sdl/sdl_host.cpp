@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_host.h"
 
 #include "platform/quit_signals.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
@@ -155,31 +157,6 @@ int64_t MonotonicNs() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
-
-// Standard error sent to /dev/null for as long as it lives: the sound
-// libraries below SDL (ALSA above all) print pages of their own about a
-// missing card, where one line of ours says what a player needs to know.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && sink >= 0) dup2(sink, 2);
-        if (sink >= 0) close(sink);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 #ifdef ZK_X11_CHECKS
 bool x11Failed = false;
@@ -567,8 +544,8 @@ struct SdlHostState {
         l.tick = Tick();
         l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
         if (inputServerMs >= 0)
-            l.serverMillis = static_cast<int32_t>(static_cast<uint32_t>(now / 1000000LL) -
-                                                  static_cast<uint32_t>(inputServerMs));
+            l.serverMillis =
+                static_cast<int32_t>(static_cast<uint32_t>(now / 1000000LL) - static_cast<uint32_t>(inputServerMs));
         latencies.push_back(l);
     }
     // A frame was handed over that changed nothing on the screen: an input
@@ -581,25 +558,7 @@ struct SdlHostState {
         static_cast<SdlHostState*>(self)->pending.push_back(m);
     }
 
-    // The audio device sleeps while it is silent: SDL's audio thread wakes
-    // some 90 times a second even with nothing queued (a paused device too),
-    // so after AudioSleepMs of silence the device is closed, and the next
-    // write opens it again before queueing its samples.
-    SDL_AudioDeviceID audio = 0;  // the SDL device while awake, 0 while asleep or closed
-    bool audioOpen = false;       // AudioOpen succeeded: the program sees an open device
-    bool audioStarted = false;
-    HostAudioFormat audioFormat{};
-    std::string audioName;  // the device opened (empty: the system's default)
-    SDL_AudioSpec audioSpec{};
-    uint32_t audioQuietSince = 0;  // tick at which the queue was last seen playing
-    unsigned long audioSleeps = 0;
-    unsigned long audioWakes = 0;
-    int64_t audioWakeNsMost = 0;   // the slowest reopening so far
-    int64_t audioSleepNsMost = 0;  // the longest the main thread spent putting it to sleep
-    std::thread audioCloser;       // closes the device going to sleep
-    std::string audioFailure;      // SDL's reason when no device would open
-    uint32_t volume = 0xFFFFFFFF;
-    std::vector<uint8_t> scaled;
+    SdlAudio sound;  // the audio device and its mix (sdl_audio.cpp)
 
     // The window's surface, and whether it is a new one (first use, or
     // replaced after a resize or a change of full screen) whose every pixel
@@ -798,54 +757,6 @@ struct SdlHostState {
         Paint(0, BackHeight, true);
     }
 
-    // Waits for the device going to sleep to be closed. SDL's table of open
-    // devices is not to be changed from two threads at once, so this comes
-    // before any opening.
-    void AudioCloserJoin() {
-        if (audioCloser.joinable()) audioCloser.join();
-    }
-
-    // Opens the SDL device with the format AudioOpen asked for, paused until
-    // samples are queued. Quietly: see QuietStandardError.
-    bool AudioDeviceOpen() {
-        AudioCloserJoin();
-        QuietStandardError quiet;
-        SDL_AudioSpec have{};
-        audio = SDL_OpenAudioDevice(audioName.empty() ? nullptr : audioName.c_str(), 0, &audioSpec, &have, 0);
-        if (!audio) audioFailure = SDL_GetError();
-        return audio != 0;
-    }
-
-    // Puts the device to sleep once its queue has been empty for
-    // AudioSleepMs: the last samples played were silence, so closing it
-    // cannot click. Called at every turn of the main loop.
-    static constexpr uint32_t AudioSleepMs = 1000;
-    void AudioIdle() {
-        if (!audio) return;
-        const uint32_t now = Tick();
-        if (SDL_GetQueuedAudioSize(audio) > 0) {
-            audioQuietSince = now;
-            return;
-        }
-        if (now - audioQuietSince < AudioSleepMs) return;
-        // Closing waits for SDL's audio thread to end, 30 to 45 ms: a frame
-        // or two. A short-lived thread of our own does the waiting.
-        const int64_t start = MonotonicNs();
-        AudioCloserJoin();
-        const SDL_AudioDeviceID closing = audio;
-        audio = 0;
-        audioCloser = std::thread([closing] { SDL_CloseAudioDevice(closing); });
-        const int64_t took = MonotonicNs() - start;
-        if (took > audioSleepNsMost) audioSleepNsMost = took;
-        ++audioSleeps;
-    }
-    // Milliseconds until AudioIdle will put the device to sleep (0: no device awake).
-    uint32_t AudioSleepDue() const {
-        if (!audio) return 0;
-        const uint32_t quiet = Tick() - audioQuietSince;
-        return quiet >= AudioSleepMs ? 1 : AudioSleepMs - quiet;
-    }
-
     // The largest whole factor whose window fits the desktop's usable area.
     int FittingScale() {
         SDL_Rect usable;
@@ -994,15 +905,6 @@ struct SdlHostState {
             return false;
         }
     }
-
-    bool StartAudio() {
-        if (!audioStarted) {
-            QuietStandardError quiet;
-            audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (!audioStarted) audioFailure = SDL_GetError();
-        }
-        return audioStarted;
-    }
 };
 
 SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostState>()) {
@@ -1021,19 +923,15 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 
 SdlHost::~SdlHost() {
     state_->UnwatchInput();
-    state_->AudioCloserJoin();
     SdlGamepadsStop(&state_->pads);
-    if (state_->audio) {
-        QuietStandardError quiet;
-        SDL_CloseAudioDevice(state_->audio);
-    }
 #ifdef ZK_X11_CHECKS
     state_->x11.Stop();
 #endif
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
-    if (state_->videoStarted || state_->audioStarted) SDL_Quit();
+    state_->sound.Close();  // before SDL's audio part ends
+    if (state_->videoStarted || state_->sound.Started()) SDL_Quit();
 }
 
 void SdlHost::SetModulePath(const std::string& path) { state_->modulePath = path; }
@@ -1169,7 +1067,7 @@ bool SdlHost::MessagePeek(HostMessage* out) {
     if (s.pending.empty()) {
         // The end of a turn's messages: the moment to see whether the sound
         // device has been silent long enough to sleep.
-        s.AudioIdle();
+        s.sound.Idle();
         return false;
     }
     *out = s.pending.front();
@@ -1180,10 +1078,10 @@ bool SdlHost::MessagePeek(HostMessage* out) {
 void SdlHost::MessageWait(uint32_t ms) {
     SdlHostState& s = *state_;
     if (!s.pending.empty() || QuitSignalPending()) return;
-    s.AudioIdle();
+    s.sound.Idle();
     // A sound still playing out shortens the wait, so the device can sleep
     // on time; then the wait lasts until a message comes.
-    const uint32_t due = s.AudioSleepDue();
+    const uint32_t due = s.sound.SleepDue();
     if (due > 0 && due < ms) ms = due;
     // A game controller's input does not wake the wait below: while the
     // window has the focus, the controllers are looked at this often.
@@ -1273,86 +1171,15 @@ void SdlHost::SleepUntil(uint32_t tick) {
     }
 }
 
-uint32_t SdlHost::AudioDeviceCount() {
-    if (!state_->StartAudio()) return 0;
-    const int n = SDL_GetNumAudioDevices(0);
-    // Some drivers list no devices but still open the default one.
-    return n > 0 ? static_cast<uint32_t>(n) : 1;
-}
-
-bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
-    SdlHostState& s = *state_;
-    if (s.audioOpen || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
-        return false;
-    const char* name = nullptr;
-    if (device != HostAudioMapper) {
-        name = SDL_GetAudioDeviceName(device, 0);
-        if (!name) return false;
-    }
-    s.audioName = name ? name : "";
-    s.audioSpec = SDL_AudioSpec{};
-    s.audioSpec.freq = static_cast<int>(format.samplesPerSec);
-    s.audioSpec.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    s.audioSpec.channels = static_cast<Uint8>(format.channels);
-    s.audioSpec.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
-    if (!s.AudioDeviceOpen()) return false;
-    s.audioOpen = true;
-    s.audioFormat = format;
-    s.audioQuietSince = s.Tick();
-    return true;
-}
-
-uint32_t SdlHost::AudioSupport() { return state_->audioOpen ? (HostAudioVolume | HostAudioLRVolume) : 0; }
-
-bool SdlHost::AudioSetVolume(uint32_t volume) {
-    if (!state_->audioOpen) return false;
-    state_->volume = volume;
-    return true;
-}
-
-bool SdlHost::AudioWrite(const void* data, uint32_t length) {
-    SdlHostState& s = *state_;
-    if (!s.audioOpen || (!data && length)) return false;
-    if (length == 0) return true;
-    // SDL has no device volume, so the samples carry it.
-    const uint32_t left = s.volume & 0xFFFF, right = s.volume >> 16;
-    s.scaled.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-    const bool stereo = s.audioFormat.channels == 2;
-    if (s.audioFormat.bitsPerSample == 16) {
-        const size_t count = length / 2;
-        for (size_t i = 0; i < count; ++i) {
-            int16_t v;
-            std::memcpy(&v, &s.scaled[i * 2], 2);
-            const uint32_t gain = stereo && (i & 1) ? right : left;
-            v = static_cast<int16_t>((static_cast<int32_t>(v) * static_cast<int32_t>(gain)) / 65535);
-            std::memcpy(&s.scaled[i * 2], &v, 2);
-        }
-    } else {
-        for (size_t i = 0; i < length; ++i) {
-            const uint32_t gain = stereo && (i & 1) ? right : left;
-            const int32_t v = (static_cast<int32_t>(s.scaled[i]) - 128) * static_cast<int32_t>(gain) / 65535;
-            s.scaled[i] = static_cast<uint8_t>(v + 128);
-        }
-    }
-    if (!s.audio) {
-        // Asleep: wake the device first. It opens paused, so the samples are
-        // queued before anything plays and the sound starts with its first one.
-        const int64_t start = MonotonicNs();
-        if (!s.AudioDeviceOpen()) return false;
-        const int64_t took = MonotonicNs() - start;
-        if (took > s.audioWakeNsMost) s.audioWakeNsMost = took;
-        ++s.audioWakes;
-    }
-    if (SDL_QueueAudio(s.audio, s.scaled.data(), length) != 0) return false;
-    SDL_PauseAudioDevice(s.audio, 0);
-    s.audioQuietSince = s.Tick();
-    return true;
-}
-
-void SdlHost::AudioReset() {
-    if (state_->audio) SDL_ClearQueuedAudio(state_->audio);
-}
+uint32_t SdlHost::AudioDeviceCount() { return state_->sound.DeviceCount(); }
+bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) { return state_->sound.Open(device, format); }
+uint32_t SdlHost::AudioSupport() { return state_->sound.Support(); }
+bool SdlHost::AudioSetVolume(uint32_t volume) { return state_->sound.SetVolume(volume); }
+bool SdlHost::AudioWrite(const void* data, uint32_t length) { return state_->sound.Write(data, length); }
+void SdlHost::AudioReset() { state_->sound.Reset(); }
+void SdlHost::AudioSetMusic(HostMusicSource* source) { state_->sound.SetMusic(source); }
+void SdlHost::AudioLock() { state_->sound.Lock(); }
+void SdlHost::AudioUnlock() { state_->sound.Unlock(); }
 
 unsigned long SdlHost::PresentedFrames() const { return state_->presented; }
 unsigned long SdlHost::PicturesSent() const { return state_->picturesSent; }
@@ -1366,12 +1193,8 @@ const char* SdlHost::DisplayFailure() const {
     return state_->displayFailure.empty() ? nullptr : state_->displayFailure.c_str();
 }
 
-const char* SdlHost::AudioFailure() const { return state_->audioFailure.c_str(); }
+const char* SdlHost::AudioFailure() const { return state_->sound.Failure(); }
 
-SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
-    return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
-                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000),
-                               static_cast<unsigned long>(state_->audioSleepNsMost / 1000)};
-}
+SdlAudioSleepCounts SdlHost::AudioSleepCounts() const { return state_->sound.SleepCounts(); }
 
-uint32_t SdlHost::AudioQueuedBytes() const { return state_->audio ? SDL_GetQueuedAudioSize(state_->audio) : 0; }
+uint32_t SdlHost::AudioQueuedBytes() const { return state_->sound.QueuedBytes(); }
