@@ -3,6 +3,7 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "platform/program_folder.h"
+#include "scene/image_slots.h"
 #include "shell/app_shell.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -35,8 +36,8 @@ void ConfigureApplication() {
     ShellSetQuietStep(QuietStepOfScreens);
     ShellSetSkippedFrame(ScreenSkippedFrame);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
-    ImageTableSetCapacity(1200);
-    FontTableSetCount(3);
+    ImageTableSetCapacity(ImageSlotCapacity);
+    FontTableSetCount(ImageSlotFontCount);
     TouchRegionsSetSize(120);
     if (HasSwitch("--nosound") || HasSwitch("-s"))
         SoundConfigure(0, 8, 22050);

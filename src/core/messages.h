@@ -100,6 +100,11 @@ enum MsgId : uint16_t {
     MsgNo,
     MsgResetAllHighScores,
     MsgAreYouSure,
+    MsgScoresAllModes,
+    MsgScoresEasy,
+    MsgScoresMedium,
+    MsgScoresHard,
+    MsgScoresRelaxing,
     // Game over and name entry
     MsgStatScore,
     MsgStatBoxesCleared,
@@ -168,6 +173,17 @@ enum MsgId : uint16_t {
     MsgTipPlaceKeys,
     MsgTipPlacePad,
     MsgTipPlaceTouch,
+    // Watching a replay
+    MsgWatch,
+    MsgWatchPause,
+    MsgWatchPlay,
+    MsgWatchStep,
+    MsgWatchSpeed,
+    MsgWatchSkip,
+    MsgWatchOver,
+    MsgWatchFinalScore,
+    MsgWatchOutOfStep,
+    MsgWatchNoReplay,
     MsgCount,
 };
 

@@ -66,6 +66,10 @@ int MusicOptionVolume();
 
 // Registers every screen of the game with the screen manager.
 void RegisterGameScreens();
+// The replay to watch once start-up loading is done, instead of the title
+// (zentile --replay FILE); the title follows it. Null: the title.
+struct GameRecording;
+void StartUpWatch(const GameRecording* replay);
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).
@@ -180,3 +184,10 @@ void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out
 // the score under the name typed so far and saves the scores file (nothing to hear: used
 // at exit, when the sound device is already closed). Otherwise does nothing.
 void GameOverKeepPendingEntry();
+
+// The Hi-Scores screen's view: the table index shown in row 0..14 under the mode filter
+// (-1 for an empty row), whether an entry is the highlighted new one, and the filter
+// (0 every mode, then Easy, Medium, Hard, Relaxing).
+int HiScoresShownEntry(int row);
+bool HiScoresHighlighted(int entry);
+int HiScoresFilter();

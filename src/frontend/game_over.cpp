@@ -26,8 +26,15 @@ constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
 constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
+enum : int {
+    OverButtonEnd = 0,
+    OverButtonNameField = 1,  // a key button showing the name being typed
+    OverButtonRestart = 2,
+};
+
 struct NameEntryState {
     bool newHighScore = false;
+    int32_t storedId = -1;  // the id of the entry the name went into
     int pressCountdown = 0;
     int pressedKey = -1;  // index into KeyboardLayout
     int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
@@ -72,22 +79,22 @@ void KeyClick(int soundId) {
 uint8_t PressKey(char c) {
     switch (c) {
     case '<':
-        KeyClick(1);
+        KeyClick(ManagerSoundDelete);
         return 8;
     case '@':
-        KeyClick(2);
+        KeyClick(ManagerSoundDone);
         SetKeyboardShift(true);
         return 13;
     case '_':
-        KeyClick(0);
+        KeyClick(ManagerSoundShift);
         SetKeyboardShift(!KeyboardShift());
         return 0;
     case ' ':
-        KeyClick(3);
+        KeyClick(ManagerSoundSpace);
         SetKeyboardShift(true);
         return 32;
     default: {
-        KeyClick(4);
+        KeyClick(ManagerSoundLetter);
         const uint8_t typed = static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c);
         SetKeyboardShift(false);
         return typed;
@@ -96,7 +103,7 @@ uint8_t PressKey(char c) {
 }
 
 void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
-    const int first = ManagerImage(0);
+    const int first = ManagerImage(ManagerImageKeyboard);
     DrawImage(first, x, y, flags, ColourBlack, -1);
     if (width > 2 * KeyboardCapWidth) DrawImage(first + 1, x + KeyboardCapWidth, y, flags, ColourBlack, -1);
     DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
@@ -239,7 +246,8 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
+    // Text 1 keeps the mode, so the table can be shown by mode.
+    const char* texts[HighScoreTexts] = {PlayerName, ScoreModeStoredName(ScoreModeOfGame()), "", "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -261,13 +269,16 @@ void RecordEntry() {
     }
     HighScoreReplaysPrune(before);
     entry.newHighScore = false;
+    entry.storedId = id;
 }
 
+// The name is in: the entry goes into the table, and the table shows it among its mode.
 void StoreEntry() {
-    PlayEffect(9, 0);
+    PlayEffect(GameSoundBlockClear, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
+    ShowHighScores(ScoreModeOfGame(), entry.storedId);
 }
 
 // The name field: the name in braces, followed by the caret or a blank. Twenty wide
@@ -281,7 +292,7 @@ void SetNameFieldText(bool caret) {
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameMax + 8];
     snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
-    SetButtonText(1, text);
+    SetButtonText(OverButtonNameField, text);
 }
 
 }  // namespace
@@ -292,7 +303,7 @@ static bool GameOverEnter(uint8_t) {
     const GameRecording& r = Recording;
     if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
-    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
+    SetKeyButton(OverButtonNameField, 120, 185, NameFieldSegments, "", ButtonPlain | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
     entry.statsLaidOut = false;
@@ -351,7 +362,10 @@ static void GameOverRun() {
         if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
-        if (!goingOn) StoreEntry();
+        if (!goingOn) {
+            StoreEntry();
+            return;
+        }
         TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
         TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
@@ -360,19 +374,19 @@ static void GameOverRun() {
         return;
     }
 
-    ClearButton(1);
+    ClearButton(OverButtonNameField);
     const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
-        SetMenuButton(2, 70, 280, 5, MsgText(MsgRestart), 1);
-        SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
-        SetSelectedButton(0);
+        SetMenuButton(OverButtonRestart, 70, 280, 5, MsgText(MsgRestart), ButtonPlain);
+        SetMenuButton(OverButtonEnd, 170, 280, 5, MsgText(MsgEnd), ButtonPlain);
+        SetSelectedButton(OverButtonEnd);
     }
-    if (pressed == 0) {
-        FadeToScreen(ScreenTitle, 0, 10);
-    } else if (pressed == 2) {
-        FadeToScreen(ScreenGameIntro, 0, 10);
+    if (pressed == OverButtonEnd) {
+        FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+    } else if (pressed == OverButtonRestart) {
+        FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
     }
 }
 
