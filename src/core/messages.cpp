@@ -198,6 +198,17 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgTipPlaceKeys, nullptr, "Move the shape with the arrows and place it with Space.", nullptr, "Hint for a player on the keyboard, wrapped, 190 px."},
     {MsgTipPlacePad, nullptr, "Move the shape with the d-pad and place it with A.", nullptr, "Hint for a player on the game pad, wrapped, 190 px."},
     {MsgTipPlaceTouch, nullptr, "Hold the shape on a grid cell for a moment, then lift to place it.", nullptr, "Hint for a player on the touch screen, wrapped, 190 px."},
+    {MsgWatch, nullptr, "Watch", nullptr, "Button: watch the chosen high score's game again, 68 px."},
+    {MsgWatchPause, nullptr, "Pause", nullptr, "Replay control, 44 px."},
+    {MsgWatchPlay, nullptr, "Play", nullptr, "Replay control: go on after a pause, 44 px."},
+    {MsgWatchStep, nullptr, "Step", nullptr, "Replay control: on to the next move, 44 px."},
+    {MsgWatchSpeed, nullptr, "%dx", nullptr, "Replay control: the speed, 1x to 8x, 44 px."},
+    {MsgWatchSkip, nullptr, "Skip", nullptr, "Replay control: straight to the end, 44 px."},
+    {MsgWatchOver, nullptr, "Replay Over", nullptr, "In a panel at the end of a replay, 170 px."},
+    {MsgWatchFinalScore, nullptr, "Final score: %d", nullptr, "In a panel at the end of a replay, 170 px."},
+    {MsgWatchOutOfStep, nullptr, "Out of step at move %d", nullptr,
+     "In a panel: the replay was made by another version of the rules, 170 px."},
+    {MsgWatchNoReplay, nullptr, "No replay of this game", nullptr, "Under the high scores, 200 px."},
 };
 
 constexpr bool InIdOrder() {

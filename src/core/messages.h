@@ -173,6 +173,17 @@ enum MsgId : uint16_t {
     MsgTipPlaceKeys,
     MsgTipPlacePad,
     MsgTipPlaceTouch,
+    // Watching a replay
+    MsgWatch,
+    MsgWatchPause,
+    MsgWatchPlay,
+    MsgWatchStep,
+    MsgWatchSpeed,
+    MsgWatchSkip,
+    MsgWatchOver,
+    MsgWatchFinalScore,
+    MsgWatchOutOfStep,
+    MsgWatchNoReplay,
     MsgCount,
 };
 

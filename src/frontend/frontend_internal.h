@@ -12,6 +12,7 @@
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
 #include "scene/game_scene.h"
+#include "scene/watch_screen.h"
 #include "graphics/draw.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"

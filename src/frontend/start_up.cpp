@@ -85,6 +85,7 @@ bool LoadPackage(uint32_t slot, GameFile file) {
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
+const GameRecording* WatchAtStart = nullptr;
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
 // The first three starts of the program, the ones that offer the example.
@@ -98,6 +99,7 @@ void RegisterGameScreens() {
     HiScoresScreenRegister();
     GameOverScreenRegister();
     OptionsScreenRegister();
+    WatchScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
@@ -157,9 +159,17 @@ bool StartUpLoading() {
     if (!FileHeldBack(GameFileName(GameFileSettings))) SaveSettings();
     FirstRun = StartCounter < 5;
 
+    // A replay given on the command line is watched first, then the title comes.
+    if (WatchAtStart) {
+        WatchSetReplay(WatchAtStart, ScreenTitle);
+        SwitchScreen(ScreenWatch, 0, true);
+        if (Screens.currentScreen == ScreenWatch) return true;
+    }
     SwitchScreen(ScreenTitle, 0, false);
     return true;
 }
+
+void StartUpWatch(const GameRecording* replay) { WatchAtStart = replay; }
 
 namespace {
 
