@@ -341,6 +341,8 @@ void SdlHost::ScreenSize(int* width, int* height) {
     if (height) *height = BackHeight;
 }
 
+bool SdlHost::ClipboardSetText(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+
 bool SdlHost::WindowVisible() {
     SdlHostState& s = *state_;
     if (!s.window) return true;
