@@ -25,7 +25,9 @@ void ConfigureApplication() {
     SetScreenOptionFlags(ScreenOptionKeyImages | ScreenOptionKeySelect);
     SetFrameRate(40);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
-    ImageTableSetCapacity(1200);
+    // The handheld's 1200 slots for the pictures and sprites, then the fonts' glyphs beyond
+    // ASCII from 1200, and the three fonts' own 256 each at the top (from 2304).
+    ImageTableSetCapacity(3072);
     FontTableSetCount(3);
     TouchRegionsSetSize(120);
     if (HasSwitch("--nosound") || HasSwitch("-s"))

@@ -10,8 +10,10 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/language.h"
 #include "core/version.h"
 #include "scene/state_dump.h"
+#include "platform/environment.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"
@@ -282,6 +284,13 @@ int main(int argc, char** argv) {
     ProgramFolders folders;
     if (!StartUpFolders(options.programDir, &folders)) return 1;
     ProgramFoldersSet(folders);
+    // The language the Automatic choice follows: the session's, as gettext reads it.
+    LanguageEnvironment language;
+    language.language = EnvironmentGet("LANGUAGE");
+    language.lcAll = EnvironmentGet("LC_ALL");
+    language.lcMessages = EnvironmentGet("LC_MESSAGES");
+    language.lang = EnvironmentGet("LANG");
+    LanguageSetEnvironment(language);
     const std::string modulePath = folders.programFolder + "/zentile";
 
     std::unique_ptr<HeadlessHost> headless;

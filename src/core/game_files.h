@@ -12,6 +12,7 @@ enum GameFile : uint8_t {
     GameFileTextures,   // the board textures of the fifteen levels
     GameFileLogo,       // the title logo
     GameFileFont,       // the game font
+    GameFileGlyphs,     // the font's letters beyond ASCII
     GameFileDesktop,    // the frame picture around the game
     GameFileSounds,     // the sound archive
     GameFileSettings,   // the player's settings
@@ -38,6 +39,7 @@ inline constexpr GameFileEntry GameFiles[GameFileCount] = {
     {"data/textures-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/logo-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/font-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/glyphs-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/desktop-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/sounds.kar", FileReadData, GameFileArchiveLimit},
     {"config.xml", FileReadUser, SettingsFileLimit},

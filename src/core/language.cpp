@@ -11,9 +11,10 @@
 #include "core/text_bytes.h"
 
 const LanguageInfo Languages[LanguageCount] = {
-    {"en", "English"},   {"de", "Deutsch"},  {"fr", "Français"},   {"es", "Español"},
-    {"it", "Italiano"},  {"pt_BR", "Português (Brasil)"},         {"nl", "Nederlands"},
-    {"pl", "Polski"},    {"cs", "Čeština"},  {"sv", "Svenska"},    {"ru", "Русский"},
+    {"en", MsgLanguageEnglish}, {"de", MsgLanguageGerman},   {"fr", MsgLanguageFrench},
+    {"es", MsgLanguageSpanish}, {"it", MsgLanguageItalian},  {"pt_BR", MsgLanguagePortuguese},
+    {"nl", MsgLanguageDutch},   {"pl", MsgLanguagePolish},   {"cs", MsgLanguageCzech},
+    {"sv", MsgLanguageSwedish}, {"ru", MsgLanguageRussian},
 };
 
 namespace {

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/messages.h"
+
 struct LanguageInfo {
     const char* code;  // catalogue name: data/CODE.mo; "en" has none
-    const char* name;  // the language's own name, as the option shows it (UTF-8)
+    MsgId name;        // the language's own name, as the option shows it
 };
 
 // The shipped languages; entry 0 is English.

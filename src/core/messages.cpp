@@ -160,6 +160,17 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgTipNewHighScore, nullptr, "This is a new High Score!", nullptr, "Hint, wrapped, 190 px."},
     {MsgTipGoodScore, nullptr, "This is a Good Score so far!", nullptr, "Hint, wrapped, 190 px."},
     {MsgTipGlowing, nullptr, "The Glowing Shapes will not fit anywhere!", nullptr, "Hint, wrapped, 190 px."},
+    {MsgLanguageEnglish, "language name", "English", nullptr, nullptr, true},
+    {MsgLanguageGerman, "language name", "Deutsch", nullptr, nullptr, true},
+    {MsgLanguageFrench, "language name", "Français", nullptr, nullptr, true},
+    {MsgLanguageSpanish, "language name", "Español", nullptr, nullptr, true},
+    {MsgLanguageItalian, "language name", "Italiano", nullptr, nullptr, true},
+    {MsgLanguagePortuguese, "language name", "Português (Brasil)", nullptr, nullptr, true},
+    {MsgLanguageDutch, "language name", "Nederlands", nullptr, nullptr, true},
+    {MsgLanguagePolish, "language name", "Polski", nullptr, nullptr, true},
+    {MsgLanguageCzech, "language name", "Čeština", nullptr, nullptr, true},
+    {MsgLanguageSwedish, "language name", "Svenska", nullptr, nullptr, true},
+    {MsgLanguageRussian, "language name", "Русский", nullptr, nullptr, true},
 };
 
 constexpr bool InIdOrder() {
@@ -177,6 +188,7 @@ const char* MsgEnglish(MsgId id) { return id < MsgCount ? Table[id].english : ""
 
 const char* MsgText(MsgId id) {
     if (id >= MsgCount) return "";
+    if (Table[id].fixed) return Table[id].english;
     const char* translated = CatalogueText(id, 0);
     return translated ? translated : Table[id].english;
 }

@@ -142,6 +142,18 @@ enum MsgId : uint16_t {
     MsgTipNewHighScore,
     MsgTipGoodScore,
     MsgTipGlowing,
+    // Language names, each in its own language: never translated
+    MsgLanguageEnglish,
+    MsgLanguageGerman,
+    MsgLanguageFrench,
+    MsgLanguageSpanish,
+    MsgLanguageItalian,
+    MsgLanguagePortuguese,
+    MsgLanguageDutch,
+    MsgLanguagePolish,
+    MsgLanguageCzech,
+    MsgLanguageSwedish,
+    MsgLanguageRussian,
     MsgCount,
 };
 
@@ -152,6 +164,7 @@ struct MsgEntry {
     const char* english;  // the English text (the singular when there is a plural)
     const char* plural;   // null, or the English plural: the text is chosen by a number
     const char* note;     // null, or a note for translators: where it is drawn, how much room
+    bool fixed = false;   // the same in every language (a language's own name): not offered to translators
 };
 
 // The whole table, MsgCount entries in id order.

@@ -27,7 +27,8 @@ enum OptionId : int {
     OptionMousePlacing = 5,  // the desktop's, on the second options page
     OptionPreview = 6,
     OptionBoxMarks = 7,
-    OptionCount = 8,
+    OptionLanguage = 8,  // Automatic (the desktop's language) or one of the shipped languages
+    OptionCount = 9,
 };
 
 constexpr int OptionValueMax = 16;    // values an option may have
@@ -102,4 +103,7 @@ bool OptionSoundStep(bool louder);
 
 inline bool OptionMouseClickPlaces() { return OptionValues[OptionMousePlacing] == 0; }
 inline bool OptionPreviewOn() { return OptionValues[OptionPreview] == 0; }
+// The language the option asks for: an index into the shipped languages (core/language.h), or -1
+// for Automatic.
+inline int OptionLanguageChosen() { return OptionValues[OptionLanguage] - 1; }
 inline bool OptionBoxMarksOn() { return OptionValues[OptionBoxMarks] == 1; }

@@ -239,3 +239,118 @@ void FromBE16(void* p) { FromBE16(p, p); }
 void FromBE32(void* p) { FromBE32(p, p); }
 void FromLE16(void* p) { FromLE16(p, p); }
 void FromLE32(void* p) { FromLE32(p, p); }
+
+// --- UTF-8 -------------------------------------------------------------------
+
+uint32_t Utf8Decode(const char* text, int* length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned c = p[0];
+    if (c == 0) {
+        *length = 0;
+        return 0;
+    }
+    *length = 1;
+    if (c < 0x80) return c;
+    int n;
+    uint32_t v, least;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 1, v = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 2, v = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 3, v = c & 0x07, least = 0x10000;
+    } else {
+        return Utf8Replacement;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return Utf8Replacement;  // a terminator ends it here too
+        v = (v << 6) | (p[i] & 0x3F);
+    }
+    if (v < least || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return Utf8Replacement;
+    *length = n + 1;
+    return v;
+}
+
+int Utf8Encode(uint32_t c, char* out) {
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    if (c < 0x80) {
+        o[0] = uint8_t(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        o[0] = uint8_t(0xC0 | (c >> 6));
+        o[1] = uint8_t(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+    if (c < 0x10000) {
+        o[0] = uint8_t(0xE0 | (c >> 12));
+        o[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+        o[2] = uint8_t(0x80 | (c & 0x3F));
+        return 3;
+    }
+    o[0] = uint8_t(0xF0 | (c >> 18));
+    o[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
+    o[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
+    o[3] = uint8_t(0x80 | (c & 0x3F));
+    return 4;
+}
+
+size_t Utf8Length(const char* s) {
+    size_t n = 0;
+    for (int length; Utf8Decode(s, &length), length > 0; s += length) ++n;
+    return n;
+}
+
+size_t Utf8DropLast(const char* s) {
+    size_t last = 0, at = 0;
+    for (int length; Utf8Decode(s + at, &length), length > 0; at += size_t(length)) last = at;
+    return last;
+}
+
+void Utf8CutToFit(char* s, size_t capacity) {
+    if (capacity == 0) return;
+    size_t at = 0;
+    for (int length; Utf8Decode(s + at, &length), length > 0;) {
+        if (at + size_t(length) > capacity - 1) break;
+        at += size_t(length);
+    }
+    s[at] = 0;
+}
+
+namespace {
+
+// Whether c is the upper-case letter of a pair whose lower case is c + 1, in the
+// alternating runs of Latin Extended-A.
+bool AlternatingUpper(uint32_t c) {
+    if (c >= 0x100 && c <= 0x137) return c % 2 == 0;
+    if (c >= 0x139 && c <= 0x148) return c % 2 == 1;
+    if (c >= 0x14A && c <= 0x177) return c % 2 == 0;
+    if (c >= 0x179 && c <= 0x17E) return c % 2 == 1;
+    return false;
+}
+
+}  // namespace
+
+uint32_t CharUpper(uint32_t c) {
+    if (c < 0x80) return uint8_t(AsciiUpper(char(c)));
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17E && c != 0x138 && c != 0x149 && !AlternatingUpper(c) && AlternatingUpper(c - 1))
+        return c - 1;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;  // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
+uint32_t CharLower(uint32_t c) {
+    if (c < 0x80) return uint8_t(AsciiLower(char(c)));
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    if (AlternatingUpper(c)) return c + 1;
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}

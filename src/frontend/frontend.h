@@ -35,6 +35,9 @@ void SaveTipCounts();
 void RegisterGameTips();
 // Gives the hints the current language's texts, keeping their counts.
 void RetextGameTips();
+// Puts the language the Language option asks for in use (Automatic: the desktop's), and
+// gives the hints its texts. A catalogue that cannot be used leaves English, with one line.
+void ApplyLanguageOption();
 // Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
 // (which the settings file cannot keep in a value) and '=' and '\\' (which the line
 // editor treats as deletes), so that a name typed on the hardware keyboard survives

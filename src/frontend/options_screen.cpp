@@ -61,13 +61,17 @@ void RefreshPage() {
 // What an option's new value changes at once, beyond what the game reads as it goes.
 void OptionChanged(int option) {
     if (option == OptionBoxMarks) ApplyBoxMarks();
+    if (option == OptionLanguage) ApplyLanguageOption();
 }
 
 // Steps the option whose button is hot; false when hot is no option's button.
+int languageButton = -1;  // the button of the Language option on the page on show, or -1
+
 bool StepOption(int hot) {
     bool stepped = false;
     ForEachPlace([&](int option, const OptionPlace& place) {
         if (stepped || RowButton(page, place.row) != hot) return;
+        languageButton = option == OptionLanguage ? hot : -1;
         OptionValues[option] = OptionNextValue(option, place);
         OptionChanged(option);
         stepped = true;
@@ -126,7 +130,16 @@ void OptionsRun() {
         page = OptionPageSecond;
         LayOutPage();
     } else if (StepOption(hot)) {
-        RefreshPage();
+        // A new language changes every text on the page, Back's too: lay it out again, the
+        // keyboard's selection staying on the option.
+        if (hot == languageButton) {
+            const int selected = Buttons.selected;
+            ClearAllButtons();
+            LayOutPage();
+            Buttons.selected = selected;
+        } else {
+            RefreshPage();
+        }
         PlayEffect(11, 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "core/text_bytes.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
+#include "core/language.h"
 #include "core/messages.h"
 
 char PlayerName[PlayerNameMax + 1] = "";
@@ -88,6 +89,12 @@ void RetextGameTips() {
         InfoTips[i].pending = kept.pending;
         InfoTips[i].doneThisGame = kept.doneThisGame;
     }
+}
+
+void ApplyLanguageOption() {
+    const int chosen = OptionLanguageChosen();
+    LanguageUse(chosen >= 0 && chosen < LanguageCount ? chosen : LanguageAutomatic());
+    if (InfoTips[0].text) RetextGameTips();
 }
 
 void LoadTipCounts() {

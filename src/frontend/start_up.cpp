@@ -8,6 +8,7 @@
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
+#include "graphics/glyph_set.h"
 #include "graphics/image_cut.h"
 #include "graphics/package.h"
 
@@ -116,6 +117,7 @@ const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullp
 
 bool StartUpLoading() {
     LoadSettings();
+    ApplyLanguageOption();
     ResetTips();
     RegisterGameTips();
     LoadTipCounts();
@@ -143,6 +145,11 @@ bool StartUpLoading() {
     if (!LoadPackage(SheetLoadSlot, GameFileFont)) return false;
     FontSelect(0);
     FontBuild(SheetLoadSlot, 0, 0, 14, 16, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    ImageRelease(SheetLoadSlot);
+    // The letters beyond ASCII, in the same cells, for the languages and the names.
+    if (!LoadPackage(SheetLoadSlot, GameFileGlyphs)) return false;
+    FontBuildExtra(SheetLoadSlot, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
+                   FontImageExtraGlyphs, 0, CutCornerRadius, ColourBlack);
     ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(4, GameFileDesktop)) return false;

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-// What GraphicsStart makes. The defaults are the game's: a 5-6-5 format, 1200
+// What GraphicsStart makes. The defaults are the game's: a 5-6-5 format, 3072
 // image slots, three fonts and a 240 by 320 back buffer.
 struct GraphicsSetUp {
     int width = 240;  // the back buffer in slot 0, the render target; 0: none
     int height = 320;
     int formatCode = 5;  // PixelFormatSet's code: 5 is 5-6-5, 1 is 5-5-5
-    uint32_t imageSlots = 1200;
+    uint32_t imageSlots = 3072;
     uint32_t fonts = 3;  // 0: no font table
 };
 

@@ -28,7 +28,8 @@ inline std::string TempProgramFolderMake(const char* prefix, const char* root = 
 // link cannot be made. Only where the build gives ZK_DATA_DIR (tests and benches).
 inline bool ShippedDataLink(const std::string& folder) {
     for (const char* name :
-         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp", "sounds.kar"}) {
+         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "glyphs-pda.kvp", "desktop-pda.kvp",
+          "sounds.kar"}) {
         const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = folder + "/data/" + name;
         if (symlink(from.c_str(), to.c_str()) != 0) return false;
     }

@@ -190,6 +190,8 @@ AssetSheet PaintLogoSheet();
 // "font-pda.kvp": characters 33..126 in 14 by 16 cells, 18 to a row.
 // Returns an empty sheet (width 0) when the font face cannot be read.
 AssetSheet PaintFontSheet();
+// "glyphs-pda.kvp": the glyph set beyond ASCII (graphics/glyph_set.h), in the font's cells and look.
+AssetSheet PaintGlyphsSheet();
 
 // "desktop-pda.kvp": the game frame with its score bar and dispenser strip.
 AssetSheet PaintDesktopSheet();
