@@ -110,15 +110,20 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgEnd, nullptr, "End", nullptr, "Button: back to the title, 68 px."},
     {MsgKeyboardLayout, "keyboard", "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~", nullptr,
      "The name keyboard: four rows of 14 characters (count characters, not bytes). '~' is no key and stands only "
-     "at the ends of rows; '<' deletes, '@' is OK, '_' is shift, ' ' is space. Lower-case letters; keep the "
-     "special keys where they are. A layout of another length is not used."},
+     "at the ends of rows; '<' deletes, '@' is OK, '_' is shift, ' ' is space, and '^' switches to the second "
+     "page (only with one). Lower-case letters, as your keyboards have them; keep the special keys. A layout of "
+     "another length is not used."},
     {MsgKeyboardLetters, "keyboard", "none", nullptr,
      "Keep 'none' for no second page. Otherwise the keyboard's second page, written like the first: four rows "
      "of 14 characters with the letters of your language that the first page lacks (lower case), '~' for no "
-     "key, and '<', '@', '_' and ' ' as on the first page. A page key then switches the pages."},
+     "key, '<', '@', '_' and ' ' as on the first page, and '^', which goes back to the first. The first page "
+     "then needs its '^' too."},
     {MsgKeyOk, "keyboard", "OK", nullptr, "Key that finishes the name, 2 letters."},
     {MsgKeyShift, "keyboard", "Sh", nullptr, "Shift key, 2 letters."},
-    {MsgKeyLetters, "keyboard", "Abc", nullptr, "Key that switches the keyboard's pages, at most 3 letters."},
+    {MsgKeyLetters, "keyboard", "Abc", nullptr,
+     "The page key on the first page, naming the second page's letters, at most 3 letters."},
+    {MsgKeyFirstPage, "keyboard", "abc", nullptr,
+     "The page key on the second page, back to the first page's letters, at most 3 letters."},
     {MsgGetReady, nullptr, "Get Ready...", nullptr, "In a panel before the game, 130 px."},
     {MsgGetReadyCount, nullptr, "Get Ready... %d", nullptr, "The count down to the game, 130 px."},
     {MsgExampleTapToEnd, nullptr, "Tap screen to end the", nullptr,

@@ -106,6 +106,7 @@ enum MsgId : uint16_t {
     MsgKeyOk,
     MsgKeyShift,
     MsgKeyLetters,
+    MsgKeyFirstPage,
     // In game
     MsgGetReady,
     MsgGetReadyCount,

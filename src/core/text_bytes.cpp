@@ -354,3 +354,58 @@ uint32_t CharLower(uint32_t c) {
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;
     return c;
 }
+
+namespace {
+
+// The ASCII of U+00A0..U+017F and U+0400..U+045F, in code-point order.
+const char* const FoldTable[] = {
+    " ", "!", "c", "L", "*", "Y", "|", "S", "\"", "(c)", "a", "\"",
+    "-", "-", "(r)", "-", "o", "+-", "2", "3", "'", "u", "P", ".",
+    ",", "1", "o", "\"", "1/4", "1/2", "3/4", "?", "A", "A", "A", "A",
+    "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U",
+    "U", "Y", "Th", "ss", "a", "a", "a", "a", "a", "a", "ae", "c",
+    "e", "e", "e", "e", "i", "i", "i", "i", "d", "n", "o", "o",
+    "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y",
+    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c",
+    "C", "c", "D", "d", "D", "d", "E", "e", "E", "e", "E", "e",
+    "E", "e", "E", "e", "G", "g", "G", "g", "G", "g", "G", "g",
+    "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
+    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L",
+    "l", "L", "l", "L", "l", "L", "l", "N", "n", "N", "n", "N",
+    "n", "'n", "N", "n", "O", "o", "O", "o", "O", "o", "OE", "oe",
+    "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
+    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u",
+    "U", "u", "U", "u", "U", "u", "U", "u", "W", "w", "Y", "y",
+    "Y", "Z", "z", "Z", "z", "Z", "z", "s", "E", "E", "Dj", "G",
+    "Ye", "Dz", "I", "Yi", "J", "Lj", "Nj", "C", "K", "I", "U", "Dz",
+    "A", "B", "V", "G", "D", "E", "Zh", "Z", "I", "Y", "K", "L",
+    "M", "N", "O", "P", "R", "S", "T", "U", "F", "Kh", "Ts", "Ch",
+    "Sh", "Shch", "", "Y", "", "E", "Yu", "Ya", "a", "b", "v", "g",
+    "d", "e", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
+    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y",
+    "", "e", "yu", "ya", "e", "e", "dj", "g", "ye", "dz", "i", "yi",
+    "j", "lj", "nj", "c", "k", "i", "u", "dz",
+};
+
+const char* FoldOf(uint32_t c) {
+    if (c >= 0xA0 && c <= 0x17F) return FoldTable[c - 0xA0];
+    if (c >= 0x400 && c <= 0x45F) return FoldTable[(0x180 - 0xA0) + (c - 0x400)];
+    return "?";
+}
+
+}  // namespace
+
+void AsciiFold(const char* text, char* out, size_t capacity) {
+    if (capacity == 0) return;
+    size_t n = 0;
+    for (int length; *text; text += length) {
+        const uint32_t c = Utf8Decode(text, &length);
+        char one[2] = {static_cast<char>(c), 0};
+        const char* piece = c < 0x80 ? one : FoldOf(c);
+        const size_t m = StrLength(piece);
+        if (n + m + 1 > capacity) break;
+        for (size_t i = 0; i < m; ++i) out[n++] = piece[i];
+    }
+    out[n] = 0;
+}

@@ -91,6 +91,11 @@ size_t Utf8DropLast(const char* s);
 // Cuts s (a buffer of at least capacity bytes holding a terminated text) to at most
 // capacity - 1 bytes without splitting a character.
 void Utf8CutToFit(char* s, size_t capacity);
+// The text in plain ASCII, for what can show nothing else: accented Latin letters
+// without their accents (ß as ss, Ł as L), Cyrillic letters in Latin letters
+// (Ж as Zh), anything else beyond ASCII as '?'. Written into out (capacity
+// bytes, always terminated when capacity > 0), cut at a whole character.
+void AsciiFold(const char* text, char* out, size_t capacity);
 // The upper- or lower-case letter of a Latin-1, Latin Extended-A, Greek or Cyrillic
 // letter (ASCII as AsciiUpper); any other character unchanged.
 uint32_t CharUpper(uint32_t c);

@@ -4,23 +4,51 @@
 
 #include "core/game_files.h"
 #include "core/messages.h"
+#include "core/text_bytes.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
-#include "core/messages.h"
 
 namespace {
 
-// Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
+// Four rows of fourteen characters; '~' is no key. '<' deletes, '@' is "OK", '_' is shift,
+// '^' turns to the other page. A language may give a second page of letters.
 constexpr int KeyboardRowLength = 14;
-constexpr size_t KeyboardKeys = 4 * KeyboardRowLength;
-char KeyboardLayout[KeyboardKeys + 1] = "";
+constexpr int KeyboardKeys = 4 * KeyboardRowLength;
 
-// The layout of the current language, or the English one when it is not four rows.
-void ChooseKeyboardLayout() {
-    const char* layout = MsgText(MsgKeyboardLayout);
-    if (strlen(layout) != KeyboardKeys) layout = MsgEnglish(MsgKeyboardLayout);
-    snprintf(KeyboardLayout, sizeof KeyboardLayout, "%s", layout);
+struct KeyboardPages {
+    uint32_t keys[2][KeyboardKeys];
+    int pages = 0;  // 1, or 2 with a second page
+};
+KeyboardPages keyboard;
+
+// Reads a layout of KeyboardKeys characters into keys; false when it has another length.
+bool ReadLayout(const char* text, uint32_t (&keys)[KeyboardKeys]) {
+    int n = 0;
+    for (int length; *text; text += length) {
+        const uint32_t c = Utf8Decode(text, &length);
+        if (n == KeyboardKeys) return false;
+        keys[n++] = c;
+    }
+    return n == KeyboardKeys;
 }
+
+bool HasPageKey(const uint32_t (&keys)[KeyboardKeys]) {
+    for (uint32_t c : keys)
+        if (c == '^') return true;
+    return false;
+}
+
+// The layouts of the current language: its first page, or the English one when it is not
+// four rows, and its second page when both pages can reach each other.
+void ChooseKeyboardLayout() {
+    if (!ReadLayout(MsgText(MsgKeyboardLayout), keyboard.keys[0]))
+        ReadLayout(MsgEnglish(MsgKeyboardLayout), keyboard.keys[0]);
+    keyboard.pages = 1;
+    if (HasPageKey(keyboard.keys[0]) && ReadLayout(MsgText(MsgKeyboardLetters), keyboard.keys[1]) &&
+        HasPageKey(keyboard.keys[1]))
+        keyboard.pages = 2;
+}
+
 constexpr int KeyboardKeyHeight = 17;
 constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
@@ -29,23 +57,33 @@ constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of 
 struct NameEntryState {
     bool newHighScore = false;
     int pressCountdown = 0;
-    int pressedKey = -1;  // index into KeyboardLayout
-    int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
+    int pressedKey = -1;  // index into the page's keys
+    int cursorKey = -1;   // the key the arrows walk to (index into the page's keys), -1 while hidden
+    int page = 0;         // the keyboard's page on show
     bool statsLaidOut = false;
 };
 NameEntryState entry;
 
-// The label drawn on a key.
-void KeyLabel(char c, char* label) {
+// The key at index of a page; '~' (no key) for a page key without a second page.
+uint32_t KeyAt(int page, int index) {
+    const uint32_t c = keyboard.keys[page][index];
+    return c == '^' && keyboard.pages < 2 ? '~' : c;
+}
+
+// The label drawn on a key (a buffer of at least 16 bytes).
+void KeyLabel(uint32_t c, char* label) {
     switch (c) {
     case '<':
         strcpy(label, "<<");
         return;
     case '@':
-        snprintf(label, 8, "%s", MsgText(MsgKeyOk));
+        StrCopyBounded(label, 16, MsgText(MsgKeyOk));
         return;
     case '_':
-        snprintf(label, 8, "%s", MsgText(MsgKeyShift));
+        StrCopyBounded(label, 16, MsgText(MsgKeyShift));
+        return;
+    case '^':
+        StrCopyBounded(label, 16, MsgText(entry.page == 0 ? MsgKeyLetters : MsgKeyFirstPage));
         return;
     case ' ':
         label[0] = 0;
@@ -54,11 +92,11 @@ void KeyLabel(char c, char* label) {
         break;
     }
     const bool capitals = KeyboardShift() && KeyboardLabelsFollowShift();
-    label[0] = capitals ? AsciiUpper(c) : AsciiLower(c);
-    label[1] = 0;
+    const int n = Utf8Encode(capitals ? CharUpper(c) : CharLower(c), label);
+    label[n] = 0;
 }
 
-int KeyWidth(char c, const char* label) {
+int KeyWidth(uint32_t c, const char* label) {
     if (c == ' ') return 39;
     return Clamp(TextWidth(label, 0) + 6, 15, 39);
 }
@@ -68,8 +106,9 @@ void KeyClick(int soundId) {
     if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
 }
 
-// What a tapped key does: every key feeds the character queue that the line editor reads.
-void PressKey(char c) {
+// What a tapped key does: every key but the page key feeds the character queue that the
+// line editor reads.
+void PressKey(uint32_t c) {
     switch (c) {
     case '<':
         KeyClick(1);
@@ -84,6 +123,10 @@ void PressKey(char c) {
         KeyClick(0);
         SetKeyboardShift(!KeyboardShift());
         break;
+    case '^':
+        KeyClick(0);
+        entry.page = 1 - entry.page;
+        break;
     case ' ':
         KeyClick(3);
         OnChar(32);
@@ -91,7 +134,7 @@ void PressKey(char c) {
         break;
     default:
         KeyClick(4);
-        OnChar(static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c));
+        OnChar(KeyboardShift() ? CharUpper(c) : c);
         SetKeyboardShift(false);
         break;
     }
@@ -104,22 +147,22 @@ void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
     DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
 }
 
-// The key next to key (an index into KeyboardLayout) in a direction: along the row with
+// The key next to key (an index into the page's keys) in a direction: along the row with
 // wrapping, or to the nearest key of the row above or below.
 int StepKey(int key, int dx, int dy) {
-    const int rows = int(sizeof KeyboardLayout - 1) / KeyboardRowLength;
+    const int rows = KeyboardKeys / KeyboardRowLength;
     int r = key / KeyboardRowLength, c = key % KeyboardRowLength;
     if (dx != 0) {
         for (int n = 0; n < KeyboardRowLength; ++n) {
             c = (c + dx + KeyboardRowLength) % KeyboardRowLength;
-            if (KeyboardLayout[r * KeyboardRowLength + c] != '~') return r * KeyboardRowLength + c;
+            if (KeyAt(entry.page, r * KeyboardRowLength + c) != '~') return r * KeyboardRowLength + c;
         }
         return key;
     }
     r = (r + dy + rows) % rows;
     for (int d = 0; d < KeyboardRowLength; ++d)
         for (int side = c - d; side <= c + d; side += d > 0 ? 2 * d : 1)
-            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~')
+            if (side >= 0 && side < KeyboardRowLength && KeyAt(entry.page, r * KeyboardRowLength + side) != '~')
                 return r * KeyboardRowLength + side;
     return key;
 }
@@ -171,10 +214,10 @@ int WalkKeyboard() {
         ButtonsKeyboardTakesControl();
     }
     if (!returnPressed) return press;
-    uint8_t kept[EventQueueSlots];
+    uint32_t kept[EventQueueSlots];
     int n = 0;
     bool dropped = false;
-    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
+    for (uint32_t c = PopChar(); c != 0 && n < EventQueueSlots; c = PopChar()) {
         if (c == 13 && !dropped) {
             dropped = true;
             continue;
@@ -188,10 +231,13 @@ int WalkKeyboard() {
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
 void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[KeyboardRowLength][8];
+    char labels[KeyboardRowLength][16];
     int widths[KeyboardRowLength];
+    // A page key turns the page from the next frame on; this one draws the page it began with.
+    const int page = entry.page;
     for (int r = 0; r < 4; ++r) {
-        const char* row = KeyboardLayout + r * KeyboardRowLength;
+        uint32_t row[KeyboardRowLength];
+        for (int i = 0; i < KeyboardRowLength; ++i) row[i] = KeyAt(page, r * KeyboardRowLength + i);
         const int top = 230 + 19 * r;
         int total = 0;
         for (int i = 0; i < KeyboardRowLength; ++i) {
@@ -210,7 +256,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 PressKey(row[i]);
-                KeyLabel(row[i], labels[i]);  // shift may have changed the label
+                if (entry.page == page) KeyLabel(row[i], labels[i]);  // shift may have changed the label
             }
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
@@ -237,7 +283,10 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    const char* texts[HighScoreTexts] = {PlayerName, "", "", "", ""};
+    // A name beyond ASCII goes in as its ASCII form, which older versions show, and whole.
+    char ascii[HighScoreTextLength], full[HighScoreTextLength];
+    HighScoreNameTexts(PlayerName, ascii, full);
+    const char* texts[HighScoreTexts] = {ascii, full, "", "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -261,9 +310,9 @@ void SetNameFieldText(bool caret) {
     // Measured with the wider of caret and blank, so that the blinking does not shift the name.
     const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
     const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * NameFieldSegments - 2 * NameFieldMargin;
-    char shown[PlayerNameMax + 3];
+    char shown[PlayerNameBytes + 2];
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
-    char text[PlayerNameMax + 8];
+    char text[PlayerNameBytes + 8];
     snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
     SetButtonText(1, text);
 }
@@ -273,6 +322,7 @@ void SetNameFieldText(bool caret) {
 bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
     ChooseKeyboardLayout();
+    entry.page = 0;
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
@@ -292,7 +342,7 @@ void GameOverKeepPendingEntry() {
 
 void GameOverRun() {
     const GameSession& g = Game;
-    if (!KeyboardLayout[0]) ChooseKeyboardLayout();
+    if (keyboard.pages == 0) ChooseKeyboardLayout();
     if (g.endedBySave) {
         RequestFade();
         SwitchScreen(ScreenTitle, 0, false);
@@ -332,7 +382,7 @@ void GameOverRun() {
         if (!goingOn) StoreEntry();
         TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
         TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
-        const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
+        const bool caret = Utf8Length(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
         SetNameFieldText(caret);
         UpdateButtons();
         return;

@@ -48,7 +48,7 @@ void HiScoresRun() {
         snprintf(text, sizeof text, "%2d.", i + 1);
         TextDraw(30, y, text, centred, ColourWhite, -1);
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(i, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
+        TextFit(HighScoreName(i), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
                 sizeof name);
         TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));

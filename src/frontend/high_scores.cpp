@@ -348,3 +348,18 @@ const char* HighScoreText(int entry, int field) {
     if (entry < 0 || entry >= HighScores.size || field < 0 || field >= HighScoreTexts) return "";
     return HighScores.entries[entry].texts[field];
 }
+
+void HighScoreNameTexts(const char* name, char* ascii, char* full) {
+    AsciiFold(name, ascii, HighScoreTextLength);
+    full[0] = 0;
+    if (strcmp(ascii, name) != 0) StrCopyBounded(full, HighScoreTextLength, name);
+}
+
+const char* HighScoreName(int entry) {
+    const char* ascii = HighScoreText(entry, 0);
+    const char* full = HighScoreText(entry, 1);
+    if (!full[0]) return ascii;
+    char folded[HighScoreTextLength];
+    AsciiFold(full, folded, sizeof folded);
+    return strcmp(folded, ascii) == 0 ? full : ascii;
+}

@@ -100,11 +100,16 @@ void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out
     // the dots fit; out may be too small for the whole text, so start from what it holds.
     size_t keep = size < 3 ? 0 : size - 3;
     if (keep > n) keep = n;
+    // The cut falls between characters: never inside a letter's UTF-8 bytes.
+    auto inside = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     for (;; --keep) {
-        if (keepEnd)
+        if (keepEnd) {
+            while (keep > 0 && inside(static_cast<unsigned char>(text[n - keep]))) --keep;
             snprintf(out, size, "..%s", text + (n - keep));
-        else
+        } else {
+            while (keep > 0 && keep < n && inside(static_cast<unsigned char>(text[keep]))) --keep;
             snprintf(out, size, "%.*s..", static_cast<int>(keep), text);
+        }
         if (keep == 0 || TextWidth(out, flags) <= width) return;
     }
 }

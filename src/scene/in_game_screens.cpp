@@ -348,7 +348,7 @@ void HandleGameKeys() {
         }
     }
     // Backspace has no key number; it arrives as a typed character.
-    for (uint8_t c = PopChar(); c != 0; c = PopChar())
+    for (uint32_t c = PopChar(); c != 0; c = PopChar())
         if (c == 8 && !KeyboardPlayChar(c)) Undo();
 }
 

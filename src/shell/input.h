@@ -115,8 +115,8 @@ void OnPointerUp(int button, bool fromMouse = false);
 // Queue reads: the oldest event, or an event of type 0 when the queue is empty.
 InputEvent PopKeyEvent();
 InputEvent PopPointerEvent();
-// The oldest character, or 0 when none waits.
-uint8_t PopChar();
+// The oldest character (a Unicode code point), or 0 when none waits.
+uint32_t PopChar();
 void ClearKeyEvents();
 void ClearPointerEvents();
 void ClearCharEvents();
@@ -126,11 +126,12 @@ void SynthesizeClick(int button, int x, int y);
 void EventQueuePush(EventQueue* queue, const InputEvent& event);
 InputEvent EventQueuePop(EventQueue* queue);
 
-// The line editor: takes every waiting character into text (a buffer of at
-// least maximum + 1 bytes, zero-terminated). Backspace, '=' and '\' delete the
-// last character; 0x20..0xFF append while shorter than maximum. Returns false
-// at a Return (the entry is complete; later characters stay queued), true when
-// the queue ran empty.
+// The line editor: takes every waiting character into text, UTF-8 in a buffer of
+// at least 4 x maximum + 1 bytes, zero-terminated. Backspace, '=' and '\' delete
+// the last character (all of its bytes); any other character from U+0020 on,
+// but DEL and the C1 controls, is appended while the text holds fewer than
+// maximum characters. Returns false at a Return (the entry is complete; later
+// characters stay queued), true when the queue ran empty.
 bool EditTextFromChars(char* text, int maximum);
 
 int16_t PointerX();

@@ -770,24 +770,21 @@ struct SdlHostState {
             return true;
         }
         case SDL_TEXTINPUT: {
-            // UTF-8 to characters; only those with one byte in the game's 8-bit text are sent.
+            // UTF-8 to characters, one message each; what is not well-formed is dropped.
             const auto* s = reinterpret_cast<const unsigned char*>(e.text.text);
             for (size_t i = 0; s[i];) {
-                uint32_t cp = s[i];
-                size_t n = 1;
-                if (cp >= 0x80 && cp < 0xC0) {
-                    cp = 0x100;  // a stray continuation byte
-                } else if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
-                    cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
-                    n = 2;
-                } else if (cp >= 0xE0) {
-                    n = cp < 0xF0 ? 3 : 4;
-                    for (size_t k = 1; k < n; ++k)
-                        if (!s[i + k]) n = k;
-                    cp = 0x100;
-                }
-                if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) pending.push_back({HostMsgChar, cp, 0});
-                i += n;
+                const unsigned lead = s[i];
+                const size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                                 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+                uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+                size_t k = 1;
+                for (; k < n && (s[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+                const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+                const bool formed = n == 1 || (n > 1 && k == n && cp >= least && cp <= 0x10FFFF &&
+                                                !(cp >= 0xD800 && cp <= 0xDFFF));
+                if (formed && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0))
+                    pending.push_back({HostMsgChar, cp, 0});
+                i += n == 0 ? 1 : k;
             }
             return !pending.empty();
         }
