@@ -55,7 +55,7 @@ const char UsageText[] =
     "  click X Y, mdown X Y [BUTTON], mup X Y [BUTTON]   the same with a mouse\n"
     "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...;\n"
     "                key Return, Backspace and Space also type their characters)\n"
-    "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
+    "  type TEXT     the characters of TEXT (UTF-8), '#' included; \\r is Return, \\b Backspace\n"
     "  pad BUTTON, paddown BUTTON, padup BUTTON   a game pad's button (a, b, x, y,\n"
     "                start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft,\n"
     "                dpright); pad is a press and its release 60 ms later\n"
