@@ -15,26 +15,35 @@
 #   wake/s    context switches (voluntary + involuntary) per second of every
 #             thread of the game; main/s the main thread's, other/s the rest
 #             (SDL's audio thread)
-#   frames/s  frames run per second; shown/s frames that reached the window
+#   frames/s  frames run per second; shown/s pictures that reached the window
+#             (X puts or surface updates: a frame equal to the last sends none)
 #   thr       threads at the end; rss peak resident size (VmHWM) in MB
+#   in50 in99 input to picture, median and 99th percentile in ms: from the X
+#             server's stamp on a pointer event to the X call that sends the
+#             picture it changed (states with a moving pointer only)
+#   rd50 rd99 the same from the moment the game read the event
 #
-# States: title, game (a game standing still), paused (P), unfocused (another
-# window took the focus), drag (a shape carried while xdotool moves the mouse
-# about 100 times a second), full (the title at full screen on a 1920x1080
-# screen). Each figure is the median of N runs (default 3). The frame starts of
+# States: title, pointer (the title while xdotool moves the mouse over it about
+# 100 times a second), game (a game standing still), paused (P), unfocused
+# (another window took the focus), drag (a shape carried while the mouse moves
+# as in pointer), full (the title at full screen on a 1920x1080 screen). Each
+# figure is the median of N runs (default 3). The frame starts of
 # the title runs also give the pacing (median and 99th percentile of the
 # interval between frame starts), and the first frames the start-up time.
 #
 # --compare runs another program the same way (a player's other games) in the
 # states that need no knowledge of it: started, unfocused and drag (the mouse
 # moving over its window); the rest of its table says n/a.
+#
+# Processor time sums every thread alive at the end of the window; a thread
+# that ended inside it is not counted.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${ZK_BUILD_DIR:-$here/../build}"
 runs=3
 seconds=10
-states="title game paused unfocused drag full"
+states="title pointer game paused unfocused drag full"
 others=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -43,7 +52,7 @@ while [ $# -gt 0 ]; do
         --build) build="$2"; shift 2 ;;
         --states) states="$2"; shift 2 ;;
         --compare) others+=("$2"); shift 2 ;;
-        -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
         *) echo "desktop_cost: unknown argument $1 (try --help)" >&2; exit 2 ;;
     esac
 done
@@ -87,9 +96,15 @@ stop_x() {
 }
 
 # Processor time of a process in nanoseconds: the sum of its threads' run
-# time from schedstat (finer than the clock ticks of /proc/PID/stat).
+# time from schedstat (finer than the clock ticks of /proc/PID/stat). Summed
+# in the shell's 64-bit arithmetic: a busy program passes 2^31 ns in seconds.
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s + 0}'
+    local sum=0 f ns rest
+    for f in /proc/"$1"/task/*/schedstat; do
+        read -r ns rest < "$f" 2> /dev/null || continue
+        sum=$((sum + ns))
+    done
+    echo "$sum"
 }
 # Context switches of the main thread, and of all threads: "MAIN ALL".
 switches() {
@@ -118,7 +133,7 @@ take_focus() {
 enter_state() {
     local win="$1" state="$2"
     case "$state" in
-        title|full) sleep 2 ;;
+        title|pointer|full) sleep 2 ;;
         *)
             sleep 1.5
             click "$win" 120 185; sleep 0.8   # Play
@@ -143,7 +158,7 @@ mouse_storm() {
     while :; do taskset -c "$x_core" xdotool "${args[@]}" 2> /dev/null || break; done
 }
 
-# One measured run: prints "cpu xcpu wake main other frames shown threads rssMB".
+# One measured run: prints "cpu xcpu wake main other frames shown threads rssMB in50 in99 rd50 rd99".
 # $1 state, $2.. the command (empty: the game).
 measure() {
     local state="$1"
@@ -178,7 +193,7 @@ measure() {
         if [ "$state" = unfocused ]; then take_focus; sleep 1; fi
     fi
     local storm=""
-    if [ "$state" = drag ]; then
+    if [ "$state" = drag ] || [ "$state" = pointer ]; then
         mouse_storm "$win" &
         storm=$!
         sleep 1
@@ -201,26 +216,42 @@ measure() {
     if [ $# -eq 0 ] && [ -s "$log" ]; then
         [ "$state" = title ] && awk '$1 == "frame" {print $3}' "$log" >> "$work/pacing.txt"
         awk '$1 == "frame" && $2 == 1 {print $3}' "$log" >> "$work/first.txt"
-        # Older builds log no presented count: their shown/s is n/a.
-        read -r frames shown < <(awk -v a="$from" -v b="$to" '
-            $1 == "frame" && $3 >= a && $3 < b { n++; if (NF < 4) old = 1; if (first == "") first = $4; last = $4 }
-            END { if (old) printf "%d n/a\n", n; else printf "%d %d\n", n, (n ? last - first + 1 : 0) }' "$log")
     else
-        frames="n/a"
-        shown="n/a"
+        : > "$log"
     fi
-    python3 - "$t0" "$t1" "$x0" "$x1" "$s0" "$s1" "$w0" "$w1" "$frames" "$shown" "$threads" "$hwm" << 'EOF'
+    python3 - "$t0" "$t1" "$x0" "$x1" "$s0" "$s1" "$w0" "$w1" "$threads" "$hwm" "$from" "$to" "$log" "$#" << 'EOF'
 import sys
 t0, t1, x0, x1 = (int(v) for v in sys.argv[1:5])
 m0, a0 = (int(v) for v in sys.argv[5].split())
 m1, a1 = (int(v) for v in sys.argv[6].split())
 w0, w1 = (int(v) for v in sys.argv[7:9])
-frames, shown, threads, hwm = sys.argv[9:13]
+threads, hwm = sys.argv[9:11]
+a, b = int(sys.argv[11]), int(sys.argv[12])
+other = sys.argv[14] != "0"
 sec = (w1 - w0) / 1000
-rate = lambda n: "n/a" if n == "n/a" else "%.1f" % (int(n) / sec)
-print("%.2f %.2f %.1f %.1f %.1f %s %s %s %.1f" % (100 * (t1 - t0) / 1e9 / sec, 100 * (x1 - x0) / 1e9 / sec,
-      (a1 - a0) / sec, (m1 - m0) / sec, ((a1 - a0) - (m1 - m0)) / sec, rate(frames), rate(shown), threads,
-      int(hwm) / 1024))
+# The frame log: frames run inside the window, the pictures sent between its
+# first and last frame (builds that log no such count give n/a), and the
+# input-to-picture delays of pictures sent inside it.
+frames, sent, old, server, read = 0, [], False, [], []
+for line in open(sys.argv[13]):
+    f = line.split()
+    if len(f) >= 3 and f[0] == "frame" and a <= int(f[2]) < b:
+        frames += 1
+        if len(f) >= 5: sent.append(int(f[4]))
+        else: old = True
+    elif len(f) == 4 and f[0] == "latency" and a <= int(f[1]) < b:
+        read.append(int(f[2]) / 1000)
+        if int(f[3]) >= 0: server.append(int(f[3]))
+rate = lambda n: "%.1f" % (n / sec)
+def pct(v, q):
+    if not v: return "n/a"
+    v = sorted(v)
+    return "%.1f" % v[min(len(v) - 1, int(q * len(v)))]
+shown = "n/a" if other or old or not sent else rate(sent[-1] - sent[0])
+print("%.2f %.2f %.1f %.1f %.1f %s %s %s %.1f %s %s %s %s" % (100 * (t1 - t0) / 1e9 / sec,
+      100 * (x1 - x0) / 1e9 / sec, (a1 - a0) / sec, (m1 - m0) / sec, ((a1 - a0) - (m1 - m0)) / sec,
+      "n/a" if other else rate(frames), shown, threads, int(hwm) / 1024,
+      pct(server, 0.5), pct(server, 0.99), pct(read, 0.5), pct(read, 0.99)))
 EOF
 }
 
@@ -242,14 +273,14 @@ table() {
     local name="$1" list="$2"
     shift 2
     echo "== $name (median of $runs runs, $seconds s each; game on core $game_core, X server on core $x_core)"
-    printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s\n" state "cpu%" "xcpu%" "wake/s" "main/s" "other/s" \
-        "frames/s" "shown/s" thr "rssMB"
+    printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s %5s %5s %5s %5s\n" state "cpu%" "xcpu%" "wake/s" "main/s" \
+        "other/s" "frames/s" "shown/s" thr "rssMB" in50 in99 rd50 rd99
     local state run
     for state in $list; do
         : > "$work/rows.txt"
         for run in $(seq "$runs"); do measure "$state" "$@" >> "$work/rows.txt"; done
         # shellcheck disable=SC2046
-        printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s\n" "$state" $(median_row < "$work/rows.txt")
+        printf "%-10s %7s %7s %8s %8s %8s %9s %8s %4s %6s %5s %5s %5s %5s\n" "$state" $(median_row < "$work/rows.txt")
     done
 }
 

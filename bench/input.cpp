@@ -7,6 +7,7 @@
 #include "scene/in_game_screens.h"
 #include "scene/keyboard_play.h"
 #include "shell/input.h"
+#include "scene/screen_ids.h"
 #include "ui/screen_manager.h"
 
 namespace {

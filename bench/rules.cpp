@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
+#include "rules/game_play.h"
 #include "rules/board.h"
 #include "rules/dealer.h"
 #include "rules/example_player.h"

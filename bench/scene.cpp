@@ -8,6 +8,7 @@
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
+#include "rules/game_play.h"
 #include "rules/board.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
@@ -18,6 +19,7 @@
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
 #include "core/random.h"
+#include "scene/screen_ids.h"
 #include "ui/screen_manager.h"
 
 // Shared with the tests (bench programs do not have tests/ on their include path).

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/game_files.h"
 #include "core/platform_services.h"
+#include "rules/game_play.h"
 #include "rules/board.h"
 #include "rules/time_limit.h"
 #include "rules/fits.h"

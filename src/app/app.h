@@ -45,3 +45,9 @@ bool ScriptLoad(const char* path, HeadlessHost* host, std::string* error);
 bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, std::string* error);
 // The first run-time failure of a scripted command, or empty.
 const std::string& ScriptRunFailure();
+// For a headless run that nothing else ends (no --max-frames): unless the script
+// (named name; null for none) has a close, closes the run once its last item has
+// run, with one line saying so, so that a cut-off script fails instead of running
+// for ever. ScriptEndedWithoutClose then says it happened.
+void ScriptEndWhenDone(HeadlessHost* host, const char* name);
+bool ScriptEndedWithoutClose();

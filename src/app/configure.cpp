@@ -6,6 +6,7 @@
 #include "shell/app_shell.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 #include "ui/screen_manager.h"
 
@@ -34,6 +35,7 @@ void ConfigureApplication() {
         SoundConfigure(0, 8, 22050);
     else
         SoundConfigure(2, 16, 22050);
+    MusicConfigure(!HasSwitch("--nomusic"));
     SetExitCallback(ExitHandler);
     SetInitCallback(InitAlwaysSucceeds);
 }

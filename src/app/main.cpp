@@ -12,10 +12,13 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/version.h"
+#include "rules/replay.h"
+#include "frontend/frontend.h"
 #include "scene/state_dump.h"
 #include "platform/environment.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/app_shell.h"
 #include "sound/sound.h"
@@ -27,11 +30,13 @@ const char UsageText[] =
     "ZeNtIlE: take shapes from the dispensers and set them into the 9 by 9 grid;\n"
     "full rows, full columns and solid one-colour squares are cleared for points.\n"
     "\n"
-    "usage: zentile [--nosound | -s] [--scale N] [--fullscreen]\n"
+    "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
+    "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
+    "  --nomusic          play the sound effects but no music\n"
     "  --scale N          show the 240 by 320 screen N times enlarged, N from 1 to 16\n"
     "                     (default: the largest that fits the desktop)\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter switches back)\n"
@@ -42,9 +47,15 @@ const char UsageText[] =
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
     "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
-    "                     desktop also the frames the window showed so far)\n"
+    "                     desktop also the frames and pictures the window got so\n"
+    "                     far, and the delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE\n"
     "                     (needs --headless)\n"
+    "  --replay FILE      watch the game of a replay file in the window\n"
+    "  --verify-replay FILE   play a replay through without a window and print its\n"
+    "                     final score (exit 0), or name the first move where it\n"
+    "                     went out of step or why it was refused (exit 1); no\n"
+    "                     player's file is read or written\n"
     "  --help, -h         show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -63,15 +74,24 @@ const char UsageText[] =
     "  padplug, padunplug   plug the virtual pad in (the first pad line does too)\n"
     "                or out; unplugging it pauses a game\n"
     "  shot FILE.png, dump FILE.json, close, msg1023\n"
+    "  wait FILE     stop the clock until FILE exists or a quit signal comes (at most\n"
+    "                60 s of real time), so a test can act at a known moment\n"
     "  focus out, focus in   the window loses the keyboard focus or gets it back;\n"
     "                        no frames run while it is away\n"
     "\n"
+    "A headless run whose script has no close (or that has no script) and no\n"
+    "--max-frames is closed after the script's last line, with status 2.\n"
+    "SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGUSR1 close the game as its window does:\n"
+    "the game in play, the options and the scores are saved.\n"
+    "\n"
     "Exit status: 0 after a normal close, 1 when the game cannot start, 2 for a bad\n"
-    "command line or script, 3 when a log, shot or dump cannot be written.\n"
+    "command line or script (or one that ends without a close), 3 when a log, shot\n"
+    "or dump cannot be written.\n"
     "\n"
     "Files: the pictures and sounds are read from data/; the options (config.xml),\n"
-    "the high scores (scores.khs) and the saved game (zentback.dat) are the\n"
-    "player's files. A data/ folder beside the program that holds the pictures (the\n"
+    "the high scores (scores.khs), the saved game (zentback.dat) and the replays\n"
+    "of the last game (last.rpl) and of each high score (replay-ID-SCORE.rpl) are\n"
+    "the player's files. A data/ folder beside the program that holds the pictures (the\n"
     "build tree, a portable copy), or --program-dir DIR, keeps both in that data/.\n"
     "An installed game reads its data/ from the installed data folder and keeps the\n"
     "player's files in $XDG_DATA_HOME/zentile, by default ~/.local/share/zentile.\n";
@@ -101,6 +121,8 @@ struct Options {
     std::string script;
     std::string frameLog;
     std::string audioLog;
+    std::string replay;
+    std::string verifyReplay;
     long maxFrames = 0;
 };
 
@@ -108,18 +130,25 @@ long maxFrames = 0;
 long framesRun = 0;
 bool exitHandlerRan = false;
 uint32_t exitHandlerTime = 0;
-std::vector<uint32_t> frameTimes;        // kept only for --frame-log: a long game must not grow it
-std::vector<unsigned long> framesShown;  // the desktop window's presented count at each frame, likewise
+std::vector<uint32_t> frameTimes;         // kept only for --frame-log: a long game must not grow it
+std::vector<unsigned long> framesShown;   // the desktop window's presented count at each frame, likewise
+std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
 
-void RunFrameOfScreens() { RunScreenFrame(); }
+void RunFrameOfScreens() {
+    RunScreenFrame();
+    MusicFollowScreens();
+}
 
 void AfterFrame() {
     // The start of the frame's work: what the pacing is measured from.
     if (logFrames) {
         frameTimes.push_back(Shell.frameStart);
-        if (desktopHost) framesShown.push_back(desktopHost->PresentedFrames());
+        if (desktopHost) {
+            framesShown.push_back(desktopHost->PresentedFrames());
+            picturesSent.push_back(desktopHost->PicturesSent());
+        }
     }
     ++framesRun;
     if (maxFrames > 0 && framesRun == maxFrames) RequestQuit();
@@ -170,7 +199,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         long n = 0;
         if (a == "--headless") {
             o->headless = true;
-        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0) {
+        } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0 ||
+                   strcasecmp(a.c_str(), "--nomusic") == 0) {
             // Read by the configuration step through HasSwitch.
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
@@ -194,10 +224,15 @@ bool ParseOptions(int argc, char** argv, Options* o) {
                 return false;
             }
             o->maxFrames = n;
-        } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log") {
+        } else if (a == "--program-dir" || a == "--script" || a == "--frame-log" || a == "--audio-log" ||
+                   a == "--replay" || a == "--verify-replay") {
             const char* v = value("a path");
             if (!v) return false;
-            if (a == "--program-dir")
+            if (a == "--replay")
+                o->replay = v;
+            else if (a == "--verify-replay")
+                o->verifyReplay = v;
+            else if (a == "--program-dir")
                 o->programDir = v;
             else if (a == "--script")
                 o->script = v;
@@ -210,6 +245,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             return false;
         }
     }
+    if (!o->replay.empty() && !o->verifyReplay.empty()) {
+        std::fprintf(stderr, "zentile: --replay and --verify-replay do not go together\n");
+        return false;
+    }
     if (!o->headless && (!o->script.empty() || !o->audioLog.empty())) {
         std::fprintf(stderr, "zentile: --script and --audio-log need --headless\n");
         return false;
@@ -220,10 +259,11 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool WriteFrameLog(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    // "frame N START", and on the desktop the window's presented count then.
+    // "frame N START", and on the desktop the window's presented count and
+    // the pictures sent to the window system so far.
     for (size_t i = 0; i < frameTimes.size(); ++i) {
-        if (i < framesShown.size())
-            std::fprintf(f, "frame %zu %u %lu\n", i + 1, frameTimes[i], framesShown[i]);
+        if (i < framesShown.size() && i < picturesSent.size())
+            std::fprintf(f, "frame %zu %u %lu %lu\n", i + 1, frameTimes[i], framesShown[i], picturesSent[i]);
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
@@ -233,6 +273,13 @@ bool WriteFrameLog(const std::string& path) {
         // (none while unfocused), and the sound device's sleeps.
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
+        std::fprintf(f, "pictures-sent %lu\n", desktopHost->PicturesSent());
+        // "latency TIME READ_US SERVER_MS": a pointer input's picture went out at
+        // TIME (the program's clock), READ_US after the event was read and
+        // SERVER_MS after the X server stamped it (-1: not known).
+        const uint32_t base = ClockTickBase();
+        for (const SdlInputLatency& l : desktopHost->InputLatencies())
+            std::fprintf(f, "latency %u %u %d\n", l.tick - base, l.readMicros, l.serverMillis);
         std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
                      audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }
@@ -267,6 +314,36 @@ bool StartUpFolders(const std::string& programDir, ProgramFolders* folders) {
     return false;
 }
 
+// --verify-replay: the replay played through on the rules alone, no window,
+// no sound and no player's folder. 0 with the final score on standard
+// output; 1 with one line on standard error when it is refused or goes out of step.
+int VerifyReplayFile(const std::string& path) {
+    HeadlessHost host;
+    HostSetCurrent(&host);
+    const char* reason = nullptr;
+    GameRecording& replay = ReplayScratch();
+    int status = 0;
+    if (!ReplayLoad(path.c_str(), false, &replay, &reason)) {
+        std::fprintf(stderr, "zentile: %s: %s, not played\n", path.c_str(), reason);
+        status = 1;
+    } else {
+        const ReplayCheck check = ReplayVerify(replay);
+        if (check.ok) {
+            std::printf("%d\n", static_cast<int>(check.finalScore));
+        } else if (check.badMove > replay.moveCount) {
+            std::fprintf(stderr, "zentile: %s: out of step at the end: score %d, not %d\n", path.c_str(),
+                         static_cast<int>(check.finalScore), static_cast<int>(replay.finalScore));
+            status = 1;
+        } else {
+            std::fprintf(stderr, "zentile: %s: out of step at move %u of %u (%u ms into the game)\n", path.c_str(),
+                         check.badMove, replay.moveCount, replay.moves[check.badMove - 1].time);
+            status = 1;
+        }
+    }
+    HostSetCurrent(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,6 +357,8 @@ int main(int argc, char** argv) {
         std::printf("zentile %s\n", VersionText);
         return 0;
     }
+
+    if (!options.verifyReplay.empty()) return VerifyReplayFile(options.verifyReplay);
 
     ProgramFolders folders;
     if (!StartUpFolders(options.programDir, &folders)) return 1;
@@ -320,8 +399,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A headless run always ends: a script without a close, or none at all, is
+    // closed once nothing is left to happen.
+    if (headless && options.maxFrames == 0)
+        ScriptEndWhenDone(headless.get(), options.script.empty() ? nullptr : options.script.c_str());
+    // The ordinary ways of ending a program from outside save the game as a close does.
+    QuitSignalsInstall();
+
     maxFrames = options.maxFrames;
     logFrames = !options.frameLog.empty();
+    if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
@@ -350,6 +437,7 @@ int main(int argc, char** argv) {
             if (status == 0) status = 3;
         }
     }
+    if (ScriptEndedWithoutClose() && status == 0) status = 2;
     if (!ScriptRunFailure().empty()) {
         std::fprintf(stderr, "zentile: %s\n", ScriptRunFailure().c_str());
         if (status == 0) status = 3;

@@ -18,6 +18,11 @@ namespace {
 
 ScriptDumpHandler dumpHandler = nullptr;
 std::string runFailure;
+bool scriptCloses = false;      // a close or msg1023 line was read
+bool endedWithoutClose = false;  // the run was ended for want of one
+
+// How long a `wait` line waits for its file, in real time.
+constexpr uint32_t ScriptWaitLimitMs = 60000;
 
 struct KeyName {
     const char* name;
@@ -259,9 +264,20 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
         } else if (command == "close") {
             if (!args.empty()) return bad("close takes nothing more");
             host->ScheduleMessage(t, {HostMsgClose, 0, 0});
+            scriptCloses = true;
         } else if (command == "msg1023") {
             if (!args.empty()) return bad("msg1023 takes nothing more");
             host->ScheduleMessage(t, {HostMsgExternalClose, 0, 0});
+            scriptCloses = true;
+        } else if (command == "wait") {
+            if (args.size() != 1) return bad("wait needs one file name");
+            const std::string file = args[0];
+            const std::string where = std::string(name) + " line " + std::to_string(number);
+            host->ScheduleAction(t, [host, file, where] {
+                if (!host->WaitForFile(file.c_str(), ScriptWaitLimitMs))
+                    Fail(where + ": " + file + " did not appear within " + std::to_string(ScriptWaitLimitMs / 1000) +
+                         " s");
+            });
         } else if (command == "focus") {
             // The window losing the keyboard focus to another one, or getting it back.
             if (args.size() != 1 || (args[0] != "out" && args[0] != "in")) return bad("focus takes out or in");
@@ -272,3 +288,17 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
     }
     return true;
 }
+
+void ScriptEndWhenDone(HeadlessHost* host, const char* name) {
+    if (scriptCloses) return;
+    const std::string what = name ? std::string("the script ") + name + " ended without a close"
+                                  : std::string("a headless run without --script or --max-frames has nothing to end it");
+    host->ScheduleAction(host->LastScheduledTime(), [what] {
+        if (endedWithoutClose) return;
+        endedWithoutClose = true;
+        std::fprintf(stderr, "zentile: %s; closing\n", what.c_str());
+        RequestQuit();
+    });
+}
+
+bool ScriptEndedWithoutClose() { return endedWithoutClose; }

@@ -20,7 +20,10 @@ WebHost* Page = nullptr;
 FramePacer pacer;
 bool closed = false;
 
-void RunFrameOfScreens() { RunScreenFrame(); }
+void RunFrameOfScreens() {
+    RunScreenFrame();
+    MusicFollowScreens();
+}
 unsigned long framesRun = 0;
 
 void AfterFrame() { Page->FrameDone(++framesRun); }

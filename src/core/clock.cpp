@@ -5,6 +5,8 @@
 
 namespace {
 uint32_t tickBase = 0;
+bool held = false;
+uint32_t heldMs = 0;
 constexpr uint32_t SleepLimitMs = 300000;  // longer requests are taken to be mistakes
 }  // namespace
 
@@ -14,7 +16,16 @@ void ClockSetTickBase(uint32_t base) { tickBase = base; }
 
 uint32_t ClockTickBase() { return tickBase; }
 
-uint32_t NowMs() { return Platform().TickCount() - tickBase; }
+uint32_t NowMs() { return held ? heldMs : Platform().TickCount() - tickBase; }
+
+void ClockHold(uint32_t ms) {
+    held = true;
+    heldMs = ms;
+}
+
+void ClockRelease() { held = false; }
+
+bool ClockHeld() { return held; }
 
 uint32_t NowSeconds() { return NowMs() / 1000u; }
 

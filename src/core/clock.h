@@ -14,6 +14,13 @@ uint32_t ClockTickBase();
 // Milliseconds since the tick base: the platform tick count minus the base,
 // wrapping modulo 2^32. Compare two readings by their unsigned difference.
 uint32_t NowMs();
+// Holds NowMs at ms until ClockRelease: the game's rules run the time between
+// two frames one instant at a time, and a replay runs a game at the times it
+// was played. The platform's clock goes on meanwhile; sleeps still sleep.
+void ClockHold(uint32_t ms);
+void ClockRelease();
+// True while NowMs is held.
+bool ClockHeld();
 // NowMs() / 1000.
 uint32_t NowSeconds();
 // Sleeps ms milliseconds through the platform; 300000 ms or more is ignored.

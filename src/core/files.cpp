@@ -11,6 +11,7 @@
 #include "core/md5.h"
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
+#include "platform/program_folder.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ struct FileStream {
     int32_t size;         // bytes in the file when it was opened
     int32_t position;     // bytes read or written since then
     int32_t transferred;  // running total of bytes moved
-    char path[FilePathCapacity];
     uint8_t flags;
 };
 
@@ -46,6 +46,23 @@ bool SetPrefix(char* prefix, const char* text) {
     return true;
 }
 
+// The player's files held back for the rest of the run, by full path.
+struct HeldFile {
+    char path[FilePathCapacity];
+    char reason[200];
+};
+constexpr int HeldFileCapacity = 16;
+HeldFile* heldFiles = nullptr;  // allocated by the first hold
+int heldCount = 0;
+
+void ForgetHeldFiles() { heldCount = 0; }
+
+const HeldFile* FindHeld(const char* fullPath) {
+    for (int i = 0; i < heldCount; ++i)
+        if (std::strcmp(heldFiles[i].path, fullPath) == 0) return &heldFiles[i];
+    return nullptr;
+}
+
 // Reads exactly length bytes or reports false.
 bool ReadExactly(FileHandle handle, void* buffer, int32_t length) { return FileRead(handle, buffer, length) == length; }
 
@@ -54,9 +71,14 @@ bool ReadExactly(FileHandle handle, void* buffer, int32_t length) { return FileR
 void FileResetPrefixes() {
     userPrefix[0] = '\0';
     dataPrefix[0] = '\0';
+    ForgetHeldFiles();
 }
 
-bool FileSetUserFolder(const char* prefix) { return SetPrefix(userPrefix, prefix); }
+bool FileSetUserFolder(const char* prefix) {
+    if (!SetPrefix(userPrefix, prefix)) return false;
+    ForgetHeldFiles();
+    return true;
+}
 
 bool FileSetDataFolder(const char* prefix) { return SetPrefix(dataPrefix, prefix); }
 
@@ -87,7 +109,10 @@ bool FileExists(const char* name, uint8_t flags) {
 
 FileHandle FileOpen(const char* name, uint8_t flags) {
     char path[FilePathCapacity];
-    if (!FileFullPath(name, flags, path)) return nullptr;
+    if (!FileFullPath(name, flags, path)) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
     EnterShared(0);
     if (!table) {
         table = static_cast<FileStream*>(std::calloc(FileTableCapacity, sizeof(FileStream)));
@@ -98,6 +123,7 @@ FileHandle FileOpen(const char* name, uint8_t flags) {
     }
     if (openCount >= FileTableCapacity) {
         LeaveShared(0);
+        errno = EMFILE;
         return nullptr;
     }
     FileHandle handle = Platform().Open(path, flags);
@@ -107,7 +133,6 @@ FileHandle FileOpen(const char* name, uint8_t flags) {
     }
     FileStream& stream = table[openCount++];
     stream.handle = handle;
-    StrCopy(stream.path, path);
     stream.size = Platform().Size(handle);
     stream.flags = flags;
     stream.position = 0;
@@ -319,14 +344,40 @@ bool FileCheckDigest(const char* name) {
 
 FileResult FileFailedWithError(int error) { return FileFailed(OpenFailureReason(error)); }
 
+namespace {
+
+// A failure that says the bytes were never seen.
+FileResult Unreadable(const char* reason) {
+    FileResult result = FileFailed(reason);
+    result.unreadable = true;
+    return result;
+}
+
+// "cannot be opened: REASON" and the like, in a buffer that lives until the next call.
+const char* Explained(const char* what, int error) {
+    static char text[160];
+    std::snprintf(text, sizeof text, "%s: %s", what, std::strerror(error));
+    return text;
+}
+
+}  // namespace
+
 void* FileLoadLimited(const char* name, uint8_t flags, uint32_t limit, uint32_t* length, FileResult* result) {
     *length = 0;
     errno = 0;
     FileHandle handle = FileOpen(name, flags);
     if (!handle) {
-        const int error = errno;
-        *result = FileFailedWithError(error ? error : ENOENT);
-        result->missing = error == ENOENT;
+        const int error = errno ? errno : ENOENT;
+        if (error == ENOENT) {
+            *result = FileFailedWithError(error);
+            result->missing = true;
+        } else if (error == PlatformErrorNotRegular || error == EISDIR) {
+            // Looked at and found to be no file of the game's: damaged.
+            *result = FileFailedWithError(error);
+        } else {
+            // No permission, an I/O error, too many open files: nothing is known against it.
+            *result = Unreadable(Explained("cannot be opened", error));
+        }
         return nullptr;
     }
     const int32_t size = FileSize(handle);
@@ -337,14 +388,18 @@ void* FileLoadLimited(const char* name, uint8_t flags, uint32_t limit, uint32_t*
         // Refused before a byte is read or hashed: a huge file costs nothing.
         *result = FileFailed("far larger than the game ever writes it");
     } else if (!(block = PoolAlloc(static_cast<uint32_t>(size), 0))) {
-        *result = FileFailed("not enough memory to read it");
-    } else if (!ReadExactly(handle, block, size)) {
-        PoolFree(block);
-        block = nullptr;
-        *result = FileFailed("cannot be read to its end");
+        *result = Unreadable("not enough memory to read it");
     } else {
-        *length = static_cast<uint32_t>(size);
-        *result = FileSucceeded();
+        errno = 0;
+        if (!ReadExactly(handle, block, size)) {
+            const int error = errno;
+            PoolFree(block);
+            block = nullptr;
+            *result = error ? Unreadable(Explained("cannot be read", error)) : Unreadable("cannot be read to its end");
+        } else {
+            *length = static_cast<uint32_t>(size);
+            *result = FileSucceeded();
+        }
     }
     FileClose(handle);
     return block;
@@ -367,10 +422,28 @@ void* FileLoadSealed(const char* name, uint32_t limit, uint32_t* bodyLength, Fil
     return nullptr;
 }
 
+namespace {
+
+// Why a file of the user folder may not be changed now, or null: it is held
+// back, or the player's folder is no longer this copy's.
+const char* WriteRefusal(const char* fullPath) {
+    if (const HeldFile* held = FindHeld(fullPath)) return held->reason;
+    const char* lockLost = nullptr;
+    if (!PlayerFolderLockCheck(&lockLost)) return lockLost;
+    return nullptr;
+}
+
+bool InUserFolder(uint8_t flags) { return (flags & UserFolderFlags) != 0; }
+
+}  // namespace
+
 FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32_t length, bool seal) {
     char path[FilePathCapacity];
     if (!FileFullPath(name, flags, path)) return FileFailed("the path is too long");
     if (!data && length > 0) return FileFailed("nothing to write");
+    if (InUserFolder(flags)) {
+        if (const char* refusal = WriteRefusal(path)) return FileFailed(refusal);
+    }
     // The whole image, trailer included, is made in memory and written with
     // one call: the file on disk is never a body waiting for its seal.
     const uint32_t total = length + (seal ? FileDigestLength : 0);
@@ -382,25 +455,70 @@ FileResult FileReplace(const char* name, uint8_t flags, const void* data, uint32
         Md5Hex(image, length, hex);
         FileDigestTrailer(hex, image + length);
     }
-    const int error = Platform().ReplaceWhole(path, image, total);
+    const PlatformReplace replaced = Platform().ReplaceWhole(path, image, total);
     PoolFree(image);
-    return error == 0 ? FileSucceeded() : FileFailedWithError(error);
+    if (replaced.error == 0) return FileSucceeded();
+    if (!replaced.renamed) return FileFailedWithError(replaced.error);
+    // The new file is in place; only the flush of the folder's entries failed.
+    static char unsure[200];
+    std::snprintf(unsure, sizeof unsure, "the folder could not be flushed to the disk (%s)",
+                  std::strerror(replaced.error));
+    FileResult result = FileSucceeded();
+    result.reason = unsure;
+    return result;
 }
 
 FileResult FileRemove(const char* name) {
     char path[FilePathCapacity];
     if (!FileFullPath(name, FileReadUser, path)) return FileFailed("the path is too long");
+    if (const char* refusal = WriteRefusal(path)) return FileFailed(refusal);
     const int error = Platform().Remove(path);
     return error == 0 ? FileSucceeded() : FileFailedWithError(error);
 }
 
-FileResult FileMoveAside(const char* name) {
+namespace {
+
+// The full path of kept copy number index (0: NAME.damaged, i: NAME.damaged.(i + 1)).
+bool KeptPath(const char* path, int index, char* out, size_t capacity) {
+    const int n = index == 0 ? std::snprintf(out, capacity, "%s%s", path, FileDamagedSuffix)
+                             : std::snprintf(out, capacity, "%s%s.%d", path, FileDamagedSuffix, index + 1);
+    return n > 0 && static_cast<size_t>(n) < capacity;
+}
+
+}  // namespace
+
+FileResult FileMoveAside(const char* name, char* kept, size_t keptCapacity) {
     char path[FilePathCapacity];
-    char aside[FilePathCapacity + 16];
+    if (kept && keptCapacity) kept[0] = '\0';
     if (!FileFullPath(name, FileReadUser, path)) return FileFailed("the path is too long");
-    std::snprintf(aside, sizeof aside, "%s%s", path, FileDamagedSuffix);
-    const int error = Platform().Rename(path, aside);
-    return error == 0 ? FileSucceeded() : FileFailedWithError(error);
+    if (const char* refusal = WriteRefusal(path)) return FileFailed(refusal);
+    PlatformServices& platform = Platform();
+    char slots[FileDamagedKeep][FilePathCapacity + 24];
+    int next = 0;  // one after the newest copy kept so far
+    for (int i = 0; i < FileDamagedKeep; ++i) {
+        if (!KeptPath(path, i, slots[i], sizeof slots[i])) return FileFailed("the path is too long");
+        if (platform.Exists(slots[i])) next = i + 1;
+    }
+    if (next == FileDamagedKeep) {
+        // Every name is taken: the oldest copy goes, the others move down one.
+        const int removed = platform.Remove(slots[0]);
+        if (removed != 0) return FileFailedWithError(removed);
+        next = 0;
+        for (int i = 1; i < FileDamagedKeep; ++i) {
+            if (!platform.Exists(slots[i])) continue;
+            const int moved = platform.RenameNoReplace(slots[i], slots[next]);
+            if (moved != 0) return FileFailedWithError(moved);
+            ++next;
+        }
+    }
+    const int error = platform.RenameNoReplace(path, slots[next]);
+    if (error != 0) return FileFailedWithError(error);
+    if (kept && keptCapacity) {
+        // The name as the player knows it: the file's own name with the kept suffix.
+        const char* suffix = slots[next] + std::strlen(path);
+        std::snprintf(kept, keptCapacity, "%s%s", name, suffix);
+    }
+    return FileSucceeded();
 }
 
 void FileReport(const char* name, const char* reason, const char* consequence) {
@@ -410,13 +528,85 @@ void FileReport(const char* name, const char* reason, const char* consequence) {
         std::fprintf(stderr, "zentile: %s: %s\n", name ? name : "?", reason ? reason : "failed");
 }
 
-bool FileSetAside(const char* name, const char* reason, const char* fallback) {
-    const FileResult aside = FileMoveAside(name);
-    char consequence[400];
-    if (aside.ok)
-        std::snprintf(consequence, sizeof consequence, "kept as %s%s, %s", name, FileDamagedSuffix, fallback);
-    else
-        std::snprintf(consequence, sizeof consequence, "%s (it could not be kept aside: %s)", fallback, aside.reason);
-    FileReport(name, reason, consequence);
-    return aside.ok;
+void FileReportSave(const char* name, const FileResult& result, const char* consequence) {
+    if (!result.ok) {
+        FileReport(name, result.reason, consequence);
+    } else if (result.reason) {
+        char text[300];
+        std::snprintf(text, sizeof text, "written, but %s, so it may not survive a power loss", result.reason);
+        FileReport(name, text, nullptr);
+    }
+}
+
+bool FileHeldBack(const char* name, const char** why) {
+    char path[FilePathCapacity];
+    const HeldFile* held = FileFullPath(name, FileReadUser, path) ? FindHeld(path) : nullptr;
+    if (why) *why = held ? held->reason : nullptr;
+    return held != nullptr;
+}
+
+bool FileHoldBack(const char* name, const char* reason) {
+    char path[FilePathCapacity];
+    if (!FileFullPath(name, FileReadUser, path)) return false;
+    if (FindHeld(path)) return true;
+    if (!heldFiles) heldFiles = static_cast<HeldFile*>(std::calloc(HeldFileCapacity, sizeof(HeldFile)));
+    if (!heldFiles || heldCount >= HeldFileCapacity) return false;
+    HeldFile& held = heldFiles[heldCount++];
+    std::snprintf(held.path, sizeof held.path, "%s", path);
+    std::snprintf(held.reason, sizeof held.reason, "%s", reason ? reason : "held back");
+    return true;
+}
+
+FileResult PlayerFileLoad(const char* name, uint32_t limit, bool sealed, PlayerFileCheck check, void* context,
+                          const char* fallback) {
+    uint32_t length = 0;
+    FileResult result{};
+    auto* image = static_cast<uint8_t*>(sealed ? FileLoadSealed(name, limit, &length, &result)
+                                               : FileLoadLimited(name, FileReadUser, limit, &length, &result));
+    if (image) {
+        const char* fault = check ? check(image, length, context) : nullptr;
+        PoolFree(image);
+        if (!fault) return FileSucceeded();
+        result = FileFailed(fault);
+    }
+    if (result.missing) return result;
+    char line[FilePathCapacity + 512];
+    if (!result.unreadable) {
+        // Read and found wrong: kept aside under a name of its own, and the
+        // defaults may take its place.
+        char kept[FilePathCapacity];
+        const FileResult aside = FileMoveAside(name, kept, sizeof kept);
+        if (aside.ok) {
+            std::snprintf(line, sizeof line, "kept as %s, %s", kept, fallback);
+            FileReport(name, result.reason, line);
+            return result;
+        }
+        // Not kept: then it must not be written over either.
+        char why[200];
+        std::snprintf(why, sizeof why, "not written, since it could not be kept aside (%s)", aside.reason);
+        FileHoldBack(name, why);
+        std::snprintf(line, sizeof line, "%s; it could not be kept aside (%s), so it is left as it is", fallback,
+                      aside.reason);
+        FileReport(name, result.reason, line);
+        result.unreadable = true;
+        return result;
+    }
+    char why[200];
+    std::snprintf(why, sizeof why, "not written, since it could not be read (%s)", result.reason);
+    FileHoldBack(name, why);
+    std::snprintf(line, sizeof line, "%s; it is left as it is and not written in this run", fallback);
+    FileReport(name, result.reason, line);
+    return result;
+}
+
+FileResult PlayerFileSave(const char* name, const void* data, uint32_t length, bool seal, const char* consequence) {
+    const FileResult result = FileReplace(name, FileWriteUser, data, length, seal);
+    FileReportSave(name, result, consequence);
+    return result;
+}
+
+FileResult PlayerFileErase(const char* name, const char* consequence) {
+    const FileResult result = FileRemove(name);
+    if (!result.ok) FileReport(name, result.reason, consequence);
+    return result;
 }

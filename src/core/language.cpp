@@ -98,6 +98,8 @@ int LanguageFromEnvironment(const LanguageEnvironment& e) {
             const size_t n = end ? size_t(end - p) : strlen(p);
             char entry[EntryCapacity];
             if (n > 0 && EntryLanguage(p, n, entry) && entry[0]) {
+                // As gettext: a C entry ends the search untranslated.
+                if (IsCLocale(entry)) return 0;
                 const int found = Match(entry);
                 if (found >= 0) return found;
             }

@@ -69,6 +69,7 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgOptionBoxMarks, nullptr, "Box Marks: %s", nullptr,
      "Option button: a mark on each box colour for colour-blind players, 180 px with the value."},
     {MsgOptionVolume, nullptr, "Volume: %s", nullptr, "Option button: the sound volume, 180 px with the value."},
+    {MsgOptionMusic, nullptr, "Music: %s", nullptr, "Option button: the music's volume, 180 px with the value."},
     {MsgOptionLanguage, nullptr, "Language: %s", nullptr, "Option button, 180 px with the value."},
     {MsgValueWindowMode, "display value", "Window Mode", nullptr, nullptr},
     {MsgValueFullscreen, "display value", "Fullscreen", nullptr, nullptr},

@@ -59,6 +59,7 @@ enum MsgId : uint16_t {
     MsgOptionPreview,
     MsgOptionBoxMarks,
     MsgOptionVolume,
+    MsgOptionMusic,
     MsgOptionLanguage,
     // Option values, as shown (config.xml keeps its own English names)
     MsgValueWindowMode,

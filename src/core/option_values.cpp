@@ -11,6 +11,10 @@ namespace {
 // becomes Normal.
 int32_t SoundNormalOrOff(int32_t value) { return value == 1 ? 4 : 1; }
 
+// The second page's Volume button steps upwards, as a player expects: Off, Quiet, Lower,
+// Normal, Loud, then Off again (the stored names run the other way, loudest first).
+int32_t VolumeUpwards(int32_t value) { return value > 0 && value <= 4 ? value - 1 : 4; }
+
 }  // namespace
 
 constexpr OptionRecord OptionRecords[OptionCount] = {
@@ -28,7 +32,8 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
      .handheldRow = true,
      .storedEarly = true,
-     .places = {{OptionPageFirst, 0, MsgOptionSound, SoundNormalOrOff}, {OptionPageSecond, 3, MsgOptionVolume}}},
+     .places = {{OptionPageFirst, 0, MsgOptionSound, SoundNormalOrOff},
+                {OptionPageSecond, 3, MsgOptionVolume, VolumeUpwards}}},
     {.id = OptionEffects,
      .key = "EffectsLevel",
      .values = {"Full", "Reduced"},
@@ -72,6 +77,13 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 0,
      .texts = {MsgValueMarksOff, MsgValueMarksOn},
      .places = {{OptionPageSecond, 2, MsgOptionBoxMarks}}},
+    // The music's own volume, in the steps of the Sound option's; quiet unless asked.
+    {.id = OptionMusic,
+     .key = "MusicVolume",
+     .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
+     .initial = 3,
+     .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
+     .places = {{OptionPageSecond, 4, MsgOptionMusic}}},
     // The language of the texts: the desktop's, or one chosen; stored by the catalogue's code,
     // in the order of the shipped languages.
     {.id = OptionLanguage,
@@ -81,7 +93,7 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .texts = {MsgValueAutomatic, MsgLanguageEnglish, MsgLanguageGerman, MsgLanguageFrench, MsgLanguageSpanish,
                MsgLanguageItalian, MsgLanguagePortuguese, MsgLanguageDutch, MsgLanguagePolish, MsgLanguageCzech,
                MsgLanguageSwedish, MsgLanguageRussian},
-     .places = {{OptionPageSecond, 4, MsgOptionLanguage}}},
+     .places = {{OptionPageSecond, 5, MsgOptionLanguage}}},
 };
 
 namespace {
@@ -106,7 +118,8 @@ constexpr bool RecordsInOrder() {
     }
     return true;
 }
-static_assert(RecordsInOrder(), "one record per option, in id order, its default one of its values, its values and places with texts");
+static_assert(RecordsInOrder(),
+              "one record per option, in id order, its default one of its values, its values and places with texts");
 
 }  // namespace
 
@@ -183,12 +196,20 @@ void OptionsWriteStore() {
     for (const OptionRecord& r : OptionRecords) SettingsSet(r.key, OptionStoredName(r.id, OptionValues[r.id]));
 }
 
-bool OptionSoundStep(bool louder) {
+namespace {
+
+// A volume option (Loud 0 .. Off 4) one step louder or quieter, held at either end.
+bool VolumeStep(int option, bool louder) {
     enum { Loud = 0, Off = 4 };
-    int32_t& v = OptionValues[OptionSound];
-    const int32_t now = v < Loud || v > Off ? 1 : v;
+    int32_t& v = OptionValues[option];
+    const int32_t now = v < Loud || v > Off ? OptionRecords[option].initial : v;
     const int32_t next = louder ? (now > Loud ? now - 1 : Loud) : (now < Off ? now + 1 : Off);
     const bool changed = next != v;
     v = next;
     return changed;
 }
+
+}  // namespace
+
+bool OptionSoundStep(bool louder) { return VolumeStep(OptionSound, louder); }
+bool OptionMusicStep(bool louder) { return VolumeStep(OptionMusic, louder); }

@@ -27,8 +27,9 @@ enum OptionId : int {
     OptionMousePlacing = 5,  // the desktop's, on the second options page
     OptionPreview = 6,
     OptionBoxMarks = 7,
-    OptionLanguage = 8,  // Automatic (the desktop's language) or one of the shipped languages
-    OptionCount = 9,
+    OptionMusic = 8,
+    OptionLanguage = 9,  // Automatic (the desktop's language) or one of the shipped languages
+    OptionCount = 10,
 };
 
 constexpr int OptionValueMax = 16;    // values an option may have
@@ -100,6 +101,8 @@ void OptionsWriteStore();
 // The Sound option one step louder (Off, Quiet, Lower, Normal, Loud) or
 // quieter; it stays put at either end. Returns whether it changed.
 bool OptionSoundStep(bool louder);
+// The same for the Music option.
+bool OptionMusicStep(bool louder);
 
 inline bool OptionMouseClickPlaces() { return OptionValues[OptionMousePlacing] == 0; }
 inline bool OptionPreviewOn() { return OptionValues[OptionPreview] == 0; }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +32,7 @@ DesktopPlatformServices& DesktopInstance() {
     return *instance;
 }
 
-char moduleDirectory[256] = "";
+char moduleDirectory[PlatformPathCapacity] = "";
 
 }  // namespace
 
@@ -107,11 +109,38 @@ bool PlatformServices::Delete(const char*) { return false; }
 
 namespace {
 
-// Writes all of data, going on after short writes and interruptions.
-int WriteAll(int fd, const void* data, size_t length) {
+// The folder part of a path ("." for a bare name, "/" for the root).
+bool FolderOf(const char* fullPath, char* folder, size_t capacity) {
+    const char* slash = std::strrchr(fullPath, '/');
+    if (!slash) {
+        std::snprintf(folder, capacity, ".");
+        return true;
+    }
+    size_t n = static_cast<size_t>(slash - fullPath);
+    if (n == 0) n = 1;  // the root folder
+    if (n >= capacity) return false;
+    std::memcpy(folder, fullPath, n);
+    folder[n] = '\0';
+    return true;
+}
+
+}  // namespace
+
+int PlatformServices::ReplaceCreate(const char* tempPath, int* descriptor) {
+    *descriptor = -1;
+    // A temporary file left by a killed save is stale: it is never loaded.
+    if (::unlink(tempPath) != 0 && errno != ENOENT) return errno;
+    const int fd = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    *descriptor = fd;
+    return 0;
+}
+
+int PlatformServices::ReplaceWrite(int descriptor, const void* data, size_t length) {
+    // All of it, going on after short writes and interruptions.
     const char* p = static_cast<const char*>(data);
     while (length > 0) {
-        const ssize_t n = ::write(fd, p, length);
+        const ssize_t n = ::write(descriptor, p, length);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -123,19 +152,15 @@ int WriteAll(int fd, const void* data, size_t length) {
     return 0;
 }
 
-// Flushes a folder's entries (the rename) to the disk.
-int SyncFolderOf(const char* fullPath) {
-    char folder[4096];
-    const char* slash = std::strrchr(fullPath, '/');
-    if (!slash) {
-        std::strcpy(folder, ".");
-    } else {
-        size_t n = static_cast<size_t>(slash - fullPath);
-        if (n == 0) n = 1;  // the root folder
-        if (n >= sizeof folder) return ENAMETOOLONG;
-        std::memcpy(folder, fullPath, n);
-        folder[n] = '\0';
-    }
+int PlatformServices::ReplaceSync(int descriptor) { return fsync(descriptor) == 0 ? 0 : errno; }
+
+int PlatformServices::ReplaceClose(int descriptor) { return ::close(descriptor) == 0 ? 0 : errno; }
+
+void PlatformServices::ReplaceDiscard(const char* tempPath) { ::unlink(tempPath); }
+
+int PlatformServices::FolderSync(const char* fullPath) {
+    char folder[PlatformPathCapacity];
+    if (!FolderOf(fullPath, folder, sizeof folder)) return ENAMETOOLONG;
     const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int error = fsync(fd) == 0 ? 0 : errno;
@@ -144,26 +169,24 @@ int SyncFolderOf(const char* fullPath) {
     return error == EINVAL || error == EROFS ? 0 : error;
 }
 
-}  // namespace
-
-int PlatformServices::ReplaceWhole(const char* fullPath, const void* data, size_t length) {
-    if (!fullPath || (!data && length > 0)) return EINVAL;
-    char temp[4096];
+PlatformReplace PlatformServices::ReplaceWhole(const char* fullPath, const void* data, size_t length) {
+    if (!fullPath || (!data && length > 0)) return {EINVAL, false};
+    char temp[PlatformPathCapacity];
     if (std::snprintf(temp, sizeof temp, "%s%s", fullPath, PlatformTempSuffix) >= static_cast<int>(sizeof temp))
-        return ENAMETOOLONG;
-    // A temporary file left by a killed save is stale: it is never loaded.
-    if (::unlink(temp) != 0 && errno != ENOENT) return errno;
-    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int error = WriteAll(fd, data, length);
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp, fullPath) != 0) error = errno;
+        return {ENAMETOOLONG, false};
+    int fd = -1;
+    int error = ReplaceCreate(temp, &fd);
+    if (error != 0) return {error, false};
+    error = ReplaceWrite(fd, data, length);
+    if (error == 0) error = ReplaceSync(fd);
+    const int closed = ReplaceClose(fd);
+    if (error == 0) error = closed;
+    if (error == 0) error = Rename(temp, fullPath);
     if (error != 0) {
-        ::unlink(temp);
-        return error;
+        ReplaceDiscard(temp);
+        return {error, false};
     }
-    return SyncFolderOf(fullPath);
+    return {FolderSync(fullPath), true};
 }
 
 int PlatformServices::Rename(const char* from, const char* to) {
@@ -171,10 +194,30 @@ int PlatformServices::Rename(const char* from, const char* to) {
     return ::rename(from, to) == 0 ? 0 : errno;
 }
 
+int PlatformServices::RenameNoReplace(const char* from, const char* to) {
+    if (!from || !to) return EINVAL;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    // A file system that cannot rename without replacing falls back on a look first.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (Exists(to)) return EEXIST;
+    return Rename(from, to);
+}
+
+bool PlatformServices::Exists(const char* fullPath) {
+    struct stat st {};
+    return fullPath && (::lstat(fullPath, &st) == 0 || errno != ENOENT);
+}
+
 int PlatformServices::Remove(const char* fullPath) {
     if (!fullPath) return EINVAL;
     if (::unlink(fullPath) == 0 || errno == ENOENT) return 0;
-    return errno;
+    const int error = errno;
+    // A read-only folder refuses the unlink of a file that is not there too.
+    struct stat st {};
+    if (::lstat(fullPath, &st) != 0 && errno == ENOENT) return 0;
+    return error;
 }
 
 void PlatformServices::Rewind(FileHandle handle) {

@@ -8,6 +8,16 @@
 struct FileHandleOpaque;
 using FileHandle = FileHandleOpaque*;
 
+// What ReplaceWhole did. error is 0 when the new file is in place and
+// flushed, else the errno of the step that failed. renamed tells the two kinds
+// of failure apart: false, the old file is untouched; true, the new file is in
+// place and only the folder's flush failed (error is FolderSync's), so it may
+// not survive a power loss.
+struct PlatformReplace {
+    int error;
+    bool renamed;
+};
+
 // The platform's operations. The base class gives every operation a portable
 // default (C run-time memory and files, a clock that stands still, no window);
 // DesktopPlatformServices fills in what needs the operating system. Every
@@ -39,16 +49,36 @@ public:
     virtual bool Seek(FileHandle handle, int32_t offset);
     // Deletes a file. The base class deletes nothing and returns false.
     virtual bool Delete(const char* fullPath);
-    // Replaces fullPath whole and atomically: writes length bytes of data to
-    // fullPath + PlatformTempSuffix in the same folder (a stale one is removed
-    // first), fsyncs it, renames it over fullPath (a symlink standing there is
-    // replaced, not followed) and fsyncs the folder. A kill at any instant
-    // leaves the old file or the new one. 0 on success, else the errno of the
-    // step that failed; the old file is then untouched and the temporary gone.
-    virtual int ReplaceWhole(const char* fullPath, const void* data, size_t length);
+    // Replaces fullPath whole and atomically, in the steps below, each an
+    // operation of its own so that a test can watch their order or fail one:
+    // ReplaceCreate the temporary file fullPath + PlatformTempSuffix in the
+    // same folder (a stale one is removed first), ReplaceWrite the bytes,
+    // ReplaceSync them to the disk, ReplaceClose, Rename it over fullPath (a
+    // symlink standing there is replaced, not followed), then FolderSync the
+    // folder. A kill at any instant leaves the old file or the new one. On a
+    // failure before the rename the temporary file is removed (ReplaceDiscard)
+    // and the old file is untouched; see PlatformReplace for the result.
+    virtual PlatformReplace ReplaceWhole(const char* fullPath, const void* data, size_t length);
+    // The steps. ReplaceCreate opens a new file for writing (never through a
+    // link) and gives its descriptor; each returns 0 or the errno.
+    virtual int ReplaceCreate(const char* tempPath, int* descriptor);
+    virtual int ReplaceWrite(int descriptor, const void* data, size_t length);
+    virtual int ReplaceSync(int descriptor);
+    virtual int ReplaceClose(int descriptor);
+    virtual void ReplaceDiscard(const char* tempPath);
+    // Flushes the entries of the folder holding fullPath (a rename in it) to
+    // the disk. 0 also where the file system cannot sync a folder.
+    virtual int FolderSync(const char* fullPath);
     // Renames from over to (replacing to). 0 or the errno.
     virtual int Rename(const char* from, const char* to);
-    // Unlinks a file. 0 when it is gone or was never there, else the errno.
+    // Renames from to to only when nothing is at to: EEXIST otherwise, so an
+    // earlier file there is never lost. 0 or the errno.
+    virtual int RenameNoReplace(const char* from, const char* to);
+    // Whether anything (a file, a folder, a link) stands at fullPath. A path
+    // that cannot be looked at counts as taken.
+    virtual bool Exists(const char* fullPath);
+    // Unlinks a file. 0 when it is gone or was never there (also in a folder
+    // that cannot be written), else the errno.
     virtual int Remove(const char* fullPath);
     virtual void Rewind(FileHandle handle);
     // The file's size in bytes, leaving the position where it was; 0 on error.
@@ -107,7 +137,10 @@ void PlatformInstall(PlatformServices* services);
 // The folder of the executable (or of --program-dir), ending in a separator,
 // which MakeFullPath puts in front of every path. Empty at start.
 const char* ModuleDirectory();
+// The longest path the platform takes, terminator included (PATH_MAX).
+constexpr size_t PlatformPathCapacity = 4096;
+
 // Sets ModuleDirectory. A folder not ending in '/' or '\' gets a '/' added.
-// False (and the old value kept) when the result would be 256 characters or
-// longer. An empty text empties it.
+// False (and the old value kept) when the result would not fit in
+// PlatformPathCapacity bytes. An empty text empties it.
 bool ModuleDirectorySet(const char* directory);

@@ -24,8 +24,13 @@ extern bool FirstRun;
 
 // Empties the settings store, writes the defaults, loads "config.xml" from the user
 // folder and reads the options, the last name and the start counter from it.
-// A missing or damaged file leaves the defaults.
+// A missing or damaged file leaves the defaults (a damaged one is kept aside, one that
+// cannot be read is held back, as PlayerFileLoad does). Of the keys the game does not
+// know, only well-formed ones are kept, SettingsUnknownLimit bytes of them at most, so a
+// damaged file cannot make the next one grow.
 void LoadSettings();
+// Bytes of config.xml that keys the game does not know may take.
+constexpr size_t SettingsUnknownLimit = 2048;
 // Writes the options, "Plays" and the last name into the store and saves "config.xml".
 bool SaveSettings();
 // Reads or writes the shown count of every registered hint as "InfoTip<n+1>".
@@ -47,10 +52,24 @@ void ApplyLanguageOption();
 void FilterPlayerName(char* name);
 
 // ---------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------
+
+// The music piece (sound/music.h) that goes with a screen: the title's around
+// the menus, a calm or a livelier one in a game by its level, the high
+// scores' after a game.
+int MusicPieceForScreen(int screen);
+// Once a frame: the piece for the current screen at the Music option's
+// volume, held while the game is paused.
+void MusicFollowScreens();
+// The music volume (0..100) of the Music option; 0 for "Off".
+int MusicOptionVolume();
+
+// ---------------------------------------------------------------------------
 // Start-up and exit
 // ---------------------------------------------------------------------------
 
-// Registers the enter and run handlers of all ten screens with the screen manager.
+// Registers every screen of the game with the screen manager.
 void RegisterGameScreens();
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
@@ -113,12 +132,14 @@ void HighScoresInsert();
 // Fills the empty end of the table with invented entries whose scores are multiples
 // of 10 from low to high.
 void HighScoresFillDefaults(int32_t low, int32_t high);
-// Loads the table from a sealed file in the user folder, inserting every stored entry.
-// Fails, saying why, when the file is missing (result.missing), is not a regular file,
-// is too large, fails its digest check, is foreign, or does not hold what it says (the
-// table is then emptied); the caller fills in defaults.
+// Loads the table from a sealed file in the user folder (PlayerFileLoad), inserting every
+// stored entry. Fails when the file is missing (result.missing), cannot be read (it is
+// then held back: left as it is and not written in this run), or is damaged: not a
+// regular file, too large, its digest broken, foreign, or not holding what it says (it is
+// then kept aside as scores.khs.damaged...). The table is then empty and one line says
+// why; the caller fills in defaults.
 FileResult HighScoresLoad(const char* name);
-// Replaces the file in the user folder whole with the sealed table (FileReplace). On
+// Replaces the file in the user folder whole with the sealed table (PlayerFileSave). On
 // failure the old file stays as it was and one line on standard error says why.
 FileResult HighScoresSave(const char* name);
 // Writes the file image of the table (without the trailer) into out, with the given
@@ -131,6 +152,18 @@ size_t HighScoresImageSize();
 bool HighScoresReadImage(const uint8_t* data, size_t length);
 // Value `field` of entry `entry`; 0 when out of range or not set.
 int32_t HighScoreValue(int entry, int field);
+
+// The replay file kept for a player's entry ("replay-ID-SCORE.rpl" in the
+// player's folder); false for an empty or invented entry, which has none.
+bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size);
+// The replay files of the table's entries now, to compare after a change.
+struct HighScoreReplayNames {
+    char names[HighScoreCapacity][40];
+    int count;
+};
+void HighScoreReplayNamesTake(HighScoreReplayNames* out);
+// Removes the replay files of the entries in `before` no longer in the table.
+void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
 // The player's name of an entry as the table shows it: text 1 when it holds the whole UTF-8
@@ -154,18 +187,6 @@ void FrontEndBackground();
 // nothing happens when size is 0.
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size);
 
-bool TitleEnter(uint8_t argument);
-void TitleRun();
-bool ChooseLevelEnter(uint8_t argument);
-void ChooseLevelRun();
-bool InstructionsEnter(uint8_t argument);
-void InstructionsRun();
-bool OptionsEnter(uint8_t argument);
-void OptionsRun();
-bool HiScoresEnter(uint8_t argument);
-void HiScoresRun();
-bool GameOverEnter(uint8_t argument);
-void GameOverRun();
 // When the GameOver screen is current and still waiting for a new high score's name, or
 // the player's game has just ended with one and still shows its closing message, enters
 // the score under the name typed so far and saves the scores file (nothing to hear: used

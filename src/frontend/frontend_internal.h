@@ -7,6 +7,8 @@
 #include "core/text_bytes.h"
 #include "rules/board.h"
 #include "rules/example_player.h"
+#include "rules/game_record.h"
+#include "rules/replay.h"
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
 #include "scene/game_scene.h"
@@ -21,6 +23,7 @@
 #include "core/clock.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "scene/screen_ids.h"
 
 // Image slots the menus draw from, filled by start-up loading beside the
 // scene's SceneImage slots (the blocks, bombs and shadow come from there).
@@ -84,3 +87,11 @@ void BoxMarksKeepPlain();
 void ApplyBoxMarks();
 // Makes the fifteen faded copies of the seven blocks (slots 234..338) from the blocks 30..36.
 void BuildFadedBlocks();
+
+// --- Screen registration ------------------------------------------------------
+
+// Each screen file registers its own screens (RegisterGameScreens calls them all).
+void MenuScreensRegister();  // Title, Choose Level, Instructions
+void HiScoresScreenRegister();
+void GameOverScreenRegister();
+void OptionsScreenRegister();

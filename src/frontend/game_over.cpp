@@ -106,37 +106,35 @@ void KeyClick(int soundId) {
     if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
 }
 
-// What a tapped key does: every key but the page key feeds the character queue that the
-// line editor reads.
-void PressKey(uint32_t c) {
+// What a tapped key does: returns the character it types for the line editor (0 for shift
+// and the page key).
+uint32_t PressKey(uint32_t c) {
     switch (c) {
     case '<':
         KeyClick(1);
-        OnChar(8);
-        break;
+        return 8;
     case '@':
         KeyClick(2);
-        OnChar(13);
         SetKeyboardShift(true);
-        break;
+        return 13;
     case '_':
         KeyClick(0);
         SetKeyboardShift(!KeyboardShift());
-        break;
+        return 0;
     case '^':
         KeyClick(0);
         entry.page = 1 - entry.page;
-        break;
+        return 0;
     case ' ':
         KeyClick(3);
-        OnChar(32);
         SetKeyboardShift(true);
-        break;
-    default:
+        return 32;
+    default: {
         KeyClick(4);
-        OnChar(KeyboardShift() ? CharUpper(c) : c);
+        const uint32_t typed = KeyboardShift() ? CharUpper(c) : c;
         SetKeyboardShift(false);
-        break;
+        return typed;
+    }
     }
 }
 
@@ -168,10 +166,9 @@ int StepKey(int key, int dx, int dy) {
 }
 
 // The arrows walk the on-screen keyboard; Return (the pad's A as well) presses the key
-// walked to. Returns the key to press this frame, or -1. When the hardware Return pressed
-// a key, its own character 13 is taken out of the character queue, so that it does not
-// also finish the name.
-int WalkKeyboard() {
+// walked to. Returns the key to press this frame, or -1. returnPressedKey tells when the
+// hardware Return pressed a key: its own character 13 must then not also finish the name.
+int WalkKeyboard(bool* returnPressedKey) {
     // Typing on the hardware keyboard hides the walked key, so its Return finishes the name.
     for (const InputEvent& c : Input.chars.slots)
         if (c.type != InputNone && c.code != 13) entry.cursorKey = -1;
@@ -213,23 +210,27 @@ int WalkKeyboard() {
         entry.cursorKey = entry.cursorKey < 0 ? 0 : StepKey(entry.cursorKey, dx, dy);
         ButtonsKeyboardTakesControl();
     }
-    if (!returnPressed) return press;
-    uint32_t kept[EventQueueSlots];
-    int n = 0;
-    bool dropped = false;
-    for (uint32_t c = PopChar(); c != 0 && n < EventQueueSlots; c = PopChar()) {
-        if (c == 13 && !dropped) {
-            dropped = true;
-            continue;
-        }
-        kept[n++] = c;
-    }
-    for (int i = 0; i < n; ++i) OnChar(kept[i]);
+    *returnPressedKey = returnPressed;
     return press;
 }
 
+// Types the characters the hardware keyboard sent into the name, passing over the first
+// Return when skipReturn. False once a Return finished the name (later ones stay queued).
+bool TypeQueuedChars(bool skipReturn) {
+    for (uint32_t c = PopChar(); c != 0; c = PopChar()) {
+        if (c == 13 && skipReturn) {
+            skipReturn = false;
+            continue;
+        }
+        if (!EditTextChar(PlayerName, PlayerNameMax, c)) return false;
+    }
+    return true;
+}
+
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
-void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+// Returns the character the key typed, or 0.
+uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+    uint32_t typed = 0;
     if (entry.pressCountdown > 0) --entry.pressCountdown;
     char labels[KeyboardRowLength][16];
     int widths[KeyboardRowLength];
@@ -255,7 +256,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
                 key == pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
-                PressKey(row[i]);
+                typed = PressKey(row[i]);
                 if (entry.page == page) KeyLabel(row[i], labels[i]);  // shift may have changed the label
             }
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
@@ -267,6 +268,7 @@ void RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             x += w + 1;
         }
     }
+    return typed;
 }
 
 // Drops a leading or trailing space: the settings file would not keep it.
@@ -291,8 +293,22 @@ void RecordEntry() {
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
     HighScoresSetValues(values);
+    const int32_t id = HighScores.entries[HighScores.size].id;
+    static HighScoreReplayNames before;
+    HighScoreReplayNamesTake(&before);
     HighScoresInsert();
     HighScoresSave(GameFileName(GameFileScores));
+    // The entry's replay beside the table, while it stays in it; the one that
+    // left the table takes its replay with it.
+    const GameRecording& r = Recording;
+    for (int i = 0; i < HighScores.size; ++i) {
+        const HighScoreEntry& e = HighScores.entries[i];
+        char name[40];
+        if (e.id == id && e.values[0] == g.score && r.complete && !r.example && r.finalScore == g.score &&
+            HighScoreReplayName(e, name, sizeof name))
+            ReplaySaveUser(name, r);
+    }
+    HighScoreReplaysPrune(before);
     entry.newHighScore = false;
 }
 
@@ -319,8 +335,11 @@ void SetNameFieldText(bool caret) {
 
 }  // namespace
 
-bool GameOverEnter(uint8_t) {
+static bool GameOverEnter(uint8_t) {
     entry.newHighScore = Game.score > HighScoreValue(14, 0);
+    // The last finished game can be watched again.
+    const GameRecording& r = Recording;
+    if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
     entry.page = 0;
     SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
@@ -340,7 +359,7 @@ void GameOverKeepPendingEntry() {
     if (entryOpen || entryDue) RecordEntry();
 }
 
-void GameOverRun() {
+static void GameOverRun() {
     const GameSession& g = Game;
     if (keyboard.pages == 0) ChooseKeyboardLayout();
     if (g.endedBySave) {
@@ -374,9 +393,12 @@ void GameOverRun() {
         const InputEvent e = PopPointerEvent();
         // A tap puts the on-screen keyboard back in the pointer's hands.
         if (e.type == InputPress) entry.cursorKey = -1;
-        const int walked = WalkKeyboard();
-        RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
-        const bool goingOn = EditTextFromChars(PlayerName, PlayerNameMax);
+        bool returnPressedKey = false;
+        const int walked = WalkKeyboard(&returnPressedKey);
+        const uint32_t typed = RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
+        // What the hardware keyboard typed comes first, then the on-screen key.
+        bool goingOn = TypeQueuedChars(returnPressedKey);
+        if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
         if (!goingOn) StoreEntry();
@@ -389,7 +411,7 @@ void GameOverRun() {
     }
 
     ClearButton(1);
-    const int hot = UpdateButtons();
+    const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
@@ -397,11 +419,11 @@ void GameOverRun() {
         SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
         SetSelectedButton(0);
     }
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (hot == 0) {
+    if (pressed == 0) {
         FadeToScreen(ScreenTitle, 0, 10);
-    } else if (hot == 2) {
+    } else if (pressed == 2) {
         FadeToScreen(ScreenGameIntro, 0, 10);
     }
 }
+
+void GameOverScreenRegister() { RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, GameOverRun}); }

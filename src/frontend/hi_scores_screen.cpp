@@ -17,7 +17,7 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-bool HiScoresEnter(uint8_t) {
+static bool HiScoresEnter(uint8_t) {
     confirming = false;
     SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
     SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
@@ -26,7 +26,7 @@ bool HiScoresEnter(uint8_t) {
     return true;
 }
 
-void HiScoresRun() {
+static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
@@ -61,10 +61,7 @@ void HiScoresRun() {
         TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenTitle, 0, 11);
         break;
@@ -72,12 +69,16 @@ void HiScoresRun() {
         confirming = true;
         SetSelectedButton(4);  // a keyboard player starts on the safe answer
         break;
-    case 3:
+    case 3: {
+        static HighScoreReplayNames before;
+        HighScoreReplayNamesTake(&before);
         HighScoresClear();
         HighScoresFillDefaults(250, 600);
         HighScoresSave(GameFileName(GameFileScores));
+        HighScoreReplaysPrune(before);
         confirming = false;
         break;
+    }
     case 4:
         confirming = false;
         break;
@@ -85,3 +86,5 @@ void HiScoresRun() {
         break;
     }
 }
+
+void HiScoresScreenRegister() { RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun}); }

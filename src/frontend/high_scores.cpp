@@ -1,6 +1,7 @@
 // The high-score table: insertion, invented entries and the "scores.khs" file.
 #include "frontend/frontend.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/files.h"
@@ -309,32 +310,36 @@ const char* ReadImage(const uint8_t* data, size_t length) {
 
 bool HighScoresReadImage(const uint8_t* data, size_t length) { return ReadImage(data, length) == nullptr; }
 
+namespace {
+
+const char* CheckScores(const uint8_t* data, uint32_t length, void*) {
+    const char* fault = ReadImage(data, length);
+    if (fault) HighScoresClear();
+    return fault;
+}
+
+}  // namespace
+
 FileResult HighScoresLoad(const char* name) {
-    uint32_t bodyLength = 0;
-    FileResult result{};
-    auto* image = static_cast<uint8_t*>(FileLoadSealed(name, GameFileLimit(GameFileScores), &bodyLength, &result));
-    if (!image) return result;
-    const char* fault = ReadImage(image, bodyLength);
-    PoolFree(image);
-    if (fault) {
-        HighScoresClear();
-        return FileFailed(fault);
-    }
-    return FileSucceeded();
+    return PlayerFileLoad(name, GameFileLimit(GameFileScores), true, CheckScores, nullptr, "using an invented table");
 }
 
 FileResult HighScoresSave(const char* name) {
+    constexpr const char* NotSaved = "the high scores were not saved (the old file is kept)";
     size_t need = HighScoresImageSize();
     size_t capacity = need > 10000 ? need : 10000;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(uint32_t(capacity), PoolZeroFill));
-    FileResult result = FileFailed("not enough memory to save it");
-    if (buffer) {
-        size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
-        result = length ? FileReplace(name, FileWriteUser, buffer, uint32_t(length), true)
-                        : FileFailed("the table does not fit the file");
-        PoolFree(buffer);
+    if (!buffer) {
+        FileReport(name, "not enough memory to save it", NotSaved);
+        return FileFailed("not enough memory to save it");
     }
-    if (!result.ok) FileReport(name, result.reason, "the high scores were not saved (the old file is kept)");
+    const size_t length = HighScoresWriteImage(buffer, capacity, RandomRange(0, 32767));
+    FileResult result = FileFailed("the table does not fit the file");
+    if (length)
+        result = PlayerFileSave(name, buffer, uint32_t(length), true, NotSaved);
+    else
+        FileReport(name, result.reason, NotSaved);
+    PoolFree(buffer);
     return result;
 }
 
@@ -362,4 +367,26 @@ const char* HighScoreName(int entry) {
     char folded[HighScoreTextLength];
     AsciiFold(full, folded, sizeof folded);
     return strcmp(folded, ascii) == 0 ? full : ascii;
+}
+
+bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size) {
+    if (IsEmpty(entry) || entry.id < 1 || entry.id > 32767) return false;
+    std::snprintf(out, size, "replay-%d-%d.rpl", static_cast<int>(entry.id), static_cast<int>(entry.values[0]));
+    return true;
+}
+
+void HighScoreReplayNamesTake(HighScoreReplayNames* out) {
+    out->count = 0;
+    for (int i = 0; i < HighScores.size && i < HighScoreCapacity; ++i)
+        if (HighScoreReplayName(HighScores.entries[i], out->names[out->count], sizeof out->names[0])) ++out->count;
+}
+
+void HighScoreReplaysPrune(const HighScoreReplayNames& before) {
+    HighScoreReplayNames now;
+    HighScoreReplayNamesTake(&now);
+    for (int i = 0; i < before.count; ++i) {
+        bool kept = false;
+        for (int j = 0; j < now.count && !kept; ++j) kept = strcmp(before.names[i], now.names[j]) == 0;
+        if (!kept) FileRemove(before.names[i]);
+    }
 }

@@ -133,7 +133,7 @@ void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) 
 
 }  // namespace
 
-bool TitleEnter(uint8_t) {
+static bool TitleEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     if (FirstRun) {
         SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, MsgText(MsgWatchExample), 1);
@@ -146,7 +146,7 @@ bool TitleEnter(uint8_t) {
     return true;
 }
 
-void TitleRun() {
+static void TitleRun() {
     const int W = UiWidth(), H = UiHeight();
     FrontEndBackground();
 
@@ -169,10 +169,7 @@ void TitleRun() {
         x += advance(*p);
     }
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         FadeToScreen(ScreenChooseLevel, 0, 10);
         break;
@@ -203,7 +200,7 @@ void TitleRun() {
 
 // --- Choose Level ------------------------------------------------------------
 
-bool ChooseLevelEnter(uint8_t) {
+static bool ChooseLevelEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     int b = 52;
     if (SavedGameAvailable()) {
@@ -220,18 +217,16 @@ bool ChooseLevelEnter(uint8_t) {
     return true;
 }
 
-void ChooseLevelRun() {
+static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    const int pressed = UpdateButtonsPressed();
+    switch (pressed) {
     case 0:
     case 1:
     case 2:
-        StartModeGame(hot + 1, false, -1, 10);
+        StartModeGame(pressed + 1, false, -1, 10);
         break;
     case 6:
         StartModeGame(DifficultyHard, true, -1, 10);
@@ -255,7 +250,7 @@ void ChooseLevelRun() {
 // The four pages of the game's rules and a fifth of the desktop's controls.
 constexpr int InstructionsPages = 5;
 
-bool InstructionsEnter(uint8_t) {
+static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
     SetMenuButton(0, 30 * S, 20 * S, 2, "<", 1);
@@ -358,7 +353,7 @@ void DrawInstructionsPage(int page) {
 
 }  // namespace
 
-void InstructionsRun() {
+static void InstructionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     char heading[96];
@@ -367,10 +362,7 @@ void InstructionsRun() {
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case 0:
         if (fe.instructionsPage == 0) break;
         RequestFade();
@@ -394,4 +386,10 @@ void InstructionsRun() {
     default:
         break;
     }
+}
+
+void MenuScreensRegister() {
+    RegisterScreen(ScreenTitle, {"Title", TitleEnter, TitleRun});
+    RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, ChooseLevelRun});
+    RegisterScreen(ScreenInstructions, {"Instructions", InstructionsEnter, InstructionsRun});
 }

@@ -79,40 +79,34 @@ bool StepOption(int hot) {
     return stepped;
 }
 
-// Takes the queued key events and acts on the volume keys, refreshing the page.
-void VolumeKeys() {
-    // The volume keys are taken out of the queue; every other key goes back in
-    // its order for the buttons' keyboard selection.
+// Takes the queued key events: the volume keys step the volume (and the page shows it),
+// every other key goes to the buttons' keyboard selection.
+void TakeKeys() {
     bool changed = false;
-    InputEvent others[EventQueueSlots];
-    int otherCount = 0;
     for (InputEvent e = PopKeyEvent(); e.type != InputNone; e = PopKeyEvent()) {
-        const bool volume =
-            VolumeKeyStep(e.type == InputRelease ? e.code : -1) || (e.type == InputPress && VolumeKeyIs(e.code));
+        const bool volume = VolumeKeyStep(e.type == InputRelease ? e.code : -1, e.modifiers) ||
+                            (e.type == InputPress && VolumeKeyIs(e.code));
         if (e.type == InputRelease && volume) changed = true;
-        if (!volume && otherCount < EventQueueSlots) others[otherCount++] = e;
+        if (!volume) OfferButtonKey(e);
     }
-    for (int i = 0; i < otherCount; ++i) EventQueuePush(&Input.keys, others[i]);
     if (changed) RefreshPage();
 }
 
 }  // namespace
 
-bool OptionsEnter(uint8_t) {
+static bool OptionsEnter(uint8_t) {
     page = OptionPageFirst;
     LayOutPage();
     return true;
 }
 
-void OptionsRun() {
+static void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 25 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
-    VolumeKeys();
-    const int hot = UpdateButtons();
-    const InputEvent e = PopPointerEvent();
-    if (!StylusReleased(e)) return;
-    if (hot == ButtonBack) {
+    TakeKeys();
+    const int pressed = UpdateButtonsPressed();
+    if (pressed == ButtonBack) {
         RequestFade();
         PlayEffect(11, 0);
         if (page == OptionPageSecond) {
@@ -123,16 +117,16 @@ void OptionsRun() {
         SwitchBack();
         SaveSettings();
         ApplyHintsOption();
-    } else if (hot == ButtonMore && page == OptionPageFirst) {
+    } else if (pressed == ButtonMore && page == OptionPageFirst) {
         RequestFade();
         PlayEffect(11, 0);
         ClearAllButtons();
         page = OptionPageSecond;
         LayOutPage();
-    } else if (StepOption(hot)) {
+    } else if (StepOption(pressed)) {
         // A new language changes every text on the page, Back's too: lay it out again, the
         // keyboard's selection staying on the option.
-        if (hot == languageButton) {
+        if (pressed == languageButton) {
             const int selected = Buttons.selected;
             ClearAllButtons();
             LayOutPage();
@@ -143,3 +137,5 @@ void OptionsRun() {
         PlayEffect(11, 0);
     }
 }
+
+void OptionsScreenRegister() { RegisterScreen(ScreenOptions, {"Options", OptionsEnter, OptionsRun}); }

@@ -1,8 +1,12 @@
 // The settings file's keys: the options, the start counter, the last name and the hint counts.
 #include "frontend/frontend.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files.h"
 #include "core/game_files.h"
@@ -40,6 +44,62 @@ bool NameCharAllowed(uint32_t c) {
 constexpr size_t TipKeyLength = 24;
 void TipKey(char (&key)[TipKeyLength], int record) { snprintf(key, sizeof key, "InfoTip%d", record + 1); }
 
+const char* ScanSettings(const uint8_t* data, uint32_t length, void*) {
+    SettingsLoadMemory(data, length);
+    return nullptr;  // the scanner takes any bytes: what it cannot read yields nothing
+}
+
+// The keys this game reads: its options, the start counter, the last name and the
+// hint counts.
+bool KnownKey(const char* name) {
+    for (const OptionRecord& option : OptionRecords)
+        if (StrEqual(name, option.key, false)) return true;
+    if (StrEqual(name, "Plays", false) || StrEqual(name, "LastNameEntry", false)) return true;
+    char key[TipKeyLength];
+    for (int i = 0; i < InfoTipCount; ++i) {
+        TipKey(key, i);
+        if (StrEqual(name, key, false)) return true;
+    }
+    return false;
+}
+
+// A key another version of the game could have written: a letter, then letters,
+// digits, '_', '.' or '-', at most 64 of them.
+bool WellFormedKey(const char* name) {
+    const size_t length = std::strlen(name);
+    if (length == 0 || length > 64 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c) && c != '_' && c != '.' && c != '-') return false;
+    }
+    return true;
+}
+
+// Keeps every key the game knows and, of the others, the well-formed ones up to
+// SettingsUnknownLimit bytes of the file in all: a damaged file's stray keys are
+// not written back, and no file can make the next one grow.
+void DropUnknownKeys() {
+    std::vector<std::pair<std::string, std::string>> kept;
+    size_t unknownBytes = 0;
+    bool dropped = false;
+    for (int i = 0; i < SettingsCount(); ++i) {
+        const char* name = SettingsNameAt(i);
+        const char* value = SettingsValueAt(i);
+        if (!KnownKey(name)) {
+            const size_t bytes = 2 * std::strlen(name) + std::strlen(value) + 6;  // "\t<n>v</n>\n"
+            if (!WellFormedKey(name) || unknownBytes + bytes > SettingsUnknownLimit) {
+                dropped = true;
+                continue;
+            }
+            unknownBytes += bytes;
+        }
+        kept.emplace_back(name, value);
+    }
+    if (!dropped) return;
+    SettingsClear();
+    for (const auto& [name, value] : kept) SettingsSet(name.c_str(), value.c_str());
+}
+
 }  // namespace
 
 void FilterPlayerName(char* name) {
@@ -63,11 +123,11 @@ void LoadSettings() {
     SettingsClear();
     OptionsStoreDefaults();
     SettingsSetInt("Plays", 1);
-    const char* file = GameFileName(GameFileSettings);
-    const FileResult loaded = SettingsLoad(file, FileReadUser, GameFileLimit(GameFileSettings));
-    // A file that is there but cannot be read is kept for the player; the
-    // defaults take its place. A missing one is simply a first start.
-    if (!loaded.ok && !loaded.missing) FileSetAside(file, loaded.reason, "using the default settings");
+    // A damaged file is kept aside and one that cannot be read is held back; either
+    // way the defaults stay. A missing one is simply a first start.
+    PlayerFileLoad(GameFileName(GameFileSettings), GameFileLimit(GameFileSettings), false, ScanSettings, nullptr,
+                   "using the default settings");
+    DropUnknownKeys();
     OptionsReadStore();
 
     if (const char* name = SettingsGet("LastNameEntry")) {
@@ -82,9 +142,10 @@ bool SaveSettings() {
     OptionsWriteStore();
     SettingsSetInt("Plays", StartCounter);
     if (PlayerName[0]) SettingsSet("LastNameEntry", PlayerName);
-    const FileResult saved = SettingsSave(GameFileName(GameFileSettings), FileWriteUser);
-    if (!saved.ok) FileReport(GameFileName(GameFileSettings), saved.reason, "the settings were not saved");
-    return saved.ok;
+    const std::string image = SettingsImage();
+    return PlayerFileSave(GameFileName(GameFileSettings), image.data(), static_cast<uint32_t>(image.size()), false,
+                          "the settings were not saved")
+        .ok;
 }
 
 void RegisterGameTips() {

@@ -105,12 +105,10 @@ void ExampleEnded() { FirstRun = false; }
 
 void RegisterGameScreens() {
     InGameScreensRegister();
-    RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, ChooseLevelRun);
-    RegisterScreen(ScreenTitle, TitleEnter, TitleRun);
-    RegisterScreen(ScreenHiScores, HiScoresEnter, HiScoresRun);
-    RegisterScreen(ScreenGameOver, GameOverEnter, GameOverRun);
-    RegisterScreen(ScreenInstructions, InstructionsEnter, InstructionsRun);
-    RegisterScreen(ScreenOptions, OptionsEnter, OptionsRun);
+    MenuScreensRegister();
+    HiScoresScreenRegister();
+    GameOverScreenRegister();
+    OptionsScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
@@ -166,17 +164,14 @@ bool StartUpLoading() {
     HighScoresSetSize(30);
     HighScoresClear();
     const char* scores = GameFileName(GameFileScores);
-    const FileResult loaded = HighScoresLoad(scores);
-    if (!loaded.ok) {
-        // A table that is there but does not load is kept for the player before the
-        // invented one takes its place; a missing one is simply a first start.
-        if (!loaded.missing) FileSetAside(scores, loaded.reason, "using an invented table");
-        HighScoresFillDefaults(250, 600);
-    }
-    HighScoresSave(scores);
+    // A table that does not load has been kept aside (or, unreadable, held back) and
+    // said so; the invented one takes its place in memory.
+    if (!HighScoresLoad(scores).ok) HighScoresFillDefaults(250, 600);
+    // A held-back file's load line has said it is not written: no second line here.
+    if (!FileHeldBack(scores)) HighScoresSave(scores);
 
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
-    SaveSettings();
+    if (!FileHeldBack(GameFileName(GameFileSettings))) SaveSettings();
     FirstRun = StartCounter < 5;
 
     SwitchScreen(ScreenTitle, 0, false);

@@ -133,6 +133,16 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
     const int compression = src.Byte();
     const uint32_t size = src.U32BE();
     if (src.cutShort) return Fail("shorter than a package header");
+    // A picture's size is bounded by what the engine draws and by what the file can hold,
+    // before a byte is allocated: a few bytes must never cost gigabytes. The bytes that
+    // count are those the file really has for the pixels (a stored 24-bit picture is read
+    // row by row, whatever its size field says).
+    if (width > PackageSideLimit || height > PackageSideLimit) return Fail("its picture is larger than the game draws");
+    const uint64_t fileBytesPerPixel = bits == 24 ? 3 : (static_cast<uint8_t>(bits) + 1) / 8;
+    const uint64_t pictureBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * fileBytesPerPixel;
+    const uint64_t remaining = src.Remaining();
+    const uint64_t held = bits == 24 && compression == 0 ? remaining : (size < remaining ? size : remaining);
+    if (pictureBytes > held * PackageExpansionLimit + 64) return Fail("its picture is larger than its bytes could give");
     zlibResult = Z_OK;
     pixelBytesHad = 0;
 

@@ -4,6 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// The widest and tallest picture a package may hold: far above any the game draws (its
+// largest sheet is 432 by 278), far below what would take gigabytes to make.
+constexpr int PackageSideLimit = 4096;
+// The most a zlib stream expands: deflate gives at most 1032 bytes for one (plus the stream's
+// header and check value). A picture larger than that many times the bytes its file holds
+// for it cannot come from them and is refused before anything is allocated.
+constexpr uint32_t PackageExpansionLimit = 1032;
+
 // Package flags.
 enum : uint8_t {
     PackageForce16 = 4,  // convert 24-bit pictures to 16 bits (wins over PackageForce24)
@@ -13,7 +21,9 @@ enum : uint8_t {
 // Reads the package `name` (lower-cased, opened as shipped data) into the slot. False when the
 // slot is out of range, the name is empty or lacks ".kvp", the file cannot be opened, the slot
 // cannot be created, a 24-bit picture has an even non-zero compression byte, or a buffer cannot
-// be allocated. A short or damaged file loads what it holds; the rest of the picture stays black.
+// be allocated; and, before anything is allocated, when the picture is wider or taller than
+// PackageSideLimit or larger than PackageExpansionLimit times the pixel bytes the file holds.
+// A short or damaged file loads what it holds; the rest of the picture stays black.
 // The file is checked before anything is read: a FIFO, device or folder in its place, or a
 // file larger than GameFilePackageLimit, is refused at once. A picture that loads only in
 // part (cut short, or damaged compressed pixels) is said in one line on standard error naming

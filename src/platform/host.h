@@ -100,6 +100,21 @@ enum : uint32_t {
 
 constexpr int HostAudioMapper = -1;  // the system's default device
 
+// The music channel: a stream of samples the host pulls and mixes beneath the
+// effects. Where the host has an audio thread, Fill runs on it, between
+// AudioLock and AudioUnlock of the program's thread.
+class HostMusicSource {
+public:
+    virtual ~HostMusicSource() = default;
+    // Writes `frames` mono 16-bit samples at the opened rate into out and
+    // returns true; false, with nothing written, when there is nothing to play
+    // (no piece, paused, silent).
+    virtual bool MusicFill(int16_t* out, uint32_t frames) = 0;
+    // True while Fill has something to play: the host keeps its device awake
+    // for it. Safe to call from any thread.
+    virtual bool MusicActive() const = 0;
+};
+
 struct HostOptions {
     int scale = 0;            // SDL: whole-number window scale; 0 picks the largest that fits
     bool fullscreen = false;  // SDL: start letter-boxed full screen
@@ -172,6 +187,13 @@ public:
     virtual bool AudioWrite(const void* data, uint32_t length) = 0;
     // Stops playback at once and drops everything queued.
     virtual void AudioReset() = 0;
+    // Attaches the music channel (null detaches it). The source outlives its
+    // attachment. The default host has no music channel and ignores it.
+    virtual void AudioSetMusic(HostMusicSource* source) { (void)source; }
+    // Brackets a change of what the music source's Fill reads, so that the
+    // audio thread never sees it half made. Nothing to do without a thread.
+    virtual void AudioLock() {}
+    virtual void AudioUnlock() {}
 };
 
 // The host the engine talks to. Set once by main() before start-up.

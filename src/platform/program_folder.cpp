@@ -167,20 +167,69 @@ const ProgramFolders& ProgramFoldersCurrent() { return Current(); }
 
 void ProgramFoldersSet(const ProgramFolders& folders) { Current() = folders; }
 
+namespace {
+
+// The lock this process holds: its descriptor (open for the life of the
+// process: closing it would drop the lock) and where it was taken.
+int lockDescriptor = -1;
+std::string lockFolder;
+
+std::string LockPathOf(const std::string& folder) { return folder + "/.zentile.lock"; }
+
+// Opens and locks FOLDER/.zentile.lock; the descriptor, or -1 with errno.
+int LockOpen(const std::string& folder) {
+    const int fd = open(LockPathOf(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 ProgramLockResult PlayerFolderLock(const std::string& playerFolder) {
     if (!IsFolder(playerFolder)) return ProgramLockNoDataFolder;
     // A lock file left by an earlier run opens even in a folder that can no
     // longer be written, where no save could succeed.
     if (access(playerFolder.c_str(), W_OK | X_OK) != 0) return ProgramLockFailed;
-    const std::string lockPath = playerFolder + "/.zentile.lock";
-    // The descriptor stays open for the life of the process: closing it would drop the lock.
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return ProgramLockFailed;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return error == EWOULDBLOCK ? ProgramLockHeldElsewhere : ProgramLockFailed;
-    }
+    const int fd = LockOpen(playerFolder);
+    if (fd < 0) return errno == EWOULDBLOCK ? ProgramLockHeldElsewhere : ProgramLockFailed;
+    if (lockDescriptor >= 0) close(lockDescriptor);
+    lockDescriptor = fd;
+    lockFolder = playerFolder;
     return ProgramLockTaken;
+}
+
+bool PlayerFolderLockCheck(const char** reason) {
+    if (lockDescriptor < 0) return true;
+    // Still ours when the name in the folder is the very file we hold locked.
+    struct stat held {}, named {};
+    if (fstat(lockDescriptor, &held) == 0 && stat(LockPathOf(lockFolder).c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return true;
+    static std::string why;
+    const int fd = IsFolder(lockFolder) ? LockOpen(lockFolder) : -1;
+    if (fd < 0) {
+        const int error = errno;
+        why = !IsFolder(lockFolder) ? "the player's folder " + lockFolder + " is gone"
+              : error == EWOULDBLOCK
+                  ? "the player's folder " + lockFolder + " was made anew and another copy of the game now uses it"
+                  : "the player's folder " + lockFolder + " was made anew and cannot be locked: " + std::strerror(error);
+        *reason = why.c_str();
+        return false;
+    }
+    // The folder was made anew and nobody else holds it: it is this copy's again.
+    close(lockDescriptor);
+    lockDescriptor = fd;
+    return true;
+}
+
+void PlayerFolderUnlock() {
+    if (lockDescriptor >= 0) close(lockDescriptor);
+    lockDescriptor = -1;
+    lockFolder.clear();
 }

@@ -88,3 +88,14 @@ enum ProgramLockResult {
 // touch the folder's files. ProgramLockFailed also stands for a folder that
 // cannot be written.
 ProgramLockResult PlayerFolderLock(const std::string& playerFolder);
+
+// Before each save into the player's folder: whether the lock this process
+// took (PlayerFolderLock) is still the lock of that folder. A folder removed
+// and made again while the game runs has lost it: then the lock is taken
+// again on the new folder, unless another copy holds it there. True when the
+// lock is (again) this process's, or none was ever taken (tests, tools);
+// false, with a fixed reason naming the folder, when another copy now owns
+// the folder or the lock cannot be made, and nothing may be written there.
+bool PlayerFolderLockCheck(const char** reason);
+// Drops the lock this process holds (none is then checked). For tests.
+void PlayerFolderUnlock();

@@ -129,16 +129,31 @@ void ShapeUpdateExtents(Shape* shape) {
 }
 
 void ShapeFindPivot(Shape* shape) {
-    // The lowest box, and among the lowest the rightmost.
-    for (int y = ShapeGrid - 1; y >= 0; --y) {
-        for (int x = ShapeGrid - 1; x >= 0; --x) {
-            if (shape->cells[ShapeIndex(x, y)] != 0) {
-                shape->pivotX = static_cast<int8_t>(x);
-                shape->pivotY = static_cast<int8_t>(y);
-                return;
-            }
+    // The middle of the boxes' extent, in half cells.
+    int left = ShapeGrid, top = ShapeGrid, right = -1, bottom = -1;
+    for (int x = 0; x < ShapeGrid; ++x)
+        for (int y = 0; y < ShapeGrid; ++y) {
+            if (shape->cells[ShapeIndex(x, y)] == 0) continue;
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
         }
-    }
+    if (right < 0) return;
+    const int middleX = left + right, middleY = top + bottom;
+    // The cell nearest the middle. An odd extent has one in its very middle, even when
+    // that cell is empty (a ring turns about its hole); of equally near cells a box is
+    // taken first, then the lowest, then the rightmost.
+    int best = -1;
+    for (int y = ShapeGrid - 1; y >= 0; --y)
+        for (int x = ShapeGrid - 1; x >= 0; --x) {
+            const int dx = 2 * x - middleX, dy = 2 * y - middleY;
+            const int rank = 2 * (dx * dx + dy * dy) + (shape->cells[ShapeIndex(x, y)] == 0 ? 1 : 0);
+            if (best >= 0 && rank >= best) continue;
+            best = rank;
+            shape->pivotX = static_cast<int8_t>(x);
+            shape->pivotY = static_cast<int8_t>(y);
+        }
 }
 
 void ShapeRotateClockwise(Shape* shape) {
@@ -151,13 +166,8 @@ void ShapeRotateClockwise(Shape* shape) {
     }
     if (!any) return;  // nothing to turn, and the pushes below would never stop
 
-    // The pivot box is marked by its sign, so it can be found after the turn.
-    const bool pivotInGrid =
-        shape->pivotX >= 0 && shape->pivotX < ShapeGrid && shape->pivotY >= 0 && shape->pivotY < ShapeGrid;
-    if (pivotInGrid) {
-        int8_t& pivot = work[ShapeIndex(shape->pivotX, shape->pivotY)];
-        pivot = static_cast<int8_t>(-pivot);
-    }
+    // The pivot cell (a box or the hole in a ring) follows the pushes and the turn.
+    int pivotX = shape->pivotX, pivotY = shape->pivotY;
 
     // Push the pattern into the bottom-left corner, so that after the turn it
     // touches the top and the left edges.
@@ -177,6 +187,7 @@ void ShapeRotateClockwise(Shape* shape) {
             for (int y = ShapeGrid - 1; y > 0; --y) work[ShapeIndex(x, y)] = work[ShapeIndex(x, y - 1)];
             work[ShapeIndex(x, 0)] = bottom;
         }
+        ++pivotY;
     }
     while (columnEmpty(0)) {
         for (int y = 0; y < ShapeGrid; ++y) {
@@ -184,19 +195,17 @@ void ShapeRotateClockwise(Shape* shape) {
             for (int x = 0; x < ShapeGrid - 1; ++x) work[ShapeIndex(x, y)] = work[ShapeIndex(x + 1, y)];
             work[ShapeIndex(3, y)] = left;
         }
+        --pivotX;
     }
 
-    // The turn: a box to the right of the pivot ends below it.
-    for (int x = 0; x < ShapeGrid; ++x) {
-        for (int y = 0; y < ShapeGrid; ++y) {
-            int8_t v = work[ShapeIndex(y, 3 - x)];
-            if (v < 0) {
-                v = static_cast<int8_t>(-v);
-                shape->pivotX = static_cast<int8_t>(x);
-                shape->pivotY = static_cast<int8_t>(y);
-            }
-            shape->cells[ShapeIndex(x, y)] = v;
-        }
+    // The turn: a box to the right of the pivot ends below it; cell (a, b) goes to (3 - b, a).
+    for (int x = 0; x < ShapeGrid; ++x)
+        for (int y = 0; y < ShapeGrid; ++y) shape->cells[ShapeIndex(x, y)] = work[ShapeIndex(y, 3 - x)];
+    // A pivot that lay outside the grid (a damaged record) stays as it was.
+    const int turnedX = 3 - pivotY, turnedY = pivotX;
+    if (turnedX >= 0 && turnedX < ShapeGrid && turnedY >= 0 && turnedY < ShapeGrid) {
+        shape->pivotX = static_cast<int8_t>(turnedX);
+        shape->pivotY = static_cast<int8_t>(turnedY);
     }
 }
 
@@ -228,4 +237,19 @@ void MovePendingPoints() {
     g.pendingPoints -= step;
     const int32_t score = SaturatingAdd(g.score, step);
     g.score = score > 0 ? score : 0;
+}
+
+GameMode GameModeNow() {
+    const GameSession& g = Game;
+    if (g.relaxing) return GameModeRelaxing;
+    switch (g.difficulty) {
+    case DifficultyMedium:
+        return GameModeMedium;
+    case DifficultyHard:
+        return GameModeHard;
+    case DifficultyExample:
+        return GameModeExample;
+    default:
+        return GameModeEasy;
+    }
 }

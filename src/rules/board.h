@@ -45,7 +45,7 @@ struct Shape {
     int8_t width = 4;                   // 1 + the greatest x of a filled cell
     int8_t height = 4;                  // 1 + the greatest y of a filled cell
     int8_t colour = 0;                  // 0..5
-    int8_t pivotX = 0;                  // the pivot: lowest, then rightmost box
+    int8_t pivotX = 0;                  // the pivot: the centre cell (ShapeFindPivot)
     int8_t pivotY = 0;
     int8_t fits = -1;           // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
     int8_t fade = 0;            // 0 hidden .. 100 fully shown
@@ -117,6 +117,14 @@ struct GameSession {
     int8_t preferredDispenser = -1;  // dispenser to fill next, -1 for none
     uint32_t lastSwapTime = 0;       // when a shape was last taken or exchanged
 
+    // The game's own time (GameAdvance): the instant it has run up to, its
+    // start, and the pause, during which only the board's animations go on.
+    bool clockRunning = false;  // a game has started
+    uint32_t clock = 0;
+    uint32_t startTime = 0;
+    bool paused = false;
+    uint32_t lastPausedStep = 0;
+
     int16_t introCountdown = 0;
     int8_t restoreCount = 0;  // times this game was brought back (undo, continue)
 
@@ -186,6 +194,18 @@ enum : int32_t {
     ActionPlace = 4,
 };
 
+// The five kinds of game, as a game start and a game code name them.
+enum GameMode : int32_t {
+    GameModeEasy = 0,
+    GameModeMedium = 1,
+    GameModeHard = 2,
+    GameModeRelaxing = 3,
+    GameModeExample = 4,
+};
+constexpr int GameModeCount = 5;
+
+// The mode of the game set now (its difficulty and the Relaxing flag).
+GameMode GameModeNow();
 // Seeds the game's generator for a new game and keeps the seed.
 void GameSeed(uint32_t seed);
 // RandomRange, RandomBelow and NextUniform on the game's own generator.
@@ -203,10 +223,13 @@ void ShapeClear(Shape* shape);
 void ShapeCopyForTest(Shape* target, const Shape& source);
 // Sets width and height from the filled cells of a present shape; nothing for an empty record.
 void ShapeUpdateExtents(Shape* shape);
-// Sets the pivot to the lowest, then rightmost box; unchanged when the pattern is empty.
+// Sets the pivot to the shape's centre cell: the cell nearest the middle of the
+// boxes' extent (of equally near ones a box first, then the lowest, then the
+// rightmost), so that a turn about it leaves a symmetric shape where it was. It
+// may be an empty cell: the hole of a ring. Unchanged when the pattern is empty.
 void ShapeFindPivot(Shape* shape);
 // Turns a present shape a quarter turn clockwise on the screen, pushed into
-// the top-left corner, the pivot staying with its box. Width and height are
+// the top-left corner, the pivot staying with its cell. Width and height are
 // not recomputed. Nothing for an empty record.
 void ShapeRotateClockwise(Shape* shape);
 // 1 for a held shape plus 1 for each filled dispenser (0..6).

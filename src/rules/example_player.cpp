@@ -95,14 +95,16 @@ void ExampleThink() {
     }
 }
 
-bool ExampleThinkWhenDue() {
+bool ExampleThinkDue() {
+    const GameSession& g = Game;
+    return NowMs() - g.lastThinkTime > g.thinkDelay;
+}
+
+void ExampleThinkNow() {
     GameSession& g = Game;
-    const uint32_t now = NowMs();
-    if (now - g.lastThinkTime <= g.thinkDelay) return false;
     ExampleThink();
-    g.lastThinkTime = now;
+    g.lastThinkTime = NowMs();
     if (g.thinkDelay > FastestThinkDelayMs) g.thinkDelay -= ThinkDelayStepMs;
-    return true;
 }
 
 bool FindBestPlacement(Shape* shape, int* x0, int* y0) {
@@ -200,27 +202,4 @@ void ExampleActionTarget(int* tx, int* ty) {
     default:
         break;  // no travel
     }
-}
-
-ExampleFrameResult ExamplePlayFrame() {
-    GameSession& g = Game;
-    const int shapesPresent = CountShapesPresent();
-    const uint32_t now = NowMs();
-    if (now - g.lastStepTime > GameStepMs) {
-        g.lastStepTime = now;
-        ++g.playTicks;
-        StepBoardAnimations();
-        MovePendingPoints();
-    }
-    if (RunTimeLimit(shapesPresent) == TimeLimitGameOver) return ExampleFrameNoMove;
-    if (g.pendingAction == ActionNone) {
-        ExampleThinkWhenDue();
-        return ExampleFramePlaying;
-    }
-    int tx = 0;
-    int ty = 0;
-    ExampleActionTarget(&tx, &ty);
-    if (!MovePointerTowards(tx, ty)) return ExampleFramePlaying;
-    CarryOutPendingAction();
-    return g.examplePlacements > ExamplePlacementLimit ? ExampleFrameEnough : ExampleFramePlaying;
 }

@@ -12,9 +12,11 @@ void StartExample(int returnScreen);
 // One thinking step: choose a dispenser whose shape fits, take it, then turn
 // it until its best placement needs no turn, and place it. Sets pendingAction.
 void ExampleThink();
-// Thinks when more than thinkDelay ms have passed since the last step, then
-// shortens the delay by 8 ms (down to 20). True when it thought.
-bool ExampleThinkWhenDue();
+// True when more than thinkDelay ms have passed since the last thinking step.
+bool ExampleThinkDue();
+// One thinking step now, then the next one 8 ms sooner (down to every 20 ms).
+// The example game takes it as a move (MoveThink).
+void ExampleThinkNow();
 // The best placement of shape over its four turns (the shape is turned four
 // times and ends as it began). True with x0, y0 only when the best placement
 // is in the shape's present orientation.
@@ -31,18 +33,3 @@ void ExampleActionTarget(int* tx, int* ty);
 
 // Placements after which the example ends ("Enough Example!").
 constexpr int ExamplePlacementLimit = 60;
-
-// How a frame of an example game without screens ended.
-enum ExampleFrameResult {
-    ExampleFramePlaying = 0,
-    ExampleFrameNoMove = 1,  // no dispenser free and nothing fits ("Example Over")
-    ExampleFrameEnough = 2,  // more than ExamplePlacementLimit placements ("Enough Example!")
-};
-
-// One frame of an example game run in memory, without screens: the game step
-// when more than 80 ms have passed (play time, board animations, points), the
-// time limit, then the pointer's travel and the pending action, or a thinking
-// step. The caller moves the clock between frames and, once the result is
-// not ExampleFramePlaying, ends the game. For tests, tools and benchmarks;
-// the In Game screen runs the same pieces in its own frame.
-ExampleFrameResult ExamplePlayFrame();

@@ -156,7 +156,7 @@ void CheckHints() {
         TipGlow = 10,
     };
     GameSession& g = Game;
-    if (!g.playerControlled || g.ended || GameCurrentScreen() != GameScreenInGame) return;
+    if (!g.playerControlled || g.ended || g.paused) return;
     const int32_t t = g.playTicks / 11;  // about seconds of play
 
     if (!g.pickedUpOnce && t > 10) RequestTip(TipPickUp);

@@ -13,9 +13,6 @@ void GameRequestFade() {
     if (GameHooksInstalled.requestFade) GameHooksInstalled.requestFade();
 }
 
-int GameCurrentScreen() {
-    return GameHooksInstalled.currentScreen ? GameHooksInstalled.currentScreen() : GameScreenInGame;
-}
 
 void GameRegisterTouchRegions() {
     if (GameHooksInstalled.registerTouchRegions) GameHooksInstalled.registerTouchRegions();

@@ -1,9 +1,9 @@
-// Game hooks: the seam through which the rules reach what belongs to screens (sounds, the fade, the current screen, touch regions, the best score).
+// Game hooks: the seam through which the rules reach what belongs to screens (sounds, the fade, touch regions, the best score).
 //
 // The rules never include the sound, screen or front-end modules. The
 // in-game screens and the front end fill GameHooksInstalled at start-up; until
-// they do, harmless defaults stand in (silence, no fade, the In Game screen
-// current, no touch regions, a best score of 0), so a whole game can run in
+// they do, harmless defaults stand in (silence, no fade, no touch regions, a
+// best score of 0), so a whole game can run in
 // memory in a test or a tool.
 #pragma once
 
@@ -18,16 +18,11 @@ enum : int {
     GameSoundLow = 16,  // low priority
 };
 
-// The screen number of the In Game screen (the screen manager's ScreenInGame).
-constexpr int GameScreenInGame = 0;
-
 struct GameHooks {
     // Plays a game sound (slot 0..12) with play flags. Default: silence.
     void (*playEffect)(int slot, int flags);
     // Starts the screen-change fade (a level change hides the new tiles behind it). Default: nothing.
     void (*requestFade)();
-    // The current screen's number. Default: GameScreenInGame.
-    int (*currentScreen)();
     // Registers the in-game touch regions (board cells, dispensers, score bar). Default: nothing.
     void (*registerTouchRegions)();
     // The best score of the high-score table (its first entry). Default: 0.
@@ -42,6 +37,5 @@ void GameHooksReset();
 // Calls through GameHooksInstalled, using the default for a null member.
 void GamePlayEffect(int slot, int flags);
 void GameRequestFade();
-int GameCurrentScreen();
 void GameRegisterTouchRegions();
 int32_t GameBestScore();

@@ -9,7 +9,7 @@
 #include "rules/levels.h"
 #include "rules/saved_game.h"
 
-void StartGame(bool continueSaved) {
+bool StartGame(bool continueSaved) {
     GameSession& g = Game;
     const bool loaded = continueSaved && LoadSavedGame();
     // Any start of the player's own game discards the saved game, so a save is
@@ -57,26 +57,22 @@ void StartGame(bool continueSaved) {
 
     g.timerStart = NowMs();
     g.lastStepTime = g.timerStart;
+    // The game's own time starts now, and nothing of an earlier game's times
+    // is left to decide this one's moves (the undo rule, the exchange pause).
+    g.clockRunning = true;
+    g.clock = g.timerStart;
+    g.startTime = g.timerStart;
+    g.paused = false;
+    g.lastSwapTime = g.timerStart - 1000;
+    g.lastPlacementTime = g.timerStart - 60000;
+    g.lastUndoTime = 0;
+    g.undoTimeValid = false;
     g.timeLimit = 0;
     g.timeLeft = 0;
     g.preferredDispenser = -1;
     g.newShapeRequested = false;
     g.ended = false;
-}
-
-GameMode GameModeNow() {
-    const GameSession& g = Game;
-    if (g.relaxing) return GameModeRelaxing;
-    switch (g.difficulty) {
-    case DifficultyMedium:
-        return GameModeMedium;
-    case DifficultyHard:
-        return GameModeHard;
-    case DifficultyExample:
-        return GameModeExample;
-    default:
-        return GameModeEasy;
-    }
+    return loaded;
 }
 
 void GameModeSet(GameMode mode) {

@@ -3,23 +3,14 @@
 
 #include <cstdint>
 
+#include "rules/board.h"
+
 // Starts a game of the mode already set. With continueSaved, the saved game
 // is loaded if it can be (otherwise a new game starts); either way the saved
-// game is then erased. The caller deals the first shapes.
-void StartGame(bool continueSaved);
+// game is then erased. The caller deals the first shapes. True when the
+// saved game was continued.
+bool StartGame(bool continueSaved);
 
-// The five kinds of game, as a game start and a game code name them.
-enum GameMode : int32_t {
-    GameModeEasy = 0,
-    GameModeMedium = 1,
-    GameModeHard = 2,
-    GameModeRelaxing = 3,
-    GameModeExample = 4,
-};
-constexpr int GameModeCount = 5;
-
-// The mode of the game set now (its difficulty and the Relaxing flag).
-GameMode GameModeNow();
 // Sets the difficulty and the Relaxing flag of a mode (an unknown mode is Easy).
 void GameModeSet(GameMode mode);
 

@@ -109,7 +109,7 @@ void FadeShape(Shape& shape) {
 
 void RotateHeld(int turns) {
     Shape& held = Game.held;
-    if (GameCurrentScreen() != GameScreenInGame || !held.present) return;
+    if (Game.paused || !held.present) return;
     held.turnProgress = 0;
     held.turnSteps = static_cast<int8_t>(turns);
     for (int i = 0; i < turns; ++i) ShapeRotateClockwise(&held);
@@ -255,28 +255,4 @@ void WipeBoard() {
             cell.removalTimer = static_cast<int8_t>(5 * d + 50 < 100 ? 5 * d + 50 : 100);
         }
     }
-}
-
-bool CarryOutPendingAction() {
-    GameSession& g = Game;
-    bool placed = false;
-    switch (g.pendingAction) {
-    case ActionTurnClockwise:
-        RotateHeldClockwise();
-        break;
-    case ActionTurnCounterClockwise:
-        RotateHeldCounterClockwise();
-        break;
-    case ActionDispenser:
-        SwapWithDispenser(g.actionDispenser);
-        break;
-    case ActionPlace:
-        placed = PlaceHeldShape(g.actionX, g.actionY);
-        if (placed && !g.playerControlled) ++g.examplePlacements;
-        break;
-    default:
-        break;
-    }
-    g.pendingAction = ActionNone;
-    return placed;
 }

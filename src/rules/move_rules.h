@@ -29,8 +29,3 @@ void BlastAt(int x, int y);
 void StepBoardAnimations();
 // Starts the removal of every cell, dissolving the board from its centre: the end of a game.
 void WipeBoard();
-
-// Carries out Game.pendingAction (turn, take or put back, place) and clears
-// it. For the example player, each successful placement adds to
-// examplePlacements. True when a shape was placed.
-bool CarryOutPendingAction();

@@ -70,6 +70,7 @@ constexpr int32_t UndoCost = 30;
 constexpr int32_t ValueLimit = 1 << 30;
 
 uint8_t* buffer = nullptr;
+bool useFiles = true;
 
 bool EnsureBuffer() {
     if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
@@ -180,37 +181,37 @@ bool ImageValuesValid(const uint8_t* image) {
            WithinLimit(pending, -ValueLimit);
 }
 
-// Reads the image of the saved-game file into the buffer. False when it is
-// missing, refused by the file layer (not a regular file, too large, its seal
-// broken) or holds fewer than SnapshotSize bytes; a damaged file is named on
-// standard error once a run, and left where it is.
+// Takes a saved-game file's image into the buffer. An empty image is no game
+// (the file of an older erase), not damage; one of another version or with a
+// value the game never writes is damaged.
+const char* CheckSavedFile(const uint8_t* image, uint32_t length, void*) {
+    if (length < SnapshotSize) return "too short for a saved game";
+    if (image[OffValid] != 0 && (image[OffVersion] != SnapshotVersion || !ImageValuesValid(image)))
+        return "not a saved game of this version";
+    std::memcpy(buffer, image, SnapshotSize);
+    return nullptr;
+}
+
+// Reads the image of the saved-game file into the buffer (PlayerFileLoad). False
+// when it is missing, cannot be read (then held back for the run) or is damaged
+// (then kept aside as zentback.dat.damaged); either says so in one line.
 bool ReadSavedFile() {
-    static bool damageReported = false;
-    uint32_t bodyLength = 0;
-    FileResult result{};
-    auto* image = static_cast<uint8_t*>(
-        FileLoadSealed(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), &bodyLength, &result));
-    if (image && bodyLength < SnapshotSize) result = FileFailed("too short for a saved game");
-    if (image && result.ok) std::memcpy(buffer, image, SnapshotSize);
-    PoolFree(image);
-    if (!result.ok && !result.missing && !damageReported) {
-        damageReported = true;
-        FileReport(GameFileName(GameFileSavedGame), result.reason, "not offered for continuing");
-    }
-    return result.ok;
+    return PlayerFileLoad(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), true, CheckSavedFile,
+                          nullptr, "not offered for continuing")
+        .ok;
 }
 
 // Replaces the saved-game file whole with the buffer and its seal. On failure
 // the old file stays as it was and one line says why.
 bool WriteSavedFile() {
-    const FileResult result = FileReplace(GameFileName(GameFileSavedGame), FileWriteUser, buffer, SnapshotSize, true);
-    if (!result.ok) FileReport(GameFileName(GameFileSavedGame), result.reason, "the game was not saved");
-    return result.ok;
+    return PlayerFileSave(GameFileName(GameFileSavedGame), buffer, SnapshotSize, true, "the game was not saved").ok;
 }
 
 }  // namespace
 
 uint8_t* SnapshotBuffer() { return buffer; }
+
+void SavedGameUseFiles(bool use) { useFiles = use; }
 
 bool DiscardSnapshot() {
     if (!EnsureBuffer()) return false;
@@ -321,19 +322,18 @@ UndoRefusal UndoRefusalNow() {
 bool SaveGame() {
     if (!TakeSnapshot()) return false;
     WriteRngTail(buffer, Game.rng, Game.seed);
-    return WriteSavedFile();
+    return !useFiles || WriteSavedFile();
 }
 
 void EraseSavedGame() {
     DiscardSnapshot();
+    if (!useFiles) return;
     // Removing the file is one step: there is no moment with half a saved game.
-    const FileResult result = FileRemove(GameFileName(GameFileSavedGame));
-    if (!result.ok)
-        FileReport(GameFileName(GameFileSavedGame), result.reason, "the old saved game could not be erased");
+    PlayerFileErase(GameFileName(GameFileSavedGame), "the old saved game could not be erased");
 }
 
 bool SavedGameAvailable() {
-    if (!EnsureBuffer() || !ReadSavedFile()) return false;
+    if (!useFiles || !EnsureBuffer() || !ReadSavedFile()) return false;
     return SnapshotUsable();
 }
 

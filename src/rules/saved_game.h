@@ -51,6 +51,10 @@ bool SavedGameAvailable();
 // do not); otherwise the generator is left as the caller set it.
 bool LoadSavedGame();
 
+// Whether saving, erasing and loading touch "zentback.dat" (on at start). A
+// replay being checked turns them off: its saves and erasures stay in memory.
+void SavedGameUseFiles(bool use);
+
 // The snapshot buffer (SnapshotSize bytes), or null before first use. For
 // tests and tools.
 uint8_t* SnapshotBuffer();

@@ -65,6 +65,9 @@ TimeLimitResult RunTimeLimit(int shapesPresent) {
     } else {
         result = TimeLimitWaiting;
     }
+    // A shape asked for that could not be dealt (Relaxing keeps five at most)
+    // is not asked for again at every instant, each time adding to the limit.
+    g.newShapeRequested = false;
     if (ranOut) RestartTimeLimit();
     return result;
 }

@@ -78,6 +78,8 @@ int DealIndicatorFill(int width) {
 
 void DealIndicatorReset() { State = IndicatorState{}; }
 
+bool DealWarningShowing() { return State.panelShown && NowMs() - State.panelSince < DealWarningMs; }
+
 void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
     if (!g.dispensersShown || g.ended) return;
@@ -96,7 +98,7 @@ void DrawDealIndicator(bool hintShowing) {
             State.panelSince = NowMs();
         }
     }
-    if (State.panelShown && NowMs() - State.panelSince < DealWarningMs) {
+    if (DealWarningShowing()) {
         // Over the half of the board the pointer is not in, as the hints are.
         const char* text = MsgText(MsgDealWarning);
         const int columns = TextPanelColumns(text, 13);

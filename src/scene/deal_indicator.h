@@ -26,5 +26,8 @@ int DealIndicatorFill(int width);
 // warning's panel waits while a hint is on show (hintShowing).
 void DrawDealIndicator(bool hintShowing);
 
+// True while the warning's panel is up (the drawing and the state dump read it).
+bool DealWarningShowing();
+
 // Forgets that the warning's panel was shown (a new game shows it again).
 void DealIndicatorReset();

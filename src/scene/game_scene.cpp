@@ -391,8 +391,9 @@ int DrawTextPanel(int columns, int top, const char* text) {
 
 int DrawPausedBoard() {
     GameSession& g = Game;
+    // The board's animations go on in the game's own time while paused.
+    GameAdvance(NowMs());
     int count = DrawGameScene();
-    StepBoardAnimations();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
             int frame = (g.pauseAnim / 3 + PausePhaseTable[y][x]) % 12;

@@ -18,6 +18,9 @@ namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
+// The key that is pausing or resuming the game (1 the pause key, 2 the menu
+// key, 0 anything else): its move marks that hint as no longer needed.
+int8_t PauseKey = 0;
 
 // The seed of the next new game. The intro chooses it and In Game starts the
 // same game again with it, so the intro's board is the game's.
@@ -36,7 +39,6 @@ uint32_t TakeNextSeed() {
 }
 
 void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
-int HookCurrentScreen() { return SceneCurrentScreen(); }
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
@@ -58,7 +60,6 @@ enum : int32_t {
     KeyLetterU = KeyLetterA + ('U' - 'A'),
 };
 
-constexpr uint32_t SceneStepMs = 80;
 constexpr uint32_t EndMessageMs = 2000;
 constexpr int32_t QuickTapMs = 150;
 
@@ -145,6 +146,8 @@ void Undo() {
 // The end of the closing message: the game-over screen, or back to where an
 // example was started.
 void FinishEndedGame(GameSession& g) {
+    // The score is read now: the recording ends with it.
+    RecordFinish();
     if (!g.playerControlled) {
         g.playerControlled = true;
         if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
@@ -154,15 +157,6 @@ void FinishEndedGame(GameSession& g) {
     }
     RequestFade();
     SwitchScreen(ScreenGameOver, 0, false);
-}
-
-// The time limit of the play frame; ends the game when a shape is due, no
-// dispenser is free and nothing fits.
-void RunPlayTimeLimit(GameSession& g, int shapesPresent) {
-    if (RunTimeLimit(shapesPresent) != TimeLimitGameOver) return;
-    // The example game never touches the player's saved game.
-    if (g.playerControlled) EraseSavedGame();
-    EndGame(MsgText(g.playerControlled ? MsgEndGameOver : MsgEndExampleOver), false);
 }
 
 // Carries out the pending move. For the example game the pointer first
@@ -177,26 +171,19 @@ bool RunPendingAction(GameSession& g) {
     // Boxes that would be on the board if the move cleared nothing.
     const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
     if (!CarryOutPendingAction()) return true;
-    if (!g.playerControlled) {
-        if (g.examplePlacements > ExamplePlacementLimit) {
-            EndGame(MsgText(MsgEndEnoughExample), false);
-        }
-    } else if (kept - FilledCells(g) >= GreatClearCells) {
-        RequestTip(TipGreat);
-    }
+    if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
 
 // The example game while no move is pending: a tap ends it, otherwise the
 // example player thinks when its delay has passed.
 void RunExamplePlayer() {
-    InputEvent event = PopPointerEvent();
-    if (event.type == InputRelease) {
-        EndGame(MsgText(MsgEndExampleEnded), false);
-        GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
+    const InputEvent event = PopPointerEvent();
+    if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
+        GamePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    ExampleThinkWhenDue();
+    if (ExampleThinkDue()) GamePlayMove(GameMove{MoveThink, 0, 0});
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
@@ -228,16 +215,15 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
     FrontEnd = frontEnd;
     GameHooksInstalled.playEffect = HookPlayEffect;
     GameHooksInstalled.requestFade = RequestFade;
-    GameHooksInstalled.currentScreen = HookCurrentScreen;
     GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
     GameHooksInstalled.bestScore = HookBestScore;
 }
 
 void InGameScreensRegister() {
-    RegisterScreen(ScreenInGame, InGameEnter, InGameRun);
-    RegisterScreen(ScreenPaused, PausedEnter, PausedRun);
-    RegisterScreen(ScreenInGameMenu, InGameMenuEnter, InGameMenuRun);
-    RegisterScreen(ScreenGameIntro, GameIntroEnter, GameIntroRun);
+    RegisterScreen(ScreenInGame, {"In Game", InGameEnter, InGameRun});
+    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
+    RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
 
 // --- Game control -----------------------------------------------------------
@@ -250,60 +236,27 @@ void RegisterInGameTouchRegions() {
 }
 
 void EndGame(const char* message, bool bySave) {
-    GameSession& g = Game;
-    g.dispensersShown = false;
-    WipeBoard();
-    std::strncpy(g.endMessage, message ? message : "", sizeof g.endMessage - 1);
-    g.endMessage[sizeof g.endMessage - 1] = '\0';
-    // The score never goes below zero, as in the count-up.
-    int32_t total = g.score + g.pendingPoints;
-    g.score = total > 0 ? total : 0;
-    g.pendingPoints = 0;
-    g.ended = true;
-    g.endedBySave = bySave;
-    g.endTime = NowMs();
+    GameEnd(message, bySave);
     Hints.showing = -1;  // the closing message takes the board
 }
 
 void PauseBegin() {
-    GameSession& g = Game;
-    g.pauseOffset = NowMs() - g.timerStart + 100;
-    std::memset(g.pauseCellState, 2, sizeof g.pauseCellState);
-    g.dispensersShown = false;
+    GamePlayMove(GameMove{MovePause, PauseKey, 0});
+    PauseKey = 0;
+    std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
 }
 
 void PauseEnd() {
-    GameSession& g = Game;
-    g.timerStart = NowMs() - g.pauseOffset;
-    g.dispensersShown = true;
+    GamePlayMove(GameMove{MoveResume, PauseKey, 0});
+    PauseKey = 0;
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
 }
 
 void GameStep() {
     GameSession& g = Game;
-    if (g.glowRising) {
-        if (++g.glowLevel >= 7) {
-            g.glowLevel = 7;
-            g.glowRising = false;
-        }
-    } else if (--g.glowLevel <= 0) {
-        g.glowLevel = 0;
-        g.glowRising = true;
-    }
-    g.lastStepTime = NowMs();
-    if (SceneCurrentScreen() == ScreenInGame && !g.ended) {
-        g.playTicks++;
-        if (g.playerControlled) {
-            CheckHints();
-            CheckScoreHints(g);
-        }
-    }
-    g.animPhase++;
-    if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
-    StepBoardAnimations();
-    if (g.animPhase > 2) g.animPhase = 0;
-    MovePendingPoints();
+    if (!g.paused && !g.ended && g.playerControlled) CheckScoreHints(g);
+    GameStepNow();
 }
 
 void HandleGameKeys() {
@@ -324,26 +277,26 @@ void HandleGameKeys() {
         case KeyLetterP:
             // During the closing message there is no game left to pause.
             if (g.ended) break;
-            g.pauseKeyUsed = true;
+            PauseKey = 1;  // the pause hint: marked by the move
             SwitchScreen(ScreenPaused, 0, true);
             break;
         case KeyEscape:
         case KeyAppButton4:
         case KeyF1:
             if (g.ended) break;
-            g.menuKeyUsed = true;
+            PauseKey = 2;  // the menu hint: marked by the move
             SwitchScreen(ScreenInGameMenu, 0, true);
             break;
         case KeyLeft:
         case KeyDown:
-            if (g.playerControlled && !g.ended) RotateHeldCounterClockwise();
+            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
             break;
         case KeyUp:
         case KeyRight:
-            if (g.playerControlled && !g.ended) RotateHeldClockwise();
+            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
-            VolumeKeyStep(event.code);
+            VolumeKeyStep(event.code, event.modifiers);
             break;
         }
     }
@@ -404,8 +357,7 @@ void HandleStylus() {
             g.pendingAction = ActionDispenser;
             g.actionDispenser = k;
         } else if (!fromPress) {
-            g.preferredDispenser = static_cast<int8_t>(k);
-            g.newShapeRequested = true;
+            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     } else if (region == InGameRegionScoreBar) {
         if (!g.held.present) SwitchScreen(ScreenInGameMenu, 0, true);
@@ -524,17 +476,13 @@ bool InGameEnter(uint8_t argument) {
         // A save made before the generator was kept goes on with a fresh one;
         // so does a new game started because the save could not be continued.
         GameSeed(InGameFreshSeed());
-        StartGame(true);
-        SceneSeedOrnaments(g.rng);
+        GameContinue();
     } else {
         const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
-        StartNewGame(GameModeNow(), seed);
-        SceneSeedOrnaments(g.rng);
-        int deals = g.relaxing ? 5 : 1;
-        for (int i = 0; i < deals; ++i) DealShape();
+        GameBegin(GameModeNow(), seed);
     }
+    SceneSeedOrnaments(g.rng);
     Seeds.fromIntro = false;
-    g.dispensersShown = true;
     HintsReset();
     MousePlayReset();
     DealIndicatorReset();
@@ -560,20 +508,13 @@ void InGameRun() {
         // Paused or opened the menu: this frame shows the covered board already.
         return;
     }
-    int shapes = DrawGameScene();
+    GameAdvance(NowMs());
+    if (g.ended) Hints.showing = -1;  // the closing message takes the board
+    else if (g.playerControlled) CheckScoreHints(g);
+    DrawGameScene();
     if (g.ended) {
         DrawEndMessage(g);
-        if (NowMs() - g.endTime > EndMessageMs) {
-            FinishEndedGame(g);
-            return;
-        }
-    }
-    if (NowMs() - g.lastStepTime > SceneStepMs) GameStep();
-    if (g.ended) return;
-
-    RunPlayTimeLimit(g, shapes);
-    if (g.ended) {
-        DrawEndMessage(g);
+        if (NowMs() - g.endTime > EndMessageMs) FinishEndedGame(g);
         return;
     }
 
@@ -667,10 +608,7 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
-    int hot = UpdateButtons();
-    InputEvent event = PopPointerEvent();
-    if (event.type != InputRelease || event.code != 0) return;
-    switch (hot) {
+    switch (UpdateButtonsPressed()) {
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
         break;
@@ -678,9 +616,9 @@ void InGameMenuRun() {
         PauseEnd();
         ClearButtons();
         GamePlayEffect(GameSoundBad, GameSoundNormal);
-        // Quitting the example leaves the player's saved game alone.
-        if (g.playerControlled) EraseSavedGame();
-        EndGame(MsgText(MsgEndQuitGame), false);
+        // Quitting the example leaves the player's saved game alone (the move knows).
+        GamePlayMove(GameMove{MoveQuit, 0, 0});
+        Hints.showing = -1;
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
@@ -688,13 +626,15 @@ void InGameMenuRun() {
         if (!SaveGame()) {
             // Nothing was written: the game goes on rather than end as saved,
             // and the caption says so (standard error has the reason).
+            GamePlayMove(GameMove{MoveSave, 0, 0});
             saveFailed = true;
             SetButtonFlags(MenuSave, 1 | ButtonLabel);
             break;
         }
         PauseEnd();
         ClearButtons();
-        EndGame(MsgText(MsgEndGameSaved), true);
+        GamePlayMove(GameMove{MoveSave, 1, 0});
+        Hints.showing = -1;
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);

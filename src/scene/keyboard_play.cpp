@@ -104,8 +104,7 @@ void AskDispenser(int k) {
     if (g.pendingAction != ActionNone) return;
     if (!g.held.present && !g.dispensers[k].present) {
         // An empty dispenser asks for a shape, as a tap on it does.
-        g.preferredDispenser = static_cast<int8_t>(k);
-        g.newShapeRequested = true;
+        GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         return;
     }
     g.pendingAction = ActionDispenser;
@@ -186,7 +185,7 @@ bool OtherScreenKey(const InputEvent& event) {
     const int key = event.code;
     const bool go = key == KeyReturn || key == KeyReturnAlt || key == KeySelect;
     if (screen == ScreenInGameMenu) {
-        if (ButtonSelectionKey(ScreenButtonStyle(), key, true, event.modifiers)) SynthesizeClick(0, 0, 0);
+        OfferButtonKey(event);    // the menu's run takes the press
         return key != KeyEscape;  // Escape's release closes the menu, as it always did
     }
     if (screen == ScreenPaused && go) {
@@ -195,7 +194,7 @@ bool OtherScreenKey(const InputEvent& event) {
     }
     const GameSession& g = Game;
     if (screen == ScreenInGame && go && !g.playerControlled && !g.ended) {
-        SynthesizeClick(0, PointerX(), PointerY());
+        Cursor.exampleEndAsked = true;
         return true;
     }
     return false;
@@ -259,6 +258,12 @@ bool KeyboardPlayKey(const InputEvent& event) {
     }
     if (taken) c.keySwallowed[key] = true;
     return taken;
+}
+
+bool KeyboardPlayTakeExampleEnd() {
+    const bool asked = Cursor.exampleEndAsked;
+    Cursor.exampleEndAsked = false;
+    return asked;
 }
 
 bool KeyboardPlayChar(uint8_t code) {

@@ -32,6 +32,7 @@ struct KeyboardCursor {
     uint32_t padsRemovedSeen = 0;
     bool keyHeld[KeyCount] = {};       // press seen and no release yet: later presses are auto-repeats
     bool keySwallowed[KeyCount] = {};  // press taken here, so its release is taken here too
+    bool exampleEndAsked = false;      // a key asked to end the example game, as a tap does
 };
 extern KeyboardCursor Cursor;
 
@@ -44,6 +45,10 @@ void KeyboardPlayReset();
 // it, as a tap does. True when taken; false leaves the event to the screens' own
 // keys (menu, pause, undo, the turning arrows of a pointer-carried shape).
 bool KeyboardPlayKey(const InputEvent& event);
+
+// Whether a key asked to end the example game since the last call (the example's run
+// then ends it as it ends it for a tap).
+bool KeyboardPlayTakeExampleEnd();
 
 // Offers one typed character: Backspace while the keyboard carries a shape puts
 // it back. True when taken (the play screen's undo does not see it).

@@ -106,8 +106,7 @@ void MousePlayEvent(const InputEvent& event) {
         if (g.held.present || g.dispensers[k].present) {
             AskDispenser(g, k);
         } else {
-            g.preferredDispenser = static_cast<int8_t>(k);
-            g.newShapeRequested = true;
+            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     }
 }

@@ -9,6 +9,8 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_play.h"
+#include "rules/game_record.h"
 #include "rules/game_start.h"
 #include "rules/game_hooks.h"
 #include "rules/info_tips.h"
@@ -26,6 +28,7 @@
 #include "sound/sound.h"
 #include "ui/menu_buttons.h"
 #include "ui/screen_manager.h"
+#include "scene/screen_ids.h"
 
 // The combined draw flags the scene uses.
 enum : uint8_t {

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "core/text_bytes.h"
+#include "scene/deal_indicator.h"
 #include "scene/in_game_screens.h"
 #include "scene/keyboard_play.h"
+#include "scene/undo_feedback.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -73,7 +75,9 @@ size_t GameStateFormat(char* out, size_t capacity) {
     if (out == nullptr || capacity == 0) return 0;
     const GameSession& g = Game;
     JsonOut json{out, capacity};
-    json.Add("{\"time\": %u, \"screen\": %d, ", NowMs(), SceneCurrentScreen());
+    json.Add("{\"time\": %u, \"screen\": %d, \"screenName\": ", NowMs(), SceneCurrentScreen());
+    json.AddString(ScreenName(SceneCurrentScreen()));
+    json.Add(", ");
     json.Add("\"difficulty\": %d, \"relaxing\": %s, \"playerControlled\": %s, ", g.difficulty, Bool(g.relaxing),
              Bool(g.playerControlled));
     json.Add("\"score\": %d, \"pendingPoints\": %d, \"progress\": %d, \"progressEvents\": %u, \"level\": %d, ", g.score,
@@ -117,6 +121,10 @@ size_t GameStateFormat(char* out, size_t capacity) {
     const KeyboardCursor& c = Cursor;
     json.Add("], \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",
              Bool(c.inControl), Bool(c.onGrid), c.cellX, c.cellY, c.dispenser);
+    // What the panels and the score's change show at this moment, as a player sees them.
+    const UndoFeedbackShown undo = UndoFeedbackNow();
+    json.Add("\"undoChange\": \"%s\", \"undoReason\": %d, \"dealWarning\": %s, ", undo.change, undo.reason,
+             Bool(DealWarningShowing()));
     json.Add("\"menuSelection\": %d, \"menuKeyboard\": %s, \"buttons\": [", Buttons.selected,
              Bool(Buttons.keyboardInControl));
     // The buttons on show, by their captions: dimmed labels are marked with a leading '-'.

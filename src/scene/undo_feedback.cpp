@@ -61,7 +61,7 @@ bool UndoWithFeedback() {
     for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
     const int32_t pointsBefore = PointsOnTheWay(g);
     const uint32_t now = NowMs();
-    if (!UndoLastMove()) {
+    if (!GamePlayMove(GameMove{MoveUndo, 0, 0})) {
         if (refusal == UndoAllowed) refusal = UndoNoneLeft;  // refused for a reason the check did not see
         GamePlayEffect(GameSoundBad, GameSoundNormal);
         if (!State.reasonShown[refusal]) {
@@ -104,26 +104,27 @@ void DrawUndoFeedback() {
                 }
         }
     }
-    if (State.changeShown) {
-        if (now - State.changedAt >= UndoChangeMs) {
-            State.changeShown = false;
-        } else if (State.change != 0) {
-            char text[24];
-            std::snprintf(text, sizeof text, "%+d", static_cast<int>(State.change));
-            TextDraw(70, 25, text, TextCentre | TextShadow | TextCopyTint, ColourFromRGB(255, 90, 70), 70);
-        }
+    const UndoFeedbackShown shown = UndoFeedbackNow();
+    if (shown.change[0])
+        TextDraw(70, 25, shown.change, TextCentre | TextShadow | TextCopyTint, ColourFromRGB(255, 90, 70), 70);
+    if (const char* text = UndoRefusalText(shown.reason)) {
+        // Over the half of the board the pointer is not in, as the hints are.
+        const int columns = TextPanelColumns(text, UndoReasonColumns);
+        const int top =
+            PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
+        DrawTextPanel(columns, top, text);
     }
-    if (State.reason != UndoAllowed) {
-        if (now - State.reasonAt >= UndoReasonMs) {
-            State.reason = UndoAllowed;
-        } else if (const char* text = UndoRefusalText(State.reason)) {
-            // Over the half of the board the pointer is not in, as the hints are.
-            const int columns = TextPanelColumns(text, UndoReasonColumns);
-            const int top =
-                PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
-            DrawTextPanel(columns, top, text);
-        }
-    }
+}
+
+UndoFeedbackShown UndoFeedbackNow() {
+    const uint32_t now = NowMs();
+    UndoFeedbackShown shown;
+    if (State.changeShown && now - State.changedAt >= UndoChangeMs) State.changeShown = false;
+    if (State.changeShown && State.change != 0)
+        std::snprintf(shown.change, sizeof shown.change, "%+d", static_cast<int>(State.change));
+    if (State.reason != UndoAllowed && now - State.reasonAt >= UndoReasonMs) State.reason = UndoAllowed;
+    shown.reason = State.reason;
+    return shown;
 }
 
 void UndoFeedbackReset() { State = Feedback{}; }

@@ -11,6 +11,15 @@ bool UndoWithFeedback();
 // The panel text for a refusal (UndoRefusal of the rules), or null for UndoAllowed.
 const char* UndoRefusalText(int refusal);
 
+// What the feedback shows at this moment: the score's change as it is drawn
+// ("-35"; empty when none shows) and the refusal whose panel is up
+// (UndoAllowed when none). The drawing and the state dump both read it.
+struct UndoFeedbackShown {
+    char change[16] = {};
+    int reason = 0;
+};
+UndoFeedbackShown UndoFeedbackNow();
+
 // Draws what is running of the effect, the score's change and the panel.
 // Called by the play frame after the scene.
 void DrawUndoFeedback();

@@ -1,4 +1,4 @@
-// Volume keys: minus and equals ("+" unshifted) and the numeric pad's subtract and add.
+// Volume keys: minus and equals ("+" unshifted) and the numeric pad's subtract and add; with Shift, the music's.
 #include "scene/volume_keys.h"
 
 #include "scene/scene_links.h"
@@ -16,9 +16,10 @@ bool VolumeKeyIs(int32_t keyIndex) {
     return keyIndex == KeyEquals || keyIndex == KeyNumpadAdd || keyIndex == KeyMinus || keyIndex == KeyNumpadSubtract;
 }
 
-bool VolumeKeyStep(int32_t keyIndex) {
+bool VolumeKeyStep(int32_t keyIndex, int16_t modifiers) {
     if (!VolumeKeyIs(keyIndex)) return false;
     const bool louder = keyIndex == KeyEquals || keyIndex == KeyNumpadAdd;
-    if (OptionSoundStep(louder)) GamePlayEffect(GameSoundClick, GameSoundNormal);
+    const bool music = (modifiers & ModifierShift) != 0;
+    if (music ? OptionMusicStep(louder) : OptionSoundStep(louder)) GamePlayEffect(GameSoundClick, GameSoundNormal);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/text_bytes.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "sound/music.h"
 #include "sound/sound.h"
 
 AppShell Shell;
@@ -151,6 +152,8 @@ bool ShellRunFrame() {
     for (int i = 0; i < ShellMessagesPerStep && PumpOneMessage(); ++i) {
     }
     if (!Shell.running) return false;
+    // Music holds while nobody sees the window, and goes on when it is back.
+    MusicSetAway(ShellWindowIdle());
     if (ShellWindowIdle()) return true;
     SoundUpdate();
     RunFrameWork();

@@ -197,36 +197,19 @@ void ClearKeyEvents() { Input.keys = EventQueue{}; }
 void ClearPointerEvents() { Input.pointer = EventQueue{}; }
 void ClearCharEvents() { Input.chars = EventQueue{}; }
 
-void SynthesizeClick(int button, int x, int y) {
-    InputEvent press;
-    press.code = button;
-    press.type = InputPress;
-    press.x = static_cast<int16_t>(x);
-    press.y = static_cast<int16_t>(y);
-    EventQueuePush(&Input.pointer, press);
-    InputEvent release = press;
-    release.type = InputRelease;
-    release.duration = 1;
-    EventQueuePush(&Input.pointer, release);
-}
-
-bool EditTextFromChars(char* text, int maximum) {
+bool EditTextChar(char* text, int maximum, uint32_t c) {
     if (!text) return true;
-    for (;;) {
-        const InputEvent e = EventQueuePop(&Input.chars);
-        if (e.type == InputNone) return true;
-        const uint32_t c = static_cast<uint32_t>(e.code);
-        const size_t length = std::strlen(text);
-        if (c == 0x08 || c == '=' || c == '\\') {
-            text[Utf8DropLast(text)] = '\0';
-        } else if (c == 0x0D) {
-            return false;
-        } else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) &&
-                   static_cast<int>(Utf8Length(text)) < maximum) {
-            const int n = Utf8Encode(c, text + length);
-            text[length + static_cast<size_t>(n)] = '\0';
-        }
+    const size_t length = std::strlen(text);
+    if (c == 0x08 || c == '=' || c == '\\') {
+        text[Utf8DropLast(text)] = '\0';
+    } else if (c == 0x0D) {
+        return false;
+    } else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c <= 0x10FFFF &&
+               !(c >= 0xD800 && c <= 0xDFFF) && static_cast<int>(Utf8Length(text)) < maximum) {
+        const int n = Utf8Encode(c, text + length);
+        text[length + static_cast<size_t>(n)] = '\0';
     }
+    return true;
 }
 
 int16_t PointerX() { return Input.pointerX; }

@@ -120,19 +120,17 @@ uint32_t PopChar();
 void ClearKeyEvents();
 void ClearPointerEvents();
 void ClearCharEvents();
-// Pushes a press and then a release (duration 1) of button at (x, y) onto the pointer queue.
-void SynthesizeClick(int button, int x, int y);
 // Pushes an event onto a queue; type 0 is ignored, a full queue drops it.
 void EventQueuePush(EventQueue* queue, const InputEvent& event);
 InputEvent EventQueuePop(EventQueue* queue);
 
-// The line editor: takes every waiting character into text, UTF-8 in a buffer of
-// at least 4 x maximum + 1 bytes, zero-terminated. Backspace, '=' and '\' delete
-// the last character (all of its bytes); any other character from U+0020 on,
-// but DEL and the C1 controls, is appended while the text holds fewer than
-// maximum characters. Returns false at a Return (the entry is complete; later
-// characters stay queued), true when the queue ran empty.
-bool EditTextFromChars(char* text, int maximum);
+// The line editor: one typed character into text, UTF-8 in a buffer of at least
+// 4 x maximum + 1 bytes, zero-terminated. Backspace, '=' and '\' delete the last
+// character (all of its bytes); any other character from U+0020 on, but DEL, the
+// C1 controls and what is no character, is appended while the text holds fewer
+// than maximum characters; others do nothing. Returns false for a Return (the
+// entry is complete), true otherwise.
+bool EditTextChar(char* text, int maximum, uint32_t c);
 
 int16_t PointerX();
 int16_t PointerY();

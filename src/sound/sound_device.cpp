@@ -5,6 +5,7 @@
 #include "core/memory_pool.h"
 #include "core/option_values.h"
 #include "platform/host.h"
+#include "sound/music.h"
 
 SoundDevice SoundState;
 SoundSlot SoundSlots[SoundSlotCount];
@@ -71,11 +72,13 @@ bool SoundStart() {
     SoundState.busyUntil = 0;
     SoundState.on = true;
     SoundReleaseAll();
+    MusicStart();
     return true;
 }
 
 void SoundShutdown() {
     if (!SoundState.on) return;
+    MusicShutdown();
     SoundStopAll();
     SoundReleaseAll();
     SoundState.on = false;
@@ -83,6 +86,7 @@ void SoundShutdown() {
 
 void SoundUpdate() {
     if (!SoundState.on) return;
+    MusicUpdate();
     const uint32_t now = NowMs();
     for (int i = 0; i < SoundSlotCount; ++i) {
         const SoundSlot& s = SoundSlots[i];

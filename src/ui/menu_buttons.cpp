@@ -164,6 +164,7 @@ void ClearAllButtons() {
     for (int i = 0; i < MenuButtonCount; ++i) ClearButton(i);
     Buttons.selected = MenuButtonNone;
     Buttons.preferred = MenuButtonNone;
+    Buttons.activated = MenuButtonNone;
     for (MenuShortcut& s : Buttons.shortcut) s = MenuShortcut{};
 }
 
@@ -209,13 +210,18 @@ bool ButtonSelectionKey(const ButtonStyle& style, int keyIndex, bool pressed, in
         if (!InRange(s.button) || !Pressable(Buttons.button[s.button])) return false;
         Buttons.keyboardInControl = true;
         Buttons.selected = s.button;
+        Buttons.activated = s.button;
         return true;
     }
     const bool shown = Buttons.keyboardInControl && InRange(Buttons.selected);
     const bool back = (keyIndex == KeyTab && (modifiers & ModifierShift)) || keyIndex == KeyUp;
     const bool forth = (keyIndex == KeyTab && !(modifiers & ModifierShift)) || keyIndex == KeyDown;
     if (keyIndex == KeyReturnAlt || keyIndex == KeyReturn || keyIndex == KeySelect) {
-        if (shown) return Pressable(Buttons.button[Buttons.selected]);
+        if (shown && Pressable(Buttons.button[Buttons.selected])) {
+            Buttons.activated = Buttons.selected;
+            return true;
+        }
+        if (shown) return false;
         Buttons.keyboardInControl = true;
         if (!InRange(Buttons.selected)) MoveSelection(1);
         return false;
@@ -227,7 +233,7 @@ bool ButtonSelectionKey(const ButtonStyle& style, int keyIndex, bool pressed, in
 }
 
 int16_t UpdateButtonsWith(const ButtonStyle& style, int px, int py, int keyIndex, bool pressed) {
-    if (keyIndex >= 0 && ButtonSelectionKey(style, keyIndex, pressed)) SynthesizeClick(0, 0, 0);
+    if (keyIndex >= 0) ButtonSelectionKey(style, keyIndex, pressed);
     int16_t result = -1;
     for (int i = 0; i < MenuButtonCount; ++i) {
         const MenuButton& b = Buttons.button[i];
@@ -251,7 +257,13 @@ int16_t UpdateButtonsStyled(const ButtonStyle& style) {
         MoveSelection(1);
     }
     const InputEvent ev = PopKeyEvent();
-    if (ev.type == InputNone) return UpdateButtonsWith(style, px, py, -1, false);
-    if (ev.type == InputPress && ButtonSelectionKey(style, ev.code, true, ev.modifiers)) SynthesizeClick(0, 0, 0);
+    if (ev.type == InputPress) ButtonSelectionKey(style, ev.code, true, ev.modifiers);
     return UpdateButtonsWith(style, px, py, -1, false);
+}
+
+int ButtonPressed(int hot, const InputEvent& pointerEvent) {
+    const int keyed = Buttons.activated;
+    Buttons.activated = MenuButtonNone;
+    if (InRange(keyed)) return keyed;
+    return pointerEvent.type == InputRelease && pointerEvent.code == 0 ? hot : -1;
 }

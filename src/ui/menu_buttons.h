@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/input.h"
+
 enum : int32_t {
     MenuButtonCount = 12,   // buttons 0..11
     MenuButtonNone = 12,    // the keyboard selection when no button is selected
@@ -52,6 +54,7 @@ struct MenuButtons {
     MenuButton button[MenuButtonCount];
     int32_t selected = MenuButtonNone;   // 0..11, or MenuButtonNone
     int32_t preferred = MenuButtonNone;  // where the selection starts when the keyboard takes over
+    int32_t activated = MenuButtonNone;  // the button a key pressed, until the screen takes it
     bool keyboardInControl = false;
     int16_t lastPointerX = 0;  // the pointer as the last UpdateButtons saw it
     int16_t lastPointerY = 0;
@@ -116,16 +119,20 @@ int16_t UpdateButtonsStyled(const ButtonStyle& style);
 
 // The same step with its inputs given: the style, the pointer position, and one key event
 // (keyIndex with pressed true for a press; keyIndex < 0 for none). Returns what UpdateButtons
-// returns; a Return press on a selection calls the click hook.
+// returns; a Return press on a selection presses it (ButtonPressed then reports it).
 int16_t UpdateButtonsWith(const ButtonStyle& style, int pointerX, int pointerY, int keyIndex, bool pressed);
 
-// Moves the keyboard selection for one key press and returns true when the selected
-// button should be clicked. Up 20 and Shift+Tab move to the previous button on screen,
+// Moves the keyboard selection for one key press and returns true when it pressed the
+// selected button, which then waits in `activated` for ButtonPressed. Up 20 and Shift+Tab move to the previous button on screen,
 // Down 22 and Tab to the next (top to bottom, then left to right, wrapping; labels,
 // hidden and key buttons are passed over); Return 7 or 78 and Select 23 click the
 // selection; a shortcut key selects and clicks its button. The first such key only shows
 // the selection when none shows yet. Does nothing when keyboardSelect is false.
 bool ButtonSelectionKey(const ButtonStyle& style, int keyIndex, bool pressed, int modifiers = 0);
+
+// The button the player pressed this frame: the one a key pressed (ButtonSelectionKey),
+// which it takes, or else hot when pointerEvent is the stylus's release; -1 for none.
+int ButtonPressed(int hot, const InputEvent& pointerEvent);
 
 // True when the pointer lies strictly inside the button's drawn rectangle (tile size w x h).
 bool ButtonHot(const MenuButton& button, int tileWidth, int tileHeight, int pointerX, int pointerY);

@@ -12,9 +12,6 @@ ScreenManager Screens;
 
 namespace {
 
-const char* const ScreenNameTexts[10] = {"In Game", "Paused Mode", "In-Game Menu", "Choose Level", "Title",
-                                         "",        "Game Intro",  "Hi-Scores",    "GameOver",     "Instructions"};
-
 // The fade surface, created black at the manager's geometry when it has no pixels.
 uint32_t FadeSurface() {
     const int32_t slot = Screens.imageIds[ManagerImageFade];
@@ -31,12 +28,31 @@ void ScreenManagerReset() {
     ButtonsPointerTakesControl();
 }
 
-const char* ScreenName(int id) { return id >= 0 && id < 10 ? ScreenNameTexts[id] : ""; }
+namespace {
 
-void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run) {
-    if (id < 0 || id >= ScreenCount) return;
-    Screens.enter[id] = enter;
-    Screens.run[id] = run;
+const ScreenRecord* Registered(int id) {
+    return id >= 0 && id < ScreenCapacity && Screens.screens[id].enter ? &Screens.screens[id] : nullptr;
+}
+
+}  // namespace
+
+bool RegisterScreen(int id, const ScreenRecord& screen) {
+    if (id < 0 || id >= ScreenCapacity || Registered(id) || !screen.enter || !screen.name || !screen.name[0] ||
+        ScreenNamed(screen.name) >= 0)
+        return false;
+    Screens.screens[id] = screen;
+    return true;
+}
+
+const char* ScreenName(int id) {
+    const ScreenRecord* screen = Registered(id);
+    return screen ? screen->name : "";
+}
+
+int ScreenNamed(const char* name) {
+    for (int id = 0; id < ScreenCapacity && name; ++id)
+        if (Registered(id) && std::strcmp(Screens.screens[id].name, name) == 0) return id;
+    return -1;
 }
 
 bool SwitchScreen(int id, uint8_t argument, bool mayRefuse) {
@@ -44,11 +60,15 @@ bool SwitchScreen(int id, uint8_t argument, bool mayRefuse) {
     ClearPointerEvents();
     DeactivateAllTouchRegions();
     ClearButtons();
-    if (id < 0 || id >= ScreenCount || !Screens.enter[id]) return false;
-    Screens.previousScreen = Screens.currentScreen;
+    const ScreenRecord* screen = Registered(id);
+    if (!screen) return false;
+    const uint8_t was = Screens.currentScreen;
+    Screens.previousScreen = was;
     Screens.lastArgument = argument;
-    const bool accepted = Screens.enter[id](argument);
+    const bool accepted = screen->enter(argument);
     if (accepted || !mayRefuse) Screens.currentScreen = static_cast<uint8_t>(id);
+    const ScreenRecord* left = Registered(was);
+    if (Screens.currentScreen != was && left && left->leave) left->leave();
     return true;
 }
 
@@ -57,8 +77,8 @@ bool SwitchBack() { return SwitchScreen(Screens.previousScreen, Screens.lastArgu
 void SetCurrentScreen(int id) { Screens.currentScreen = static_cast<uint8_t>(id); }
 
 void RunScreenFrame() {
-    const uint8_t current = Screens.currentScreen;
-    if (current < ScreenCount && Screens.run[current]) Screens.run[current]();
+    const ScreenRecord* current = Registered(Screens.currentScreen);
+    if (current && current->run) current->run();
 
     if (Screens.fadeRequest) {
         // The frame that reaches the screen is the old screen's last picture.
@@ -118,13 +138,11 @@ void SetSelectedButton(int index) { SetSelectedButtonWith(ScreenButtonStyle(), i
 
 int16_t UpdateButtons() { return UpdateButtonsStyled(ScreenButtonStyle()); }
 
-bool SwitchToInGame(uint8_t argument) { return SwitchScreen(ScreenInGame, argument, false); }
-bool SwitchToPaused(uint8_t argument) { return SwitchScreen(ScreenPaused, argument, true); }
-bool SwitchToInGameMenu(uint8_t argument) { return SwitchScreen(ScreenInGameMenu, argument, true); }
-bool SwitchToChooseLevel(uint8_t argument) { return SwitchScreen(ScreenChooseLevel, argument, false); }
-bool SwitchToTitle(uint8_t argument) { return SwitchScreen(ScreenTitle, argument, false); }
-bool SwitchToGameIntro(uint8_t argument) { return SwitchScreen(ScreenGameIntro, argument, false); }
-bool SwitchToHiScores(uint8_t argument) { return SwitchScreen(ScreenHiScores, argument, false); }
-bool SwitchToGameOver(uint8_t argument) { return SwitchScreen(ScreenGameOver, argument, false); }
-bool SwitchToInstructions(uint8_t argument) { return SwitchScreen(ScreenInstructions, argument, false); }
-bool SwitchToOptions(uint8_t argument) { return SwitchScreen(ScreenOptions, argument, false); }
+void OfferButtonKey(const InputEvent& event) {
+    if (event.type == InputPress) ButtonSelectionKey(ScreenButtonStyle(), event.code, true, event.modifiers);
+}
+
+int UpdateButtonsPressed() {
+    const int hot = UpdateButtons();
+    return ButtonPressed(hot, PopPointerEvent());
+}

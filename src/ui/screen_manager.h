@@ -1,24 +1,15 @@
-// Screen manager: the eleven screens with their enter and run handlers, switching, the cross-fade and shared menu ids.
+// Screen manager: the screens the game registers (a name, enter, run and leave each), switching, the cross-fade and shared menu ids.
 #pragma once
 
 #include <cstdint>
 
 #include "ui/menu_buttons.h"
 
-// Screen numbers. 5 has no screen.
-enum ScreenId : uint8_t {
-    ScreenInGame = 0,
-    ScreenPaused = 1,
-    ScreenInGameMenu = 2,
-    ScreenChooseLevel = 3,
-    ScreenTitle = 4,
-    ScreenGameIntro = 6,
-    ScreenHiScores = 7,
-    ScreenGameOver = 8,
-    ScreenInstructions = 9,
-    ScreenOptions = 10,
-    ScreenCount = 11,
-};
+// Screens are the game's: each registers itself under its own number (the game's numbers live
+// with the game, not here) with a name, its enter, run and leave. The manager only switches
+// between what was registered.
+constexpr int ScreenCapacity = 32;    // screen numbers 0..31
+constexpr uint8_t ScreenNone = 0xFF;  // current before the first switch
 
 // Indices of the manager's image ids.
 enum : int {
@@ -41,16 +32,27 @@ enum : uint8_t {
 // The fade counter's start: fifteen frames of cross-fade.
 constexpr int32_t ScreenFadeFrames = 90;
 
-using ScreenEnterHandler = bool (*)(uint8_t argument);
-using ScreenRunHandler = void (*)();
+// A screen as the game registers it.
+struct ScreenRecord {
+    // Its name: what the state dump reports beside the number ("screenName") and what tests
+    // call the screen by. Never empty, one per screen.
+    const char* name = nullptr;
+    // Lays the screen out for the switch's argument; false refuses the switch (SwitchScreen).
+    bool (*enter)(uint8_t argument) = nullptr;
+    // One frame of the screen while it is current; none draws nothing.
+    void (*run)() = nullptr;
+    // Optional: the screen stops being current. Called after the next screen's enter, so it
+    // lays nothing out.
+    void (*leave)() = nullptr;
+};
 
 // The manager's process-wide state. The twelve buttons and the keyboard
 // selection it holds are `Buttons` (ui/menu_buttons.h).
 struct ScreenManager {
-    uint8_t previousScreen = ScreenTitle;  // current before the last switch
-    uint8_t lastArgument = 0;              // argument of the last switch
-    uint8_t currentScreen = ScreenTitle;   // whose run handler runs each frame
-    uint16_t width = 240;                  // geometry for layouts and the fade surface
+    uint8_t previousScreen = ScreenNone;  // current before the last switch
+    uint8_t lastArgument = 0;             // argument of the last switch
+    uint8_t currentScreen = ScreenNone;   // whose run handler runs each frame
+    uint16_t width = 240;                 // geometry for layouts and the fade surface
     uint16_t height = 240;
     uint16_t bitsPerPixel = 16;
     uint16_t scale = 1;  // layout unit in pixels
@@ -59,8 +61,7 @@ struct ScreenManager {
     bool fadeRequest = false;                // capture this frame as a fade's start
     uint8_t keyboardState[2] = {1, 1};       // the on-screen keyboard's state
     uint8_t optionFlags = 0;
-    ScreenEnterHandler enter[ScreenCount] = {};
-    ScreenRunHandler run[ScreenCount] = {};
+    ScreenRecord screens[ScreenCapacity] = {};  // by number; no enter: none registered
     int32_t imageIds[ManagerImageCount] = {0, -1, -1, -1, -1, -1};
     int32_t soundIds[ManagerSoundCount] = {-1, -1, -1, -1, -1};
 };
@@ -69,15 +70,19 @@ extern ScreenManager Screens;
 // Back to the state at process start (tests).
 void ScreenManagerReset();
 
-// The name of a screen id 0..9 ("In Game" ... "Instructions"), or "" for others.
+// Registers a screen under its number. False, nothing changed, for a number outside
+// 0..ScreenCapacity-1 or already taken, a screen without a name or an enter, or a name
+// another screen has.
+bool RegisterScreen(int id, const ScreenRecord& screen);
+// The registered screen's name; "" for a number without one.
 const char* ScreenName(int id);
-
-// Stores the two handlers under the id; ignored for an id of 11 or more.
-void RegisterScreen(int id, ScreenEnterHandler enter, ScreenRunHandler run);
+// The number of the screen with that name; -1 when none has it.
+int ScreenNamed(const char* name);
 // Empties the key and pointer queues, deactivates every touch region and
-// clears the buttons; then, if the id has an enter handler, calls it with the
-// argument and makes the id current unless the handler refused and mayRefuse
-// is set. False only when the id has no enter handler.
+// clears the buttons; then, if a screen is registered under the id, calls its
+// enter with the argument and makes it current unless it refused and mayRefuse
+// is set; the screen that was current then gets its leave. False only when no
+// screen is registered under the id.
 bool SwitchScreen(int id, uint8_t argument, bool mayRefuse);
 // SwitchScreen(previous screen, last argument, false).
 bool SwitchBack();
@@ -103,15 +108,10 @@ ButtonStyle ScreenButtonStyle();
 // the manager that hands them its style.
 void SetSelectedButton(int index);
 int16_t UpdateButtons();
-
-// The switches by name.
-bool SwitchToInGame(uint8_t argument);      // may not refuse
-bool SwitchToPaused(uint8_t argument);      // may refuse
-bool SwitchToInGameMenu(uint8_t argument);  // may refuse
-bool SwitchToChooseLevel(uint8_t argument);
-bool SwitchToTitle(uint8_t argument);
-bool SwitchToGameIntro(uint8_t argument);
-bool SwitchToHiScores(uint8_t argument);
-bool SwitchToGameOver(uint8_t argument);
-bool SwitchToInstructions(uint8_t argument);
-bool SwitchToOptions(uint8_t argument);
+// A key event a screen took from the queue itself, offered to the buttons' keyboard
+// selection in the manager's style (a press walks or presses; ButtonPressed reports it).
+void OfferButtonKey(const InputEvent& event);
+// A menu screen's frame of its buttons: UpdateButtons, then the pointer queue's next event;
+// returns the button the player pressed (ButtonPressed: by a key, or released over by the
+// stylus), or -1.
+int UpdateButtonsPressed();

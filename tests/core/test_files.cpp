@@ -37,20 +37,38 @@ TEST_F(FilesTest, FullPathsPutPrefixAndProgramFolderInFront) {
     EXPECT_STREQ(path, "/opt/zentile/a");
 }
 
-TEST_F(FilesTest, OverlongPathsFailCleanly) {
+TEST_F(FilesTest, LongPathsWorkAndOverlongOnesFailCleanly) {
+    namespace fs = std::filesystem;
+    // A program folder far past 255 characters still reaches its files.
+    const std::string deep = root + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+    fs::create_directories(deep + "/data");
+    ASSERT_TRUE(ModuleDirectorySet(deep.c_str()));
+    ASSERT_TRUE(FileReplace("config.xml", FileWriteUser, "abc", 3, false).ok);
+    EXPECT_EQ(ReadWholeText(deep + "/data/config.xml"), "abc");
+    FileHandle file = FileOpen("config.xml", FileReadUser);
+    ASSERT_NE(file, nullptr);
+    FileClose(file);
+
     char path[FilePathCapacity];
-    std::string dir = "/" + std::string(240, 'd') + "/";  // 242 characters
+    const std::string dir = "/" + std::string(FilePathCapacity - 20, 'd') + "/";
     ASSERT_TRUE(ModuleDirectorySet(dir.c_str()));
-    EXPECT_TRUE(FileFullPath(std::string(13, 'n').c_str(), FileReadData, path));  // 255 in all
-    EXPECT_EQ(StrLength(path), 255u);
-    EXPECT_FALSE(FileFullPath(std::string(14, 'n').c_str(), FileReadData, path));
+    EXPECT_TRUE(FileFullPath(std::string(17, 'n').c_str(), FileReadData, path));  // FilePathCapacity - 1 in all
+    EXPECT_EQ(StrLength(path), size_t(FilePathCapacity - 1));
+    EXPECT_FALSE(FileFullPath(std::string(18, 'n').c_str(), FileReadData, path));
     EXPECT_STREQ(path, "");
+    // Too long is said as such, not as a missing file.
+    errno = 0;
     EXPECT_EQ(FileOpen(std::string(300, 'n').c_str(), FileWriteUser), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    uint32_t length = 0;
+    FileResult result{};
+    EXPECT_EQ(FileLoadLimited(std::string(300, 'n').c_str(), FileReadUser, 16, &length, &result), nullptr);
+    EXPECT_FALSE(result.missing);
     EXPECT_FALSE(FileExists(std::string(300, 'n').c_str(), FileReadUser));
     EXPECT_EQ(FileOpenCount(), 0);
-    EXPECT_FALSE(FileSetUserFolder(std::string(256, 'p').c_str()));
-    EXPECT_TRUE(FileSetUserFolder(std::string(255, 'p').c_str()));
-    EXPECT_FALSE(ModuleDirectorySet(std::string(255, 'm').c_str()));  // 256 with the added '/'
+    EXPECT_FALSE(FileSetUserFolder(std::string(FilePathCapacity, 'p').c_str()));
+    EXPECT_TRUE(FileSetUserFolder(std::string(FilePathCapacity - 1, 'p').c_str()));
+    EXPECT_FALSE(ModuleDirectorySet(std::string(FilePathCapacity - 1, 'm').c_str()));  // one more with the '/'
 }
 
 TEST_F(FilesTest, FailedOpensLeaveNoTrace) {
@@ -388,16 +406,193 @@ TEST_F(FilesTest, ReplaceIsWholeOrNothing) {
     EXPECT_FALSE(gone.ok);
     EXPECT_STREQ(gone.reason, "No such file or directory");
 
-    // Removing and moving aside.
     EXPECT_TRUE(FileRemove("player").ok);
     EXPECT_TRUE(FileRemove("player").ok) << "a file that is not there is removed already";
-    WriteUserFile("damaged", "v1");
-    ASSERT_TRUE(FileMoveAside("damaged").ok);
-    WriteUserFile("damaged", "v2");
-    ASSERT_TRUE(FileMoveAside("damaged").ok);
-    EXPECT_EQ(ReadUserFile(std::string("damaged") + FileDamagedSuffix), "v2") << "the older copy is replaced";
-    EXPECT_FALSE(fs::exists(UserPath("damaged")));
-    EXPECT_FALSE(FileMoveAside("damaged").ok);
+}
+
+TEST_F(FilesTest, KeptAsideCopiesAreNeverOverwritten) {
+    namespace fs = std::filesystem;
+    char kept[FilePathCapacity];
+    // Each damaged copy gets a name of its own, oldest first.
+    for (int i = 1; i <= FileDamagedKeep; ++i) {
+        WriteUserFile("scores", "v" + std::to_string(i));
+        ASSERT_TRUE(FileMoveAside("scores", kept, sizeof kept).ok) << i;
+        EXPECT_EQ(std::string(kept), i == 1 ? "scores.damaged" : "scores.damaged." + std::to_string(i));
+        EXPECT_FALSE(fs::exists(UserPath("scores")));
+    }
+    // One more than are kept: only the oldest goes, the others move down one.
+    WriteUserFile("scores", "v6");
+    ASSERT_TRUE(FileMoveAside("scores", kept, sizeof kept).ok);
+    EXPECT_EQ(std::string(kept), "scores.damaged.5");
+    EXPECT_EQ(ReadUserFile("scores.damaged"), "v2");
+    for (int i = 2; i <= FileDamagedKeep; ++i)
+        EXPECT_EQ(ReadUserFile("scores.damaged." + std::to_string(i)), "v" + std::to_string(i + 1));
+    // A gap the player made is not refilled out of order: a newer copy always goes last.
+    fs::remove(UserPath("scores.damaged.3"));
+    WriteUserFile("scores", "v7");
+    ASSERT_TRUE(FileMoveAside("scores", kept, sizeof kept).ok);
+    EXPECT_EQ(ReadUserFile("scores.damaged"), "v3") << "v2 was the oldest";
+    EXPECT_EQ(ReadUserFile("scores.damaged.4"), "v7");
+    EXPECT_FALSE(fs::exists(UserPath("scores.damaged.5")));
+    EXPECT_FALSE(FileMoveAside("scores").ok) << "nothing to move";
+}
+
+// A platform whose opens, reads or folder flushes of chosen files fail, as a
+// busy or failing machine's do.
+struct FailingPlatform : DesktopPlatformServices {
+    std::string failOpen;  // a path ending in this fails to open with openError
+    int openError = EMFILE;
+    std::string failRead;  // reads of a file opened from such a path fail with EIO
+    bool failFolderSync = false;
+    FileHandle readFailing = nullptr;
+    static bool EndsWith(const char* path, const std::string& tail) {
+        const size_t n = std::strlen(path);
+        return !tail.empty() && n >= tail.size() && tail == path + n - tail.size();
+    }
+    FileHandle Open(const char* path, uint8_t flags) override {
+        if (EndsWith(path, failOpen)) {
+            errno = openError;
+            return nullptr;
+        }
+        FileHandle handle = DesktopPlatformServices::Open(path, flags);
+        if (EndsWith(path, failRead)) readFailing = handle;
+        return handle;
+    }
+    void Close(FileHandle handle) override {
+        if (handle == readFailing) readFailing = nullptr;
+        DesktopPlatformServices::Close(handle);
+    }
+    int32_t Read(FileHandle handle, void* buffer, int32_t length) override {
+        if (handle && handle == readFailing) {
+            errno = EIO;
+            return 0;
+        }
+        return DesktopPlatformServices::Read(handle, buffer, length);
+    }
+    int FolderSync(const char* path) override {
+        return failFolderSync ? EIO : DesktopPlatformServices::FolderSync(path);
+    }
+};
+
+class PlayerFilesTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        PlatformInstall(&platform);
+    }
+    void TearDown() override {
+        PlatformInstall(nullptr);
+        FilesTest::TearDown();
+    }
+    // Loads "table" as a player file whose check refuses the bytes "bad".
+    FileResult Load(bool sealed = false) {
+        return PlayerFileLoad(
+            "table", 100, sealed, [](const uint8_t* d, uint32_t n, void*) -> const char* {
+                return std::string(reinterpret_cast<const char*>(d), n) == "bad" ? "not a table" : nullptr;
+            },
+            nullptr, "using the defaults");
+    }
+    FailingPlatform platform;
+};
+
+TEST_F(PlayerFilesTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverWritten) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string failOpen, failRead;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"too many open files", "table", "", "cannot be opened: Too many open files"},
+        {"an I/O error", "", "table", "cannot be read: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        FileResetPrefixes();
+        ASSERT_TRUE(FileSetUserFolder("data/"));
+        WriteUserFile("table", "good");
+        platform.failOpen = c.failOpen;
+        platform.failRead = c.failRead;
+        testing::internal::CaptureStderr();
+        const FileResult loaded = Load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded.ok) << c.what;
+        EXPECT_TRUE(loaded.unreadable) << c.what;
+        EXPECT_STREQ(loaded.reason, c.reason) << c.what;
+        EXPECT_EQ(said, std::string("zentile: table: ") + c.reason +
+                            ", using the defaults; it is left as it is and not written in this run\n");
+        platform.failOpen = platform.failRead = "";
+        // Nothing the rest of the run does touches it, and each attempt says why.
+        const char* why = nullptr;
+        EXPECT_TRUE(FileHeldBack("table", &why));
+        const FileResult saved = FileReplace("table", FileWriteUser, "invented", 8, true);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(std::string(saved.reason), std::string("not written, since it could not be read (") + c.reason + ")");
+        EXPECT_FALSE(FileRemove("table").ok);
+        EXPECT_FALSE(FileMoveAside("table").ok);
+        EXPECT_EQ(ReadUserFile("table"), "good") << c.what;
+        EXPECT_FALSE(fs::exists(UserPath("table.damaged"))) << c.what;
+        // Other files are written as ever.
+        EXPECT_TRUE(FileReplace("other", FileWriteUser, "x", 1, false).ok);
+    }
+    // A new start (a new user folder) reads it again.
+    FileResetPrefixes();
+    ASSERT_TRUE(FileSetUserFolder("data/"));
+    EXPECT_FALSE(FileHeldBack("table"));
+    EXPECT_TRUE(Load().ok);
+}
+
+TEST_F(PlayerFilesTest, AFileReadAndFoundWrongIsKeptAsideAndReplaceable) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool sealed;
+        const char* reason;
+    } cases[] = {
+        {"refused by its check", "bad", false, "not a table"},
+        {"empty", "", false, "empty"},
+        {"larger than the limit", std::string(101, 'x'), false, "far larger than the game ever writes it"},
+        {"a broken seal", std::string(40, 'x'), true, "digest does not match"},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        WriteUserFile("table", c.bytes);
+        testing::internal::CaptureStderr();
+        const FileResult loaded = Load(c.sealed);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded.ok || loaded.missing || loaded.unreadable) << c.what;
+        EXPECT_STREQ(loaded.reason, c.reason) << c.what;
+        const std::string kept = ++copies == 1 ? "table.damaged" : "table.damaged." + std::to_string(copies);
+        EXPECT_EQ(said, std::string("zentile: table: ") + c.reason + ", kept as " + kept + ", using the defaults\n");
+        EXPECT_EQ(ReadUserFile(kept), c.bytes) << c.what;
+        EXPECT_FALSE(fs::exists(UserPath("table")));
+        EXPECT_FALSE(FileHeldBack("table"));
+        EXPECT_TRUE(FileReplace("table", FileWriteUser, "new", 3, false).ok) << "the defaults may take its place";
+    }
+    // Missing is a first start: nothing said, nothing moved.
+    fs::remove(UserPath("table"));
+    testing::internal::CaptureStderr();
+    const FileResult missing = Load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(missing.missing);
+    WriteUserFile("table", "fine");
+    EXPECT_TRUE(Load().ok);
+}
+
+TEST_F(PlayerFilesTest, AFileWrittenWhoseFolderCannotBeFlushedCountsAsSaved) {
+    WriteUserFile("table", "old");
+    platform.failFolderSync = true;
+    testing::internal::CaptureStderr();
+    const FileResult saved = PlayerFileSave("table", "new", 3, false, "the table was not saved");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zentile: table: written, but the folder could not be flushed to the disk (Input/output error), so it "
+              "may not survive a power loss\n");
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(ReadUserFile("table"), "new");
+    platform.failFolderSync = false;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(PlayerFileSave("table", "newer", 5, false, "the table was not saved").ok);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a save that went well says nothing";
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ cat > "$E2E_WORK/level.txt" <<SCRIPT
 13100 close
 SCRIPT
 run_game "$dir" "$E2E_WORK/level.txt"
-expect "screen after Watch Example Game" "$(json "$E2E_WORK/intro.json" screen)" 6
+expect "screen after Watch Example Game" "$(json "$E2E_WORK/intro.json" screenName)" "Game Intro"
 expect "difficulty of the example" "$(json "$E2E_WORK/intro.json" difficulty)" 4
-expect "screen while the example plays" "$(json "$E2E_WORK/playing.json" screen)" 0
+expect "screen while the example plays" "$(json "$E2E_WORK/playing.json" screenName)" "In Game"
 expect "the computer plays" "$(json "$E2E_WORK/playing.json" playerControlled)" False
 expect "a tap ends it" "$(json "$E2E_WORK/ended.json" endMessage)" "Example Ended"
-expect "back to the level choice" "$(json "$E2E_WORK/back.json" screen)" 3
+expect "back to the level choice" "$(json "$E2E_WORK/back.json" screenName)" "Choose Level"
 expect "the player plays again" "$(json "$E2E_WORK/back.json" playerControlled)" True
 
 # From the first start's offer: back on the title, which now shows the menu, where
@@ -39,6 +39,6 @@ cat > "$E2E_WORK/offer.txt" <<SCRIPT
 SCRIPT
 run_game "$dir" "$E2E_WORK/offer.txt"
 expect "the offer starts the example" "$(json "$E2E_WORK/offer_playing.json" playerControlled)" False
-expect "back to the title" "$(json "$E2E_WORK/offer_back.json" screen)" 4
-expect "the title shows the menu now" "$(json "$E2E_WORK/offer_menu.json" screen)" 7
+expect "back to the title" "$(json "$E2E_WORK/offer_back.json" screenName)" "Title"
+expect "the title shows the menu now" "$(json "$E2E_WORK/offer_menu.json" screenName)" "Hi-Scores"
 echo "frontend_example: ok"

@@ -57,11 +57,11 @@ import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
 from e2e_checks import check, dump_loader
 load = dump_loader(sys.argv[1])
-CHOOSE_LEVEL, TITLE = 3, 4
+CHOOSE_LEVEL, TITLE = "Choose Level", "Title"
 title = load("title")
-check(title["screen"] == TITLE and title["playerControlled"], "the tap ended the example, back on the title")
+check(title["screenName"] == TITLE and title["playerControlled"], "the tap ended the example, back on the title")
 for name in ("choose", "quit"):
     s = load(name)
-    check(s["screen"] == CHOOSE_LEVEL, f"{name}: back on the level choice (screen {s['screen']})")
+    check(s["screenName"] == CHOOSE_LEVEL, f"{name}: back on the level choice (screen {s['screenName']})")
     check("Continue Last Game" in s["buttons"], f"{name}: Continue Last Game is still offered ({s['buttons']})")
 EOF

@@ -16,9 +16,9 @@ cat > "$E2E_WORK/skip.txt" <<SCRIPT
 2700 close
 SCRIPT
 run_game "$dir" "$E2E_WORK/skip.txt"
-expect "screen at start" "$(json "$E2E_WORK/start.json" screen)" 4
-expect "screen after Skip Example" "$(json "$E2E_WORK/skipped.json" screen)" 4
-expect "the menu's second button" "$(json "$E2E_WORK/scores.json" screen)" 7
+expect "screen at start" "$(json "$E2E_WORK/start.json" screenName)" "Title"
+expect "screen after Skip Example" "$(json "$E2E_WORK/skipped.json" screenName)" "Title"
+expect "the menu's second button" "$(json "$E2E_WORK/scores.json" screenName)" "Hi-Scores"
 
 config="$dir/data/config.xml"
 expect Plays "$(checks config "$config" Plays)" 2
@@ -49,9 +49,9 @@ cat > "$E2E_WORK/probe.txt" <<SCRIPT
 1800 dump $E2E_WORK/probe.json
 1900 close
 SCRIPT
-for want in 6:3 6:4 7:5; do
+for want in "Game Intro:3" "Game Intro:4" "Hi-Scores:5"; do
     run_game "$dir" "$E2E_WORK/probe.txt"
-    expect "screen after the tap with Plays ${want#*:}" "$(json "$E2E_WORK/probe.json" screen)" "${want%%:*}"
+    expect "screen after the tap with Plays ${want#*:}" "$(json "$E2E_WORK/probe.json" screenName)" "${want%%:*}"
     expect "Plays" "$(checks config "$config" Plays)" "${want#*:}"
 done
 # The scores written at the first start were read back, not invented again.

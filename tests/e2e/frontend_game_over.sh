@@ -48,10 +48,10 @@ $((end + 1600)) close
 SCRIPT
 run_game "$dir" "$script" --audio-log "$E2E_WORK/audio.txt"
 
-expect "screen when the name is asked" "$(json "$E2E_WORK/over.json" screen)" 8
+expect "screen when the name is asked" "$(json "$E2E_WORK/over.json" screenName)" "GameOver"
 expect "game ended" "$(json "$E2E_WORK/over.json" ended)" True
 expect "closing message" "$(json "$E2E_WORK/over.json" endMessage)" "Game Over"
-expect "screen after End" "$(json "$E2E_WORK/title.json" screen)" 4
+expect "screen after End" "$(json "$E2E_WORK/title.json" screenName)" "Title"
 score="$(json "$E2E_WORK/over.json" score)"
 level="$(json "$E2E_WORK/over.json" level)"
 boxes="$(json "$E2E_WORK/over.json" boxesCleared)"

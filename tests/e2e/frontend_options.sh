@@ -29,8 +29,8 @@ effects="$(checks config "$config" EffectsLevel)"
 glow="$(checks config "$config" BadShapeGlow)"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-expect "screen after Options" "$(json "$E2E_WORK/options.json" screen)" 10
-expect "screen after Back" "$(json "$E2E_WORK/back.json" screen)" 4
+expect "screen after Options" "$(json "$E2E_WORK/options.json" screenName)" "Options"
+expect "screen after Back" "$(json "$E2E_WORK/back.json" screenName)" "Title"
 expect "Sound saved on Back" "$sound" Off
 expect "Effects saved on Back" "$effects" Reduced
 expect "Bad Shapes Glow saved on Back" "$glow" Never
@@ -52,8 +52,8 @@ cat > "$E2E_WORK/game.txt" <<SCRIPT
 9400 close
 SCRIPT
 run_game "$dir" "$E2E_WORK/game.txt"
-expect "screen after Escape" "$(json "$E2E_WORK/menu.json" screen)" 2
-expect "screen after the menu's Options" "$(json "$E2E_WORK/options2.json" screen)" 10
-expect "screen after Back" "$(json "$E2E_WORK/menu2.json" screen)" 2
+expect "screen after Escape" "$(json "$E2E_WORK/menu.json" screenName)" "In-Game Menu"
+expect "screen after the menu's Options" "$(json "$E2E_WORK/options2.json" screenName)" "Options"
+expect "screen after Back" "$(json "$E2E_WORK/menu2.json" screenName)" "In-Game Menu"
 expect "Loud, tapped once" "$(checks config "$dir/data/config.xml" SoundVolume)" Normal
 echo "frontend_options: ok"

@@ -130,18 +130,20 @@ for name in shots:
         c.fail("%s is the same picture as %s" % (name, seen[key]))
     seen[key] = name
 
-# What each shot must show, by the dump taken with it: the screen (In Game 0, Paused 1, In-Game
-# Menu 2, Choose Level 3, Title 4, Game Intro 6, Hi-Scores 7, Game Over 8, Instructions 9,
-# Options 10) and what the taps, keys and typing before it did.
+# What each shot must show, by the dump taken with it: the screen, by its name, and what the
+# taps, keys and typing before it did.
 dumps = {name[:-4]: c.read_dump(os.path.join(folder, name[:-4] + ".json")) for name in shots}
-screens = {"01_title_offer": 4, "02_title": 4, "03_hi_scores": 7, "04_hi_scores_reset": 7,
-           "05_instructions_1": 9, "06_instructions_2": 9, "07_instructions_3": 9, "08_instructions_4": 9,
-           "09_options": 10, "10_choose_level": 3, "11_game_intro": 6, "12_in_game": 0, "13_paused": 1,
-           "14_in_game_menu": 2, "15_options_in_game": 10, "16_after_save": 4, "17_choose_level_continue": 3,
-           "18_continued": 0, "19_game_over": 8, "20_example_intro": 6, "21_example": 0, "22_name_entry": 8,
-           "23_name_typed": 8, "24_example_later": 0}
+screens = {"01_title_offer": "Title", "02_title": "Title", "03_hi_scores": "Hi-Scores",
+           "04_hi_scores_reset": "Hi-Scores", "05_instructions_1": "Instructions",
+           "06_instructions_2": "Instructions", "07_instructions_3": "Instructions",
+           "08_instructions_4": "Instructions", "09_options": "Options", "10_choose_level": "Choose Level",
+           "11_game_intro": "Game Intro", "12_in_game": "In Game", "13_paused": "Paused Mode",
+           "14_in_game_menu": "In-Game Menu", "15_options_in_game": "Options", "16_after_save": "Title",
+           "17_choose_level_continue": "Choose Level", "18_continued": "In Game",
+           "19_game_over": "GameOver", "20_example_intro": "Game Intro", "21_example": "In Game",
+           "22_name_entry": "GameOver", "23_name_typed": "GameOver", "24_example_later": "In Game"}
 for name, screen in screens.items():
-    c.check(dumps[name]["screen"] == screen, "%s shows screen %d, not %d" % (name, dumps[name]["screen"], screen))
+    c.check(dumps[name]["screenName"] == screen, "%s shows %s, not %s" % (name, dumps[name]["screenName"], screen))
 d = dumps
 c.check(d["11_game_intro"]["difficulty"] == 1 and d["11_game_intro"]["playerControlled"], "the player's Easy game starts")
 c.check(d["12_in_game"]["shapesPlaced"] >= 1, "a shape was placed in the game")

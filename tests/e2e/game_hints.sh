@@ -35,7 +35,7 @@ run
 python3 - "$work/hint.json" << 'EOF'
 import json, sys
 d = json.load(open(sys.argv[1]))
-if d["screen"] != 0 or d["ended"]:
+if d["screenName"] != "In Game" or d["ended"]:
     sys.exit("FAIL: the game is still running on the In Game screen")
 if d["hint"] != 3:
     sys.exit(f"FAIL: the pick-up hint (tip 3) is on show, not {d['hint']}")

@@ -61,7 +61,7 @@ def pixel(name, x, y):
     return read_png_rgb(f"{work}/{name}.png")[2][y][x]
 
 start = load("start")
-check(start["screen"] == 0, f"the game runs on the In Game screen, not {start['screen']}")
+check(start["screenName"] == "In Game", f"the game runs on the In Game screen, not {start['screenName']}")
 check(start["difficulty"] == 1 and not start["relaxing"], "an Easy game")
 check(start["score"] == 0 and start["shapesPlaced"] == 0, "a new game")
 check(all(row == "000000000" for row in start["board"]), "an Easy game starts on an empty board")
@@ -91,14 +91,14 @@ check(load("wheel")["held"]["turnSteps"] == 3, "the wheel turned it counter-cloc
 check(load("right")["held"]["turnSteps"] == 1, "the right button turned it clockwise")
 
 paused = load("paused")
-check(paused["screen"] == 1 and not paused["dispensersShown"], "P paused the game")
+check(paused["screenName"] == "Paused Mode" and not paused["dispensersShown"], "P paused the game")
 check(pixel("paused", 120, 152) != pixel("placed", 120, 152), "the pause message shows")
 resumed = load("resumed")
-check(resumed["screen"] == 0 and resumed["dispensersShown"], "a tap resumed play")
+check(resumed["screenName"] == "In Game" and resumed["dispensersShown"], "a tap resumed play")
 check(resumed["held"]["present"] == 1, "the carried shape survives the pause")
 
-check(load("menu")["screen"] == 2, "Escape opened the in-game menu")
+check(load("menu")["screenName"] == "In-Game Menu", "Escape opened the in-game menu")
 continued = load("continued")
-check(continued["screen"] == 0 and not continued["ended"], "Continue went back to the game")
+check(continued["screenName"] == "In Game" and not continued["ended"], "Continue went back to the game")
 EOF
 echo "game play: ok"

@@ -109,7 +109,7 @@ load = dump_loader(work)
 before, saving, title = load("before"), load("saving"), load("title")
 check(before["shapesPlaced"] == 1, "a shape was placed before saving")
 check(saving["ended"] and saving["endedBySave"] and saving["endMessage"] == "Game Saved", "Save ended the game")
-check(title["screen"] == 4, "a saved game passes the game-over screen by, to the title")
+check(title["screenName"] == "Title", "a saved game passes the game-over screen by, to the title")
 
 image = open(f"{work}/after_save.dat", "rb").read()
 check(image[1] == 7, "the saved image is version 7")
@@ -117,20 +117,20 @@ rows = ["".join(str(image[4 + 9 * y + x]) for x in range(9)) for y in range(9)]
 check(rows == before["board"], "the saved board is the board on screen")
 
 continued = load("continued")
-check(continued["screen"] == 0 and not continued["ended"], "the continued game is on the In Game screen")
+check(continued["screenName"] == "In Game" and not continued["ended"], "the continued game is on the In Game screen")
 check(continued["board"] == before["board"], "Continue restored the board")
 check(continued["score"] == before["score"] and continued["shapesPlaced"] == 1, "and the score and counters")
 check(continued["restoreCount"] == 1, "continuing counts as a restore")
 check([d["cells"] for d in continued["dispensers"]] == [d["cells"] for d in before["dispensers"]], "and the dispensers")
 
 playing = load("playing")
-check(playing["screen"] == 0 and playing["restoreCount"] == 3 and not playing["ended"],
+check(playing["screenName"] == "In Game" and playing["restoreCount"] == 3 and not playing["ended"],
       "the game was continued a third time when the file was read")
 
 again = load("again")
 check(again["board"] == before["board"] and again["restoreCount"] == 2, "the game saved on close continues too")
 
 example = load("example")
-check(not example["playerControlled"] and example["screen"] == 0, "the example game was running")
+check(not example["playerControlled"] and example["screenName"] == "In Game", "the example game was running")
 EOF
 echo "game save: ok"

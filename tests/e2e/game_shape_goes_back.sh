@@ -13,7 +13,7 @@ sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
 from e2e_checks import check
 
 work, program = sys.argv[1], sys.argv[2]
-IN_GAME, IN_GAME_MENU = 0, 2
+IN_GAME, IN_GAME_MENU = "In Game", "In-Game Menu"
 
 def run(lines, at):
     """The dump taken at time at of a fresh run of the lines."""
@@ -32,7 +32,7 @@ present = lambda s: [k for k, d in enumerate(s["dispensers"]) if d["present"]]
 # for its shape, so all five are full.
 start = ["800 tap 120 185", "1600 tap 120 124", "2400 tap 120 62"]
 s = run(start, 5000)
-check(s["screen"] == IN_GAME and s["difficulty"] == 1, "an Easy game runs")
+check(s["screenName"] == IN_GAME and s["difficulty"] == 1, "an Easy game runs")
 t = 5000
 lines = list(start)
 for k in range(5):
@@ -53,12 +53,12 @@ check(present(s) == [0, 1, 2, 3, 4] and s["held"]["present"] == 1, "the time lim
 # Escape: no dispenser is free, so the menu opens with the shape still in the hand.
 lines.append(f"{deadline} key Escape")
 s = run(lines, deadline + 300)
-check(s["screen"] == IN_GAME_MENU, f"Escape opened the menu (screen {s['screen']})")
+check(s["screenName"] == IN_GAME_MENU, f"Escape opened the menu (screen {s['screenName']})")
 check(s["held"]["present"] == 1 and s["held"]["pattern"] == taken["held"]["pattern"], "the shape stays in the hand")
 # Continue, then the pad's B with still no dispenser free: the menu again.
 lines += [f"{deadline + 400} key Escape", f"{deadline + 800} pad B"]
 s = run(lines, deadline + 1100)
-check(s["screen"] == IN_GAME_MENU and s["held"]["present"] == 1, "the pad's B opens the menu too")
+check(s["screenName"] == IN_GAME_MENU and s["held"]["present"] == 1, "the pad's B opens the menu too")
 
 # The mouse: take the shape with a click, move to the score bar and click there.
 lines = list(start) + ["5000 move 120 200"]
@@ -70,6 +70,6 @@ held = run(lines, 6700)
 check(held["held"]["present"] == 1, "the mouse carries the shape")
 lines += ["7000 click 120 25"]
 s = run(lines, 7300)
-check(s["screen"] == IN_GAME_MENU, f"a click on the score bar opened the menu (screen {s['screen']})")
+check(s["screenName"] == IN_GAME_MENU, f"a click on the score bar opened the menu (screen {s['screenName']})")
 check(s["held"]["present"] == 0 and first in present(s), "the carried shape went back first")
 EOF

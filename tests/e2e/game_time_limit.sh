@@ -59,7 +59,7 @@ def run(folder, times):
 
 fills = []
 for t, d, empty in run(f"{work}/easy", [5000, 5800, 6600, 7400, 8200, 9000]):
-    check(d["screen"] == 0 and empty, f"at {t} ms an Easy game runs with a free dispenser")
+    check(d["screenName"] == "In Game" and empty, f"at {t} ms an Easy game runs with a free dispenser")
     want = BAR_W * (d["timeLimit"] - max(d["timeLeft"], 0)) // d["timeLimit"]
     for k in empty:
         got = bar_fill(f"{work}/easy/at{t}.png", k)

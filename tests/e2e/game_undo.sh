@@ -23,6 +23,7 @@ cat > "$work/undo.txt" << EOF
 6300 key U
 6400 shot $work/leaving.png
 6400 dump $work/undone.json
+6500 move 40 80
 7200 shot $work/after.png
 8000 key U
 8100 shot $work/refused.png
@@ -99,13 +100,13 @@ check(lit(shot("after"), 56, 86, 18, 34, reddish) > 5, "for a while")
 check(lit(shot("start"), 56, 86, 18, 34, reddish) == 0, "and is not there in a plain game")
 
 menu_undone = load("menu-undone")
-check(menu_undone["screen"] == 0 and menu_undone["shapesPlaced"] == 0 and menu_undone["held"]["present"] == 1,
+check(menu_undone["screenName"] == "In Game" and menu_undone["shapesPlaced"] == 0 and menu_undone["held"]["present"] == 1,
       "the menu's Undo undid the placement and went back to the board")
 
 check("Undo" in load("late-open")["buttons"], "the menu opened at once offers Undo")
 check("Undo" not in load("late-gone")["buttons"], "nine seconds later, with the menu still open, it does not")
 late = load("late-tapped")
-check(late["screen"] == 2 and late["shapesPlaced"] == 1, "and a click where it stood does nothing")
+check(late["screenName"] == "In-Game Menu" and late["shapesPlaced"] == 1, "and a click where it stood does nothing")
 
 refused = load("refused")
 check(refused["restoreCount"] == 1 and refused["held"]["present"] == 1, "the second U changed nothing")

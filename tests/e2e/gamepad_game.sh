@@ -47,8 +47,15 @@ check(all(l.split()[1] in ("pad", "dump") for l in pad_lines), "the pad script h
 
 # After the placement: a held d-pad (300 ms to the first repeat, then every 110 ms), the
 # stick, a storm of 4000 stick events in 40 ms, and the buttons.
+run(script("pad") + ["9000 pad a", "9300 dump %s/taken.json" % work, "9301 close"], "take")
+taken = load("taken")
+cells = [(i // 4, i % 4) for i, c in enumerate(taken["held"]["cells"]) if c != "0"]
+high_x = 8 - max(x for x, _ in cells) + taken["held"]["pivotX"]
+# Steps to the left first where the shape has no room for five steps to the right.
+lefts = max(0, taken["cursor"]["x"] + 5 - high_x)
 extra = [
     "9000 pad a", "9300 dump %s/taken.json" % work,
+] + [f"{9310 + 20 * i} pad dpleft" for i in range(lefts)] + [
     "9400 paddown dpright", "10100 padup dpright", "10300 dump %s/held.json" % work,
     "10400 axis leftx -32768", "10750 axis leftx 0", "10900 dump %s/stick.json" % work,
 ]
@@ -69,7 +76,7 @@ taken, held, stick, storm = load("taken"), load("held"), load("stick"), load("st
 check(taken["held"]["present"] == 1 and taken["cursor"]["onGrid"], "A took the next shape")
 cells = [(i // 4, i % 4) for i, c in enumerate(taken["held"]["cells"]) if c != "0"]
 high_x = 8 - max(x for x, _ in cells) + taken["held"]["pivotX"]
-x0 = taken["cursor"]["x"]
+x0 = taken["cursor"]["x"] - lefts
 check(x0 + 5 <= high_x, "room for five steps right")
 check(held["cursor"]["x"] == x0 + 5, f"a d-pad held 700 ms moved 5 cells (from {x0} to {held['cursor']['x']})")
 check(stick["cursor"]["x"] == max(0, x0 + 5 - 2), "350 ms of the stick to the left moved 2 cells")
@@ -78,11 +85,11 @@ check(0 <= c["x"] <= 8 and 0 <= c["y"] <= 8 and c["onGrid"], "the storm left the
 check(storm["time"] < 11400 and storm["held"]["present"] == 1, "the game stayed responsive and kept the shape")
 
 check(load("putback")["held"]["present"] == 0, "B put the shape back")
-check(load("menu")["screen"] == 2, "Start opened the in-game menu")
-check(load("closed")["screen"] == 0, "B closed it")
-check(load("paused")["screen"] == 1, "Back paused")
-check(load("resumed")["screen"] == 0, "A went on")
-check(load("unplugged")["screen"] == 1, "unplugging the pad paused the game")
+check(load("menu")["screenName"] == "In-Game Menu", "Start opened the in-game menu")
+check(load("closed")["screenName"] == "In Game", "B closed it")
+check(load("paused")["screenName"] == "Paused Mode", "Back paused")
+check(load("resumed")["screenName"] == "In Game", "A went on")
+check(load("unplugged")["screenName"] == "Paused Mode", "unplugging the pad paused the game")
 print("gamepad_game: ok")
 EOF
 

@@ -97,8 +97,8 @@ continued = json.load(open(f"{work}/continued.json"))
 def check(ok, what):
     if not ok:
         sys.exit(f"FAIL: {what}")
-check(before["screen"] == 0 and before["shapesPlaced"] == 1, "the first run was in its game with a shape placed")
-check(continued["screen"] == 0 and not continued["ended"], "the continued game is on the In Game screen")
+check(before["screenName"] == "In Game" and before["shapesPlaced"] == 1, "the first run was in its game with a shape placed")
+check(continued["screenName"] == "In Game" and not continued["ended"], "the continued game is on the In Game screen")
 check(continued["restoreCount"] == 1, "it is the saved game, restored once")
 for key in ("board", "score", "shapesPlaced", "level", "difficulty"):
     check(continued[key] == before[key], f"the continued game's {key} is the saved one's")
@@ -166,13 +166,14 @@ cat > "$work/title.txt" << EOF
 2000 close
 EOF
 play_ok HOME="$home2" XDG_DATA_HOME="$work/damaged" -- --script "$work/title.txt"
-[ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["screen"])' "$work/damaged.json")" = 4 ] ||
+[ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["screenName"])' "$work/damaged.json")" = Title ] ||
     fail "with damaged player's files the game reaches the title"
 
 # 8. The whole tree moved to another prefix still finds its data, from the program's own folder.
 cp -a "$prefix" "$work/moved"
 moved_game="$work/moved/${game#"$prefix"/}"
-env -i PATH="$PATH" HOME="$home2" "$moved_game" --help | grep -qF "pictures and sounds in $work/moved/" ||
+moved_help="$(env -i PATH="$PATH" HOME="$home2" "$moved_game" --help)"
+grep -qF "pictures and sounds in $work/moved/" <<< "$moved_help" ||
     fail "the moved game's data is found in the moved tree"
 mv "$prefix" "$work/away"
 env -i PATH="$PATH" HOME="$home2" "$moved_game" --headless --nosound --max-frames 20 2> "$work/err.txt" ||

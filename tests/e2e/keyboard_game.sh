@@ -60,7 +60,7 @@ def walk(t, fromx, fromy, tox, toy):
 lines = ["600 key Down", "700 key Tab", "800 key Return", "1600 key Return", "2400 key Return"]
 t = 6000
 state = run(lines, "start", t)
-check(state["screen"] == 0 and state["difficulty"] == 1 and state["playerControlled"], "an Easy game runs")
+check(state["screenName"] == "In Game" and state["difficulty"] == 1 and state["playerControlled"], "an Easy game runs")
 check(state["menuKeyboard"], "the keyboard took the menus")
 
 placed = 0
@@ -92,7 +92,7 @@ for step in range(60):
         lines.append(f"{t} key Escape"); t += 800
         back = run(lines, "putback", t)
         check(back["held"]["present"] == 0 and back["dispensers"][k]["present"] == 1, "Escape put the shape back")
-        check(back["screen"] == 0, "Escape during a carry does not open the menu")
+        check(back["screenName"] == "In Game", "Escape during a carry does not open the menu")
         lines.append(f"{t} key {k + 1}"); t += 150
         held = run(lines, "held", t)
         check(held["held"]["present"] == 1, "the digit took it again")

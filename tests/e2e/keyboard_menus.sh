@@ -33,10 +33,10 @@ cat > "$w/options.txt" <<SCRIPT
 SCRIPT
 run_game "$dir" "$w/options.txt" --nosound
 expect "no selection before a key" "$(json "$w/title.json" menuSelection)" 12
-expect "Options opened by keyboard" "$(json "$w/options.json" screen)" 10
+expect "Options opened by keyboard" "$(json "$w/options.json" screenName)" "Options"
 expect "the options screen starts on its first option" "$(json "$w/options.json" menuSelection)" 2
 expect "Shift+Tab went back to Sound" "$(json "$w/shifttab.json" menuSelection)" 2
-expect "Escape went back to the title" "$(json "$w/back.json" screen)" 4
+expect "Escape went back to the title" "$(json "$w/back.json" screenName)" "Title"
 expect "the title shows its first button at once" "$(json "$w/back.json" menuSelection)" 0
 expect "a mouse move drops the selection" "$(json "$w/mouse.json" menuSelection)" 12
 expect "and gives the pointer control" "$(json "$w/mouse.json" menuKeyboard)" False
@@ -59,7 +59,7 @@ SCRIPT
 run_game "$dir" "$w/example.txt" --nosound
 expect "Return watched the example" "$(json "$w/example.json" playerControlled)" False
 expect "Space ended it" "$(json "$w/ended.json" endMessage)" "Example Ended"
-expect "back on the title" "$(json "$w/after.json" screen)" 4
+expect "back on the title" "$(json "$w/after.json" screenName)" "Title"
 
 # --- High Scores: the reset question by keyboard -----------------------------------
 dir="$(new_program_dir scores)"
@@ -81,11 +81,11 @@ cat > "$w/scores.txt" <<SCRIPT
 3500 close
 SCRIPT
 run_game "$dir" "$w/scores.txt" --nosound
-expect "High Scores opened" "$(json "$w/hiscores.json" screen)" 7
+expect "High Scores opened" "$(json "$w/hiscores.json" screenName)" "Hi-Scores"
 expect "the question starts on No!" "$(json "$w/question.json" menuSelection)" 4
-expect "Escape answered No!, the screen stays" "$(json "$w/answered.json" screen)" 7
+expect "Escape answered No!, the screen stays" "$(json "$w/answered.json" screenName)" "Hi-Scores"
 expect "the selection left the hidden answers" "$(json "$w/answered.json" menuSelection)" 0
-expect "Escape then went back" "$(json "$w/left.json" screen)" 4
+expect "Escape then went back" "$(json "$w/left.json" screenName)" "Title"
 expect "the table is kept" "$(checks entry "$dir/data/scores.khs" 0)" "$before"
 
 # --- A high score by keyboard -------------------------------------------------------
@@ -117,11 +117,11 @@ checks make-scores "$dir/data/scores.khs" $(for i in $(seq 1 15); do echo "$i:Lo
 } > "$w/name.txt"
 grep -Eq ' (tap|move|down|up) ' "$w/name.txt" && fail "the name script has a pointer line"
 run_game "$dir" "$w/name.txt"
-expect "Escape opened the menu" "$(json "$w/menu.json" screen)" 2
+expect "Escape opened the menu" "$(json "$w/menu.json" screenName)" "In-Game Menu"
 expect "the menu starts on Continue" "$(json "$w/menu.json" menuSelection)" 1
-expect "Quit ended the game on the game-over screen" "$(json "$w/over.json" screen)" 8
+expect "Quit ended the game on the game-over screen" "$(json "$w/over.json" screenName)" "GameOver"
 expect "name entry done, stats shown on End" "$(json "$w/named.json" menuSelection)" 0
-expect "End went to the title" "$(json "$w/end.json" screen)" 4
+expect "End went to the title" "$(json "$w/end.json" screenName)" "Title"
 entry="$(checks entry "$dir/data/scores.khs" 0)"
 name="$(echo "$entry" | cut -d'|' -f2)"
 expect "the name walked and typed" "$name" "Bo"

@@ -2,8 +2,8 @@
 # Outside files of any type and size, and folders that refuse writes: the game starts at once,
 # says in one line what it must, and no good file is replaced by a worse one.
 # - a FIFO, a folder, /dev/zero and a 3 GiB file in place of each player file: a damaged
-#   config.xml or scores.khs is kept as .damaged and replaced, a damaged zentback.dat is left
-#   alone and not offered; the other player files keep what they held;
+#   config.xml or scores.khs is kept as .damaged and replaced, a damaged zentback.dat is kept
+#   as .damaged and not offered; the other player files keep what they held;
 # - the same in place of each package (start-up stops with one line) and of sounds.kar (the
 #   game starts silent with one line); the same as --script (refused with one line);
 # - a full disk (injected ENOSPC, and a full tmpfs where one can be mounted) and a read-only
@@ -75,20 +75,20 @@ for file in config.xml scores.khs zentback.dat; do
         [ "$status" -eq 0 ] || fail "$what: exit status $status: $(cat "$work/err.txt")"
         [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "$what: not one line: $(cat "$work/err.txt")"
         grep -q "^zentile: $file: " "$work/err.txt" || fail "$what: the line does not name the file: $(cat "$work/err.txt")"
+        grep -q "kept as $file.damaged" "$work/err.txt" || fail "$what: $(cat "$work/err.txt")"
+        [ -e "$dir/data/$file.damaged" ] || [ -L "$dir/data/$file.damaged" ] || fail "$what: nothing kept aside"
         case "$file" in
             zentback.dat)
+                # Not offered, and nothing takes its place until the player saves again.
                 grep -q "not offered" "$work/err.txt" || fail "$what: $(cat "$work/err.txt")"
-                [ -e "$dir/data/$file" ] || [ -L "$dir/data/$file" ] || fail "$what: the damaged saved game was not left alone"
+                [ ! -e "$dir/data/$file" ] && [ ! -L "$dir/data/$file" ] || fail "$what: still in its place"
                 ;;
             *)
-                grep -q "kept as $file.damaged" "$work/err.txt" || fail "$what: $(cat "$work/err.txt")"
-                [ -e "$dir/data/$file.damaged" ] || [ -L "$dir/data/$file.damaged" ] || fail "$what: nothing kept aside"
                 [ -f "$dir/data/$file" ] && [ ! -L "$dir/data/$file" ] || fail "$what: no regular file took its place"
                 ;;
         esac
         same_player_files "$good" "$dir" "$file"
         # The file made in its place loads at the next start, without a word.
-        [ "$file" = zentback.dat ] && rm -rf "$dir/data/$file"
         run "$dir" --max-frames 3
         [ "$status" -eq 0 ] && [ ! -s "$work/err.txt" ] || fail "$what: the next start said: $(cat "$work/err.txt")"
     done

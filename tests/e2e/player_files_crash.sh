@@ -5,5 +5,5 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 : "${ZK_SOURCE_DIR:?the source tree}"
 python3 "$ZK_SOURCE_DIR/tests/support/player_files_kill.py" "$ZENTILE" "$ZK_DATA_DIR" "$work" \
-    random "${1:-50}" "${2:-10}" || fail "a kill lost a player file"
+    random "${1:-50}" "${2:-10}" || fail "a kill lost a player file, or the runs did not save or were not killed"
 echo "player files survive kills at random moments: ok"

@@ -30,7 +30,7 @@ assert after and after[0] == 16000, after[:3]
 assert {b - a for a, b in zip(after, after[1:])} == {23}, "frames after the return are not 23 ms apart"
 playing = json.load(open(work + "/playing.json"))
 back = json.load(open(work + "/back.json"))
-assert playing["screen"] == 0, playing["screen"]
-assert back["screen"] == 1, f"the game was not paused by the focus loss (screen {back['screen']})"
+assert playing["screenName"] == "In Game", playing["screenName"]
+assert back["screenName"] == "Paused Mode", f"the game was not paused by the focus loss (screen {back['screenName']})"
 PY
 echo "focus: ok"

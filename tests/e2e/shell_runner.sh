@@ -69,7 +69,35 @@ grep -q '^exit-handler ' "$work/ext-frames.txt" || fail "message 1023 did not ru
 [ "$(grep -c '^frame ' "$work/max.txt")" = 7 ] || fail "--max-frames 7 ran $(grep -c '^frame ' "$work/max.txt") frames"
 grep -q '^exit-handler ' "$work/max.txt" || fail "--max-frames did not run the exit handler"
 
-# 5. A bad line stops the run before it starts, naming the line.
+# 5. A run that nothing would end ends anyway: an empty script, one cut off before its close,
+# and no script at all, each without --max-frames, close after their last line with one line
+# and status 2, the exit handler run; a hang fails here instead of stopping the test.
+: > "$work/empty.txt"
+printf '100 tap 120 124
+300 key Escape
+' > "$work/cut.txt"
+for script in empty.txt cut.txt ""; do
+    args=()
+    [ -z "$script" ] || args=(--script "$work/$script")
+    status=0
+    timeout 20 "$ZENTILE" --headless --nosound --program-dir "$work/prog" "${args[@]}" --frame-log "$work/ends.txt" \
+        2> "$work/err.txt" || status=$?
+    [ "$status" -ne 124 ] || fail "a run with ${script:-no script} did not end"
+    [ "$status" -eq 2 ] || fail "a run with ${script:-no script} ended with status $status"
+    [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "${script:-no script}: not one line: $(cat "$work/err.txt")"
+    if [ -n "$script" ]; then
+        grep -q "^zentile: the script $work/$script ended without a close; closing$" "$work/err.txt" ||
+            fail "$script: $(cat "$work/err.txt")"
+    else
+        grep -q "without --script or --max-frames" "$work/err.txt" || fail "no script: $(cat "$work/err.txt")"
+    fi
+    grep -q '^exit-handler ' "$work/ends.txt" || fail "${script:-no script}: the exit handler did not run"
+    # The cut-off script ran to its end first: its last line at 300 ms came before the close.
+    [ "$script" != cut.txt ] || [ "$(grep '^exit-handler ' "$work/ends.txt" | cut -d' ' -f2)" -ge 300 ] ||
+        fail "cut.txt was closed before its last line"
+done
+
+# 6. A bad line stops the run before it starts, naming the line.
 for bad in '10 jump 3 4' 'soon close' '10 tap 5' '10 key NoSuchKey' '10 down 1 2 9'; do
     printf '0 move 1 1\n%s\n' "$bad" > "$work/bad.txt"
     status=0
@@ -86,13 +114,16 @@ printf '0 move 1 1\n10 type#x\n' > "$work/bad.txt"
 ! "$ZENTILE" --headless --program-dir "$work/prog" --script "$work/bad.txt" 2> /dev/null \
     || fail "type with nothing after it but a comment was accepted"
 
-# 6. Bad command lines.
+# 7. Bad command lines.
 for args in "--scale 0" "--max-frames" "--bogus" "--script x.txt"; do
     status=0
     # shellcheck disable=SC2086
     "$ZENTILE" $args --program-dir "$work/prog" 2> /dev/null || status=$?
     [ "$status" -ne 0 ] || fail "'$args' was accepted"
 done
-"$ZENTILE" --help | grep -q -- '--headless' || fail "--help does not list --headless"
+# Read whole first: grep -q stops at its match, and the rest of the text would then go to a
+# closed pipe.
+help_text="$("$ZENTILE" --help)"
+grep -q -- '--headless' <<< "$help_text" || fail "--help does not list --headless"
 "$ZENTILE" --version | grep -q '^zentile ' || fail "--version"
 echo "shell runner: ok"

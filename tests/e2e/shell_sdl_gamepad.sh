@@ -47,8 +47,8 @@ EOF
 python3 - "$work/continued.json" << 'EOF'
 import json, sys
 d = json.load(open(sys.argv[1]))
-if d["screen"] != 0 or d["shapesPlaced"] != 1:
-    sys.exit(f"FAIL: the saved game is not the one with one shape set: {d['screen']} {d['shapesPlaced']}")
+if d["screenName"] != "In Game" or d["shapesPlaced"] != 1:
+    sys.exit(f"FAIL: the saved game is not the one with one shape set: {d['screenName']} {d['shapesPlaced']}")
 if sum(c != "0" for row in d["board"] for c in row) == 0:
     sys.exit("FAIL: the saved board is empty")
 EOF
@@ -72,7 +72,7 @@ unplug_run() {
     sed "s|$work/continued.json|$work/$1.json|" "$work/continue.txt" > "$work/$1-continue.txt"
     "$ZENTILE" --headless --nosound --program-dir "$work/$1" --script "$work/$1-continue.txt" ||
         fail "the $1 continue run failed"
-    python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['playTicks'] if d['screen'] == 0 else -1)" \
+    python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['playTicks'] if d['screenName'] == 'In Game' else -1)" \
         "$work/$1.json"
 }
 unplugged="$(unplug_run unplugged yes)"

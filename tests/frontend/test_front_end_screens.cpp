@@ -21,6 +21,21 @@ class CountAtTheTop : public FrontEndTest {
 
 }  // namespace
 
+TEST_F(FrontEndScreens, EveryScreenIsRegisteredUnderItsNumberAndName) {
+    // The names are what the state dump reports and what the e2e and browser tests wait for.
+    const std::pair<int, const char*> screens[] = {
+        {ScreenInGame, "In Game"},           {ScreenPaused, "Paused Mode"}, {ScreenInGameMenu, "In-Game Menu"},
+        {ScreenChooseLevel, "Choose Level"}, {ScreenTitle, "Title"},        {ScreenGameIntro, "Game Intro"},
+        {ScreenHiScores, "Hi-Scores"},       {ScreenGameOver, "GameOver"},  {ScreenInstructions, "Instructions"},
+        {ScreenOptions, "Options"},
+    };
+    for (const auto& [id, name] : screens) {
+        EXPECT_STREQ(ScreenName(id), name);
+        EXPECT_EQ(ScreenNamed(name), id);
+    }
+    EXPECT_STREQ(ScreenName(5), "");
+}
+
 TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
     ASSERT_EQ(Current(), ScreenTitle);
     EXPECT_FALSE(FirstRun);
@@ -175,7 +190,7 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
 
     Tap(120, 154);
     EXPECT_EQ(Current(), ScreenOptions);
-    EXPECT_FALSE(Button(6).active);  // the second page's rows are buttons 1 and on
+    EXPECT_STRNE(Button(6).text, "More Options");  // the second page's rows are buttons 1 and on
     EXPECT_STREQ(Button(1).text, "Mouse: Click Places");
     EXPECT_STREQ(Button(2).text, "Preview: On");
     EXPECT_STREQ(Button(3).text, "Box Marks: Off");
@@ -186,17 +201,19 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     EXPECT_STREQ(Button(1).text, "Mouse: Tap Turns");
     EXPECT_STREQ(Button(2).text, "Preview: Off");
     EXPECT_STREQ(Button(3).text, "Box Marks: On");
-    const char* volumes[] = {"Volume: Lower", "Volume: Quiet", "Volume: Off", "Volume: Loud", "Volume: Normal"};
+    // Volume steps upwards and round: from Normal to Loud, then Off, Quiet, Lower, Normal.
+    const char* volumes[] = {"Volume: Loud", "Volume: Off", "Volume: Quiet", "Volume: Lower", "Volume: Normal"};
     for (const char* want : volumes) {
         Tap(120, 134);
         EXPECT_STREQ(Button(4).text, want);
     }
 
     // The volume keys step one way and stop at the ends; the page shows it.
-    auto key = [&](int index) {
+    auto key = [&](int index, int16_t modifiers = 0) {
         InputEvent e;
         e.type = InputRelease;
         e.code = index;
+        e.modifiers = modifiers;
         EventQueuePush(&Input.keys, e);
         Frames(1);
     };
@@ -208,9 +225,25 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     EXPECT_STREQ(Button(4).text, "Volume: Loud");
     key(79);  // numeric pad subtract
     EXPECT_EQ(OptionValues[OptionSound], 1);
+    // With Shift they step the music instead, from its own default.
+    EXPECT_STREQ(Button(5).text, "Music: Quiet");
+    key(114, ModifierShift);
+    EXPECT_STREQ(Button(5).text, "Music: Off");
+    key(115, ModifierShift);
+    key(115, ModifierShift);
+    EXPECT_STREQ(Button(5).text, "Music: Lower");
+    EXPECT_EQ(OptionValues[OptionSound], 1);
 
-    Tap(120, 286);  // Back: the first page again
+    key(77);  // Loud
+
+    Tap(120, 286);  // Back: the first page again, its Sound button showing the same volume
     EXPECT_EQ(Current(), ScreenOptions);
+    EXPECT_STREQ(Button(2).text, "Sound: Loud");
+    Tap(120, 62);  // and keeping its two values: from Loud to Normal, then Off
+    EXPECT_STREQ(Button(2).text, "Sound: Normal");
+    Tap(120, 62);
+    EXPECT_STREQ(Button(2).text, "Sound: Off");
+    Tap(120, 62);
     EXPECT_STREQ(Button(2).text, "Sound: Normal");
     EXPECT_FALSE(Button(1).active);
     Tap(120, 286);  // Back: leaves and saves
@@ -219,6 +252,7 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
     EXPECT_NE(config.find("<MousePlacing>Tap Turns</MousePlacing>"), std::string::npos);
     EXPECT_NE(config.find("<LandingPreview>Off</LandingPreview>"), std::string::npos);
     EXPECT_NE(config.find("<BoxMarks>On</BoxMarks>"), std::string::npos);
+    EXPECT_NE(config.find("<MusicVolume>Lower</MusicVolume>"), std::string::npos);
 }
 
 TEST_F(FrontEndScreens, ResetScoresAsksFirst) {

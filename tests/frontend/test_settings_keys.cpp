@@ -102,6 +102,20 @@ TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
         EXPECT_NE(config.find(line), std::string::npos) << line;
 }
 
+TEST_F(SettingsKeys, MusicVolumeIsItsOwnKeyAndAnOldFileKeepsItsDefault) {
+    WriteConfig("\t<SoundVolume>Loud</SoundVolume>\n");  // a file from before the music
+    OptionValues[OptionMusic] = 0;
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionSound], 0);
+    EXPECT_EQ(OptionValues[OptionMusic], 3) << "Quiet";
+    WriteConfig("\t<SoundVolume>Off</SoundVolume>\n\t<MusicVolume>normal</MusicVolume>\n");
+    LoadSettings();
+    EXPECT_EQ(OptionValues[OptionSound], 4);
+    EXPECT_EQ(OptionValues[OptionMusic], 1);
+    SaveSettings();
+    EXPECT_NE(Config().find("\t<MusicVolume>Normal</MusicVolume>\n"), std::string::npos);
+}
+
 TEST(OptionRecords, DefaultsAreValuesAndEveryValueReadsBack) {
     for (const OptionRecord& r : OptionRecords) {
         SCOPED_TRACE(r.key);
@@ -225,4 +239,28 @@ TEST_F(SettingsKeys, HintCountsReadTheirLowSixteenBits) {
     SaveTipCounts();
     EXPECT_EQ(SettingsGetInt("InfoTip4"), 1);
     EXPECT_EQ(SettingsGet("InfoTip12"), nullptr);
+}
+
+TEST_F(SettingsKeys, KeysTheGameDoesNotKnowCannotMakeTheFileGrow) {
+    // The game's own keys, stray keys a flipped byte makes, and well-formed keys another
+    // version may have written: five hundred of them, far more than are kept.
+    std::string body = "\t<SoundVolume>Quiet</SoundVolume>\n\t<Plays>12</Plays>\n\t<InfoTip3>2</InfoTip3>\n";
+    body += "\t<Sound Volume>Loud</Sound Volume>\n\t<Pla\x01ys>3</Pla\x01ys>\n\t<9Lives>yes</9Lives>\n";
+    for (int i = 0; i < 500; ++i) body += "\t<Future" + std::to_string(i) + ">on</Future" + std::to_string(i) + ">\n";
+    body += "\t<LastNameEntry>Kim</LastNameEntry>\n";
+    WriteConfig(body);
+    LoadSettings();
+    SaveSettings();
+    const std::string first = Config();
+    EXPECT_EQ(OptionValues[OptionSound], 3);
+    EXPECT_STREQ(PlayerName, "Kim") << "a known key after the unknown ones is kept";
+    EXPECT_NE(first.find("<InfoTip3>2</InfoTip3>"), std::string::npos);
+    EXPECT_NE(first.find("<Future0>on</Future0>"), std::string::npos) << "a few unknown keys are kept";
+    EXPECT_EQ(first.find("<Future499>"), std::string::npos);
+    for (const char* stray : {"Sound Volume", "Pla ys", "9Lives"}) EXPECT_EQ(first.find(stray), std::string::npos) << stray;
+    EXPECT_LT(first.size(), 700u + SettingsUnknownLimit);
+    // Load and save again: the same file, not a byte more.
+    LoadSettings();
+    SaveSettings();
+    EXPECT_EQ(Config(), first);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/memory_pool.h"
 #include "core/platform_services.h"
 #include "graphics_fixture.h"
 #include "support/whole_file.h"
@@ -161,6 +162,42 @@ TEST_F(PackageTest, LargeAndIncompressibleStreamsInflate) {
     ASSERT_GT(packed.size(), noise.size());
     ASSERT_TRUE(Load(Package(500, 200, 16, 1, packed)));
     EXPECT_EQ(0, std::memcmp(ImagePixels(10), noise.data(), noise.size()));
+}
+
+TEST_F(PackageTest, PicturesLargerThanTheGameDrawsOrTheirBytesGiveAreRefusedBeforeAllocating) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* problem;  // null: it loads
+    };
+    const std::vector<uint8_t> zeros(8, 0);
+    // A picture of one colour packs to about a thousandth of its size; that still loads.
+    const std::vector<uint8_t> flat = Deflate(std::vector<uint8_t>(3u * 1024 * 1024, 0x40));
+    const Case cases[] = {
+        {"24 bytes declaring 32767 by 32767", Package(32767, 32767, 24, 1, zeros),
+         "its picture is larger than the game draws"},
+        {"an 8191 by 8191 picture", Package(8191, 8191, 16, 1, zeros), "its picture is larger than the game draws"},
+        {"4097 pixels wide", Package(4097, 1, 24, 0, std::vector<uint8_t>(3 * 4097, 1)),
+         "its picture is larger than the game draws"},
+        {"4096 by 4096 from 8 bytes", Package(4096, 4096, 24, 1, zeros),
+         "its picture is larger than its bytes could give"},
+        {"a stored 1000 by 1000 from 100 bytes", Package(1000, 1000, 24, 0, std::vector<uint8_t>(100, 1)),
+         "its picture is larger than its bytes could give"},
+        {"a size field promising more than the file has", Package(1024, 1024, 16, 1, zeros, 1 << 20),
+         "its picture is larger than its bytes could give"},
+        {"1024 by 1024 of one colour", Package(1024, 1024, 24, 1, flat), nullptr},
+        {"4096 by 1", Package(4096, 1, 16, 0, std::vector<uint8_t>(2 * 4096, 1)), nullptr},
+    };
+    for (const Case& c : cases) {
+        const uint64_t blocksBefore = PoolBlockCount();
+        const bool loaded = Load(c.file);
+        EXPECT_EQ(loaded, c.problem == nullptr) << c.what;
+        if (c.problem) {
+            EXPECT_STREQ(PackageLoadProblem(), c.problem) << c.what;
+            EXPECT_EQ(PoolBlockCount(), blocksBefore) << c.what << ": refused before anything was allocated";
+        }
+    }
+    EXPECT_EQ(PixelOf(10, 3, 0), PixelOf(10, 4000, 0)) << "the last picture loaded";
 }
 
 class PackageFileTest : public PackageTest {

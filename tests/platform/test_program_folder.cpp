@@ -1,5 +1,9 @@
 #include "platform/program_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -178,6 +182,30 @@ TEST_F(FolderTest, LockNeedsTheFolderAndKeepsOutASecondTaker) {
     EXPECT_TRUE(fs::is_regular_file(root / "data/.zentile.lock"));
     // A lock is held per open file, so even this process cannot take it twice.
     EXPECT_EQ(PlayerFolderLock((root / "data").string()), ProgramLockHeldElsewhere);
+    const char* reason = nullptr;
+    EXPECT_TRUE(PlayerFolderLockCheck(&reason)) << "the folder's lock is still this one";
+
+    // The folder removed and made again: nobody else holds the new one, so it is taken again.
+    fs::remove_all(root / "data");
+    fs::create_directories(root / "data");
+    EXPECT_TRUE(PlayerFolderLockCheck(&reason));
+    EXPECT_TRUE(fs::is_regular_file(root / "data/.zentile.lock"));
+    EXPECT_EQ(PlayerFolderLock((root / "data").string()), ProgramLockHeldElsewhere) << "and held";
+
+    // Made again and locked by another copy first: nothing may be written there.
+    fs::remove_all(root / "data");
+    fs::create_directories(root / "data");
+    const int other = open((root / "data/.zentile.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(PlayerFolderLockCheck(&reason));
+    EXPECT_NE(std::string(reason).find("another copy"), std::string::npos) << reason;
+    close(other);
+    fs::remove_all(root / "data");
+    EXPECT_FALSE(PlayerFolderLockCheck(&reason));
+    EXPECT_NE(std::string(reason).find("is gone"), std::string::npos) << reason;
+    PlayerFolderUnlock();
+    EXPECT_TRUE(PlayerFolderLockCheck(&reason)) << "no lock, nothing to check";
 }
 
 TEST(ProgramFolder, ExecutableFolderIsTheFolderThisTestWasBuiltIn) {

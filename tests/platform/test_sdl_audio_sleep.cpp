@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -56,6 +57,41 @@ TEST(SdlAudioSleep, TheDeviceSleepsInSilenceAndASoundWakesItAtOnce) {
     EXPECT_GT(host.AudioQueuedBytes(), 0u);
     EXPECT_EQ(host.AudioSleepCounts().sleeps, 1u);  // not while the sound plays
     std::printf("waking the sound device took %lu us\n", host.AudioSleepCounts().wakeMicrosMost);
+}
+
+}  // namespace
+
+namespace {
+
+// Music that plays a quiet tone while `playing` is set.
+class Hum final : public HostMusicSource {
+public:
+    std::atomic<bool> playing{false};
+    bool MusicFill(int16_t* out, uint32_t frames) override {
+        if (!playing) return false;
+        for (uint32_t i = 0; i < frames; ++i) out[i] = static_cast<int16_t>(i % 64 * 8);
+        return true;
+    }
+    bool MusicActive() const override { return playing; }
+};
+
+TEST(SdlAudioSleep, MusicKeepsTheDeviceAwakeAndOnlyMusicOffLetsItSleep) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlHost host(HostOptions{});
+    ASSERT_GE(host.AudioDeviceCount(), 1u);
+    ASSERT_TRUE(host.AudioOpen(HostAudioMapper, HostAudioFormat{}));
+    Hum hum;
+    host.AudioSetMusic(&hum);
+    hum.playing = true;
+    RunTurns(host, 1500);
+    EXPECT_EQ(host.AudioSleepCounts().sleeps, 0u) << "the device slept under the music";
+    hum.playing = false;  // the music is turned off, or held
+    RunTurns(host, 1300);
+    EXPECT_EQ(host.AudioSleepCounts().sleeps, 1u) << "without music the device did not sleep";
+    hum.playing = true;  // and back: the device wakes for it
+    RunTurns(host, 100);
+    EXPECT_EQ(host.AudioSleepCounts().wakes, 1u);
+    host.AudioSetMusic(nullptr);
 }
 
 }  // namespace

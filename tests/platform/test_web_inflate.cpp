@@ -92,6 +92,23 @@ TEST(WebInflate, RefusesWhatItCannotDecodeWithoutLeavingTheBuffers) {
     EXPECT_NE(WebInflate(out.data(), &length, nullptr, 0), WebInflateOk);
 }
 
+// A stored block carries its length twice, the second time inverted. When the
+// two disagree the block is damaged even if the data and the check value
+// behind it happen to be whole: the length cannot be trusted.
+TEST(WebInflate, RefusesAStoredBlockWhoseLengthsDisagree) {
+    const std::vector<uint8_t> raw = SheetLike(500, 5);
+    const std::vector<uint8_t> packed = Compress(raw, 0);
+    ASSERT_EQ(packed[2] & 0x07, 0x01) << "expected one final stored block";
+    std::vector<uint8_t> out(raw.size());
+    for (size_t at : {size_t(5), size_t(6)}) {  // either byte of the inverted length
+        std::vector<uint8_t> damaged = packed;
+        damaged[at] ^= 0x10;
+        size_t length = out.size();
+        EXPECT_EQ(WebInflate(out.data(), &length, damaged.data(), damaged.size()), WebInflateDamaged)
+            << "inverted length byte " << at;
+    }
+}
+
 // Flipping any byte of a stream, or cutting it anywhere, gives a result and
 // stays inside both buffers (the sanitizer build watches the accesses).
 TEST(WebInflate, SurvivesEveryFlippedByteAndEveryCut) {

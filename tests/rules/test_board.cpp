@@ -1,6 +1,10 @@
 // Board, shapes and the start of a game.
 #include "rules/board.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "rules/fits.h"
 #include "rules/game_start.h"
 #include "game_fixture.h"
@@ -71,6 +75,51 @@ TEST_F(BoardTest, RotatingAVerticalPairKeepsThePivotOnItsBox) {
     EXPECT_EQ("#... #... .... ....", ShapePicture(s));
     EXPECT_EQ(0, s.pivotX);  // now the upper box
     EXPECT_EQ(0, s.pivotY);
+}
+
+// The board cells a shape covers with its pivot box on (4, 4).
+std::set<std::pair<int, int>> CellsAboutPivot(const Shape& s) {
+    std::set<std::pair<int, int>> cells;
+    for (int x = 0; x < ShapeGrid; ++x)
+        for (int y = 0; y < ShapeGrid; ++y)
+            if (s.cells[ShapeIndex(x, y)] != 0) cells.insert({4 + x - s.pivotX, 4 + y - s.pivotY});
+    return cells;
+}
+
+TEST_F(BoardTest, APlusTurnedFourTimesStaysOnTheSameCells) {
+    Shape plus = MakeShape(0);
+    for (int i = 0; i < ShapeCellCount; ++i) plus.cells[i] = 0;
+    for (auto [x, y] : {std::pair{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}}) plus.cells[ShapeIndex(x, y)] = 1;
+    ShapeUpdateExtents(&plus);
+    ShapeFindPivot(&plus);
+    EXPECT_EQ(1, plus.pivotX);  // the centre box
+    EXPECT_EQ(1, plus.pivotY);
+    const auto cells = CellsAboutPivot(plus);
+    for (int turn = 1; turn <= 4; ++turn) {
+        ShapeRotateClockwise(&plus);
+        EXPECT_EQ(cells, CellsAboutPivot(plus)) << "after turn " << turn;
+    }
+}
+
+TEST_F(BoardTest, AShapeThatLooksTheSameAfterATurnHasNotMoved) {
+    // Every pattern of odd width and height has a cell in its very middle: whenever
+    // some turns give back the same picture (a 3 by 3 square, a ring, a line of three
+    // after a half turn, ...), the shape covers the same cells. (An even extent has
+    // no middle cell: a 2 by 2 square turns about one of its boxes.)
+    int symmetric = 0;
+    for (int p = 0; p < ShapePatternCount; ++p) {
+        Shape s = MakeShape(p);
+        if (s.width % 2 == 0 || s.height % 2 == 0) continue;
+        const std::string picture = ShapePicture(s);
+        const auto cells = CellsAboutPivot(s);
+        for (int turn = 1; turn <= 3; ++turn) {
+            ShapeRotateClockwise(&s);
+            if (ShapePicture(s) != picture) continue;
+            ++symmetric;
+            EXPECT_EQ(cells, CellsAboutPivot(s)) << "pattern " << p << " turn " << turn;
+        }
+    }
+    EXPECT_GT(symmetric, 5);
 }
 
 TEST_F(BoardTest, RotationTurnsClockwiseOnTheScreen) {

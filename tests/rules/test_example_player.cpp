@@ -1,10 +1,18 @@
 // The example player: its heuristic, its choice of dispenser and turn, and its pointer.
 #include "rules/example_player.h"
 
+#include "rules/game_play.h"
 #include "rules/move_rules.h"
 #include "game_fixture.h"
 
 namespace {
+
+// A thinking step when its delay has passed, as the example game takes them.
+bool ExampleThinkWhenDue() {
+    if (!ExampleThinkDue()) return false;
+    ExampleThinkNow();
+    return true;
+}
 
 class ExamplePlayerTest : public GameTest {
 protected:

@@ -131,7 +131,7 @@ TEST_F(FitsTest, ANewGameAsksForThePickUpTipAfterTenSecondsOfPlay) {
 
     // Only while the player plays the In Game screen.
     InfoTips[3].pending = false;
-    GameHooksInstalled.currentScreen = [] { return 1; };
+    Game.paused = true;
     CheckHints();
     EXPECT_FALSE(Pending(3));
 }

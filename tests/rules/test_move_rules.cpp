@@ -421,18 +421,18 @@ TEST_F(MoveRulesTest, TakingAndPuttingBackWaits700Milliseconds) {
     EXPECT_EQ(11, Game.held.pattern);
     EXPECT_EQ(3, Game.dispensers[4].pattern);
     EXPECT_EQ(GameSoundSwap, PlayedSounds().back());
-    EXPECT_EQ(3, Game.held.pivotX);  // #### : the rightmost box
+    EXPECT_EQ(2, Game.held.pivotX);  // #### : the right one of the two middle boxes
     EXPECT_EQ(0, Game.held.pivotY);
 }
 
-TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyOnTheInGameScreen) {
+TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyWhileTheGameIsNotPaused) {
     Game.held = MakeShape(1);
-    GameHooksInstalled.currentScreen = [] { return 1; };
+    Game.paused = true;
     RotateHeldClockwise();
     EXPECT_EQ("#... #... .... ....", ShapePicture(Game.held));
     EXPECT_TRUE(PlayedSounds().empty());
 
-    GameHooksInstalled.currentScreen = [] { return GameScreenInGame; };
+    Game.paused = false;
     RotateHeldCounterClockwise();
     EXPECT_EQ("##.. .... .... ....", ShapePicture(Game.held));
     EXPECT_EQ(1, Game.held.pivotX);  // counter-clockwise: the lower box ends on the right

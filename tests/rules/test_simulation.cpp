@@ -1,4 +1,5 @@
 // Whole example games in memory on a virtual clock, every invariant checked after every frame.
+#include "rules/game_play.h"
 #include "rules/example_player.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ protected:
         for (int frame = 0; frame < 200000 && result == ExampleFramePlaying; ++frame) {
             Advance(FrameMs);
             result = ExamplePlayFrame();
-            CheckInvariants(&shapes);
+            CheckInvariants(&shapes, result == ExampleFramePlaying);
             if (HasFatalFailure()) return {};
         }
         EXPECT_NE(ExampleFramePlaying, result);
@@ -90,9 +91,14 @@ protected:
             EXPECT_EQ(ExamplePlacementLimit + 1, Game.shapesPlaced);
         }
 
-        // The end of the game: the board dissolves and its points come in.
-        Outcome out{result, 0, Game.shapesPlaced, 0, BoardPicture()};
-        WipeBoard();
+        // The end of the game: the board dissolves (the end began the wipe,
+        // which keeps each cell's content as it fades) and its points come in.
+        EXPECT_TRUE(Game.ended);
+        std::vector<std::string> before = BoardPicture();
+        for (int y = 0; y < BoardSize; ++y)
+            for (int x = 0; x < BoardSize; ++x)
+                if (BoardAt(x, y).content == CellEmpty) before[y][x] = ".123456XB"[BoardAt(x, y).removedContent];
+        Outcome out{result, 0, Game.shapesPlaced, 0, before};
         // Bombs caught in the wipe restart their neighbours' countdowns, so
         // the wipe may outlast the two seconds of the closing message.
         for (int step = 0; step < 200; ++step) {

@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/files.h"
+#include "scene/screen_ids.h"
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "rules/board.h"

@@ -36,8 +36,8 @@ protected:
         SceneTest::SetUp();
         InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
         GameHooksInstalled.playEffect = RecordSound;
-        RegisterScreen(ScreenGameOver, GameOverEnter, NoRun);
-        RegisterScreen(ScreenChooseLevel, ChooseLevelEnter, NoRun);
+        RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
+        RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
         Sounds.clear();
         GameOverEntered = ChooseLevelEntered = ExampleEndedCalls = 0;
         // Menu button images, so that buttons are drawn and can be hot.
@@ -56,7 +56,7 @@ protected:
     // One play frame 23 ms after the last.
     void Frame() {
         Advance(23);
-        if (Screens.run[Screens.currentScreen]) Screens.run[Screens.currentScreen]();
+        RunScreenFrame();
     }
 
     void Frames(int n) {
@@ -189,7 +189,7 @@ TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
         EXPECT_EQ(Game.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
     }
     EXPECT_EQ(Game.playTicks, 15) << "play time counts on the In Game screen";
-    Screens.currentScreen = ScreenPaused;
+    Game.paused = true;
     GameStep();
     EXPECT_EQ(Game.playTicks, 15);
 }
@@ -210,7 +210,7 @@ TEST_F(InGameScreensTest, TheDealsOfASeedDoNotDependOnTheFramesDrawn) {
         auto runUntil = [&](uint32_t t) {
             while (NowMs() < t) {
                 Advance(frameMs);
-                Screens.run[Screens.currentScreen]();
+                Screens.screens[Screens.currentScreen].run();
             }
         };
         runUntil(9000);
@@ -235,23 +235,28 @@ TEST_F(InGameScreensTest, DrawingNeverTouchesTheGamesGenerator) {
     StartEasyGame();
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; y += 2) BoardAt(x, y).content = static_cast<int8_t>(1 + (x + y) % 6);
-    const Rng game = Game.rng;
     const Rng ornaments = *SceneOrnamentRng();
+    // Paused, the game's own time runs the board's animations only.
+    Screens.currentScreen = ScreenPaused;
+    PauseBegin();
+    const Rng game = Game.rng;
+    for (int i = 0; i < 300; ++i) {
+        Advance(16);
+        DrawPausedBoard();
+    }
+    bool covered = false;
+    for (uint8_t state : Game.pauseCellState) covered |= state != 2;
+    EXPECT_TRUE(covered) << "the pause cover changed some cells";
+    Screens.currentScreen = ScreenInGame;
     bool sparkled = false;
     for (int i = 0; i < 3000; ++i) {
         Advance(16);
         DrawGameScene();
         sparkled |= Game.sparkleX >= 0;
     }
-    Screens.currentScreen = ScreenPaused;
-    PauseBegin();
-    for (int i = 0; i < 300; ++i) DrawPausedBoard();
     EXPECT_EQ(0, std::memcmp(&game, &Game.rng, sizeof game));
     EXPECT_NE(0, std::memcmp(&ornaments, SceneOrnamentRng(), sizeof ornaments));
     EXPECT_TRUE(sparkled);
-    bool covered = false;
-    for (uint8_t state : Game.pauseCellState) covered |= state != 2;
-    EXPECT_TRUE(covered) << "the pause cover changed some cells";
 }
 
 TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) {

@@ -2,6 +2,7 @@
 // room, never acts twice for one press, and hands over to the pointer without losing the shape.
 #include <vector>
 
+#include "rules/game_play.h"
 #include "rules/move_rules.h"
 #include "scene/keyboard_play.h"
 #include "scene_fixture.h"
@@ -95,6 +96,43 @@ TEST_F(KeyboardPlayTest, TheCarriedShapeStaysOnTheBoardAtEveryEdgeAndThroughTurn
     Tap(0x26);
     EXPECT_TRUE(Cursor.onGrid);
     EXPECT_TRUE(Game.held.present);
+}
+
+// Each of the keys 1 to 5, on the main keys and on the numeric pad, takes the shape of its
+// own dispenser and no other, with every dispenser full.
+TEST_F(KeyboardPlayTest, EachDigitKeyTakesItsOwnDispenser) {
+    for (uint32_t firstKey : {uint32_t('1'), uint32_t(0x61)}) {  // '1' and the pad's 1
+        for (int k = 0; k < 5; ++k) {
+            for (int d = 0; d < 5; ++d) {
+                PutInDispenser(d);
+                Game.dispensers[d].colour = static_cast<int8_t>(d);
+            }
+            Advance(1000);
+            Tap(firstKey + static_cast<uint32_t>(k));
+            ASSERT_TRUE(Game.held.present) << "key " << k + 1 << " of " << firstKey;
+            EXPECT_EQ(Game.held.colour, k) << "key " << k + 1 << " took the wrong shape";
+            for (int d = 0; d < 5; ++d)
+                EXPECT_EQ(Game.dispensers[d].present, d != k) << "key " << k + 1 << ", dispenser " << d + 1;
+            Game.held.present = false;
+        }
+    }
+    // Walking the strip (the arrows, as the pad's d-pad sends them) and Return (the pad's A)
+    // takes the dispenser the cursor stands on.
+    for (int k = 0; k < 5; ++k) {
+        KeyboardPlayReset();
+        for (int d = 0; d < 5; ++d) {
+            PutInDispenser(d);
+            Game.dispensers[d].colour = static_cast<int8_t>(d);
+        }
+        Advance(1000);
+        Tap(0x0D);  // the first Return shows the cursor on the strip
+        for (int i = 0; i < 5; ++i) Tap(0x25);
+        for (int i = 0; i < (k == 4 ? 7 : k); ++i) Tap(0x27);  // past the last one stays on it
+        Tap(0x0D);
+        ASSERT_TRUE(Game.held.present) << "strip place " << k + 1;
+        EXPECT_EQ(Game.held.colour, k) << "strip place " << k + 1 << " took the wrong shape";
+        Game.held.present = false;
+    }
 }
 
 TEST_F(KeyboardPlayTest, PutBackFindsRoomOrRefuses) {

@@ -170,6 +170,30 @@ TEST_F(LandingPreviewTest, PromisedLinesAndSquaresAreTheCellsThePlacementRemoves
     }
 }
 
+// A bomb set next to a bomb blasts the 5 by 5 squares round both before lines are counted: a
+// row it completes but the blast breaks is neither promised nor removed, and its cells outside
+// the blast stay on the board.
+TEST_F(LandingPreviewTest, ABlastThatBreaksTheRowItCompletesPromisesNoRow) {
+    const char* const board[9] = {"000000000", "000000000", "000000000", "000000000", "000000000",
+                                  "000000000", "000000000", "000080000", "111101111"};
+    Game = GameSession{};
+    Board(board);
+    Hold(0, 0, 0);
+    for (int8_t& c : Game.held.cells)
+        if (c) c = CellBomb;
+    const int x0 = 4 - Game.held.pivotX, y0 = 8 - Game.held.pivotY;
+    const LandingPreview p = LandingPreviewAt(Game.held, x0, y0);
+    ASSERT_TRUE(p.fits);
+    EXPECT_EQ(p.rows, 0) << "row 8 is blasted apart before it is counted";
+    EXPECT_EQ(p.columns, 0);
+    ASSERT_TRUE(PlaceHeldShape(x0, y0));
+    for (int x : {0, 1, 7, 8}) {
+        const BoardCell& cell = Game.board.cells[BoardIndex(x, 8)];
+        EXPECT_EQ(cell.content, 1) << "cell " << x << " of row 8 stays";
+        EXPECT_EQ(cell.removedContent, 0) << "cell " << x << " of row 8 is not removed";
+    }
+}
+
 TEST_F(LandingPreviewTest, DrawnOnlyWhereItFitsAndWhileTheOptionIsOn) {
     RegisterInGameTouchRegions();
     Hold(0, 0, 0);

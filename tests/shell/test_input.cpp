@@ -113,12 +113,6 @@ TEST_F(InputTest, PointerPressAndRelease) {
     EXPECT_EQ(c.type, InputRelease);
     EXPECT_EQ(c.duration, 160);
     EXPECT_EQ(PopPointerEvent().type, InputNone);
-    SynthesizeClick(0, 5, 6);
-    EXPECT_EQ(PopPointerEvent().type, InputPress);
-    const InputEvent r = PopPointerEvent();
-    EXPECT_EQ(r.type, InputRelease);
-    EXPECT_EQ(r.duration, 1);
-    EXPECT_EQ(r.x, 5);
 }
 
 TEST_F(InputTest, LineEditor) {
@@ -127,24 +121,19 @@ TEST_F(InputTest, LineEditor) {
         const char* typed;
         int maximum;
         const char* text;
-        bool goesOn;
-        int leftQueued;
+        bool goesOn;  // after the last character
     } cases[] = {
-        {"", "abc", 10, "abc", true, 0},      {"ab", "\x08", 10, "a", true, 0},
-        {"ab", "=", 10, "a", true, 0},        {"ab", "\\", 10, "a", true, 0},
-        {"", "\x08x", 10, "x", true, 0},      {"abc", "de", 4, "abcd", true, 0},
-        {"ab", "c\rde", 10, "abc", false, 2}, {"", "\x01\x1f\xe9", 10, "\xc3\xa9", true, 0},
+        {"", "abc", 10, "abc", true},    {"ab", "\x08", 10, "a", true},          {"ab", "=", 10, "a", true},
+        {"ab", "\\", 10, "a", true},     {"", "\x08x", 10, "x", true},           {"abc", "de", 4, "abcd", true},
+        {"ab", "c\r", 10, "abc", false}, {"", "\x01\x1f\xe9", 10, "\xc3\xa9", true},
     };
     for (const auto& c : cases) {
-        ClearCharEvents();
         char text[16];
         std::strcpy(text, c.start);
-        for (const char* p = c.typed; *p; ++p) OnChar(static_cast<uint8_t>(*p));
-        EXPECT_EQ(EditTextFromChars(text, c.maximum), c.goesOn) << c.typed;
+        bool goesOn = true;
+        for (const char* p = c.typed; *p; ++p) goesOn = EditTextChar(text, c.maximum, static_cast<uint8_t>(*p));
+        EXPECT_EQ(goesOn, c.goesOn) << c.typed;
         EXPECT_STREQ(text, c.text) << c.typed;
-        int left = 0;
-        while (PopChar()) ++left;
-        EXPECT_EQ(left, c.leftQueued) << c.typed;
     }
 }
 
@@ -161,15 +150,13 @@ TEST_F(InputTest, LineEditorKeepsUtf8Characters) {
         {"\xD0\x96", {0x8}, 10, ""},                                        // Ж deleted whole
         {"a\xE2\x82\xAC", {0x8, 'b'}, 10, "ab"},                            // € deleted whole
         {"", {0xE9, 0xE9, 0xE9}, 2, "\xC3\xA9\xC3\xA9"},                      // two characters
-        {"", {0x85, 0x9F, 0x7F, 0x1F600}, 10, "\xF0\x9F\x98\x80"},              // C1 and DEL dropped
+        {"", {0x85, 0x9F, 0x7F, 0xD800, 0x110000, 0x1F600}, 10, "\xF0\x9F\x98\x80"},  // no controls
         {"\xFF", {0x8}, 10, ""},                                             // a bad byte deletes as one
     };
     for (const auto& c : cases) {
-        ClearCharEvents();
         char text[4 * 10 + 1];
         std::strcpy(text, c.start);
-        for (uint32_t ch : c.typed) OnChar(ch);
-        EXPECT_TRUE(EditTextFromChars(text, c.maximum));
+        for (uint32_t ch : c.typed) EXPECT_TRUE(EditTextChar(text, c.maximum, ch));
         EXPECT_STREQ(text, c.text) << c.start;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/input.h"
+#include "scene/screen_ids.h"
 #include "ui/screen_manager.h"
 
 // Empties the input state, allocates 120 touch regions (the caller frees them with TouchRegionsFree),

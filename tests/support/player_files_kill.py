@@ -17,7 +17,11 @@ close (config.xml). After every kill:
   lower than before;
 - zentback.dat is either absent or a whole sealed 1000-byte game;
 - a restart loads them all: it says nothing on standard error and sets nothing aside.
-Prints one line per loss and a summary; exits 1 when anything was lost.
+A test that kills a program which never saves would lose nothing and show nothing, so both
+modes also check that the run really saves (a whole run leaves the new high score, one more
+play and the changed option, and writes every kind of file) and that the kills really land
+(the game was still running when it was killed, and in each-call mode killed by the call).
+Prints one line per loss and a summary; exits 1 when anything was lost or nothing was shown.
 """
 import os
 import random
@@ -113,6 +117,19 @@ class Folder:
             raise Loss("a restart set aside " + ", ".join(aside))
 
 
+    def check_whole_run(self, before):
+        """Raises Loss unless an uncut run saved what its script asks for: the new high score
+        "Kit", one more play and the Sound option it turned on."""
+        entries, plays = before
+        now = self.state()
+        if not any(e[1] == "Kit" for e in now[0]):
+            raise Loss("a whole run left no new high score in scores.khs: the game did not save it")
+        if now[1] != plays + 1:
+            raise Loss("a whole run left %d plays in config.xml, not %d" % (now[1], plays + 1))
+        if read_config(self.config).get("SoundVolume") == "Off":
+            raise Loss("a whole run did not save the Sound option it turned on")
+
+
 def write_script(data, work):
     name_lines, end = checks.type_name(data, 16000, 300, "Kit")
     script = os.path.join(work, "run.txt")
@@ -129,19 +146,33 @@ def write_script(data, work):
 def kill_at_random(zentile, game, command, kills, seed):
     rng = random.Random(seed)
     # How long one whole run takes here: the kills fall anywhere in it.
-    started = time.monotonic()
-    subprocess.run(command, check=True, stderr=subprocess.DEVNULL)
-    whole = time.monotonic() - started
-    game.reset()
-    losses = 0
+    # The shorter of two runs: the first one pays for a cold start (much more so under the
+    # sanitizers), and kills timed by it would mostly fall after the later runs had ended.
+    whole = None
+    for _ in range(2):
+        before = game.state()
+        started = time.monotonic()
+        subprocess.run(command, check=True, stderr=subprocess.DEVNULL)
+        elapsed = time.monotonic() - started
+        whole = elapsed if whole is None else min(whole, elapsed)
+        try:
+            game.check_whole_run(before)
+        except Loss as loss:
+            print("the whole run: %s" % loss)
+            return 1
+        game.reset()
+    losses = landed = changed = 0
     for k in range(kills):
         before = game.state()
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(rng.uniform(0, whole * 1.2))
+        running = process.poll() is None
         process.send_signal(signal.SIGKILL)
         process.wait()
+        landed += running and process.returncode == -signal.SIGKILL
         try:
             game.check(zentile, before)
+            changed += game.state() != before
         except Loss as loss:
             losses += 1
             print("kill %d: %s" % (k + 1, loss))
@@ -155,7 +186,12 @@ def kill_at_random(zentile, game, command, kills, seed):
                 seed_scores(game.scores)
         except Loss:
             game.reset()
-    print("%d kills at random moments (seed %d, a whole run %.0f ms): %d losses" % (kills, seed, whole * 1000, losses))
+    print("%d kills at random moments (seed %d, a whole run %.0f ms): %d landed while the game ran, "
+          "%d after it had saved something, %d losses" % (kills, seed, whole * 1000, landed, changed, losses))
+    # The instants are spread over 1.2 runs: most kills land in a run, and some after a save.
+    if kills >= 10 and (landed < kills / 3 or changed == 0):
+        print("too few kills landed in a run that saved: this test showed nothing")
+        return losses + 1
     return losses
 
 
@@ -173,31 +209,47 @@ def kill_in_each_call(zentile, game, command, work):
     # One whole run under strace counts the calls of each kind.
     log = os.path.join(work, "calls.txt")
     env = untraced_leak_checks()
+    before = game.state()
     subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(SAVE_CALLS)] + command,
                    check=True, stderr=subprocess.DEVNULL, env=env)
+    try:
+        game.check_whole_run(before)
+    except Loss as loss:
+        print("the whole run: %s" % loss)
+        return 1
     counts = {c: 0 for c in SAVE_CALLS}
+    renamed = set()
     for line in open(log):
         words = line.split(None, 1)
         call = words[1].split("(", 1)[0] if len(words) == 2 else ""
         if call in counts:
             counts[call] += 1
-    losses = kills = 0
+        if call == "rename" and "= 0" in line:
+            renamed.update(n for n in ("scores.khs\"", "config.xml\"", "zentback.dat\"") if line.count(n) == 1)
+    if len(renamed) != 3:
+        print("a whole run replaced only %s: not every kind of player file was saved" % sorted(renamed))
+        return 1
+    losses = kills = missed = 0
     for call in SAVE_CALLS:
         for n in range(1, counts[call] + 1):
             game.reset()
             before = game.state()
-            subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=" + call,
-                            "-e", "inject=%s:signal=KILL:when=%d" % (call, n)] + command,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+            run = subprocess.run(["strace", "-f", "-qq", "-o", os.devnull, "-e", "trace=" + call,
+                                  "-e", "inject=%s:signal=KILL:when=%d" % (call, n)] + command,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
             kills += 1
+            # strace ends with the signal that ended the game: anything else means no kill landed.
+            if run.returncode != -signal.SIGKILL:
+                missed += 1
+                print("the kill on %s call %d did not land (status %d)" % (call, n, run.returncode))
             try:
                 game.check(zentile, before)
             except Loss as loss:
                 losses += 1
                 print("kill on %s call %d: %s" % (call, n, loss))
-    print("%d kills, one on entering each %s call of a run (%s): %d losses" % (
-        kills, ", ".join(SAVE_CALLS), ", ".join("%d %s" % (counts[c], c) for c in SAVE_CALLS), losses))
-    return losses
+    print("%d kills, one on entering each %s call of a run (%s): %d did not land, %d losses" % (
+        kills, ", ".join(SAVE_CALLS), ", ".join("%d %s" % (counts[c], c) for c in SAVE_CALLS), missed, losses))
+    return losses + missed
 
 
 def main(argv):

@@ -1,9 +1,11 @@
 // The built sound archive through the game's loader: the thirteen effects,
-// their format, length and loudness, and our ADPCM encoder against the decoder.
+// their format, length and loudness, the music's loudness, and our ADPCM
+// encoder against the decoder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "assetgen/assetgen.h"
@@ -14,7 +16,9 @@
 #include "core/platform_services.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "sound/music.h"
 #include "sound/sound.h"
+#include "sound/vorbis_stream.h"
 #include "support/sound_reset.h"
 #include "tools/data_reader.h"
 
@@ -91,18 +95,6 @@ protected:
     HeadlessHost host;
 };
 
-// The loudest 40 ms of a sound, as an RMS fraction of full scale.
-double LoudestRms(const std::vector<int16_t>& s) {
-    const size_t window = 882;
-    double sum = 0, best = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        sum += double(s[i]) * s[i];
-        if (i >= window) sum -= double(s[i - window]) * s[i - window];
-        best = std::max(best, std::sqrt(std::max(sum, 0.0) / window) / 32768.0);
-    }
-    return best;
-}
-
 }  // namespace
 
 TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
@@ -115,7 +107,6 @@ TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
 
     ASSERT_EQ(SoundLoadGameSounds(), GameSoundCount);
     int adpcm = 0, pcm = 0;
-    double quietest = 1, loudest = 0;
     for (int sound = 0; sound < GameSoundCount; ++sound) {
         const char* name = GameSoundFile(sound);
         SCOPED_TRACE(name);
@@ -134,17 +125,13 @@ TEST_F(ShippedSounds, ArchiveHoldsTheThirteenEffectsInOneFamily) {
         bool mayBeLong = sound == GameSoundExplode || sound == GameSoundBlockClear;
         EXPECT_LT(seconds, quick ? 0.6 : mayBeLong ? 1.0 : 0.8);
         EXPECT_EQ(slot.duration, 0u) << "blocks the next sound";
-        double rms = LoudestRms(samples);
-        quietest = std::min(quietest, rms);
-        loudest = std::max(loudest, rms);
         int peak = 0;
         for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
         EXPECT_LT(peak, 32000) << "clipped";
     }
     EXPECT_GE(adpcm, 4);
     EXPECT_GE(pcm, 1);
-    // One loudness: within about 4 dB of each other.
-    EXPECT_LT(loudest / quietest, 1.6) << "quietest " << quietest << ", loudest " << loudest;
+    // Their loudness: EffectsShareOneLoudnessAndTheMusicSitsBelowThem.
 }
 
 TEST_F(ShippedSounds, AdpcmEncoderRoundTripsAToneThroughTheLoader) {
@@ -189,4 +176,53 @@ TEST(Sounds, ArchiveWriterLaysOutTheDirectory) {
                                 0, 0, 0, 3, 0, 0, 0, 0, 'a', '.', 'w', 'a', 'v', 0,  // size, offset, name
                                 0, 0, 0, 2, 0, 0, 0, 3, 'b', 'b', '.', 'w', 'a', 'v', 0, 1, 2, 3, 4, 5};
     EXPECT_EQ(bytes, std::vector<uint8_t>(expected, expected + sizeof expected));
+}
+
+namespace {
+
+// A whole music file decoded through the game's own stream, once round.
+std::vector<int16_t> DecodedMusic(const std::vector<uint8_t>& file, uint32_t* rate) {
+    std::vector<uint8_t> work(VorbisWorkBytes);
+    VorbisStream stream;
+    const char* failure = nullptr;
+    if (!VorbisOpen(&stream, file.data(), static_cast<uint32_t>(file.size()), work.data(), &failure)) return {};
+    std::vector<int16_t> samples(stream.length);
+    samples.resize(VorbisRead(&stream, samples.data(), stream.length));
+    *rate = stream.sampleRate;
+    VorbisClose(&stream);
+    return samples;
+}
+
+}  // namespace
+
+// The loudness table of every effect and piece as shipped (BS.1770 weighting;
+// effects over their active part, music gated over the whole loop), printed,
+// with the rules it keeps: the effects within 3 dB of each other, and the
+// music a few dB below them at the same volume step (both channels scale
+// their samples by the step alike).
+TEST_F(ShippedSounds, EffectsShareOneLoudnessAndTheMusicSitsBelowThem) {
+    ASSERT_EQ(SoundLoadGameSounds(), GameSoundCount);
+    double quietest = 100, loudest = -100, sum = 0;
+    std::printf("%-16s %8s\n", "sound", "LUFS");
+    for (int sound = 0; sound < GameSoundCount; ++sound) {
+        const double l = LoudnessOfSound(SlotSamples(sound), 22050);
+        std::printf("%-16s %8.1f\n", GameSoundFile(sound), l);
+        quietest = std::min(quietest, l);
+        loudest = std::max(loudest, l);
+        sum += l;
+    }
+    const double effects = sum / static_cast<double>(GameSoundCount);
+    EXPECT_LE(loudest - quietest, 3.0) << "the effects spread over " << loudest - quietest << " dB";
+    for (int piece = 0; piece < MusicPieceCount; ++piece) {
+        SCOPED_TRACE(MusicFile(piece));
+        uint32_t rate = 0;
+        const std::vector<int16_t> samples = DecodedMusic(ReadFile(DataPath(MusicFile(piece))), &rate);
+        ASSERT_FALSE(samples.empty());
+        const double l = LoudnessOfLoop(samples, static_cast<int>(rate));
+        std::printf("%-16s %8.1f  (%.0f s at %u Hz)\n", MusicFile(piece), l, samples.size() / double(rate), rate);
+        EXPECT_GE(samples.size() / double(rate), 60.0);
+        EXPECT_LE(samples.size() / double(rate), 180.0);
+        EXPECT_LT(l, effects - 3.0) << "music not below the effects (" << effects << " LUFS)";
+        EXPECT_GT(l, effects - 12.0) << "music lost under the effects (" << effects << " LUFS)";
+    }
 }

@@ -193,15 +193,14 @@ TEST_F(ButtonTest, KeyboardSelection) {
     // The selected face gets a white glow through its alpha at 30 percent: a = 255 - 178.
     EXPECT_EQ(At(17, 15), ColourFromRGB(208, 209, 208));
     EXPECT_EQ(At(16, 0), face[0]);  // the others are plain
-    // Return (either index) clicks pointer button 0 at (0, 0).
+    // Return (either index) presses the selection: the screen learns it from ButtonPressed,
+    // once, and nothing is put into the pointer queue.
     for (int key : {int(KeyReturn), int(KeyReturnAlt)}) {
-        ClearPointerEvents();
         ImageFill(0, ColourBlue, 0);
-        UpdateButtonsWith(style, 0, 0, key, true);
-        const InputEvent press = PopPointerEvent(), release = PopPointerEvent();
-        EXPECT_EQ(press.type, InputPress);
-        EXPECT_EQ(release.type, InputRelease);
-        EXPECT_EQ(release.code, 0);
+        const int hot = UpdateButtonsWith(style, 0, 0, key, true);
+        EXPECT_EQ(PopPointerEvent().type, InputNone);
+        EXPECT_EQ(ButtonPressed(hot, InputEvent{}), 1);
+        EXPECT_EQ(ButtonPressed(hot, InputEvent{}), -1);
     }
     // With no button that qualifies, the selection stays none.
     ClearAllButtons();
@@ -210,6 +209,31 @@ TEST_F(ButtonTest, KeyboardSelection) {
     EXPECT_EQ(Buttons.selected, MenuButtonNone);
     ButtonSelectionKey(style, KeyUp, true);
     EXPECT_EQ(Buttons.selected, MenuButtonNone);
+}
+
+TEST(ButtonPressedTest, AKeysPressOrTheStylusReleaseOverTheHotButton) {
+    ClearAllButtons();
+    SetMenuButton(2, 50, 50, 3, "Go", 1);
+    InputEvent release;
+    release.type = InputRelease;
+    release.code = 0;
+    InputEvent press = release;
+    press.type = InputPress;
+    InputEvent right = release;
+    right.code = 1;
+    const struct {
+        int hot;
+        InputEvent event;
+        int pressed;
+    } cases[] = {{2, release, 2}, {-1, release, -1}, {2, press, -1}, {2, right, -1}, {2, InputEvent{}, -1}};
+    for (const auto& c : cases) EXPECT_EQ(ButtonPressed(c.hot, c.event), c.pressed) << c.hot << " " << c.event.type;
+    // A key's press comes first, whatever the pointer did, and only once; a switch drops it.
+    Buttons.activated = 2;
+    EXPECT_EQ(ButtonPressed(-1, release), 2);
+    EXPECT_EQ(ButtonPressed(-1, release), -1);
+    Buttons.activated = 2;
+    ClearAllButtons();
+    EXPECT_EQ(ButtonPressed(-1, InputEvent{}), -1);
 }
 
 TEST_F(ButtonTest, SelectionOffDiscardsKeys) {
@@ -256,10 +280,8 @@ protected:
         UpdateButtons();
         return hot;
     }
-    bool Clicked() {
-        const InputEvent press = PopPointerEvent(), release = PopPointerEvent();
-        return press.type == InputPress && release.type == InputRelease && release.code == 0;
-    }
+    // Whether the last key pressed a button (and the pointer queue stayed empty).
+    bool Clicked() { return PopPointerEvent().type == InputNone && ButtonPressed(-1, InputEvent{}) >= 0; }
 };
 
 TEST_F(DesktopSelectionTest, TabWalksTheScreenTopToBottomLeftToRight) {

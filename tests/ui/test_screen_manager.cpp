@@ -13,6 +13,9 @@
 
 namespace {
 
+// The screens these tests register, under the game's numbers for them.
+enum : int { TestInGame = 0, TestPaused = 1, TestTitle = 4 };
+
 std::vector<std::string> calls;
 bool titleAccepts = true;
 bool pausedAccepts = true;
@@ -41,10 +44,10 @@ protected:
         TouchRegionsFree();
         calls.clear();
         titleAccepts = pausedAccepts = true;
-        RegisterScreen(ScreenTitle, EnterTitle, RunTitle);
-        RegisterScreen(ScreenInGame, EnterGame, RunGame);
-        RegisterScreen(ScreenPaused, EnterPaused, nullptr);
-        RegisterScreen(ScreenCount, EnterGame, RunGame);  // ignored
+        ASSERT_TRUE(RegisterScreen(TestTitle, {"Title", EnterTitle, RunTitle, [] { calls.push_back("left title"); }}));
+        ASSERT_TRUE(RegisterScreen(TestInGame, {"In Game", EnterGame, RunGame}));
+        ASSERT_TRUE(RegisterScreen(TestPaused, {"Paused Mode", EnterPaused, nullptr}));
+        SetCurrentScreen(TestTitle);
     }
     void TearDown() override {
         TouchRegionsFree();
@@ -58,6 +61,9 @@ protected:
         titleColour = ColourFromRGB(255, 0, 0);
         gameColour = ColourFromRGB(0, 0, 255);
     }
+    static bool SwitchInGame(uint8_t a) { return SwitchScreen(TestInGame, a, false); }
+    static bool SwitchPaused(uint8_t a) { return SwitchScreen(TestPaused, a, true); }
+    static bool SwitchTitle(uint8_t a) { return SwitchScreen(TestTitle, a, false); }
     static uint8_t Red(Colour c) { return static_cast<uint8_t>((c >> 8) & 0xF8); }
     static uint8_t Blue(Colour c) { return static_cast<uint8_t>((c << 3) & 0xFF); }
 };
@@ -72,10 +78,10 @@ TEST_F(ScreenManagerTest, SwitchClearsInputAndButtonsThenEnters) {
     OnChar('x');
     OnKeyDown(0x41);
     OnPointerDown(0);
-    EXPECT_TRUE(SwitchScreen(ScreenInGame, 7, false));
-    EXPECT_EQ(calls, std::vector<std::string>{"game 7"});
-    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
-    EXPECT_EQ(Screens.previousScreen, ScreenTitle);
+    EXPECT_TRUE(SwitchScreen(TestInGame, 7, false));
+    EXPECT_EQ(calls, (std::vector<std::string>{"game 7", "left title"}));
+    EXPECT_EQ(Screens.currentScreen, TestInGame);
+    EXPECT_EQ(Screens.previousScreen, TestTitle);
     EXPECT_EQ(PopKeyEvent().type, InputNone);
     EXPECT_EQ(PopPointerEvent().type, InputNone);
     EXPECT_EQ(PopChar(), 'x');         // characters stay
@@ -87,30 +93,30 @@ TEST_F(ScreenManagerTest, SwitchClearsInputAndButtonsThenEnters) {
     SetMenuButton(1, 50, 50, 3, "Back", 1);
     OnKeyDown(0x42);
     EXPECT_FALSE(SwitchScreen(5, 0, false));
-    EXPECT_FALSE(SwitchScreen(ScreenCount, 0, false));
-    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_FALSE(SwitchScreen(ScreenCapacity, 0, false));
+    EXPECT_EQ(Screens.currentScreen, TestInGame);
     EXPECT_FALSE(Buttons.button[1].active);
     EXPECT_EQ(PopKeyEvent().type, InputNone);
 }
 
 TEST_F(ScreenManagerTest, RefusedSwitchStaysButForgetsWhereItCameFrom) {
-    SwitchToInGame(0);
+    SwitchInGame(0);
     pausedAccepts = false;
-    EXPECT_TRUE(SwitchToPaused(3));
-    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
-    EXPECT_EQ(Screens.previousScreen, ScreenInGame);
+    EXPECT_TRUE(SwitchPaused(3));
+    EXPECT_EQ(Screens.currentScreen, TestInGame);
+    EXPECT_EQ(Screens.previousScreen, TestInGame);
     // Without may-refuse the same answer still switches.
-    EXPECT_TRUE(SwitchScreen(ScreenPaused, 4, false));
-    EXPECT_EQ(Screens.currentScreen, ScreenPaused);
+    EXPECT_TRUE(SwitchScreen(TestPaused, 4, false));
+    EXPECT_EQ(Screens.currentScreen, TestPaused);
 }
 
 TEST_F(ScreenManagerTest, SwitchBackUsesTheLastArgument) {
-    SwitchToTitle(0);
-    SwitchToInGame(9);
+    SwitchTitle(0);
+    SwitchInGame(9);
     EXPECT_TRUE(SwitchBack());
-    EXPECT_EQ(Screens.currentScreen, ScreenTitle);
+    EXPECT_EQ(Screens.currentScreen, TestTitle);
     EXPECT_EQ(calls.back(), "title 9");
-    EXPECT_EQ(Screens.previousScreen, ScreenInGame);
+    EXPECT_EQ(Screens.previousScreen, TestInGame);
 }
 
 TEST_F(ScreenManagerTest, FirstScreenFadesInFromBlackOverFifteenFrames) {
@@ -137,7 +143,7 @@ TEST_F(ScreenManagerTest, FadeRequestedWithASwitchCapturesTheOldScreen) {
     Screens.fadeCounter = 0;
     RunScreenFrame();  // the title, red
     RequestFade();
-    SwitchToInGame(0);
+    SwitchInGame(0);
     RunScreenFrame();  // the game draws blue, then the capture takes what is in the back buffer
     EXPECT_EQ(ImagePixels16(3)[0], gameColour);
     EXPECT_EQ(Screens.fadeCounter, ScreenFadeFrames);
@@ -149,17 +155,16 @@ TEST_F(ScreenManagerTest, FadeRequestFromTheOldRunHandlerShowsItsLastPicture) {
     Screens.fadeCounter = 0;
     static bool leave;
     leave = true;
-    RegisterScreen(ScreenTitle, EnterTitle, [] {
+    Screens.screens[TestTitle].run = [] {
         ImageFill(0, titleColour, 0);
         if (leave) {
             leave = false;
             RequestFade();
-            SwitchToInGame(0);
+            SwitchScreen(TestInGame, 0, false);
         }
-    });
-    SetCurrentScreen(ScreenTitle);
+    };
     RunScreenFrame();
-    EXPECT_EQ(Screens.currentScreen, ScreenInGame);
+    EXPECT_EQ(Screens.currentScreen, TestInGame);
     EXPECT_EQ(ImagePixels16(0)[0], titleColour);  // this frame still shows the old screen
     EXPECT_EQ(ImagePixels16(3)[0], titleColour);
     RunScreenFrame();  // the captured title is blended over the game at 10 %
@@ -190,8 +195,43 @@ TEST_F(ScreenManagerTest, SettersIgnoreIndicesOutOfRange) {
     SetManagerSound(4, 6);
     EXPECT_EQ(Screens.soundIds[4], 6);
     EXPECT_EQ(Screens.imageIds[0], 0);
-    SetCurrentScreen(ScreenCount);
+    SetCurrentScreen(ScreenNone);
     RunScreenFrame();  // runs no handler
-    EXPECT_STREQ(ScreenName(8), "GameOver");
-    EXPECT_STREQ(ScreenName(10), "");
+}
+
+TEST_F(ScreenManagerTest, ScreensRegisterOnceUnderTheirNumberAndName) {
+    struct Case {
+        int id;
+        ScreenRecord screen;
+        const char* why;
+    };
+    const Case refused[] = {
+        {TestTitle, {"Another", EnterTitle, RunTitle}, "number taken"},
+        {9, {"Title", EnterTitle, RunTitle}, "name taken"},
+        {9, {"", EnterTitle, RunTitle}, "no name"},
+        {9, {nullptr, EnterTitle, RunTitle}, "no name"},
+        {9, {"Nine", nullptr, RunTitle}, "no enter"},
+        {-1, {"Nine", EnterTitle, RunTitle}, "number out of range"},
+        {ScreenCapacity, {"Nine", EnterTitle, RunTitle}, "number out of range"},
+    };
+    for (const Case& c : refused) EXPECT_FALSE(RegisterScreen(c.id, c.screen)) << c.why;
+    EXPECT_STREQ(ScreenName(TestTitle), "Title");
+    EXPECT_STREQ(ScreenName(9), "");
+    EXPECT_STREQ(ScreenName(ScreenNone), "");
+    EXPECT_EQ(ScreenNamed("Paused Mode"), TestPaused);
+    EXPECT_EQ(ScreenNamed("Nine"), -1);
+    EXPECT_EQ(ScreenNamed(nullptr), -1);
+    EXPECT_TRUE(RegisterScreen(ScreenCapacity - 1, {"Last", EnterGame, nullptr}));
+    EXPECT_EQ(ScreenNamed("Last"), ScreenCapacity - 1);
+}
+
+TEST_F(ScreenManagerTest, LeaveRunsOnceTheNextScreenHasTakenOver) {
+    EXPECT_TRUE(SwitchTitle(1));  // to itself: not left
+    EXPECT_TRUE(SwitchInGame(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"title 1", "game 2", "left title"}));
+    calls.clear();
+    SwitchTitle(0);
+    pausedAccepts = false;
+    EXPECT_TRUE(SwitchPaused(0));  // refused: the title stays and is not left
+    EXPECT_EQ(calls, (std::vector<std::string>{"title 0", "paused 0"}));
 }

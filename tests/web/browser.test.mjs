@@ -20,9 +20,11 @@ after(async () => { await server.close(); });
 const Skip = [120, 185], Play = [120, 124], Options = [120, 185], Continue = [120, 52];
 const Easy = [120, 62], Hard = [120, 104], Dispenser = [120, 293], Cell = [120, 159];
 const MenuSave = [120, 144], MenuQuit = [120, 216], Sound = [120, 62], Back = [120, 286];
-const ScreenInGame = 0, ScreenInGameMenu = 2, ScreenTitle = 4, ScreenOptions = 10, ScreenGameOver = 8;
+// Screens by the names the state dump gives them.
+const ScreenInGame = 'In Game', ScreenInGameMenu = 'In-Game Menu', ScreenTitle = 'Title', ScreenOptions = 'Options',
+  ScreenGameOver = 'GameOver', ScreenPaused = 'Paused Mode';
 
-const onScreen = (page, screen) => waitDump(page, (d) => d.screen === screen, `screen ${screen}`);
+const onScreen = (page, screen) => waitDump(page, (d) => d.screenName === screen, `screen ${screen}`);
 
 // From the title to a new game of the given level, then the first shape placed on cell (4, 4).
 async function startAndPlace(page, level, { firstStart = false, inHand = null } = {}) {
@@ -31,7 +33,7 @@ async function startAndPlace(page, level, { firstStart = false, inHand = null } 
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...level);
-  const start = await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  const start = await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(300);
   await tap(page, ...Dispenser);
   const taken = await waitDump(page, (d) => d.held.present === 1, 'the shape taken');
@@ -70,7 +72,7 @@ test('the page loads without console errors and its canvas shows the headless ho
   await waitRunning(page);
   await page.waitForFunction(() => window.capturedTitle, null, { timeout: 10000 });
   const rgba = await page.evaluate(() => window.capturedTitle);
-  assert.equal((await dump(page)).screen, ScreenTitle);
+  assert.equal((await dump(page)).screenName, ScreenTitle);
   assert.deepEqual(errors, []);
   assert.equal(await page.title(), 'ZeNtIlE');
   // The name and icon for a phone's home screen.
@@ -159,7 +161,7 @@ test('touch plays as the stylus does', async (t) => {
   await touchFor(...Play, 40);
   await page.waitForTimeout(700);
   await touchFor(...Easy, 40);
-  await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(300);
   await touchFor(...Dispenser, 40);
   // A quick touch turns the shape it takes, as the stylus does.
@@ -261,7 +263,7 @@ test('a reload keeps a changed option, a saved game and a new high score', async
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Continue);
-  const continued = await waitDump(page, (d) => d.screen === ScreenInGame, 'the continued game');
+  const continued = await waitDump(page, (d) => d.screenName === ScreenInGame, 'the continued game');
   assert.equal(continued.score, easy.placed.score);
   assert.equal(continued.shapesPlaced, 1);
   assert.deepEqual(continued.board, easy.placed.board);
@@ -357,11 +359,10 @@ test('a hidden tab pauses the game and keeps it, so a tab ended while hidden los
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   await setHidden(true);
-  const ScreenPaused = 1;
-  assert.equal((await dump(page)).screen, ScreenPaused, 'paused at once, before the next display frame');
+  assert.equal((await dump(page)).screenName, ScreenPaused, 'paused at once, before the next display frame');
   await setHidden(false);
   await page.waitForTimeout(300);
-  assert.equal((await dump(page)).screen, ScreenPaused, 'and still paused when the tab is shown again');
+  assert.equal((await dump(page)).screenName, ScreenPaused, 'and still paused when the tab is shown again');
 
   // Going away (here a reload) on the game's screens saves the game, as
   // closing the window does; and a hidden page that is ended without notice
@@ -376,7 +377,7 @@ test('a hidden tab pauses the game and keeps it, so a tab ended while hidden los
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Continue);
-  const continued = await waitDump(page, (d) => d.screen === ScreenInGame || d.screen === ScreenPaused, 'the continued game');
+  const continued = await waitDump(page, (d) => d.screenName === ScreenInGame || d.screenName === ScreenPaused, 'the continued game');
   assert.deepEqual(continued.board, placed.board);
   assert.deepEqual(errors, []);
 });

@@ -86,7 +86,7 @@ export async function waitDump(page, test, what, timeout = 15000) {
     if (last && test(last)) return last;
     await page.waitForTimeout(30);
   }
-  throw new Error(`timed out waiting for ${what}; last state: screen ${last && last.screen}`);
+  throw new Error(`timed out waiting for ${what}; last state: screen ${last && last.screenName}`);
 }
 
 // Back-buffer pixels to page coordinates of the canvas.

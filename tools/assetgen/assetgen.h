@@ -211,6 +211,10 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // ---------------------------------------------------------------------------
 
 constexpr int AssetSampleRate = 22050;
+// The loudness of every effect (BS.1770 weighting over its active part, in
+// LUFS): the middle of the effects as they were levelled before, so that the
+// Sound option's steps sound as loud as they did.
+constexpr double AssetEffectLufs = -20.0;
 
 // One synthesized effect: its archive name, its samples, and whether the
 // archive stores it as Microsoft ADPCM (else 16-bit PCM).
@@ -223,8 +227,8 @@ struct AssetSound {
 // Synthesizes the thirteen effects of the game, levelled to one loudness.
 std::vector<AssetSound> SynthesizeSounds();
 
-// A mono 22050 Hz 16-bit PCM WAV file.
-std::vector<uint8_t> WavPcmBytes(const std::vector<int16_t>& samples);
+// A mono 16-bit PCM WAV file (22050 Hz unless told).
+std::vector<uint8_t> WavPcmBytes(const std::vector<int16_t>& samples, uint32_t rate = AssetSampleRate);
 
 // A mono 22050 Hz Microsoft ADPCM WAV file (512-byte blocks, the seven
 // standard coefficient pairs, a "fact" chunk between "fmt " and "data").
@@ -241,6 +245,44 @@ int AdpcmSamplesPerBlock(int blockAlign);
 // name (big-endian), then the files one after another.
 std::vector<uint8_t> ArchiveBytes(const std::vector<std::string>& names,
                                   const std::vector<std::vector<uint8_t>>& files);
+
+// Loudness after ITU-R BS.1770 (K-weighted, in LUFS) of a loop: 400 ms
+// blocks, gated at -70 LUFS and 10 LU below the ungated result.
+double LoudnessOfLoop(const std::vector<int16_t>& samples, int rate);
+// The same weighting over a short sound's active part: its 10 ms blocks no
+// more than 20 dB below the loudest one.
+double LoudnessOfSound(const std::vector<int16_t>& samples, int rate);
+
+// ---------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------
+
+// The music's sample rate. The instruments reach no higher than about 5 kHz,
+// and at this rate Vorbis spends fewer bytes than at the device's 22050 Hz;
+// the game resamples as it plays.
+constexpr int AssetMusicRate = 16000;
+constexpr int AssetMusicCount = 4;
+// Loudness of every loop (BS.1770, gated, in LUFS): a few dB below the
+// effects, so that at the same volume step the effects stand out above it.
+constexpr double AssetMusicLufs = -27.0;
+// Vorbis quality of the shipped loops: the lowest, which in one channel still
+// keeps everything the instruments play.
+constexpr float AssetMusicQuality = -0.1f;
+
+// One rendered loop: its file name in data/ and its samples, which repeat
+// without a seam (the last sample runs straight into the first).
+struct AssetMusic {
+    std::string name;
+    std::vector<int16_t> samples;
+};
+
+// Composes and renders the four loops: the title, a calm and a livelier game,
+// the high scores.
+std::vector<AssetMusic> ComposeMusic();
+
+// A mono Ogg Vorbis file of the samples at AssetMusicRate, encoded at the
+// given quality (-0.1 .. 1.0); empty on failure.
+std::vector<uint8_t> OggVorbisBytes(const std::vector<int16_t>& samples, float quality);
 
 // ---------------------------------------------------------------------------
 // Commands

@@ -152,7 +152,12 @@ bool AssetgenWriteData(const std::string& dir) {
         names.push_back(snd.name);
         files.push_back(snd.adpcm ? WavAdpcmBytes(snd.samples) : WavPcmBytes(snd.samples));
     }
-    return WriteFileBytes(Join(dir, "sounds.kar"), ArchiveBytes(names, files));
+    if (!WriteFileBytes(Join(dir, "sounds.kar"), ArchiveBytes(names, files))) return false;
+    for (const AssetMusic& piece : ComposeMusic()) {
+        const std::vector<uint8_t> ogg = OggVorbisBytes(piece.samples, AssetMusicQuality);
+        if (ogg.empty() || !WriteFileBytes(Join(dir, piece.name), ogg)) return false;
+    }
+    return true;
 }
 
 bool AssetgenWritePreview(const std::string& dir) {
@@ -174,5 +179,10 @@ bool AssetgenWriteListen(const std::string& dir) {
     if (!MakeDir(dir)) return false;
     for (const AssetSound& snd : SynthesizeSounds())
         if (!WriteFileBytes(Join(dir, snd.name), WavPcmBytes(snd.samples))) return false;
+    // The music as it was rendered, before encoding: name.wav beside name.ogg.
+    for (const AssetMusic& piece : ComposeMusic()) {
+        const std::string wav = piece.name.substr(0, piece.name.rfind('.')) + ".wav";
+        if (!WriteFileBytes(Join(dir, wav), WavPcmBytes(piece.samples, AssetMusicRate))) return false;
+    }
     return true;
 }

@@ -195,12 +195,15 @@ void PaintBoxMark(cairo_t* cr, double x, double y, double s, int colour) {
     case 0:  // circle
         cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
         break;
-    case 1:  // cross
-        cairo_move_to(cr, cx - r, cy - r);
-        cairo_line_to(cr, cx + r, cy + r);
-        cairo_move_to(cr, cx + r, cy - r);
-        cairo_line_to(cr, cx - r, cy + r);
-        stroked = true;
+    case 1:  // five-pointed star (a cross would read as the blocker's)
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 5, d = (i % 2 ? 0.5 : 1.25) * r;
+            if (i == 0)
+                cairo_move_to(cr, cx + d * std::cos(a), cy + d * std::sin(a));
+            else
+                cairo_line_to(cr, cx + d * std::cos(a), cy + d * std::sin(a));
+        }
+        cairo_close_path(cr);
         break;
     case 2:  // triangle
         cairo_move_to(cr, cx, cy - r * 1.1);

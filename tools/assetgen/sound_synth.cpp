@@ -69,34 +69,38 @@ void AddNoise(Buffer& b, double start, double length, double c0, double c1, doub
     }
 }
 
-// Levels a sound so that its loudest 40 ms has the same RMS as every other
-// sound's, keeps the peak below full scale, and fades the last 3 ms.
+// Levels a sound to AssetEffectLufs over its active part (so that every
+// effect is as loud as every other, however short or bright), keeps the peak
+// below full scale, and fades the last 3 ms.
 std::vector<int16_t> Finish(Buffer b) {
     // Remove any DC offset with a gentle high-pass.
     double prevIn = 0, prevOut = 0;
+    double peak = 0;
     for (double& v : b) {
         double out = v - prevIn + 0.995 * prevOut;
         prevIn = v;
         prevOut = out;
         v = out;
+        peak = std::max(peak, std::fabs(v));
     }
-    const size_t window = static_cast<size_t>(0.04 * SynthRate);
-    double loudest = 0, peak = 0, sum = 0;
-    for (size_t i = 0; i < b.size(); ++i) {
-        sum += b[i] * b[i];
-        if (i >= window) sum -= b[i - window] * b[i - window];
-        loudest = std::max(loudest, std::sqrt(std::max(sum, 0.0) / window));
-        peak = std::max(peak, std::fabs(b[i]));
-    }
-    const double targetRms = 0.16, maxPeak = 0.85;
-    double gain = loudest > 0 ? targetRms / loudest : 0;
-    if (peak * gain > maxPeak) gain = maxPeak / peak;
     std::vector<int16_t> out(b.size());
     const size_t tail = static_cast<size_t>(0.003 * SynthRate);
-    for (size_t i = 0; i < b.size(); ++i) {
-        double v = b[i] * gain;
-        if (i + tail > b.size()) v *= static_cast<double>(b.size() - i) / tail;
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+    const auto render = [&](double gain) {
+        for (size_t i = 0; i < b.size(); ++i) {
+            double v = b[i] * gain;
+            if (i + tail > b.size()) v *= static_cast<double>(b.size() - i) / tail;
+            out[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+        }
+    };
+    const double maxPeak = 0.89;
+    double gain = peak > 0 ? 0.5 / peak : 0;
+    render(gain);
+    // Loudness scales with the gain, so one measurement sets it; the second
+    // pass only corrects the rounding of the first.
+    for (int pass = 0; pass < 2 && gain > 0; ++pass) {
+        gain *= std::pow(10.0, (AssetEffectLufs - LoudnessOfSound(out, AssetSampleRate)) / 20.0);
+        gain = std::min(gain, maxPeak / peak);
+        render(gain);
     }
     return out;
 }

@@ -31,7 +31,7 @@ void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
 
 // RIFF header plus the first 16 bytes of the format chunk.
 void PutWaveStart(std::vector<uint8_t>& out, uint32_t fmtSize, uint16_t tag, uint32_t bytesPerSecond,
-                  uint16_t blockAlign, uint16_t bits) {
+                  uint16_t blockAlign, uint16_t bits, uint32_t rate = AssetSampleRate) {
     PutTag(out, "RIFF");
     PutU32(out, 0);  // filled in by PutWaveEnd
     PutTag(out, "WAVE");
@@ -39,7 +39,7 @@ void PutWaveStart(std::vector<uint8_t>& out, uint32_t fmtSize, uint16_t tag, uin
     PutU32(out, fmtSize);
     PutU16(out, tag);
     PutU16(out, 1);
-    PutU32(out, AssetSampleRate);
+    PutU32(out, rate);
     PutU32(out, bytesPerSecond);
     PutU16(out, blockAlign);
     PutU16(out, bits);
@@ -123,9 +123,9 @@ std::vector<uint8_t> AdpcmEncode(const std::vector<int16_t>& samples, int blockA
     return out;
 }
 
-std::vector<uint8_t> WavPcmBytes(const std::vector<int16_t>& samples) {
+std::vector<uint8_t> WavPcmBytes(const std::vector<int16_t>& samples, uint32_t rate) {
     std::vector<uint8_t> out;
-    PutWaveStart(out, 16, 1, AssetSampleRate * 2, 2, 16);
+    PutWaveStart(out, 16, 1, rate * 2, 2, 16, rate);
     PutTag(out, "data");
     PutU32(out, static_cast<uint32_t>(samples.size() * 2));
     for (int16_t s : samples) PutU16(out, static_cast<uint16_t>(s));

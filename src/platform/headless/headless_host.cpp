@@ -1,10 +1,15 @@
 #include "platform/headless/headless_host.h"
 
+#include <time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -74,6 +79,11 @@ void HeadlessHost::PadPlug(bool plugged) {
 }
 
 bool HeadlessHost::MessagePeek(HostMessage* out) {
+    // A quit signal closes the window the ordinary way, saving the game in play.
+    if (QuitSignalTake()) {
+        *out = HostMessage{HostMsgClose, 0, 0};
+        return true;
+    }
     if (padPlugged_) GamepadKeysTick(&pad_, Elapsed(), PostToHost, this);
     for (;;) {
         if (!posted_.empty()) {
@@ -125,19 +135,63 @@ void HeadlessHost::DisplayResume() { suspended_ = false; }
 
 uint32_t HeadlessHost::TickCount() { return clock_; }
 
-void HeadlessHost::Sleep(uint32_t ms) { clock_ += ms; }
+void HeadlessHost::Sleep(uint32_t ms) {
+    clock_ += ms;
+    MixToNow();
+}
 
 void HeadlessHost::SleepUntil(uint32_t tick) {
     const int32_t ahead = static_cast<int32_t>(tick - clock_);
     if (ahead > 0 && ahead < 300000) clock_ = tick;
+    MixToNow();
 }
 
 void HeadlessHost::MessageWait(uint32_t ms) {
     ++messageWaits_;
-    if (!posted_.empty()) return;
+    if (!posted_.empty() || QuitSignalPending()) return;
     uint32_t wake = Elapsed() + ms;
     if (!schedule_.empty() && schedule_.front().at < wake) wake = schedule_.front().at;
     if (wake > Elapsed()) clock_ = HeadlessClockStart + wake;
+    MixToNow();
+}
+
+void HeadlessHost::MixToNow() {
+    if (!audioOpen_ || !keepAudioEvents_) return;
+    const uint32_t rate = mix_.format.samplesPerSec;
+    const int channels = mix_.format.channels == 2 ? 2 : 1;
+    const uint32_t frameBytes = (mix_.format.bitsPerSample / 8u) * channels;
+    if (rate == 0 || frameBytes == 0) return;
+    // One stretch of HeadlessMixWindowMs at a time, so each gets its own line.
+    for (;;) {
+        const uint32_t now = Elapsed() - mixOpenedAt_;
+        const uint64_t due = static_cast<uint64_t>(now) * rate / 1000;
+        if (mixedFrames_ >= due) return;
+        const uint32_t windowEnd = windowStart_ + HeadlessMixWindowMs;
+        const uint64_t windowFrames = static_cast<uint64_t>(windowEnd) * rate / 1000;
+        const uint64_t until = std::min(due, windowFrames);
+        const uint32_t n = static_cast<uint32_t>(until - mixedFrames_);
+        mixBlock_.resize(static_cast<size_t>(n) * frameBytes);
+        AudioMixRender(&mix_, mixBlock_.data(), n, &window_);
+        if (keepMixed_ && mix_.format.bitsPerSample == 16) {
+            const size_t first = mixed_.size();
+            mixed_.resize(first + static_cast<size_t>(n) * channels);
+            std::memcpy(mixed_.data() + first, mixBlock_.data(), mixBlock_.size());
+        }
+        mixedFrames_ = until;
+        if (until == windowFrames) {
+            const double count = std::max<uint32_t>(window_.samples, 1);
+            HeadlessMixLevel level;
+            level.time = mixOpenedAt_ + windowStart_;
+            level.musicRms = static_cast<uint32_t>(std::lround(std::sqrt(window_.musicSquares / count)));
+            level.effectRms = static_cast<uint32_t>(std::lround(std::sqrt(window_.effectSquares / count)));
+            level.mixRms = static_cast<uint32_t>(std::lround(std::sqrt(window_.mixSquares / count)));
+            level.peak = static_cast<uint32_t>(window_.peak);
+            level.clipped = window_.clipped;
+            mixLevels_.push_back(level);
+            window_ = AudioMixLevels{};
+            windowStart_ = windowEnd;
+        }
+    }
 }
 
 uint32_t HeadlessHost::AudioDeviceCount() { return audioDevices; }
@@ -151,6 +205,11 @@ bool HeadlessHost::AudioOpen(int device, const HostAudioFormat& format) {
     e.format = format;
     if (keepAudioEvents_) audio_.push_back(e);
     audioOpen_ = true;
+    AudioMixOpen(&mix_, format);
+    mixedFrames_ = 0;
+    mixOpenedAt_ = Elapsed();
+    windowStart_ = 0;
+    window_ = AudioMixLevels{};
     return true;
 }
 
@@ -163,6 +222,7 @@ bool HeadlessHost::AudioSetVolume(uint32_t volume) {
     e.time = Elapsed();
     e.volume = volume;
     if (keepAudioEvents_) audio_.push_back(e);
+    mix_.volume = volume;
     return true;
 }
 
@@ -178,6 +238,7 @@ bool HeadlessHost::AudioWrite(const void* data, uint32_t length) {
     e.length = length;
     e.checksum = hash;
     if (keepAudioEvents_) audio_.push_back(e);
+    AudioMixWrite(&mix_, data, length);
     return true;
 }
 
@@ -187,7 +248,10 @@ void HeadlessHost::AudioReset() {
     e.kind = HeadlessAudioEvent::Reset;
     e.time = Elapsed();
     if (keepAudioEvents_) audio_.push_back(e);
+    AudioMixReset(&mix_);
 }
+
+void HeadlessHost::AudioSetMusic(HostMusicSource* source) { mix_.music = source; }
 
 void HeadlessHost::ScheduleMessage(uint32_t atMs, const HostMessage& message) {
     Scheduled item{atMs, nextOrder_++, false, message, {}};
@@ -247,7 +311,12 @@ bool HeadlessHost::WriteFrameLog(const char* path) const {
 bool HeadlessHost::WriteAudioLog(const char* path) const {
     FILE* f = std::fopen(path, "w");
     if (!f) return false;
+    size_t level = 0;
     for (const HeadlessAudioEvent& e : audio_) {
+        for (; level < mixLevels_.size() && mixLevels_[level].time < e.time; ++level) {
+            const HeadlessMixLevel& l = mixLevels_[level];
+            std::fprintf(f, "%u mix %u %u %u %u %u\n", l.time, l.musicRms, l.effectRms, l.mixRms, l.peak, l.clipped);
+        }
         switch (e.kind) {
         case HeadlessAudioEvent::Open:
             std::fprintf(f, "%u open %u %u %u\n", e.time, e.format.channels, e.format.samplesPerSec,
@@ -264,7 +333,46 @@ bool HeadlessHost::WriteAudioLog(const char* path) const {
             break;
         }
     }
+    for (; level < mixLevels_.size(); ++level) {
+        const HeadlessMixLevel& l = mixLevels_[level];
+        std::fprintf(f, "%u mix %u %u %u %u %u\n", l.time, l.musicRms, l.effectRms, l.mixRms, l.peak, l.clipped);
+    }
     return std::fclose(f) == 0;
+}
+
+bool HeadlessHost::WriteMixWav(const char* path) const {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const uint32_t channels = mix_.format.channels == 2 ? 2 : 1;
+    const uint32_t rate = mix_.format.samplesPerSec;
+    const uint32_t data = static_cast<uint32_t>(mixed_.size() * 2);
+    uint8_t header[44];
+    const auto put16 = [&](int at, uint32_t v) {
+        header[at] = static_cast<uint8_t>(v);
+        header[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    const auto put32 = [&](int at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    std::memcpy(header, "RIFF", 4);
+    put32(4, 36 + data);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, channels);
+    put32(24, rate);
+    put32(28, rate * 2 * channels);
+    put16(32, 2 * channels);
+    put16(34, 16);
+    std::memcpy(header + 36, "data", 4);
+    put32(40, data);
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    for (int16_t v : mixed_) {
+        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)};
+        ok = std::fwrite(b, 1, 2, f) == 2 && ok;
+    }
+    return std::fclose(f) == 0 && ok;
 }
 
 namespace {
@@ -319,4 +427,18 @@ bool HeadlessWritePng565(const char* path, const uint16_t* pixels, int width, in
     if (!f) return false;
     const bool wrote = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     return std::fclose(f) == 0 && wrote;
+}
+
+bool HeadlessHost::WaitForFile(const char* path, uint32_t limitMs) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (QuitSignalPending() || access(path, F_OK) == 0) return true;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t waited = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000LL;
+        if (waited >= limitMs) return false;
+        const timespec nap{0, 5 * 1000000L};
+        nanosleep(&nap, nullptr);  // a signal ends it early
+    }
 }

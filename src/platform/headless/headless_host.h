@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_mix.h"
 #include "platform/gamepad_keys.h"
 #include "platform/host.h"
 
@@ -30,6 +31,19 @@ struct HeadlessAudioEvent {
     uint32_t length = 0;       // Write: bytes written
     uint32_t checksum = 0;     // Write: FNV-1a of the bytes written
 };
+
+// What the mixed output held over one stretch of HeadlessMixWindowMs: RMS of
+// the music and of the effects as they went into the mix, and the largest
+// magnitude and the samples at full scale that came out (full scale 32767).
+struct HeadlessMixLevel {
+    uint32_t time = 0;  // start of the stretch, ms since the host was made
+    uint32_t musicRms = 0;
+    uint32_t effectRms = 0;
+    uint32_t mixRms = 0;
+    uint32_t peak = 0;
+    uint32_t clipped = 0;
+};
+constexpr uint32_t HeadlessMixWindowMs = 100;
 
 // How the headless frame buffer is laid out. The default is the handheld's:
 // 240 by 320, 5-6-5, rows of 480 bytes top to bottom. Tests give other
@@ -77,6 +91,7 @@ public:
     bool AudioSetVolume(uint32_t volume) override;
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
+    void AudioSetMusic(HostMusicSource* source) override;
 
     // --- Set-up ---------------------------------------------------------------
     // The path ModulePath reports (the executable, or --program-dir plus a name).
@@ -105,6 +120,12 @@ public:
     void ScheduleAction(uint32_t atMs, std::function<void()> action);
     // Scripted items not yet delivered.
     size_t ScheduledCount() const { return schedule_.size(); }
+    // The time of the last scripted item (0 when there is none).
+    uint32_t LastScheduledTime() const { return schedule_.empty() ? 0 : schedule_.back().at; }
+    // Stops the virtual clock and waits, in real time, until a file exists at path or a
+    // quit signal has come (true), or limitMs have passed (false). For tests that must
+    // act from outside at a known moment of a run: remove a folder, send a signal.
+    bool WaitForFile(const char* path, uint32_t limitMs);
 
     // --- Game pad ---------------------------------------------------------------
     // A virtual controller, fed like the SDL host's: its buttons and stick become key
@@ -138,6 +159,15 @@ public:
     // so a long game with sound does not grow the host's memory).
     const std::vector<HeadlessAudioEvent>& AudioEvents() const { return audio_; }
     void KeepAudioEvents(bool keep) { keepAudioEvents_ = keep; }
+    // While the audio calls are kept, the output is also played: the effects
+    // and the music mixed as a sound card would, paced by the virtual clock,
+    // and measured every HeadlessMixWindowMs.
+    const std::vector<HeadlessMixLevel>& MixLevels() const { return mixLevels_; }
+    // Keeps every mixed sample too, for WriteMixWav.
+    void KeepMixedSamples(bool keep) { keepMixed_ = keep; }
+    const std::vector<int16_t>& MixedSamples() const { return mixed_; }
+    // Writes the mixed samples kept as a 16-bit PCM WAV file. False on failure.
+    bool WriteMixWav(const char* path) const;
     const std::string& Caption() const { return caption_; }
     bool WindowExists() const { return windowExists_; }
     bool DisplayIsOpen() const { return displayOpen_; }
@@ -149,7 +179,9 @@ public:
     // Writes one line "frame N TIME" per present. False on failure.
     bool WriteFrameLog(const char* path) const;
     // Writes one line per audio call: "TIME open CHANNELS RATE BITS",
-    // "TIME volume 0xVVVVVVVV", "TIME write LENGTH CHECKSUM", "TIME reset".
+    // "TIME volume 0xVVVVVVVV", "TIME write LENGTH CHECKSUM", "TIME reset";
+    // and, in time order among them, one line per stretch of mixed output:
+    // "TIME mix MUSIC_RMS EFFECT_RMS MIX_RMS PEAK CLIPPED".
     bool WriteAudioLog(const char* path) const;
 
 private:
@@ -162,6 +194,8 @@ private:
     };
 
     void Capture();
+    // Plays the output up to the clock's time.
+    void MixToNow();
 
     HeadlessDisplayLayout layout_;
     std::vector<uint8_t> memory_;
@@ -188,6 +222,15 @@ private:
     bool displayOpen_ = false;
     bool suspended_ = false;
     bool audioOpen_ = false;
+    AudioMix mix_;
+    uint64_t mixedFrames_ = 0;  // frames played since the device opened
+    uint32_t mixOpenedAt_ = 0;  // Elapsed() when it opened
+    AudioMixLevels window_;
+    uint32_t windowStart_ = 0;
+    std::vector<HeadlessMixLevel> mixLevels_;
+    bool keepMixed_ = false;
+    std::vector<int16_t> mixed_;
+    std::vector<uint8_t> mixBlock_;
 };
 
 // Writes width x height 5-6-5 pixels (row by row) as an RGB PNG file. False on failure.

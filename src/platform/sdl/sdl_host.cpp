@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/quit_signals.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/surface_blit.h"
 
 #include <SDL.h>
@@ -10,6 +13,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#if __has_include(<X11/extensions/XInput2.h>)
+#include <X11/extensions/XInput2.h>
+#define ZK_X11_INPUT2 1
+#endif
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #define ZK_X11_CHECKS 1
@@ -150,31 +157,6 @@ int64_t MonotonicNs() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Standard error sent to /dev/null for as long as it lives: the sound
-// libraries below SDL (ALSA above all) print pages of their own about a
-// missing card, where one line of ours says what a player needs to know.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && sink >= 0) dup2(sink, 2);
-        if (sink >= 0) close(sink);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 #ifdef ZK_X11_CHECKS
 bool x11Failed = false;
 int X11NoteError(Display*, XErrorEvent*) {
@@ -307,6 +289,21 @@ public:
         XFlush(display_);
         busy_ = true;
         busySince_ = SDL_GetTicks();
+    }
+
+    // Takes the last put's completion if the server has sent it; never blocks.
+    bool TakeCompletion() {
+        XEvent e;
+        if (!busy_ || !XCheckTypedEvent(display_, completion_, &e)) return !busy_;
+        busy_ = false;
+        return true;
+    }
+    // Blocks until the X connection has bytes to read or ms pass (Xlib's
+    // own queue is not looked at: TakeCompletion has just emptied the socket).
+    void PollConnection(uint32_t ms) {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
+        }
     }
 
     // Blocks until the X connection has something to read, or ms pass.
@@ -445,33 +442,111 @@ struct SdlHostState {
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
     unsigned long presented = 0;
+    unsigned long picturesSent = 0;
+    // Input-to-picture latency: the first pointer input since the last
+    // picture that carried one, read before frame number inputSerial + 1
+    // was handed over; a picture from that frame or a later one carries it.
+    bool keepLatencies = false;
+    std::vector<SdlInputLatency> latencies;
+    bool inputPending = false;
+    int64_t inputReadNs = 0;
+    int32_t inputServerMs = -1;
+    unsigned long inputSerial = 0;
+    // The X server's stamp of the last pointer event SDL read from the
+    // connection, and when it read it (the event then waits in SDL's queue).
+    long long lastPointerServerMs = -1;
+    int64_t lastPointerReadNs = 0;
+    int xInputOpcode = -1;  // the X input extension's major opcode, or -1
+    bool watching = false;
     int64_t clockStart = MonotonicNs();
     SdlGamepads pads;
 
     uint32_t Now() const { return Tick(); }
+
+    // A pointer event was read: the start of an input-to-picture measurement.
+    void NotePointerInput() {
+        if (!keepLatencies || inputPending) return;
+        inputPending = true;
+        inputReadNs = lastPointerReadNs ? lastPointerReadNs : MonotonicNs();
+        inputSerial = presented;
+        inputServerMs = -1;
+        if (lastPointerServerMs >= 0) {
+            // The X server stamps events with its own millisecond clock, the
+            // monotonic one on Linux; anything far off is another clock.
+            const uint32_t now = static_cast<uint32_t>(inputReadNs / 1000000LL);
+            const int32_t age = static_cast<int32_t>(now - static_cast<uint32_t>(lastPointerServerMs));
+            if (age >= 0 && age < 10000) inputServerMs = static_cast<int32_t>(now) - age;
+        }
+    }
+#ifdef ZK_X11_CHECKS
+    // Sees every event as SDL reads it from the X connection: the only moment
+    // at which an input extension event's data (its server time) can be read.
+    static int WatchEvent(void* self, SDL_Event* e) {
+        auto* s = static_cast<SdlHostState*>(self);
+        if (e->type != SDL_SYSWMEVENT || !e->syswm.msg || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+        const XEvent& x = e->syswm.msg->msg.x11.event;
+        long long stamp = -1;
+        if (x.type == MotionNotify) stamp = static_cast<long long>(x.xmotion.time);
+        if (x.type == ButtonPress || x.type == ButtonRelease) stamp = static_cast<long long>(x.xbutton.time);
+#ifdef ZK_X11_INPUT2
+        if (x.type == GenericEvent && x.xcookie.extension == s->xInputOpcode && x.xcookie.data &&
+            (x.xcookie.evtype == XI_Motion || x.xcookie.evtype == XI_ButtonPress ||
+             x.xcookie.evtype == XI_ButtonRelease))
+            stamp = static_cast<long long>(static_cast<const XIDeviceEvent*>(x.xcookie.data)->time);
+#endif
+        if (stamp >= 0) {
+            s->lastPointerServerMs = stamp;
+            s->lastPointerReadNs = MonotonicNs();
+        }
+        return 0;
+    }
+    // Starts watching the X events for input-to-picture latency.
+    void WatchInput() {
+        if (watching || !keepLatencies || !window) return;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        int event = 0, error = 0;
+        if (!XQueryExtension(info.info.x11.display, "XInputExtension", &xInputOpcode, &event, &error))
+            xInputOpcode = -1;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(WatchEvent, this);
+        watching = true;
+    }
+    void UnwatchInput() {
+        if (watching) SDL_DelEventWatch(WatchEvent, this);
+        watching = false;
+    }
+#else
+    void WatchInput() {}
+    void UnwatchInput() {}
+#endif
+
+    // A picture went to the window system.
+    void NotePictureSent() {
+        ++picturesSent;
+        if (!inputPending || presented <= inputSerial) return;
+        inputPending = false;
+        const int64_t now = MonotonicNs();
+        SdlInputLatency l;
+        l.tick = Tick();
+        l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
+        if (inputServerMs >= 0)
+            l.serverMillis =
+                static_cast<int32_t>(static_cast<uint32_t>(now / 1000000LL) - static_cast<uint32_t>(inputServerMs));
+        latencies.push_back(l);
+    }
+    // A frame was handed over that changed nothing on the screen: an input
+    // read before it changed nothing either, so it is not measured.
+    void NoteUnchangedFrame() {
+        if (inputPending && inputSerial < presented) inputPending = false;
+    }
+
     static void PostPadMessage(void* self, const HostMessage& m) {
         static_cast<SdlHostState*>(self)->pending.push_back(m);
     }
 
-    // The audio device sleeps while it is silent: SDL's audio thread wakes
-    // some 90 times a second even with nothing queued (a paused device too),
-    // so after AudioSleepMs of silence the device is closed, and the next
-    // write opens it again before queueing its samples.
-    SDL_AudioDeviceID audio = 0;  // the SDL device while awake, 0 while asleep or closed
-    bool audioOpen = false;       // AudioOpen succeeded: the program sees an open device
-    bool audioStarted = false;
-    HostAudioFormat audioFormat{};
-    std::string audioName;  // the device opened (empty: the system's default)
-    SDL_AudioSpec audioSpec{};
-    uint32_t audioQuietSince = 0;  // tick at which the queue was last seen playing
-    unsigned long audioSleeps = 0;
-    unsigned long audioWakes = 0;
-    int64_t audioWakeNsMost = 0;   // the slowest reopening so far
-    int64_t audioSleepNsMost = 0;  // the longest the main thread spent putting it to sleep
-    std::thread audioCloser;       // closes the device going to sleep
-    std::string audioFailure;      // SDL's reason when no device would open
-    uint32_t volume = 0xFFFFFFFF;
-    std::vector<uint8_t> scaled;
+    SdlAudio sound;  // the audio device and its mix (sdl_audio.cpp)
 
     // The window's surface, and whether it is a new one (first use, or
     // replaced after a resize or a change of full screen) whose every pixel
@@ -506,6 +581,7 @@ struct SdlHostState {
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);
+            NotePictureSent();
             return;
         }
 #ifdef ZK_X11_CHECKS
@@ -534,6 +610,7 @@ struct SdlHostState {
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (all) {
             SDL_UpdateWindowSurface(window);
+            NotePictureSent();
             return;
         }
         if (row0 >= row1) return;
@@ -541,15 +618,41 @@ struct SdlHostState {
         SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
         if (band.y < 0) band.h += band.y, band.y = 0;
         if (band.y + band.h > target->h) band.h = target->h - band.y;
-        if (band.h > 0) SDL_UpdateWindowSurfaceRects(window, &band, 1);
+        if (band.h > 0) {
+            SDL_UpdateWindowSurfaceRects(window, &band, 1);
+            NotePictureSent();
+        }
     }
 
 #ifdef ZK_X11_CHECKS
+    // Waits, at most PictureWaitMs, for the server to finish with the last
+    // put. Its completion may already sit in SDL's queue, read with other
+    // events, or still be on the connection.
+    static constexpr uint32_t PictureWaitMs = 50;
+    void AwaitPicture() {
+        if (!x11.Busy()) return;
+        const int64_t until = MonotonicNs() + int64_t{PictureWaitMs} * 1000000LL;
+        for (;;) {
+            SDL_Event queued[16];
+            int n = 0;
+            while ((n = SDL_PeepEvents(queued, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+                for (int i = 0; i < n; ++i) x11.NoteEvent(queued[i].syswm.msg);
+            if (!x11.Busy() || x11.TakeCompletion()) return;
+            const int64_t left = until - MonotonicNs();
+            if (left <= 0) return;
+            x11.PollConnection(static_cast<uint32_t>((left + 999999) / 1000000));
+        }
+    }
+
     void PaintX11(int row0, int row1, bool all) {
         // While the last picture is with the server, the rows wait; they go
         // out together with the next frame's.
         if (all) heldAll = true;
         if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+        // The picture goes out with the frame that made it: a put still with
+        // the server is waited for here (it takes microseconds). Only a
+        // server that stays busy holds the rows back for its completion.
+        AwaitPicture();
         if (x11.Busy()) return;
         int pitch = 0, w = 0, h = 0;
         bool fresh = false;
@@ -572,6 +675,7 @@ struct SdlHostState {
             BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
             painted = shown;
             x11.Put(0, 0, w, h);
+            NotePictureSent();
             return;
         }
         BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout,
@@ -585,6 +689,7 @@ struct SdlHostState {
         if (x < 0) bandW += x, x = 0;
         if (x + bandW > w) bandW = w - x;
         x11.Put(x, y, bandW, bandH);
+        NotePictureSent();
     }
 #endif
 
@@ -603,6 +708,7 @@ struct SdlHostState {
         if (first < last)
             std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
                         rowBytes * static_cast<size_t>(last - first));
+        if (first >= last) NoteUnchangedFrame();
         // A new surface (after a resize) is drawn whole even when the frame did not change.
         Paint(first, last, false);
     }
@@ -637,54 +743,6 @@ struct SdlHostState {
             if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
         }
         Paint(0, BackHeight, true);
-    }
-
-    // Waits for the device going to sleep to be closed. SDL's table of open
-    // devices is not to be changed from two threads at once, so this comes
-    // before any opening.
-    void AudioCloserJoin() {
-        if (audioCloser.joinable()) audioCloser.join();
-    }
-
-    // Opens the SDL device with the format AudioOpen asked for, paused until
-    // samples are queued. Quietly: see QuietStandardError.
-    bool AudioDeviceOpen() {
-        AudioCloserJoin();
-        QuietStandardError quiet;
-        SDL_AudioSpec have{};
-        audio = SDL_OpenAudioDevice(audioName.empty() ? nullptr : audioName.c_str(), 0, &audioSpec, &have, 0);
-        if (!audio) audioFailure = SDL_GetError();
-        return audio != 0;
-    }
-
-    // Puts the device to sleep once its queue has been empty for
-    // AudioSleepMs: the last samples played were silence, so closing it
-    // cannot click. Called at every turn of the main loop.
-    static constexpr uint32_t AudioSleepMs = 1000;
-    void AudioIdle() {
-        if (!audio) return;
-        const uint32_t now = Tick();
-        if (SDL_GetQueuedAudioSize(audio) > 0) {
-            audioQuietSince = now;
-            return;
-        }
-        if (now - audioQuietSince < AudioSleepMs) return;
-        // Closing waits for SDL's audio thread to end, 30 to 45 ms: a frame
-        // or two. A short-lived thread of our own does the waiting.
-        const int64_t start = MonotonicNs();
-        AudioCloserJoin();
-        const SDL_AudioDeviceID closing = audio;
-        audio = 0;
-        audioCloser = std::thread([closing] { SDL_CloseAudioDevice(closing); });
-        const int64_t took = MonotonicNs() - start;
-        if (took > audioSleepNsMost) audioSleepNsMost = took;
-        ++audioSleeps;
-    }
-    // Milliseconds until AudioIdle will put the device to sleep (0: no device awake).
-    uint32_t AudioSleepDue() const {
-        if (!audio) return 0;
-        const uint32_t quiet = Tick() - audioQuietSince;
-        return quiet >= AudioSleepMs ? 1 : AudioSleepMs - quiet;
     }
 
     // The largest whole factor whose window fits the desktop's usable area.
@@ -798,11 +856,13 @@ struct SdlHostState {
             return false;
 #endif
         case SDL_MOUSEMOTION:
+            NotePointerInput();
             PointerFromEvent(e.motion.x, e.motion.y);
             pending.push_back({HostMsgMouseMove, 0, HostPackPoint(pointerX, pointerY)});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            NotePointerInput();
             PointerFromEvent(e.button.x, e.button.y);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const int32_t where = HostPackPoint(pointerX, pointerY);
@@ -830,19 +890,13 @@ struct SdlHostState {
             return false;
         }
     }
-
-    bool StartAudio() {
-        if (!audioStarted) {
-            QuietStandardError quiet;
-            audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (!audioStarted) audioFailure = SDL_GetError();
-        }
-        return audioStarted;
-    }
 };
 
 SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostState>()) {
     state_->options = options;
+    // The quit signals are the game's own (platform/quit_signals.h): SDL's handlers
+    // would take SIGINT and SIGTERM only, and leave SIGHUP and SIGQUIT to kill it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (options.desktopId) {
         // The window's class on X11 and its app ID on Wayland name the desktop
         // entry, so docks and task lists show the game's own icon. A class the
@@ -853,19 +907,16 @@ SdlHost::SdlHost(const HostOptions& options) : state_(std::make_unique<SdlHostSt
 }
 
 SdlHost::~SdlHost() {
-    state_->AudioCloserJoin();
+    state_->UnwatchInput();
     SdlGamepadsStop(&state_->pads);
-    if (state_->audio) {
-        QuietStandardError quiet;
-        SDL_CloseAudioDevice(state_->audio);
-    }
 #ifdef ZK_X11_CHECKS
     state_->x11.Stop();
 #endif
     if (state_->texture) SDL_DestroyTexture(state_->texture);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->window) SDL_DestroyWindow(state_->window);
-    if (state_->videoStarted || state_->audioStarted) SDL_Quit();
+    state_->sound.Close();  // before SDL's audio part ends
+    if (state_->videoStarted || state_->sound.Started()) SDL_Quit();
 }
 
 void SdlHost::SetModulePath(const std::string& path) { state_->modulePath = path; }
@@ -950,6 +1001,7 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
         }
     }
     SDL_StartTextInput();
+    s.WatchInput();
     if (s.options.fullscreen) s.SetFullscreen(true);
     // Without a controller subsystem the game plays on with keyboard and mouse.
     SdlGamepadsStart(&s.pads, s.Now());
@@ -959,6 +1011,7 @@ bool SdlHost::WindowCreate(const char* title, int width, int height) {
 void SdlHost::WindowDestroy() {
     SdlHostState& s = *state_;
     if (!s.window) return;
+    s.UnwatchInput();
     SDL_StopTextInput();
 #ifdef ZK_X11_CHECKS
     s.x11.Stop();
@@ -986,6 +1039,11 @@ void SdlHost::ScreenSize(int* width, int* height) {
 
 bool SdlHost::MessagePeek(HostMessage* out) {
     SdlHostState& s = *state_;
+    // A quit signal closes the window the ordinary way, saving the game in play.
+    if (QuitSignalTake()) {
+        *out = {HostMsgClose, 0, 0};
+        return true;
+    }
     if (s.pending.empty() && s.videoStarted) {
         SdlGamepadsPoll(&s.pads, s.Now(), SdlHostState::PostPadMessage, &s);
         SDL_Event e;
@@ -994,7 +1052,7 @@ bool SdlHost::MessagePeek(HostMessage* out) {
     if (s.pending.empty()) {
         // The end of a turn's messages: the moment to see whether the sound
         // device has been silent long enough to sleep.
-        s.AudioIdle();
+        s.sound.Idle();
         return false;
     }
     *out = s.pending.front();
@@ -1004,11 +1062,11 @@ bool SdlHost::MessagePeek(HostMessage* out) {
 
 void SdlHost::MessageWait(uint32_t ms) {
     SdlHostState& s = *state_;
-    if (!s.pending.empty()) return;
-    s.AudioIdle();
+    if (!s.pending.empty() || QuitSignalPending()) return;
+    s.sound.Idle();
     // A sound still playing out shortens the wait, so the device can sleep
     // on time; then the wait lasts until a message comes.
-    const uint32_t due = s.AudioSleepDue();
+    const uint32_t due = s.sound.SleepDue();
     if (due > 0 && due < ms) ms = due;
     if (!s.videoStarted) {
         SleepUntil(TickCount() + ms);
@@ -1061,8 +1119,8 @@ uint8_t* SdlHost::DisplayBeginDraw() {
 void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
-    s.PresentFrame();
     ++s.presented;
+    s.PresentFrame();
 }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
@@ -1091,99 +1149,30 @@ void SdlHost::SleepUntil(uint32_t tick) {
     }
 }
 
-uint32_t SdlHost::AudioDeviceCount() {
-    if (!state_->StartAudio()) return 0;
-    const int n = SDL_GetNumAudioDevices(0);
-    // Some drivers list no devices but still open the default one.
-    return n > 0 ? static_cast<uint32_t>(n) : 1;
-}
-
-bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) {
-    SdlHostState& s = *state_;
-    if (s.audioOpen || !s.StartAudio() || format.formatTag != 1 || format.channels < 1 || format.channels > 2 ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
-        return false;
-    const char* name = nullptr;
-    if (device != HostAudioMapper) {
-        name = SDL_GetAudioDeviceName(device, 0);
-        if (!name) return false;
-    }
-    s.audioName = name ? name : "";
-    s.audioSpec = SDL_AudioSpec{};
-    s.audioSpec.freq = static_cast<int>(format.samplesPerSec);
-    s.audioSpec.format = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    s.audioSpec.channels = static_cast<Uint8>(format.channels);
-    s.audioSpec.samples = 256;  // about 12 ms at 22050 Hz, so a play is heard at once
-    if (!s.AudioDeviceOpen()) return false;
-    s.audioOpen = true;
-    s.audioFormat = format;
-    s.audioQuietSince = s.Tick();
-    return true;
-}
-
-uint32_t SdlHost::AudioSupport() { return state_->audioOpen ? (HostAudioVolume | HostAudioLRVolume) : 0; }
-
-bool SdlHost::AudioSetVolume(uint32_t volume) {
-    if (!state_->audioOpen) return false;
-    state_->volume = volume;
-    return true;
-}
-
-bool SdlHost::AudioWrite(const void* data, uint32_t length) {
-    SdlHostState& s = *state_;
-    if (!s.audioOpen || (!data && length)) return false;
-    if (length == 0) return true;
-    // SDL has no device volume, so the samples carry it.
-    const uint32_t left = s.volume & 0xFFFF, right = s.volume >> 16;
-    s.scaled.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-    const bool stereo = s.audioFormat.channels == 2;
-    if (s.audioFormat.bitsPerSample == 16) {
-        const size_t count = length / 2;
-        for (size_t i = 0; i < count; ++i) {
-            int16_t v;
-            std::memcpy(&v, &s.scaled[i * 2], 2);
-            const uint32_t gain = stereo && (i & 1) ? right : left;
-            v = static_cast<int16_t>((static_cast<int32_t>(v) * static_cast<int32_t>(gain)) / 65535);
-            std::memcpy(&s.scaled[i * 2], &v, 2);
-        }
-    } else {
-        for (size_t i = 0; i < length; ++i) {
-            const uint32_t gain = stereo && (i & 1) ? right : left;
-            const int32_t v = (static_cast<int32_t>(s.scaled[i]) - 128) * static_cast<int32_t>(gain) / 65535;
-            s.scaled[i] = static_cast<uint8_t>(v + 128);
-        }
-    }
-    if (!s.audio) {
-        // Asleep: wake the device first. It opens paused, so the samples are
-        // queued before anything plays and the sound starts with its first one.
-        const int64_t start = MonotonicNs();
-        if (!s.AudioDeviceOpen()) return false;
-        const int64_t took = MonotonicNs() - start;
-        if (took > s.audioWakeNsMost) s.audioWakeNsMost = took;
-        ++s.audioWakes;
-    }
-    if (SDL_QueueAudio(s.audio, s.scaled.data(), length) != 0) return false;
-    SDL_PauseAudioDevice(s.audio, 0);
-    s.audioQuietSince = s.Tick();
-    return true;
-}
-
-void SdlHost::AudioReset() {
-    if (state_->audio) SDL_ClearQueuedAudio(state_->audio);
-}
+uint32_t SdlHost::AudioDeviceCount() { return state_->sound.DeviceCount(); }
+bool SdlHost::AudioOpen(int device, const HostAudioFormat& format) { return state_->sound.Open(device, format); }
+uint32_t SdlHost::AudioSupport() { return state_->sound.Support(); }
+bool SdlHost::AudioSetVolume(uint32_t volume) { return state_->sound.SetVolume(volume); }
+bool SdlHost::AudioWrite(const void* data, uint32_t length) { return state_->sound.Write(data, length); }
+void SdlHost::AudioReset() { state_->sound.Reset(); }
+void SdlHost::AudioSetMusic(HostMusicSource* source) { state_->sound.SetMusic(source); }
+void SdlHost::AudioLock() { state_->sound.Lock(); }
+void SdlHost::AudioUnlock() { state_->sound.Unlock(); }
 
 unsigned long SdlHost::PresentedFrames() const { return state_->presented; }
+unsigned long SdlHost::PicturesSent() const { return state_->picturesSent; }
+void SdlHost::KeepInputLatencies(bool keep) {
+    state_->keepLatencies = keep;
+    if (keep) state_->WatchInput();
+}
+const std::vector<SdlInputLatency>& SdlHost::InputLatencies() const { return state_->latencies; }
 
 const char* SdlHost::DisplayFailure() const {
     return state_->displayFailure.empty() ? nullptr : state_->displayFailure.c_str();
 }
 
-const char* SdlHost::AudioFailure() const { return state_->audioFailure.c_str(); }
+const char* SdlHost::AudioFailure() const { return state_->sound.Failure(); }
 
-SdlAudioSleepCounts SdlHost::AudioSleepCounts() const {
-    return SdlAudioSleepCounts{state_->audioSleeps, state_->audioWakes,
-                               static_cast<unsigned long>(state_->audioWakeNsMost / 1000),
-                               static_cast<unsigned long>(state_->audioSleepNsMost / 1000)};
-}
+SdlAudioSleepCounts SdlHost::AudioSleepCounts() const { return state_->sound.SleepCounts(); }
 
-uint32_t SdlHost::AudioQueuedBytes() const { return state_->audio ? SDL_GetQueuedAudioSize(state_->audio) : 0; }
+uint32_t SdlHost::AudioQueuedBytes() const { return state_->sound.QueuedBytes(); }

@@ -1,4 +1,4 @@
-// SDL desktop host: the Host of host.h on an SDL2 window, keyboard, mouse and audio queue.
+// SDL desktop host: the Host of host.h on an SDL2 window, keyboard, mouse and audio device.
 //
 // The 240 by 320 back buffer is shown scaled by a whole factor (the largest
 // that fits the desktop, or the one asked for), drawn by the processor
@@ -8,29 +8,31 @@
 // the same way. The left mouse button is the stylus, the right
 // button pointer button 1, the middle 2, the wheel 5 (up) and 6 (down). Keys
 // arrive as the virtual-key codes of the shell's key map and typed text as
-// character messages. Sound goes through SDL's audio queue with a small device
-// buffer; volume is applied to the samples, and the device is closed after a
-// second of silence and opened again by the next sound, so that a quiet game
-// keeps no audio thread awake. Frames are paced by one sleep to an absolute
+// character messages. Sound goes through an SDL device whose callback mixes the
+// effects and the music (sdl_audio.h); the device is closed after a second of
+// silence and opened again by the next sound, so that a quiet game keeps no
+// audio thread awake. Frames are paced by one sleep to an absolute
 // instant of the monotonic clock; an idle window blocks on the X connection.
 // This header does not include SDL.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/sdl/sdl_audio.h"
 
 struct SdlHostState;
 
-// How often the sound device went to sleep after a silence and woke for a
-// sound, and the longest wake-up (opening the device again) and going to
-// sleep (closing it) in microseconds.
-struct SdlAudioSleepCounts {
-    unsigned long sleeps = 0;
-    unsigned long wakes = 0;
-    unsigned long wakeMicrosMost = 0;
-    unsigned long sleepMicrosMost = 0;  // the longest the main thread spent sending it to sleep
+// One input whose picture reached the window: when the picture went out
+// (the host's tick, ms since it was made), how long after the program read
+// the pointer event, and how long after the X server stamped it (-1 when
+// the server's clock is not this machine's monotonic one, or off X11).
+struct SdlInputLatency {
+    uint32_t tick = 0;
+    uint32_t readMicros = 0;
+    int32_t serverMillis = -1;
 };
 
 class SdlHost final : public Host {
@@ -68,15 +70,25 @@ public:
     bool AudioSetVolume(uint32_t volume) override;
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
+    void AudioSetMusic(HostMusicSource* source) override;
+    void AudioLock() override;
+    void AudioUnlock() override;
 
-    // Frames shown since the window opened.
+    // Frames handed to the window since it opened (DisplayEndDraw calls).
     unsigned long PresentedFrames() const;
+    // Pictures sent to the window system: X puts, surface updates, renderer
+    // presents. A frame equal to the last one sends none.
+    unsigned long PicturesSent() const;
+    // Keeps an SdlInputLatency for every pointer input whose changed picture
+    // went out (off by default: a long game must not grow the host's memory).
+    void KeepInputLatencies(bool keep);
+    const std::vector<SdlInputLatency>& InputLatencies() const;
     // Why WindowCreate failed ("cannot open display ..."), or null.
     const char* DisplayFailure() const;
     // SDL's reason for the last audio device that would not open (empty if none failed).
     const char* AudioFailure() const;
     SdlAudioSleepCounts AudioSleepCounts() const;
-    // Bytes queued and not yet played (0 while the device sleeps).
+    // Bytes of effects queued and not yet played.
     uint32_t AudioQueuedBytes() const;
 
 private:

@@ -1,0 +1,90 @@
+// Playing a game: every change comes as a move at a time, and the time between moves runs through GameAdvance.
+//
+// A game is its GameSession, changed only here: GameBegin starts it from a
+// mode and a seed, GamePlayMove carries out one move (from the stylus, the
+// mouse, the keyboard, a game pad, the example player, a script or a replay)
+// at NowMs(), and GameAdvance runs the game's own time up to a given instant:
+// the game step every 80 ms and the time limit, one instant at a time, so
+// the game does the same whether a frame comes every millisecond or every
+// second. The same mode, seed and timed moves therefore give the same game.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/game_start.h"
+
+// The kinds of move. The first five are the pending actions' numbers.
+enum GameMoveKind : uint8_t {
+    MoveNone = 0,
+    MoveTurnClockwise = 1,
+    MoveTurnCounterClockwise = 2,
+    MoveDispenser = 3,   // take from, exchange with or put back into dispenser a
+    MovePlace = 4,       // set the held shape with its cell (0, 0) on (a, b)
+    MoveAskShape = 5,    // ask for a shape in the empty dispenser a
+    MoveUndo = 6,        // the undo key
+    MovePause = 7,       // the pause or the menu opens (again, from the options); a: 1 by the pause key, 2 the menu key
+    MoveResume = 8,      // play goes on; a as for MovePause
+    MoveThink = 9,       // one thinking step of the example player
+    MoveQuit = 10,       // "Quit": the game ends, the saved game is erased
+    MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not
+    MoveEndExample = 12, // a tap ends the example game
+    GameMoveKindCount = 13,
+};
+
+struct GameMove {
+    uint8_t kind = MoveNone;
+    int8_t a = 0;
+    int8_t b = 0;
+};
+
+constexpr uint32_t GameStepMs = 80;    // the game step comes when more than this has passed
+constexpr uint32_t PausedStepMs = 15;  // the board's animations while paused, one frame's worth
+
+// Starts a new game of a mode from a seed at NowMs() and deals its first
+// shapes (five in Relaxing, otherwise one); the dispensers show.
+void GameBegin(GameMode mode, uint32_t seed);
+// Continues the saved game at NowMs() (a new game of the mode set when it
+// cannot be loaded, dealt like GameBegin's); the dispensers show. True when
+// the saved game was continued.
+bool GameContinue();
+
+// Runs the game's time up to now (nothing before a game has started, or for
+// a time already run). Each instant in turn: the game step when more than
+// GameStepMs have passed since the last, then, while the game runs, the time
+// limit (a deal, a blocker, or the end of the game when nothing fits);
+// while paused only the board's animations, every PausedStepMs.
+void GameAdvance(uint32_t now);
+
+// Runs the game's time up to NowMs(), then carries out the move. True when
+// the move changed the game; a refused move (a shape that does not fit, a
+// turn while paused, a move of an ended game) changes nothing. Every move
+// given, taken or refused, goes to the recording (game_record.h).
+bool GamePlayMove(GameMove move);
+
+// Ends the game: the dispensers fade out, the board is wiped, the pending
+// points go into the score at once, and the message (at most 31 characters)
+// is kept; bySave tells the game-over screen the game was saved.
+void GameEnd(const char* message, bool bySave);
+
+// One game step at NowMs(): the glow pulse, play time and hints (while the
+// game runs and is not paused), the bomb frame, the sparkle, the board's
+// animations and the score's count-up.
+void GameStepNow();
+
+// Carries out Game.pendingAction (turn, take or put back, place) as a move
+// and clears it. True when a shape was placed.
+bool CarryOutPendingAction();
+
+// How a frame of an example game without screens ended.
+enum ExampleFrameResult {
+    ExampleFramePlaying = 0,
+    ExampleFrameNoMove = 1,  // no dispenser free and nothing fits ("Example Over")
+    ExampleFrameEnough = 2,  // more than ExamplePlacementLimit placements ("Enough Example!")
+};
+
+// One frame of an example game run in memory, without screens: the game's time
+// (GameAdvance), then the pointer's travel and the pending action, or a thinking
+// step. The caller moves the clock between frames and, once the result is
+// not ExampleFramePlaying, ends the game. For tests, tools and benchmarks;
+// the In Game screen runs the same pieces in its own frame.
+ExampleFrameResult ExamplePlayFrame();

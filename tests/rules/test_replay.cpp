@@ -1,0 +1,182 @@
+// Replays: recorded games played again from their seeds, the file format and its reader.
+#include "rules/replay.h"
+
+#include <string>
+#include <vector>
+
+#include "rules/example_player.h"
+#include "rules/fits.h"
+#include "rules/game_play.h"
+#include "rules/move_rules.h"
+#include "game_fixture.h"
+
+namespace {
+
+class ReplayTest : public GameTest {
+protected:
+    static GameRecording& Copy() {
+        static GameRecording* copy = new GameRecording;
+        return *copy;
+    }
+
+    // The player's game with random legal (and some refused) moves at random times.
+    void PlayRandomGame(uint32_t seed, GameMode mode, Rng* chooser) {
+        Game = GameSession{};
+        GameBegin(mode, seed);
+        for (int i = 0; i < 4000 && !Game.ended; ++i) {
+            Advance(static_cast<uint32_t>(RngRange(chooser, 5, 900)));
+            GameAdvance(NowMs());
+            if (Game.ended) break;
+            const uint32_t r = RngBelow(chooser, 100);
+            const int8_t k = static_cast<int8_t>(RngBelow(chooser, DispenserCount));
+            if (r < 45) {
+                if (!Game.held.present) {
+                    GamePlayMove(GameMove{MoveDispenser, k, 0});
+                    continue;
+                }
+                std::vector<std::pair<int, int>> fits;
+                for (int y = -3; y < 9; ++y)
+                    for (int x = -3; x < 9; ++x)
+                        if (ShapeFitsAt(Game.held, x, y)) fits.emplace_back(x, y);
+                if (fits.empty()) {
+                    GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
+                    continue;
+                }
+                const auto [x, y] = fits[RngBelow(chooser, static_cast<uint32_t>(fits.size()))];
+                GamePlayMove(GameMove{MovePlace, static_cast<int8_t>(x), static_cast<int8_t>(y)});
+            } else if (r < 60) {
+                GamePlayMove(GameMove{r < 52 ? MoveTurnClockwise : MoveTurnCounterClockwise, 0, 0});
+            } else if (r < 72) {
+                GamePlayMove(GameMove{MoveDispenser, k, 0});
+            } else if (r < 78) {
+                GamePlayMove(GameMove{MoveAskShape, k, 0});
+            } else if (r < 83) {
+                GamePlayMove(GameMove{MoveUndo, 0, 0});
+            } else if (r < 86) {
+                GamePlayMove(GameMove{MovePause, static_cast<int8_t>(RngBelow(chooser, 3)), 0});
+                Advance(static_cast<uint32_t>(RngRange(chooser, 1, 3000)));
+                GamePlayMove(GameMove{MoveResume, 0, 0});
+            } else if (r < 88) {
+                GamePlayMove(GameMove{MovePlace, 8, 8});  // mostly refused, and then not recorded
+            }
+        }
+        if (!Game.ended) GamePlayMove(GameMove{MoveQuit, 0, 0});
+        Advance(2100);
+        GameAdvance(NowMs());
+        RecordFinish();
+    }
+
+    void PlayExampleGame(uint32_t seed) {
+        Game = GameSession{};
+        StartExample(0);
+        GameBegin(GameModeExample, seed);
+        for (int frame = 0; frame < 200000 && ExamplePlayFrame() == ExampleFramePlaying; ++frame) Advance(23);
+        Advance(2100);
+        GameAdvance(NowMs());
+        RecordFinish();
+    }
+
+    // The recording just finished, written and read back, checks out to the same end.
+    void ExpectVerifies(const std::string& what) {
+        ASSERT_TRUE(Recording.complete) << what;
+        const int32_t score = Game.score;
+        const uint32_t check = GameCheckValue();
+        std::vector<uint8_t> bytes(ReplayEncodedCapacity);
+        const uint32_t length = ReplayEncode(Recording, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        ASSERT_GT(length, 0u) << what;
+        const char* reason = nullptr;
+        ASSERT_TRUE(ReplayDecode(bytes.data(), length, &Copy(), &reason)) << what << ": " << reason;
+        const ReplayCheck result = ReplayVerify(Copy());
+        EXPECT_TRUE(result.ok) << what << ": out of step at move " << result.badMove << " of " << Copy().moveCount;
+        EXPECT_EQ(score, result.finalScore) << what;
+        EXPECT_EQ(score, Game.score) << what << ": the game played before is as it was";
+        EXPECT_EQ(check, GameCheckValue()) << what;
+    }
+};
+
+TEST_F(ReplayTest, TwoHundredSeededGamesPlayAgainToTheSameEnd) {
+    Rng chooser = RngSeededPair(12, 34);
+    const GameMode modes[] = {GameModeEasy, GameModeMedium, GameModeHard, GameModeRelaxing};
+    int placed = 0, undone = 0;
+    for (uint32_t game = 0; game < 200; ++game) {
+        const uint32_t seed = 7919u * game + 13u;
+        if (game % 2 == 0) {
+            PlayExampleGame(seed);
+        } else {
+            PlayRandomGame(seed, modes[game / 2 % 4], &chooser);
+            for (uint32_t i = 0; i < Recording.moveCount; ++i) undone += Recording.moves[i].kind == MoveUndo;
+        }
+        placed += Game.shapesPlaced;
+        ExpectVerifies("game " + std::to_string(game) + " seed " + std::to_string(seed));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(placed, 2000);
+    EXPECT_GT(undone, 50);
+}
+
+TEST_F(ReplayTest, AReplayThatGoesOutOfStepSaysWhere) {
+    Rng chooser = RngSeededPair(5, 6);
+    PlayRandomGame(4242, GameModeMedium, &chooser);
+    ASSERT_GT(Recording.moveCount, 3u * RecordCheckEvery);
+    Copy() = Recording;
+    ASSERT_TRUE(ReplayVerify(Copy()).ok);
+
+    // A placement moved one cell: refused there or checked a few moves on.
+    uint32_t place = RecordCheckEvery + 1;
+    while (Copy().moves[place].kind != MovePlace) ++place;
+    Copy().moves[place].a = static_cast<int8_t>(Copy().moves[place].a == 8 ? 7 : Copy().moves[place].a + 1);
+    ReplayCheck result = ReplayVerify(Copy());
+    EXPECT_FALSE(result.ok);
+    EXPECT_GE(result.badMove, place + 1);
+    EXPECT_LE(result.badMove, (place / RecordCheckEvery + 1) * RecordCheckEvery);
+
+    // Another seed goes out of step at once; a wrong final score at the end.
+    Copy() = Recording;
+    Copy().seed = 4243;
+    EXPECT_LE(ReplayVerify(Copy()).badMove, uint32_t{RecordCheckEvery});
+    Copy() = Recording;
+    Copy().finalScore += 1;
+    result = ReplayVerify(Copy());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(Copy().moveCount + 1, result.badMove);
+}
+
+TEST_F(ReplayTest, TheReaderRefusesAnythingButAWholeReplayOfThisVersion) {
+    Rng chooser = RngSeededPair(9, 9);
+    PlayRandomGame(77, GameModeHard, &chooser);
+    std::vector<uint8_t> good(ReplayEncodedCapacity);
+    good.resize(ReplayEncode(Recording, good.data(), static_cast<uint32_t>(good.size())));
+    ASSERT_GT(good.size(), 40u);
+    const char* reason = nullptr;
+    ASSERT_TRUE(ReplayDecode(good.data(), static_cast<uint32_t>(good.size()), &Copy(), &reason));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, "empty"},
+        {"not a replay", {'P', 'K', 0x03, 0x04, 1, 1, 0, 0, 0, 0, 0, 0, 0}, "not a replay"},
+        {"the magic alone", {'Z', 'K', 'R', 'P'}, "cut short"},
+        {"cut", std::vector<uint8_t>(good.begin(), good.end() - 7), "damaged or cut short"},
+        {"another format", good, "made by another version of the game"},
+        {"other rules", good, "made by another version of the game"},
+        {"huge", std::vector<uint8_t>(ReplayFileLimit + 1, 0), "far larger than a replay"},
+    };
+    cases[4].bytes[4] = 2;
+    cases[5].bytes[5] = static_cast<uint8_t>(GameRulesVersion + 1);
+    for (const Case& c : cases) {
+        reason = nullptr;
+        EXPECT_FALSE(ReplayDecode(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), &Copy(), &reason)) << c.name;
+        EXPECT_STREQ(c.reason, reason) << c.name;
+    }
+    // Every flipped bit of a real replay is refused.
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::vector<uint8_t> bad = good;
+        bad[i] ^= static_cast<uint8_t>(1u << (i % 8));
+        ASSERT_FALSE(ReplayDecode(bad.data(), static_cast<uint32_t>(bad.size()), &Copy(), &reason)) << i;
+    }
+}
+
+}  // namespace
