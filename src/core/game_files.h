@@ -13,6 +13,7 @@ enum GameFile : uint8_t {
     GameFileLogo,       // the title logo
     GameFileFont,       // the game font
     GameFileGlyphs,     // the font's letters beyond ASCII
+    GameFileSmallFont,  // the font's smaller size, all its letters
     GameFileDesktop,    // the frame picture around the game
     GameFileSounds,     // the sound archive
     GameFileSettings,   // the player's settings
@@ -40,6 +41,7 @@ inline constexpr GameFileEntry GameFiles[GameFileCount] = {
     {"data/logo-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/font-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/glyphs-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/font-small-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/desktop-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/sounds.kar", FileReadData, GameFileArchiveLimit},
     {"config.xml", FileReadUser, SettingsFileLimit},

@@ -74,8 +74,9 @@ inline void FadeToScreen(int screen, uint8_t argument, int sound) {
 
 // Slots of the Box Marks art: 16 marked images (six boxes, six dispenser
 // boxes, four instruction pictures) and 16 copies of the plain ones.
-// The font's glyphs beyond ASCII: the slots above the handheld's 1200, below the fonts at the top.
-constexpr uint32_t FontImageExtraGlyphs = 1200;
+// The fonts' glyphs beyond ASCII: the slots above the handheld's 1200, below the fonts at the top.
+constexpr uint32_t FontImageExtraGlyphs = 1200;       // font 0's
+constexpr uint32_t FontImageExtraGlyphsSmall = 1600;  // font 1's, the smaller size
 constexpr uint32_t BoxMarksSlotMarked = 400;
 constexpr uint32_t BoxMarksSlotPlain = 420;
 constexpr int BoxMarksSlotCount = 16;

@@ -247,6 +247,14 @@ uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
         }
+        // A row wider than the screen (a layout with too many keys) is drawn cut, and noted.
+        if (total > 240) {
+            char row_text[4 * KeyboardRowLength + 1] = "";
+            size_t n = 0;
+            for (int i = 0; i < KeyboardRowLength; ++i) n += size_t(Utf8Encode(row[i], row_text + n));
+            row_text[n] = 0;
+            TextNoteOverflow(row_text, total, 240);
+        }
         int x = (240 - total) / 2;
         for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
@@ -262,7 +270,7 @@ uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
             DrawKeyCaps(x + o, top + o, w, 0);
-            TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
+            TextDrawFitted(x + w / 2 + o, top + 1 + o, w - 4, labels[i], TextCentre, ColourWhite, -1);
             if (key == entry.cursorKey)
                 FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
             x += w + 1;
@@ -372,7 +380,7 @@ static void GameOverRun() {
 
     const uint8_t centred = TextCentre | TextShadow;
     char text[128];
-    TextDraw(120, 20, g.endMessage, centred, ColourWhite, -1);
+    TextDrawFitted(120, 20, 200, g.endMessage, centred, ColourWhite, -1);
     const struct {
         MsgId format;
         int32_t value;
@@ -386,7 +394,7 @@ static void GameOverRun() {
     };
     for (const auto& line : lines) {
         snprintf(text, sizeof text, MsgText(line.format), line.value);
-        TextDraw(120, line.y, text, centred, ColourWhite, -1);
+        TextDrawFitted(120, line.y, 160, text, centred, ColourWhite, -1);
     }
 
     if (entry.newHighScore) {
@@ -402,8 +410,8 @@ static void GameOverRun() {
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
         if (!goingOn) StoreEntry();
-        TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
-        TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
+        TextDrawFitted(120, 155, 224, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
+        TextDrawFitted(120, 170, 224, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = Utf8Length(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
         SetNameFieldText(caret);
         UpdateButtons();

@@ -37,7 +37,7 @@ static void HiScoresRun() {
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
-    TextDraw(120, 10, MsgText(MsgHighScoresHeading), centred, ColourWhite, -1);
+    TextDrawFitted(120, 10, 200, MsgText(MsgHighScoresHeading), centred, ColourWhite, -1);
     const Colour panel = ColourFromRGB(20, 20, 100);
     DrawMessagePanel(14, 12, panel, 7);
 
@@ -57,8 +57,8 @@ static void HiScoresRun() {
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
         DrawMessagePanel(11, 5, panel, 7);
-        TextDraw(120, 120, MsgText(MsgResetAllHighScores), centred, ColourWhite, -1);
-        TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
+        TextDrawFitted(120, 120, 13 * 16 - 16, MsgText(MsgResetAllHighScores), centred, ColourWhite, -1);
+        TextDrawFitted(120, 135, 11 * 16 - 16, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
     switch (UpdateButtonsPressed()) {

@@ -220,7 +220,7 @@ static bool ChooseLevelEnter(uint8_t) {
 static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    TextDrawFitted(W / 2, 20 * S, W - 40 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
     switch (pressed) {
     case 0:
@@ -292,14 +292,29 @@ void DrawControlsPage() {
     };
     // A dark panel behind the text keeps it readable over the moving blocks.
     DrawPanelTiles(8 * S, 42 * S, (W - 16 * S) / 16, 14 * S, ColourBlack);
+    const uint16_t width = static_cast<uint16_t>(W - 16 * S);
+    // The three blocks in the panel, in the font's smaller size when a language needs more lines.
+    auto height = [&]() {
+        int h = 0;
+        for (const Block& b : blocks)
+            h += 16 * S + TextDrawWrapped(0, 0, width, MsgText(b.text), flags | TextMeasureOnly, ColourWhite, -1) + 10 * S;
+        return h;
+    };
+    const int room = 14 * 16 * S - 8 * S;
+    const uint32_t saved = FontCurrent();
+    if (height() > room && FontFallback() >= 0) FontSelect(uint32_t(FontFallback()));
+    if (height() > room) {
+        FontSelect(saved);
+        TextNoteOverflow(MsgText(blocks[0].text), height(), room);
+    }
     int y = 50 * S;
     for (const Block& b : blocks) {
         TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), MsgText(b.title), flags | TextCopyTint, heading, 100);
         y += 16 * S;
-        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), MsgText(b.text), flags,
-                             ColourWhite, -1);
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), width, MsgText(b.text), flags, ColourWhite, -1);
         y += 10 * S;
     }
+    FontSelect(saved);
 }
 
 void DrawInstructionsPage(int page) {
@@ -307,25 +322,30 @@ void DrawInstructionsPage(int page) {
     const int flags = TextCentre | TextShadow;
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
-    // that bright blocks behind it do not wash it out. The lines break as before.
-    auto wrapped = [&](int y, const char* text) {
+    // that bright blocks behind it do not wash it out. The lines break as before. Each text
+    // has the room down to what the page draws below it; a language that needs more takes
+    // the font's smaller size.
+    auto wrapped = [&](int y, const char* text, int room) {
+        const uint32_t saved = FontCurrent();
+        FontSelect(TextWrappedFont(static_cast<uint16_t>(W - 16 * S), static_cast<uint16_t>(room), text, flags));
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
         TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        FontSelect(saved);
     };
     switch (page) {
     case 0:
-        wrapped(50 * S, MsgText(MsgRulesShapes));
+        wrapped(50 * S, MsgText(MsgRulesShapes), 100);
         DrawPicturePair(MenuImagePictures);
         break;
     case 1:
-        wrapped(50 * S, MsgText(MsgRulesLines));
+        wrapped(50 * S, MsgText(MsgRulesLines), 100);
         DrawPicturePair(MenuImagePictures + 2);
         break;
     case 2: {
-        wrapped(50 * S, MsgText(MsgRulesBlockers));
+        wrapped(50 * S, MsgText(MsgRulesBlockers), 35);
         const int bw = ImageWidth(SceneImageBox + 1);
         const int x0 = W / 2 - int(float(bw) * 3.5f);
         for (int i = 0; i < 7; ++i) {
@@ -333,7 +353,7 @@ void DrawInstructionsPage(int page) {
             const int block = SceneImageBox + (i == 3 ? CellBlocker : i < 3 ? 1 + i : i);
             DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
         }
-        wrapped(140, MsgText(MsgRulesBombs));
+        wrapped(140, MsgText(MsgRulesBombs), 55);
         const int n = fe.instructionsFrame;
         const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
         const int half = int(float(bw) * 0.5f);
@@ -345,8 +365,8 @@ void DrawInstructionsPage(int page) {
         DrawControlsPage();
         break;
     default:
-        wrapped(50 * S, MsgText(MsgRulesRelaxingTitle));
-        wrapped(80 * S, MsgText(MsgRulesRelaxing));
+        wrapped(50 * S, MsgText(MsgRulesRelaxingTitle), 30);
+        wrapped(80 * S, MsgText(MsgRulesRelaxing), 190);
         break;
     }
 }
@@ -358,7 +378,8 @@ static void InstructionsRun() {
     FrontEndBackground();
     char heading[96];
     snprintf(heading, sizeof heading, MsgText(MsgInstructionsHeading), fe.instructionsPage + 1, InstructionsPages);
-    TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
+    // Between the page buttons.
+    TextDrawFitted(W / 2, 25 * S, W - 100 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 

@@ -103,7 +103,7 @@ static bool OptionsEnter(uint8_t) {
 static void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 25 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
+    TextDrawFitted(W / 2, 25 * S, W - 40 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
     TakeKeys();
     const int pressed = UpdateButtonsPressed();
     if (pressed == ButtonBack) {

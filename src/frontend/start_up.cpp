@@ -149,6 +149,16 @@ bool StartUpLoading() {
     FontBuildExtra(SheetLoadSlot, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
                    FontImageExtraGlyphs, 0, CutCornerRadius, ColourBlack);
     ImageRelease(SheetLoadSlot);
+    // The same font's smaller size, font 1, for texts a language makes too long for their
+    // room: ASCII in its first rows, the glyph set from its seventh.
+    if (!LoadPackage(SheetLoadSlot, GameFileSmallFont)) return false;
+    FontSelect(1);
+    FontBuild(SheetLoadSlot, 0, 0, 14, 13, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    FontBuildExtra(SheetLoadSlot, 0, 6 * 13, 14, 13, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
+                   FontImageExtraGlyphsSmall, 0, CutCornerRadius, ColourBlack);
+    FontSelect(0);
+    FontSetFallback(1);
+    ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(4, GameFileDesktop)) return false;
 

@@ -1,6 +1,7 @@
 // Bitmap fonts: building glyph slots from a sheet, measuring, drawing and word-wrapping text.
 #include "graphics/font.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -252,4 +253,94 @@ uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, u
             ++p;  // the space after the word
     }
     return static_cast<uint16_t>(cy - y);
+}
+
+// --- Room ------------------------------------------------------------------------
+
+namespace {
+
+int fallbackFont = -1;
+TextOverflow overflows[TextOverflowMax];
+int overflowCount = 0;
+
+bool FallbackUsable() {
+    return fallbackFont >= 0 && uint32_t(fallbackFont) < Fonts.count && Fonts.fonts &&
+           Fonts.fonts[fallbackFont].built && uint32_t(fallbackFont) != Fonts.current;
+}
+
+}  // namespace
+
+void FontSetFallback(int index) { fallbackFont = index; }
+int FontFallback() { return fallbackFont; }
+
+void TextNoteOverflow(const char* text, int width, int room) {
+    // The same text is noted once until the notes are cleared.
+    for (int i = 0; i < overflowCount; ++i)
+        if (std::strncmp(overflows[i].text, text ? text : "", sizeof overflows[i].text - 1) == 0) return;
+    if (overflowCount >= TextOverflowMax) return;
+    TextOverflow& o = overflows[overflowCount++];
+    std::snprintf(o.text, sizeof o.text, "%s", text ? text : "");
+    o.width = width;
+    o.room = room;
+}
+
+int TextOverflowCount() { return overflowCount; }
+const TextOverflow* TextOverflowAt(int index) {
+    return index >= 0 && index < overflowCount ? &overflows[index] : nullptr;
+}
+void TextOverflowsClear() { overflowCount = 0; }
+
+void TextDrawFitted(uint16_t x, uint16_t y, uint16_t room, const char* text, uint8_t flags, Colour colour,
+                    int16_t percent) {
+    if (!text || !text[0]) return;
+    flags |= TextCentre;
+    const uint16_t width = TextWidth(text, flags);
+    if (width <= room || !FallbackUsable()) {
+        if (width > room) TextNoteOverflow(text, width, room);
+        TextDraw(x, y, text, flags, colour, percent);
+        return;
+    }
+    const uint32_t saved = Fonts.current;
+    FontSelect(uint32_t(fallbackFont));
+    const uint16_t small = TextWidth(text, flags);
+    if (small > room) TextNoteOverflow(text, small, room);
+    TextDraw(x, static_cast<uint16_t>(y + 1), text, flags, colour, percent);
+    FontSelect(saved);
+}
+
+namespace {
+
+// Whether the text wrapped into w fits h in the current font: no more lines than h holds
+// and no word wider than w. *height is how tall it is.
+bool WrappedFits(uint16_t w, uint16_t h, const char* text, uint8_t flags, uint16_t* height) {
+    *height = TextDrawWrapped(0, 0, w, text, flags | TextMeasureOnly, 0, -1);
+    if (*height > h) return false;
+    char word[256];
+    for (const char* p = text; *p;) {
+        while (*p == ' ') ++p;
+        size_t n = 0;
+        while (p[n] && p[n] != ' ') ++n;
+        std::snprintf(word, sizeof word, "%.*s", static_cast<int>(n), p);
+        if (TextWidth(word, flags) > w) return false;
+        p += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t TextWrappedFont(uint16_t w, uint16_t h, const char* text, uint8_t flags) {
+    const uint32_t current = Fonts.current;
+    if (!text || !text[0]) return current;
+    uint16_t height = 0;
+    if (WrappedFits(w, h, text, flags, &height)) return current;
+    if (FallbackUsable()) {
+        FontSelect(uint32_t(fallbackFont));
+        uint16_t small = 0;
+        const bool fits = WrappedFits(w, h, text, flags, &small);
+        FontSelect(current);
+        if (fits) return uint32_t(fallbackFont);
+    }
+    TextNoteOverflow(text, height, h);
+    return current;
 }

@@ -100,3 +100,36 @@ uint16_t TextLineHeight();
 // than 1023 bytes are split at that length.
 uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, uint8_t flags, Colour colour,
                          int16_t percent);
+
+// ---------------------------------------------------------------------------
+// Room. A language may make a text longer than the room it is drawn in; the
+// fitting operations then draw it in the fallback font (a smaller size of the
+// same face) and, when even that is too long, draw it anyway and note it, so
+// that a test can fail on every text that leaves its box.
+// ---------------------------------------------------------------------------
+
+// The font the fitting operations fall back to, or -1 for none (the default).
+void FontSetFallback(int index);
+int FontFallback();
+
+// One line centred on x (TextCentre is implied) in at most `room` pixels: the current font
+// when it fits, else the fallback font (one pixel lower, so that the smaller letters sit in
+// the middle of the line). The current font is left as it was.
+void TextDrawFitted(uint16_t x, uint16_t y, uint16_t room, const char* text, uint8_t flags, Colour colour,
+                    int16_t percent);
+
+// The font a wrapped text uses to fit w by h: the current one when its lines fit, else the
+// fallback when they fit in that, else the current one with the overflow noted.
+uint32_t TextWrappedFont(uint16_t w, uint16_t h, const char* text, uint8_t flags);
+
+// A text that did not fit its room, as noted: its first bytes, its width or height and the room.
+struct TextOverflow {
+    char text[64];
+    int width;
+    int room;
+};
+constexpr int TextOverflowMax = 32;
+void TextNoteOverflow(const char* text, int width, int room);
+int TextOverflowCount();
+const TextOverflow* TextOverflowAt(int index);
+void TextOverflowsClear();

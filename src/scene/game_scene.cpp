@@ -232,6 +232,18 @@ int BalancedWrapWidth(const char* text, int width) {
     return fit;
 }
 
+// The panels' text keeps to five lines across the widest panel; a language that needs more
+// takes the font's smaller size for that text. Selected for the life of the scope.
+constexpr int PanelTextWidest = 16 * 13 - 2 * TextPanelMargin;
+constexpr int PanelTextTallest = 5 * 16;
+struct PanelFont {
+    uint32_t saved = FontCurrent();
+    explicit PanelFont(const char* text) {
+        FontSelect(TextWrappedFont(PanelTextWidest, PanelTextTallest, text, PanelTextFlags));
+    }
+    ~PanelFont() { FontSelect(saved); }
+};
+
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
     if (s == 24)
@@ -364,6 +376,7 @@ void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
 
 int TextPanelColumns(const char* text, int maxColumns) {
     if (text == nullptr || text[0] == '\0') return 0;
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * TextPanelMargin);
     int columns = (width + 2 * TextPanelMargin + 15) / 16;
     if (columns < 3) columns = 3;
@@ -372,6 +385,7 @@ int TextPanelColumns(const char* text, int maxColumns) {
 
 int TextPanelHeight(int columns, const char* text) {
     if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
+    const PanelFont font(text);
     int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin));
     int rows = (textHeight + 2 * TextPanelMargin + 15) / 16;
     return 16 * (rows < 2 ? 2 : rows);
@@ -382,6 +396,7 @@ int DrawTextPanel(int columns, int top, const char* text) {
     if (height == 0) return 0;
     int left = 120 - 8 * columns;
     DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin);
     int textHeight = WrappedHeight(text, width);
     TextDrawWrapped(static_cast<uint16_t>(120 - width / 2), static_cast<uint16_t>(top + (height - textHeight) / 2),

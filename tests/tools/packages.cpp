@@ -472,8 +472,8 @@ TEST_F(ShippedPackages, WrittenPackagesLoadBackExactly) {
 TEST(Packages, BuiltPackagesMatchAFreshDeterministicPainting) {
     std::vector<AssetSheet> first = PaintAllSheets();
     std::vector<AssetSheet> second = PaintAllSheets();
-    ASSERT_EQ(first.size(), 6u);
-    ASSERT_EQ(second.size(), 6u);
+    ASSERT_EQ(first.size(), 7u);
+    ASSERT_EQ(second.size(), 7u);
     for (size_t i = 0; i < first.size(); ++i) {
         std::vector<uint8_t> bytes = PackageBytes(first[i]);
         EXPECT_EQ(bytes, PackageBytes(second[i])) << first[i].fileName;

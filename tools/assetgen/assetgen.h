@@ -192,6 +192,9 @@ AssetSheet PaintLogoSheet();
 AssetSheet PaintFontSheet();
 // "glyphs-pda.kvp": the glyph set beyond ASCII (graphics/glyph_set.h), in the font's cells and look.
 AssetSheet PaintGlyphsSheet();
+// "font-small-pda.kvp": the same font at 10 pixels in 14 by 13 cells, for texts a language makes
+// too long for their room: characters 33..126 in rows 0..5, the glyph set from row 6.
+AssetSheet PaintSmallFontSheet();
 
 // "desktop-pda.kvp": the game frame with its score bar and dispenser strip.
 AssetSheet PaintDesktopSheet();

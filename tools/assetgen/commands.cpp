@@ -133,6 +133,7 @@ std::vector<AssetSheet> PaintAllSheets() {
     sheets.push_back(PaintLogoSheet());
     sheets.push_back(PaintFontSheet());
     sheets.push_back(PaintGlyphsSheet());
+    sheets.push_back(PaintSmallFontSheet());
     sheets.push_back(PaintDesktopSheet());
     TextFacesClose();
     for (const AssetSheet& s : sheets)

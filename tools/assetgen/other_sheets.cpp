@@ -169,19 +169,19 @@ AssetSheet PaintLogoSheet() {
 
 namespace {
 
-// Opens a face at 12 pixels; null when the file is missing or unreadable.
-FT_Face FontFaceOpen(FT_Library lib, const char* file) {
+// Opens a face at 12 pixels (or the size given); null when the file is missing or unreadable.
+FT_Face FontFaceOpen(FT_Library lib, const char* file, int pixels = 12) {
     FT_Face face = nullptr;
     std::string path = std::string(FontDejaVuDir) + file;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
-    FT_Set_Pixel_Sizes(face, 0, 12);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
     return face;
 }
 
 // Coverage of one character in a cell, 0 to 1, with a column left free on
 // each side for the cell's trim.
-void FontCoverage(FT_Face face, int ch, int baseline, float (&fill)[16][14]) {
-    const int cellW = 14, cellH = 16;
+void FontCoverage(FT_Face face, int ch, int baseline, float (&fill)[16][14], int cellH = 16) {
+    const int cellW = 14;
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
     FT_Bitmap& bm = face->glyph->bitmap;
     int left = std::max(face->glyph->bitmap_left, 0) + 1;
@@ -234,7 +234,7 @@ namespace {
 // above the capitals' top are moved down into the rows left above the capitals, with a
 // row of space under the accent where there is room, so that the letter keeps its baseline
 // and its accent.
-void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, float (&fill)[16][14]) {
+void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, float (&fill)[16][14], int cellH) {
     constexpr int Headroom = 8;
     float tall[16 + Headroom][14] = {};
     const int cellW = 14;
@@ -258,7 +258,7 @@ void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, fl
     while (first < 16 + Headroom && !inked(first)) ++first;
     const int body = capitalTop + Headroom;  // the capitals' top row in the tall cell
     if (first >= Headroom || first >= body) {
-        for (int y = 0; y < 16; ++y)
+        for (int y = 0; y < cellH; ++y)
             for (int x = 0; x < cellW; ++x) fill[y][x] = tall[y + Headroom][x];
         return;
     }
@@ -269,7 +269,7 @@ void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, fl
     const int room = capitalTop;  // rows 0 .. capitalTop - 1 of the cell
     const int gap = accentRows + 1 <= room ? 1 : 0;
     const int keep = std::min(accentRows, room - gap);
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < cellH; ++y)
         for (int x = 0; x < cellW; ++x) fill[y][x] = y >= capitalTop ? tall[y + Headroom][x] : 0.0f;
     for (int k = 0; k < keep; ++k) {
         const int from = last - k, to = capitalTop - 1 - gap - k;
@@ -278,9 +278,9 @@ void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, fl
 }
 
 // The top row of the capitals in the cell: the first inked row of 'H'.
-int FontCapitalTop(FT_Face face, int baseline) {
+int FontCapitalTop(FT_Face face, int baseline, int cellH) {
     float fill[16][14] = {};
-    FontCoverage(face, 'H', baseline, fill);
+    FontCoverage(face, 'H', baseline, fill, cellH);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 14; ++x)
             if (fill[y][x] > 0.2f) return y;
@@ -301,11 +301,19 @@ bool FontCapitalI(uint32_t c) {
     }
 }
 
-// Paints a sheet of glyphs, one per 14 by 16 cell, 18 to a row, for the characters given.
-AssetSheet PaintGlyphSheet(const char* fileName, const std::vector<uint32_t>& codes) {
-    const int cellW = 14, cellH = 16, perRow = 18;
+// The size of a painted font: its pixel size, its cells' height and its baseline in them.
+struct GlyphSize {
+    int pixels, cellH, baseline;
+};
+constexpr GlyphSize GlyphSizeGame = {12, 16, 12};
+constexpr GlyphSize GlyphSizeSmall = {10, 13, 10};
+
+// Paints a sheet of glyphs, one per 14-pixel-wide cell, 18 to a row, for the characters given;
+// a code of 0 leaves its cell empty (so that a run of glyphs can start a row).
+AssetSheet PaintGlyphSheet(const char* fileName, const std::vector<uint32_t>& codes, GlyphSize size) {
+    const int cellW = 14, cellH = size.cellH, perRow = 18;
     const int rows = (int(codes.size()) + perRow - 1) / perRow;
-    const int baseline = 12;
+    const int baseline = size.baseline;
     const float ink = 0.3f, faint = 0.45f;
     const AssetColour rim{22, 24, 44};
     AssetSheet sheet = SheetNew(fileName, cellW * perRow, cellH * rows);
@@ -318,24 +326,29 @@ AssetSheet PaintGlyphSheet(const char* fileName, const std::vector<uint32_t>& co
         FT_Done_FreeType(lib);
         return AssetSheet{};
     }
-    FT_Face face = FontFaceOpen(lib, "DejaVuSansCondensed-Bold.ttf");
-    FT_Face serif = FontFaceOpen(lib, "DejaVuSerif-Bold.ttf");
+    FT_Face face = FontFaceOpen(lib, "DejaVuSansCondensed-Bold.ttf", size.pixels);
+    FT_Face serif = FontFaceOpen(lib, "DejaVuSerif-Bold.ttf", size.pixels);
     if (!face || !serif) {
         if (face) FT_Done_Face(face);
         if (serif) FT_Done_Face(serif);
         FT_Done_FreeType(lib);
         return AssetSheet{};
     }
-    const int capitalTop = FontCapitalTop(face, baseline);
+    const int capitalTop = FontCapitalTop(face, baseline, cellH);
     for (int k = 0; k < int(codes.size()); ++k) {
         const uint32_t ch = codes[k];
         int cx = (k % perRow) * cellW, cy = (k / perRow) * cellH;
+        if (ch == 0) {
+            for (int y = 0; y < cellH; ++y)
+                for (int x = 0; x < cellW; ++x) SheetSet(sheet, cx + x, cy + y, AssetKey);
+            continue;
+        }
         float fill[16][14] = {};
         FT_Face from = FontCapitalI(ch) ? serif : face;
         if (ch < 0x80)
-            FontCoverage(from, int(ch), baseline, fill);
+            FontCoverage(from, int(ch), baseline, fill, cellH);
         else
-            FontCoverageAccented(from, int(ch), baseline, capitalTop, fill);
+            FontCoverageAccented(from, int(ch), baseline, capitalTop, fill, cellH);
         FontDropFaintEdges(fill, ink, faint);
         // A stroke thinner than a pixel, such as the bar of |, is hinted to
         // one grey column; lift it to full strength so that every glyph is
@@ -375,11 +388,21 @@ AssetSheet PaintGlyphSheet(const char* fileName, const std::vector<uint32_t>& co
 AssetSheet PaintFontSheet() {
     std::vector<uint32_t> codes;
     for (uint32_t ch = 33; ch <= 126; ++ch) codes.push_back(ch);
-    return PaintGlyphSheet("font-pda.kvp", codes);
+    return PaintGlyphSheet("font-pda.kvp", codes, GlyphSizeGame);
 }
 
 AssetSheet PaintGlyphsSheet() {
-    return PaintGlyphSheet("glyphs-pda.kvp", std::vector<uint32_t>(GlyphSet.codes, GlyphSet.codes + GlyphSetCount));
+    return PaintGlyphSheet("glyphs-pda.kvp", std::vector<uint32_t>(GlyphSet.codes, GlyphSet.codes + GlyphSetCount),
+                           GlyphSizeGame);
+}
+
+AssetSheet PaintSmallFontSheet() {
+    // The ASCII rows, then the glyph set from the next row on.
+    std::vector<uint32_t> codes;
+    for (uint32_t ch = 33; ch <= 126; ++ch) codes.push_back(ch);
+    while (codes.size() % 18) codes.push_back(0);
+    codes.insert(codes.end(), GlyphSet.codes, GlyphSet.codes + GlyphSetCount);
+    return PaintGlyphSheet("font-small-pda.kvp", codes, GlyphSizeSmall);
 }
 
 // ---------------------------------------------------------------------------
