@@ -49,6 +49,7 @@ target_link_options(zentile PRIVATE
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/glyphs-pda.kvp@/data/glyphs-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/font-small-pda.kvp@/data/font-small-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/desktop-pda.kvp@/data/desktop-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/labels-pda.kvp@/data/labels-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/sounds.kar@/data/sounds.kar"
     ${ZK_WEB_CATALOGUE_OPTIONS})
 set_property(TARGET zentile APPEND PROPERTY LINK_DEPENDS ${ZK_WEB_DATA_FILES})

@@ -132,6 +132,8 @@ enum MsgId : uint16_t {
     MsgUndoTooLate,
     MsgUndoNoneLeft,
     MsgDealWarning,
+    MsgLabelScore,
+    MsgLabelBest,
     // Hints
     MsgTipGreat,
     MsgTipEscapeMenu,

@@ -161,6 +161,8 @@ bool StartUpLoading() {
     ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(4, GameFileDesktop)) return false;
+    // The score wells' labels in every language, drawn over the frame's English ones.
+    if (!LoadPackage(SceneImageLabels, GameFileLabels)) return false;
 
     ImageCreate(6, 24, 24, 16);
     SetManagerImage(ManagerImageFade, 3);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "scene/scene_links.h"
 #include "scene/seam_tints.h"
 #include "graphics/image_table.h"
@@ -46,6 +47,11 @@ void DrawFrame() {
     DrawImagePart(SceneImageFrame, 264, 0, 12, 108, 228, 51, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 276, 0, 12, 108, 228, 159, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 24, 55, 240, 53, 0, 267, DrawOpaque, white, -1);
+    // The score wells' labels in the language in use, over the frame's English ones.
+    const int language = LanguageCurrent();
+    if (language > 0 && ImageHeight(SceneImageLabels) >= SceneLabelBandHeight * (language + 1))
+        DrawImagePart(SceneImageLabels, 0, SceneLabelBandHeight * language, 240, SceneLabelBandHeight, 0,
+                      SceneLabelBandTop, DrawOpaque, white, -1);
 }
 
 void DrawScoreLine(const GameSession& g) {

@@ -29,7 +29,12 @@ enum : int {
     SceneImageTileBase = 118,  // + 2 * level (+ 1 for odd cells)
     SceneImagePanel = 170,     // nine panel pieces
     SceneImageRemoval = 203,   // twelve frames
+    SceneImageLabels = 2000,   // the score wells' labels, a band per language
 };
+
+// Where the labels' band lies in the top bar, and its height: one row of the labels' picture.
+constexpr int SceneLabelBandTop = 4;
+constexpr int SceneLabelBandHeight = 17;
 
 // Seeds the ornaments' generator (sparkles, the pause cover) from the game's
 // generator, without drawing from it. Called at the start of every game.

@@ -29,7 +29,7 @@ inline std::string TempProgramFolderMake(const char* prefix, const char* root = 
 inline bool ShippedDataLink(const std::string& folder) {
     for (const char* name :
          {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "glyphs-pda.kvp", "font-small-pda.kvp",
-          "desktop-pda.kvp",
+          "desktop-pda.kvp", "labels-pda.kvp",
           "sounds.kar"}) {
         const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = folder + "/data/" + name;
         if (symlink(from.c_str(), to.c_str()) != 0) return false;

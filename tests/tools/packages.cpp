@@ -470,10 +470,12 @@ TEST_F(ShippedPackages, WrittenPackagesLoadBackExactly) {
 // The build's data/ is what the generator paints now, byte for byte, and
 // painting twice gives the same bytes.
 TEST(Packages, BuiltPackagesMatchAFreshDeterministicPainting) {
+    // The labels are painted from the catalogues the build compiled beside the packages.
+    AssetgenSetCatalogueFolder(DataPath(""));
     std::vector<AssetSheet> first = PaintAllSheets();
     std::vector<AssetSheet> second = PaintAllSheets();
-    ASSERT_EQ(first.size(), 7u);
-    ASSERT_EQ(second.size(), 7u);
+    ASSERT_EQ(first.size(), 8u);
+    ASSERT_EQ(second.size(), 8u);
     for (size_t i = 0; i < first.size(); ++i) {
         std::vector<uint8_t> bytes = PackageBytes(first[i]);
         EXPECT_EQ(bytes, PackageBytes(second[i])) << first[i].fileName;

@@ -198,6 +198,20 @@ AssetSheet PaintSmallFontSheet();
 
 // "desktop-pda.kvp": the game frame with its score bar and dispenser strip.
 AssetSheet PaintDesktopSheet();
+// The score wells' labels in one language: its code and the two words.
+struct AssetLabels {
+    std::string code, score, best;
+};
+// Where the labels' band lies in the top bar, as the game draws it.
+constexpr int LabelBandTop = 4;
+constexpr int LabelBandHeight = 17;
+// "labels-pda.kvp": the top bar's label band, one row of LabelBandHeight pixels per language.
+AssetSheet PaintLabelsSheet(const std::vector<AssetLabels>& labels);
+// The labels in each shipped language, from the catalogues compiled into folder (DATA/CODE.mo);
+// a language whose catalogue is missing gets the English words.
+std::vector<AssetLabels> ReadLabels(const std::string& folder);
+// The folder PaintAllSheets reads the catalogues from ("" for the English words only).
+void AssetgenSetCatalogueFolder(const std::string& folder);
 
 // ---------------------------------------------------------------------------
 // Packages

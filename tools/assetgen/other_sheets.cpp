@@ -424,7 +424,9 @@ void PaintWell(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_stroke(cr);
 }
 
-void PaintGameFrame(cairo_t* cr) {
+// Paints the game frame with the two labels over the score wells (the English ones on the
+// desktop sheet).
+void PaintGameFrame(cairo_t* cr, const char* scoreLabel = "SCORE", const char* bestLabel = "BEST") {
     // Brushed dark-blue metal everywhere.
     PaintLinear(cr, 0, 0, 240, 320, {{0.0, {58, 84, 140}}, {0.5, {30, 46, 92}}, {1.0, {20, 30, 66}}}, PaintFillAll);
     AssetRandom rng{0x5EEDF00Du};
@@ -446,7 +448,7 @@ void PaintGameFrame(cairo_t* cr) {
     PaintWell(cr, 8, 21, 74, 23, 6);
     PaintWell(cr, 156, 21, 74, 23, 6);
     TextUse(cr, "DejaVuSans-Bold.ttf", 9);
-    const char* labels[2] = {"SCORE", "BEST"};
+    const char* labels[2] = {scoreLabel, bestLabel};
     const double centres[2] = {45, 193};
     for (int i = 0; i < 2; ++i) {
         double w = TextAdvance(cr, labels[i]);
@@ -540,5 +542,28 @@ AssetSheet PaintDesktopSheet() {
         CanvasFree(cv);
     }
     CanvasFree(screen);
+    return sheet;
+}
+
+// ---------------------------------------------------------------------------
+// Labels: the band of the top bar that holds the score wells' labels, painted
+// in each shipped language, one band a row in the order of the languages, so
+// that the game can draw its language's over the desktop's English. The
+// English row is the desktop sheet's band exactly.
+
+AssetSheet PaintLabelsSheet(const std::vector<AssetLabels>& labels) {
+    const int bandY = LabelBandTop, bandH = LabelBandHeight;
+    AssetSheet sheet = SheetNew("labels-pda.kvp", 240, bandH * int(labels.size()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        AssetCanvas screen = CanvasNew(240, 320);
+        PaintGameFrame(screen.cr, labels[i].score.c_str(), labels[i].best.c_str());
+        cairo_surface_flush(screen.surface);
+        AssetCanvas band = CanvasNew(240, bandH);
+        cairo_set_source_surface(band.cr, screen.surface, 0, -bandY);
+        cairo_paint(band.cr);
+        SheetPlace(sheet, labels[i].code.c_str(), 0, bandH * int(i), band, AssetCutOpaque);
+        CanvasFree(band);
+        CanvasFree(screen);
+    }
     return sheet;
 }
