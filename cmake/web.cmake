@@ -17,7 +17,8 @@ set(ZK_WEB_PAGE ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # span loops: about a tenth off the title's frame.
 add_compile_options(-O2 -msimd128)
 # program_folder.cpp gives the portable layout the configuration step reads: the page's /data/.
-zk_library(zk_platform platform GLOBS src/platform/host.cpp src/platform/program_folder.cpp src/platform/web/*.cpp)
+zk_library(zk_platform platform GLOBS src/platform/host.cpp src/platform/program_folder.cpp src/platform/gamepad_keys.cpp
+           src/platform/web/*.cpp)
 # The web folder's zlib.h stands in for zlib's, for the graphics module's one call.
 target_include_directories(zk_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/zlib)
 zk_engine_libraries()
@@ -64,9 +65,23 @@ foreach(f IN LISTS ZK_WEB_PAGE_FILES)
 endforeach()
 # The game's painted icons (the desktop build's asset generator makes them beside data/).
 set(ZK_WEB_ICON_DIR "${ZK_WEB_DATA_DIR}/../icons" CACHE PATH "The asset generator's icons")
-foreach(n zentile.svg zentile-32.png zentile-128.png zentile-256.png zentile-512.png)
+foreach(n zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png)
     add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n}
         COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_ICON_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_ICON_DIR}/${n})
     list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
 endforeach()
 add_custom_target(page ALL DEPENDS ${ZK_WEB_PAGE_OUT})
+
+# The offline copy: a service worker that lists every file of the site, with
+# a version made from their contents.
+set(ZK_WEB_CACHED index.html zentile-page.js manifest.webmanifest zentile.js zentile.wasm zentile.data
+    zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png)
+set(ZK_WEB_WORKER ${CMAKE_SOURCE_DIR}/src/platform/web/worker/zentile-sw.js.in)
+string(REPLACE ";" "," ZK_WEB_CACHED_LIST "${ZK_WEB_CACHED}")
+add_custom_command(OUTPUT ${ZK_WEB_SITE}/zentile-sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${ZK_WEB_SITE} -DTEMPLATE=${ZK_WEB_WORKER} -DFILES=${ZK_WEB_CACHED_LIST}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+    DEPENDS zentile ${ZK_WEB_PAGE_OUT} ${ZK_WEB_DATA_FILES} ${ZK_WEB_WORKER} ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+    COMMENT "Writing the service worker")
+add_custom_target(worker ALL DEPENDS ${ZK_WEB_SITE}/zentile-sw.js)
+add_dependencies(worker page zentile)

@@ -15,7 +15,7 @@
 // ("keyboardShift"), so that a script can tell what its typing did.
 bool AppStateDump(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    static char text[8192 + 12 * PlayerNameMax + 64];
+    static char text[8192 + 12 * PlayerNameMax + 64 + 15 * 40];
     size_t length = GameStateFormat(text, 8192);
     if (length == 0 || text[length - 1] != '}') return false;
     --length;  // reopen the object
@@ -34,8 +34,19 @@ bool AppStateDump(const char* path) {
         else
             text[length++] = static_cast<char>(c);
     }
-    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s}\n",
+    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s",
                             Screens.keyboardState[0] ? "true" : "false");
+    // The high-score rows the Hi-Scores screen shows under its filter: score, id and
+    // whether it is the highlighted new entry.
+    length += std::snprintf(text + length, sizeof text - length, ", \"scoresFilter\": %d, \"scoresShown\": [",
+                            HiScoresFilter());
+    for (int row = 0; row < 15; ++row) {
+        const int e = HiScoresShownEntry(row);
+        if (e < 0) break;
+        length += std::snprintf(text + length, sizeof text - length, "%s[%d, %d, %s]", row ? ", " : "",
+                                HighScoreValue(e, 0), HighScores.entries[e].id, HiScoresHighlighted(e) ? "true" : "false");
+    }
+    length += std::snprintf(text + length, sizeof text - length, "]}\n");
     FileHandle file = Platform().Open(path, FileFlagWrite);
     if (file == nullptr) return false;
     const int32_t written = Platform().Write(file, text, static_cast<int32_t>(length));

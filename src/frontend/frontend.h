@@ -166,12 +166,14 @@ void HighScoreReplayNamesTake(HighScoreReplayNames* out);
 void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
-// The player's name of an entry as the table shows it: text 1 when it holds the whole UTF-8
+// The text of an entry that keeps a name beyond ASCII whole (text 1 keeps the mode).
+constexpr int HighScoreFullNameText = 2;
+// The player's name of an entry as the table shows it: text 2 when it holds the whole UTF-8
 // name whose ASCII form is text 0 (how a name beyond ASCII is stored), else text 0.
 const char* HighScoreName(int entry);
-// Texts 0 and 1 for a name: an ASCII name is text 0 as it is, text 1 empty; another name is
+// Texts 0 and 2 for a name: an ASCII name is text 0 as it is, text 2 empty; another name is
 // stored as its ASCII form (AsciiFold) in text 0, which older versions show, and whole in
-// text 1. ascii and full hold HighScoreTextLength bytes.
+// text 2. ascii and full hold HighScoreTextLength bytes.
 void HighScoreNameTexts(const char* name, char* ascii, char* full);
 
 // ---------------------------------------------------------------------------
@@ -192,3 +194,10 @@ void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out
 // the score under the name typed so far and saves the scores file (nothing to hear: used
 // at exit, when the sound device is already closed). Otherwise does nothing.
 void GameOverKeepPendingEntry();
+
+// The Hi-Scores screen's view: the table index shown in row 0..14 under the mode filter
+// (-1 for an empty row), whether an entry is the highlighted new one, and the filter
+// (0 every mode, then Easy, Medium, Hard, Relaxing).
+int HiScoresShownEntry(int row);
+bool HiScoresHighlighted(int entry);
+int HiScoresFilter();

@@ -89,6 +89,27 @@ void ApplyBoxMarks();
 // Makes the fifteen faded copies of the seven blocks (slots 234..338) from the blocks 30..36.
 void BuildFadedBlocks();
 
+// --- High scores by mode ----------------------------------------------------------
+
+// The mode a player's entry was played in is kept as its text 1 (older versions carry
+// the texts through unread): these stored names, never translated. Older entries and the
+// invented ones have none and show only under "All Modes".
+enum ScoreMode : int {
+    ScoreModeAll = 0,
+    ScoreModeEasy,
+    ScoreModeMedium,
+    ScoreModeHard,
+    ScoreModeRelaxing,
+    ScoreModeCount,
+};
+// The stored name of a mode ("" for ScoreModeAll).
+const char* ScoreModeStoredName(int mode);
+// The mode of the game in Game (Easy, Medium, Hard or Relaxing).
+int ScoreModeOfGame();
+// Opens the Hi-Scores screen filtered to mode, with the entry of this id highlighted
+// (-1: none); the name entry goes there once the name is in.
+void ShowHighScores(int mode, int32_t highlightId);
+
 // --- Screen registration ------------------------------------------------------
 
 // Each screen file registers its own screens (RegisterGameScreens calls them all).

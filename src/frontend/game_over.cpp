@@ -56,6 +56,7 @@ constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of 
 
 struct NameEntryState {
     bool newHighScore = false;
+    int32_t storedId = -1;  // the id of the entry the name went into
     int pressCountdown = 0;
     int pressedKey = -1;  // index into the page's keys
     int cursorKey = -1;   // the key the arrows walk to (index into the page's keys), -1 while hidden
@@ -293,10 +294,11 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    // A name beyond ASCII goes in as its ASCII form, which older versions show, and whole.
+    // Text 1 keeps the mode, so the table can be shown by mode; a name beyond ASCII goes in as its
+    // ASCII form in text 0, which older versions show, and whole in text 2.
     char ascii[HighScoreTextLength], full[HighScoreTextLength];
     HighScoreNameTexts(PlayerName, ascii, full);
-    const char* texts[HighScoreTexts] = {ascii, full, "", "", ""};
+    const char* texts[HighScoreTexts] = {ascii, ScoreModeStoredName(ScoreModeOfGame()), full, "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -318,13 +320,16 @@ void RecordEntry() {
     }
     HighScoreReplaysPrune(before);
     entry.newHighScore = false;
+    entry.storedId = id;
 }
 
+// The name is in: the entry goes into the table, and the table shows it among its mode.
 void StoreEntry() {
     PlayEffect(9, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
+    ShowHighScores(ScoreModeOfGame(), entry.storedId);
 }
 
 // The name field: the name in braces, followed by the caret or a blank. Twenty wide
@@ -409,7 +414,10 @@ static void GameOverRun() {
         if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
         // The hardware keyboard can type what the on-screen one has no key for.
         FilterPlayerName(PlayerName);
-        if (!goingOn) StoreEntry();
+        if (!goingOn) {
+            StoreEntry();
+            return;
+        }
         TextDrawFitted(120, 155, 224, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
         TextDrawFitted(120, 170, 224, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
         const bool caret = Utf8Length(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);

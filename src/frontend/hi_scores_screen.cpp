@@ -1,5 +1,6 @@
 // The Hi-Scores screen: the top fifteen entries, and resetting the table after a confirmation.
 #include <cstdio>
+#include <cstring>
 
 #include "core/game_files.h"
 #include "frontend/frontend.h"
@@ -9,6 +10,12 @@
 namespace {
 
 bool confirming = false;
+int filter = ScoreModeAll;        // the mode shown
+int32_t highlightId = -1;         // the new entry's id, -1 for none
+constexpr int FilterButton = 5;
+
+const MsgId FilterTexts[ScoreModeCount] = {MsgScoresAllModes, MsgScoresEasy, MsgScoresMedium, MsgScoresHard,
+                                           MsgScoresRelaxing};
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int ScoresNameX = 45;
@@ -17,10 +24,54 @@ constexpr int ScoresColumnGap = 6;
 
 }  // namespace
 
-static bool HiScoresEnter(uint8_t) {
+const char* ScoreModeStoredName(int mode) {
+    static const char* const names[ScoreModeCount] = {"", "Easy", "Medium", "Hard", "Relaxing"};
+    return mode > 0 && mode < ScoreModeCount ? names[mode] : "";
+}
+
+int ScoreModeOfGame() {
+    const GameSession& g = Game;
+    if (g.relaxing) return ScoreModeRelaxing;
+    return g.difficulty == DifficultyMedium ? ScoreModeMedium : g.difficulty == DifficultyHard ? ScoreModeHard
+                                                                                               : ScoreModeEasy;
+}
+
+int HiScoresShownEntry(int row) {
+    // The first fifteen entries of the mode shown, in the table's order.
+    const char* mode = ScoreModeStoredName(filter);
+    int entry = -1;
+    for (int r = 0; r <= row; ++r) {
+        ++entry;
+        while (filter != ScoreModeAll && entry < HighScores.size && strcmp(HighScoreText(entry, 1), mode) != 0) ++entry;
+        if (entry >= HighScores.size) return -1;
+    }
+    return entry;
+}
+
+bool HiScoresHighlighted(int entry) {
+    return entry >= 0 && entry < HighScores.size && highlightId >= 0 && HighScores.entries[entry].id == highlightId;
+}
+
+int HiScoresFilter() { return filter; }
+
+void ShowHighScores(int mode, int32_t id) {
+    RequestFade();
+    SwitchScreen(ScreenHiScores, 1, false);
+    filter = mode >= 0 && mode < ScoreModeCount ? mode : ScoreModeAll;
+    highlightId = id;
+}
+
+static bool HiScoresEnter(uint8_t argument) {
     confirming = false;
-    SetMenuButton(2, 165, 290, 7, MsgText(MsgResetScores), 1);
-    SetMenuButton(0, 70, 290, 4, MsgText(MsgMenu), 1);
+    // Opened from the menus: every mode, nothing highlighted; ShowHighScores sets both after.
+    if (argument != 1) {
+        filter = ScoreModeAll;
+        highlightId = -1;
+    }
+    // "Menu", the mode filter and "Reset Scores" share the bottom row.
+    SetMenuButton(2, 190, 290, 6, MsgText(MsgResetScores), 1);
+    SetMenuButton(0, 40, 290, 4, MsgText(MsgMenu), 1);
+    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), 1);
     SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
     SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
     return true;
@@ -30,6 +81,8 @@ static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(0, confirming ? 3 : 1);
     SetButtonFlags(2, confirming ? 3 : 1);
+    SetButtonFlags(FilterButton, confirming ? 3 : 1);
+    SetButtonText(FilterButton, MsgText(FilterTexts[filter]));
     SetButtonFlags(3, confirming ? 1 : ButtonHidden);
     SetButtonFlags(4, confirming ? 1 : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
@@ -43,16 +96,24 @@ static void HiScoresRun() {
 
     char text[32];
     char name[HighScoreTextLength];
+    const Colour highlight = ColourFromRGB(255, 230, 90);
     for (int i = 0; i < 15; ++i) {
+        const int shown = HiScoresShownEntry(i);
+        const int k = shown >= 0 ? shown : HighScores.size;  // past the end: an empty row
         const int y = 35 + 15 * i;
+        const bool isNew = HiScoresHighlighted(shown);
+        const Colour colour = isNew ? highlight : ColourWhite;
+        const uint8_t tint = isNew ? TextCopyTint : 0;
+        if (isNew) FillRect(20, y - 2, 219, y + 12, ColourFromRGB(90, 70, 10), DrawTint, 40);
         snprintf(text, sizeof text, "%2d.", i + 1);
-        TextDraw(30, y, text, centred, ColourWhite, -1);
+        TextDraw(30, y, text, centred | tint, colour, isNew ? 100 : -1);
+        if (shown < 0 && filter != ScoreModeAll) continue;  // fewer entries of this mode than rows
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreName(i), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
+        TextFit(HighScoreName(k), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
                 sizeof name);
-        TextDraw(ScoresNameX, y, name, TextShadow, ColourWhite, -1);
-        snprintf(text, sizeof text, "%d", HighScoreValue(i, 0));
-        TextDraw(ScoresScoreX, y, text, TextShadow, ColourWhite, -1);
+        TextDraw(ScoresNameX, y, name, TextShadow | tint, colour, isNew ? 100 : -1);
+        snprintf(text, sizeof text, "%d", HighScoreValue(k, 0));
+        TextDraw(ScoresScoreX, y, text, TextShadow | tint, colour, isNew ? 100 : -1);
     }
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
@@ -81,6 +142,10 @@ static void HiScoresRun() {
     }
     case 4:
         confirming = false;
+        break;
+    case FilterButton:
+        filter = (filter + 1) % ScoreModeCount;
+        PlayEffect(11, 0);
         break;
     default:
         break;

@@ -362,7 +362,7 @@ void HighScoreNameTexts(const char* name, char* ascii, char* full) {
 
 const char* HighScoreName(int entry) {
     const char* ascii = HighScoreText(entry, 0);
-    const char* full = HighScoreText(entry, 1);
+    const char* full = HighScoreText(entry, HighScoreFullNameText);
     if (!full[0]) return ascii;
     char folded[HighScoreTextLength];
     AsciiFold(full, folded, sizeof folded);

@@ -221,6 +221,13 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDrawFitted(W / 2, 20 * S, W - 40 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks.
+    static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
+    const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
+    DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
+    for (int i = 0; i < 4; ++i)
+        TextDrawFitted(W / 2, top + 13 * S * i, W - 24 * S, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite,
+                       -1);
     const int pressed = UpdateButtonsPressed();
     switch (pressed) {
     case 0:
@@ -247,8 +254,11 @@ static void ChooseLevelRun() {
 
 // --- Instructions ------------------------------------------------------------
 
-// The four pages of the game's rules and a fifth of the desktop's controls.
-constexpr int InstructionsPages = 5;
+// The four pages of the game's rules, a fifth of what costs points and a sixth of the
+// desktop's controls.
+constexpr int InstructionsPages = 6;
+constexpr int InstructionsPointsPage = 4;
+constexpr int InstructionsControlsPage = 5;
 
 static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
@@ -324,7 +334,7 @@ void DrawInstructionsPage(int page) {
     // White text over the moving blocks, with a dark outline one pixel round it, so
     // that bright blocks behind it do not wash it out. The lines break as before. Each text
     // has the room down to what the page draws below it; a language that needs more takes
-    // the font's smaller size.
+    // the font's smaller size. Returns the height the text took.
     auto wrapped = [&](int y, const char* text, int room) {
         const uint32_t saved = FontCurrent();
         FontSelect(TextWrappedFont(static_cast<uint16_t>(W - 16 * S), static_cast<uint16_t>(room), text, flags));
@@ -332,8 +342,9 @@ void DrawInstructionsPage(int page) {
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        const int height = TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
         FontSelect(saved);
+        return height;
     };
     switch (page) {
     case 0:
@@ -361,7 +372,17 @@ void DrawInstructionsPage(int page) {
         DrawImage(SceneImageBomb + n / 2, W / 2 - half, 200, DrawAlpha, ColourWhite, -1);
         break;
     }
-    case 4:
+    case InstructionsPointsPage: {
+        static const MsgId paragraphs[] = {MsgRulesPointsScore, MsgRulesPointsBlocker, MsgRulesPointsUndo};
+        wrapped(50 * S, MsgText(MsgRulesPointsTitle), 24 * S);
+        // The paragraphs share the room down to the buttons.
+        const int bottom = UiHeight() - 50 * S;
+        int y = 74 * S;
+        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text), bottom - y) + 10 * S;
+        if (y - 10 * S > bottom) TextNoteOverflow(MsgText(paragraphs[0]), y - 10 * S - 74 * S, bottom - 74 * S);
+        break;
+    }
+    case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:

@@ -100,6 +100,8 @@ bool LoadPackage(uint32_t slot, GameFile file) {
 int32_t BestScore() { return HighScoreValue(0, 0); }
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
+// The first three starts of the program, the ones that offer the example.
+bool Newcomer() { return StartCounter < 5; }
 
 }  // namespace
 
@@ -120,7 +122,7 @@ bool StartUpLoading() {
     RegisterGameTips();
     LoadTipCounts();
     Seed(int32_t(NowMs()));
-    InGameScreensInstall({BestScore, ExampleEnded});
+    InGameScreensInstall({BestScore, ExampleEnded, Newcomer});
     RegisterGameScreens();
 
     SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);

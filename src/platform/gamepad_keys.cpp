@@ -37,7 +37,7 @@ bool SameIgnoringCase(const char* a, const char* b) {
 }
 
 void Send(GamepadSink sink, void* context, uint32_t message, uint32_t key) {
-    if (sink && key) sink(context, HostMessage{message, key, 0});
+    if (sink && key) sink(context, HostMessage{message, key, HostKeyFromPad});
 }
 
 // The arrow of direction d follows the d-pad and the stick together.

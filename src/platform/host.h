@@ -47,6 +47,8 @@ enum : uint32_t {
 // pointer is a stylus, a pen or a finger: the handheld's own kind. The
 // button number of HostMsgPointerDown/Up sits in the low byte.
 constexpr uint32_t HostPointerFromMouse = 0x100;
+// Set in lParam of the key messages a game controller sends (platform/gamepad_keys.h).
+constexpr int32_t HostKeyFromPad = 1;
 constexpr uint32_t HostPointerButtonMask = 0xFF;
 
 struct HostMessage {
@@ -194,6 +196,18 @@ public:
     // audio thread never sees it half made. Nothing to do without a thread.
     virtual void AudioLock() {}
     virtual void AudioUnlock() {}
+
+    // --- Touch feedback -----------------------------------------------------
+    // A short buzz of the device for something the player did (HostFeedback*),
+    // where the device has one and the player wants it. The default: nothing.
+    virtual void Feedback(int kind) { (void)kind; }
+};
+
+// What Feedback is told about.
+enum : int {
+    HostFeedbackPlaced = 1,   // a shape was set into the grid
+    HostFeedbackCleared = 2,  // a line or a one-colour square was cleared
+    HostFeedbackRefused = 3,  // a shape was let go where it does not fit
 };
 
 // The host the engine talks to. Set once by main() before start-up.

@@ -116,6 +116,9 @@ struct GameSession {
     bool newShapeRequested = false;
     int8_t preferredDispenser = -1;  // dispenser to fill next, -1 for none
     uint32_t lastSwapTime = 0;       // when a shape was last taken or exchanged
+    // The limit held still (MoveHoldLimit): it keeps the time it had run when the hold began.
+    bool limitHeld = false;
+    uint32_t limitHeldElapsed = 0;
 
     // The game's own time (GameAdvance): the instant it has run up to, its
     // start, and the pause, during which only the board's animations go on.

@@ -63,6 +63,8 @@ bool NextDue(uint32_t from, uint32_t now, uint32_t* due) {
             uint32_t limit;
             if (c == 0 || g.newShapeRequested) {
                 limit = from;
+            } else if (g.limitHeld) {
+                limit = t;  // a held limit never runs out
             } else {
                 const int32_t timeLimit = g.relaxing ? g.baseTimeLimit / 4 : g.baseTimeLimit + (c / 2) * c * c * 85;
                 const uint32_t end = g.timerStart + static_cast<uint32_t>(timeLimit);
@@ -88,6 +90,7 @@ void RunInstant(uint32_t t) {
     }
     if (t - g.lastStepTime > GameStepMs) GameStepNow();
     if (g.ended) return;
+    if (g.limitHeld) g.timerStart = t - g.limitHeldElapsed;
     if (RunTimeLimit(CountShapesPresent()) != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
@@ -179,6 +182,14 @@ bool CarryOut(const GameMove& move) {
         GameEnd(MsgText(MsgEndExampleEnded), false);
         GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
         return true;
+    case MoveHoldLimit:
+        if ((move.a != 0) == g.limitHeld) return false;
+        g.limitHeld = move.a != 0;
+        if (g.limitHeld)
+            g.limitHeldElapsed = NowMs() - g.timerStart;
+        else
+            g.timerStart = NowMs() - g.limitHeldElapsed;
+        return true;
     default:
         return false;
     }
@@ -216,6 +227,7 @@ void GameAdvance(uint32_t now) {
     }
     g.clock = now;
     clock.At(now);
+    if (g.limitHeld && !g.paused) g.timerStart = now - g.limitHeldElapsed;
     if (!g.paused && !g.ended) ComputeTimeLimit(CountShapesPresent());
 }
 

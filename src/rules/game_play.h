@@ -28,7 +28,8 @@ enum GameMoveKind : uint8_t {
     MoveQuit = 10,       // "Quit": the game ends, the saved game is erased
     MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not
     MoveEndExample = 12, // a tap ends the example game
-    GameMoveKindCount = 13,
+    MoveHoldLimit = 13,  // a = 1: the time limit holds still (a panel to read); 0: it runs on
+    GameMoveKindCount = 14,
 };
 
 struct GameMove {

@@ -71,6 +71,7 @@ bool StartGame(bool continueSaved) {
     g.timeLeft = 0;
     g.preferredDispenser = -1;
     g.newShapeRequested = false;
+    g.limitHeld = false;
     g.ended = false;
     return loaded;
 }

@@ -102,6 +102,7 @@ bool MoveValid(uint8_t kind, int a, int b) {
     case MovePlace:
         return a >= -3 && a <= 8 && b >= -3 && b <= 8;
     case MoveSave:
+    case MoveHoldLimit:
         return (a == 0 || a == 1) && b == 0;
     case MovePause:
     case MoveResume:

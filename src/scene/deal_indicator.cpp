@@ -2,6 +2,7 @@
 #include "scene/deal_indicator.h"
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
 
@@ -102,7 +103,7 @@ void DrawDealIndicator(bool hintShowing) {
         // Over the half of the board the pointer is not in, as the hints are.
         const char* text = MsgText(MsgDealWarning);
         const int columns = TextPanelColumns(text, 13);
-        const int top = PointerY() < SceneCellTop(4) + 12 ? 263 - TextPanelHeight(columns, text) : DealWarningTop;
+        const int top = CarryInUpperHalf() ? 263 - TextPanelHeight(columns, text) : DealWarningTop;
         DrawTextPanel(columns, top, text);
     }
 }

@@ -310,7 +310,7 @@ int DrawGameScene() {
     return CountShapesPresent();
 }
 
-void DrawCarriedShape(int px, int py) {
+void DrawCarriedShape(int px, int py, int strength) {
     GameSession& g = Game;
     Shape& held = g.held;
     if (!held.present) return;
@@ -329,7 +329,10 @@ void DrawCarriedShape(int px, int py) {
     }
 
     ShapeStyle style = StyleOf(g, held);
-    int shadowPercent = 100 - held.fade / 2;
+    strength = strength < 0 ? 0 : strength > 100 ? 100 : strength;
+    // A faint shape lets the board and the landing preview show through.
+    if (style.flags == DrawBlendOpaque) style.percent = 100 - held.fade * strength / 100;
+    int shadowPercent = 100 - held.fade * strength / 200;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             int cell = held.cells[4 * x + y];

@@ -52,9 +52,11 @@ inline int SceneCellTop(int y) { return 51 + 24 * y; }
 // bomb glow and the dispensers. Returns CountShapesPresent().
 int DrawGameScene();
 
-// Draws the held shape with its pivot box centred on (x, y), shrinking it
-// over the dispenser strip and easing its turn. Nothing when no shape is held.
-void DrawCarriedShape(int x, int y);
+// Draws the held shape with its pivot cell centred on (x, y), shrinking it
+// over the dispenser strip and easing its turn, at strength percent of its
+// full opacity (100 as it always was; less is fainter). Nothing when no shape
+// is held.
+void DrawCarriedShape(int x, int y, int strength = 100);
 
 // Draws the example player's pointer at (x, y): pressed while a shape is
 // carried, lifted with a shadow otherwise.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/carried_shape.h"
 #include "scene/deal_indicator.h"
 #include "scene/game_scene.h"
 #include "scene/keyboard_play.h"
@@ -13,6 +14,7 @@
 #include "scene/volume_keys.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -38,7 +40,16 @@ uint32_t TakeNextSeed() {
     return Seeds.queuedSeed;
 }
 
-void HookPlayEffect(int slot, int flags) { PlayEffect(slot, static_cast<uint32_t>(flags)); }
+// The player's own placements and clears are also felt, where the device can buzz.
+void Feel(int kind) {
+    if (Game.playerControlled && HostCurrent()) HostCurrent()->Feedback(kind);
+}
+
+void HookPlayEffect(int slot, int flags) {
+    PlayEffect(slot, static_cast<uint32_t>(flags));
+    if (slot == GameSoundPlace) Feel(HostFeedbackPlaced);
+    if (slot == GameSoundRemove || slot == GameSoundBlockClear || slot == GameSoundExplode) Feel(HostFeedbackCleared);
+}
 int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
@@ -81,10 +92,46 @@ constexpr int HintTopY = 55;              // the upper panel's top edge, just in
 constexpr int HintBottomY = 263;          // the lower panel's bottom edge, above the dispensers
 constexpr int GreatClearCells = 16;       // a square, two lines, or a blast of a full area
 
-// The hint on show, over the half of the board the stylus is not in.
-void DrawHint(int tip) {
-    if (tip < 0 || InfoTips[tip].text == nullptr) return;
+// The hints that name a control, worded for the keyboard, the pad and a finger; the
+// table's own texts are the mouse's. Null keeps the table's text.
+struct DeviceHint {
+    int tip;
+    MsgId keyboard;  // MsgCount: the table's text
+    MsgId pad;
+    MsgId touch;
+};
+const DeviceHint DeviceHints[] = {
+    {1, MsgCount, MsgTipEscapeMenuPad, MsgTipEscapeMenuTouch},
+    {2, MsgTipRotateKeys, MsgTipRotatePad, MsgTipRotateTouch},
+    {3, MsgTipPickUpKeys, MsgTipPickUpPad, MsgTipPickUpTouch},
+    {5, MsgTipUndoKeys, MsgTipUndoPad, MsgTipUndoTouch},
+    {6, MsgCount, MsgTipPausePad, MsgTipPauseTouch},
+    {7, MsgTipPlaceKeys, MsgTipPlacePad, MsgTipPlaceTouch},
+};
+
+}  // namespace
+
+const char* HintText(int tip, int device) {
+    if (tip < 0 || tip >= InfoTipCount) return nullptr;
     const char* text = InfoTips[tip].text;
+    if (text == nullptr) return nullptr;
+    for (const DeviceHint& h : DeviceHints) {
+        if (h.tip != tip) continue;
+        const MsgId worded = device == InputDeviceKeyboard ? h.keyboard
+                             : device == InputDevicePad    ? h.pad
+                             : device == InputDeviceTouch  ? h.touch
+                                                           : MsgCount;
+        if (worded != MsgCount) return MsgText(worded);
+    }
+    return text;
+}
+
+namespace {
+
+// The hint on show, over the half of the board the carried shape is not in.
+void DrawHint(int tip) {
+    const char* text = HintText(tip, Input.lastDevice);
+    if (text == nullptr) return;
     int columns = TextPanelColumns(text, HintColumns);
     int top = Hints.lowPanel ? HintBottomY - TextPanelHeight(columns, text) : HintTopY;
     DrawTextPanel(columns, top, text);
@@ -163,6 +210,21 @@ void FinishEndedGame(GameSession& g) {
     SwitchScreen(ScreenGameOver, 0, false);
 }
 
+// The time limit held still: while the player reads a panel over the board (a
+// hint, the warning that a blocker is coming, why an undo was refused), and in a
+// newcomer's new game until the first placement. The hold is a move of the
+// game, so a recording plays it back the same.
+bool LimitWaits(const GameSession& g) {
+    if (!g.playerControlled || g.ended || g.paused) return false;
+    if (HintShowing() >= 0 || DealWarningShowing() || UndoReasonShowing()) return true;
+    return !g.placedOnce && FrontEnd.newcomer && FrontEnd.newcomer();
+}
+
+void HoldTimeLimit(const GameSession& g) {
+    const bool wait = LimitWaits(g);
+    if (wait != g.limitHeld) GamePlayMove(GameMove{MoveHoldLimit, static_cast<int8_t>(wait ? 1 : 0), 0});
+}
+
 // Carries out the pending move. For the example game the pointer first
 // travels to the move's target; false while it is still on its way.
 bool RunPendingAction(GameSession& g) {
@@ -173,8 +235,12 @@ bool RunPendingAction(GameSession& g) {
         if (!MovePointerTowards(tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const int kept = FilledCells(g) + (g.pendingAction == ActionPlace ? ShapeBoxes(g.held) : 0);
-    if (!CarryOutPendingAction()) return true;
+    const bool placing = g.pendingAction == ActionPlace;
+    const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
+    if (!CarryOutPendingAction()) {
+        if (placing) Feel(HostFeedbackRefused);
+        return true;
+    }
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
@@ -352,6 +418,11 @@ void HandleStylus() {
     if (!stylus) return;
 
     int region = HitTouchRegion(event.x, event.y, false);
+    // A carried shape is drawn above the finger and lands where it is drawn; the
+    // dispensers stay under the finger, so a shape can be put back.
+    const bool toDispenser = region >= InGameRegionDispenser && region < InGameRegionDispenser + 5;
+    if (g.held.present && !toDispenser && (event.modifiers & ModifierMouse) == 0)
+        region = HitTouchRegion(event.x, event.y - CarryTouchLiftAt(event.y), false);
     if (region < 0) return;
     if (region <= 80) {
         AskPlace(g, region % 9, region / 9);
@@ -402,9 +473,7 @@ int HintsAdvance(uint32_t now) {
         Hints.showing = n;
         Hints.shownFor = 0;
         // Away from the carried shape: the pointer's, or the keyboard cursor's.
-        int carryX = PointerX(), carryY = PointerY();
-        KeyboardPlayCarryPoint(&carryX, &carryY);
-        Hints.lowPanel = carryY < SceneCellTop(4) + 12;
+        Hints.lowPanel = CarryInUpperHalf();
         return n;
     }
     return -1;
@@ -488,6 +557,7 @@ bool InGameEnter(uint8_t argument) {
     SceneSeedOrnaments(g.rng);
     Seeds.fromIntro = false;
     HintsReset();
+    CarryReset();
     MousePlayReset();
     DealIndicatorReset();
     UndoFeedbackReset();
@@ -512,7 +582,14 @@ void InGameRun() {
         // Paused or opened the menu: this frame shows the covered board already.
         return;
     }
+    HoldTimeLimit(g);
+    // A blocker the time limit drops shows over the carried shape for a moment.
+    int8_t before[BoardCells];
+    for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
     GameAdvance(NowMs());
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y)
+            if (before[BoardIndex(x, y)] != CellBlocker && BoardAt(x, y).content == CellBlocker) CarryNoteBlocker(x, y);
     if (g.ended) Hints.showing = -1;  // the closing message takes the board
     else if (g.playerControlled) CheckScoreHints(g);
     DrawGameScene();
@@ -525,12 +602,12 @@ void InGameRun() {
     DrawDealIndicator(HintShowing() >= 0);
     DrawUndoFeedback();
     if (g.playerControlled) {
-        int carryX = PointerX(), carryY = PointerY();
-        KeyboardPlayCarryPoint(&carryX, &carryY);
-        DrawLandingPreview(carryX, carryY);
+        const CarryPoint carry = CarryPointNow();
+        DrawLandingPreview(carry.landX, carry.landY);
         DrawHint(HintsAdvance(NowMs()));
-        DrawCarriedShape(carryX, carryY);
+        DrawPlayerCarriedShape(carry);
         KeyboardPlayDrawCursor();
+        DrawNewBlocker();
     } else {
         DrawLandingPreview(g.pointerX, g.pointerY);
         DrawCarriedShape(g.pointerX, g.pointerY);

@@ -44,6 +44,9 @@ void InGameMenuRun();
 struct InGameFrontEnd {
     int32_t (*bestScore)();  // the best score of the high-score table; null: 0
     void (*exampleEnded)();  // an example game has ended: clear the title's example offer
+    // A newcomer plays (the first starts of the program): the time limit of a new game
+    // waits for the first placement. Null: never.
+    bool (*newcomer)();
 };
 
 // Fills the rules' hooks (sounds through PlayEffect, the fade, the current
@@ -124,3 +127,9 @@ int HintsAdvance(uint32_t now);
 
 // The tip on show, or -1.
 int HintShowing();
+
+// The text of a tip as the hint panel shows it to a player whose last device was
+// device (InputDevice): the hints that name a control are worded for the keyboard,
+// the pad or a finger; the mouse gets the table's own text. Null for a tip
+// without text.
+const char* HintText(int tip, int device);

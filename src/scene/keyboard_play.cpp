@@ -315,6 +315,12 @@ void KeyboardPlayCarryPoint(int* x, int* y) {
     }
 }
 
+bool CarryInUpperHalf() {
+    int x = PointerX(), y = PointerY();
+    KeyboardPlayCarryPoint(&x, &y);
+    return y < SceneCellTop(4) + 12;
+}
+
 void KeyboardPlayDrawCursor() {
     const KeyboardCursor& c = Cursor;
     if (!c.inControl || !Playing()) return;

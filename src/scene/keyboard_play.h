@@ -70,6 +70,10 @@ bool KeyboardPlayPadRemoved();
 // keyboard carries it; (x, y) are left alone otherwise.
 void KeyboardPlayCarryPoint(int* x, int* y);
 
+// Whether the player works in the upper half of the board: the pointer, or the
+// keyboard's carried shape, is there. Panels then go over the lower half.
+bool CarryInUpperHalf();
+
 // Draws the cursor over the scene: a frame round the dispenser, or round every
 // cell the carried shape would fill (white where it fits, red where it does not).
 void KeyboardPlayDrawCursor();

@@ -118,8 +118,12 @@ size_t GameStateFormat(char* out, size_t capacity) {
         "\"tipsShown\": [",
         Bool(g.pickedUpOnce), Bool(g.turnedOnce), Bool(g.placedOnce), Bool(g.undoUsed), HintShowing());
     for (int i = 0; i < InfoTipCount; ++i) json.Add("%s%d", i ? ", " : "", InfoTips[i].shown);
+    json.Add("], \"hintText\": ");
+    const char* hintText = HintText(HintShowing(), Input.lastDevice);
+    json.AddString(hintText ? hintText : "");
+    json.Add(", \"device\": %d", Input.lastDevice);
     const KeyboardCursor& c = Cursor;
-    json.Add("], \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",
+    json.Add(", \"cursor\": {\"inControl\": %s, \"onGrid\": %s, \"x\": %d, \"y\": %d, \"dispenser\": %d}, ",
              Bool(c.inControl), Bool(c.onGrid), c.cellX, c.cellY, c.dispenser);
     // What the panels and the score's change show at this moment, as a player sees them.
     const UndoFeedbackShown undo = UndoFeedbackNow();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "scene/game_scene.h"
+#include "scene/keyboard_play.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
 
@@ -110,8 +111,7 @@ void DrawUndoFeedback() {
     if (const char* text = UndoRefusalText(shown.reason)) {
         // Over the half of the board the pointer is not in, as the hints are.
         const int columns = TextPanelColumns(text, UndoReasonColumns);
-        const int top =
-            PointerY() < SceneCellTop(4) + 12 ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
+        const int top = CarryInUpperHalf() ? UndoLowPanelBottom - TextPanelHeight(columns, text) : UndoReasonTop;
         DrawTextPanel(columns, top, text);
     }
 }
@@ -128,3 +128,5 @@ UndoFeedbackShown UndoFeedbackNow() {
 }
 
 void UndoFeedbackReset() { State = Feedback{}; }
+
+bool UndoReasonShowing() { return UndoFeedbackNow().reason != UndoAllowed; }

@@ -24,5 +24,8 @@ UndoFeedbackShown UndoFeedbackNow();
 // Called by the play frame after the scene.
 void DrawUndoFeedback();
 
+// Whether a refusal's panel is on show.
+bool UndoReasonShowing();
+
 // Ends every effect and forgets which reasons were shown (a new game).
 void UndoFeedbackReset();

@@ -249,6 +249,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         CloseWindow();
         break;
     case HostMsgKeyDown:
+        Input.lastDevice = (m.lParam & HostKeyFromPad) ? InputDevicePad : InputDeviceKeyboard;
         OnKeyDown(m.wParam);
         break;
     case HostMsgKeyUp:
@@ -264,6 +265,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgLButtonDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(0, (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgLButtonUp:
@@ -272,6 +274,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         break;
     case HostMsgPointerDown:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);
+        Input.lastDevice = (m.wParam & HostPointerFromMouse) ? InputDeviceMouse : InputDeviceTouch;
         OnPointerDown(static_cast<int>(m.wParam & HostPointerButtonMask), (m.wParam & HostPointerFromMouse) != 0);
         break;
     case HostMsgPointerUp:

@@ -74,6 +74,14 @@ struct TouchRegion {
 };
 
 // The input layer's process-wide state.
+// The kind of device the player used last.
+enum InputDevice : uint8_t {
+    InputDeviceMouse = 0,
+    InputDeviceKeyboard = 1,
+    InputDevicePad = 2,
+    InputDeviceTouch = 3,  // a finger, a pen or the handheld's stylus
+};
+
 struct InputState {
     EventQueue keys;
     EventQueue pointer;
@@ -89,6 +97,7 @@ struct InputState {
     TouchRegion* regions = nullptr;       // the touch-region table, or null
     int32_t regionCount = 0;              // entries in the table
     int32_t regionSize = 0;               // size to allocate (set before allocation)
+    InputDevice lastDevice = InputDeviceMouse;  // set by every key or pointer button going down
 };
 extern InputState Input;
 

@@ -127,7 +127,7 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     const int textY = b.y + S * h + (H - TextLineHeight()) / 2 - raised;
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
     // The caption keeps clear of the rounded ends; a longer one takes the smaller letters.
-    TextDrawFitted(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), static_cast<uint16_t>(W * N - 8 * S),
+    TextDrawFitted(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), static_cast<uint16_t>(W * N - 4 * S),
                    b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);
     if (glow) DrawSelectionMarks(left + S * h, left + W * N + S * h, b.y + S * h + H / 2);

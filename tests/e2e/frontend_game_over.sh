@@ -42,7 +42,7 @@ script="$E2E_WORK/game.txt"
 end="$(cat "$E2E_WORK/typed_until")"
 cat >> "$script" <<SCRIPT
 $((end + 500)) dump $E2E_WORK/named.json
-$((end + 600)) tap 170 290
+$((end + 600)) tap 40 295
 $((end + 1500)) dump $E2E_WORK/title.json
 $((end + 1600)) close
 SCRIPT
@@ -51,7 +51,8 @@ run_game "$dir" "$script" --audio-log "$E2E_WORK/audio.txt"
 expect "screen when the name is asked" "$(json "$E2E_WORK/over.json" screenName)" "GameOver"
 expect "game ended" "$(json "$E2E_WORK/over.json" ended)" True
 expect "closing message" "$(json "$E2E_WORK/over.json" endMessage)" "Game Over"
-expect "screen after End" "$(json "$E2E_WORK/title.json" screenName)" "Title"
+expect "the name entry leads to the table" "$(json "$E2E_WORK/named.json" screenName)" "Hi-Scores"
+expect "screen after Menu" "$(json "$E2E_WORK/title.json" screenName)" "Title"
 score="$(json "$E2E_WORK/over.json" score)"
 level="$(json "$E2E_WORK/over.json" level)"
 boxes="$(json "$E2E_WORK/over.json" boxesCleared)"
@@ -85,7 +86,7 @@ writes = [l for l in lines if l[1] == "write"]
 volumes = [l[2] for l in lines if l[1] == "volume"]
 if any(not start <= int(l[0]) <= end for l in writes):
     sys.exit("check failed: a sound played outside the name entry with the sound off")
-keys = taps - 8  # two menu taps, five dispensers and "End" are not keys
+keys = taps - 8  # two menu taps, five dispensers and the table's "Menu" are not keys
 if len(writes) != keys - 1:  # "OK" is silent
     sys.exit("check failed: %d clicks for %d keys" % (len(writes), keys))
 if set(volumes) != {"0xFFDCFFDC"}:

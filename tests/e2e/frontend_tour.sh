@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shots of every screen, for looking at: frontend_tour.sh [FOLDER] writes them into FOLDER
 # (default: frontend_tour/ in the build folder) and prints where they are. With
-# ZK_TOUR_DOCS=DIR it also writes the README's title.png and game.png there, twice the size.
+# ZK_TOUR_DOCS=DIR it also writes the README's title.png and game.png and the metainfo's
+# carrying.png, menu.png and modes.png there, twice the size.
 # As a test it checks every shot: its size, that it is a picture and differs from the others,
 # and, by a dump of the game state taken with it, that it shows the screen it is named after.
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
@@ -47,15 +48,18 @@ cat > "$E2E_WORK/tour.txt" <<SCRIPT
 10400 tap 120 58
 11000 shot $out/11_game_intro.png
 14000 tap 38 293
-14400 down 120 159
-14700 up 120 159
+14400 down 120 195
+14700 up 120 195
 15000 tap 79 293
-15400 down 60 220
-15700 up 60 220
+15400 down 60 256
+15700 up 60 256
 16000 tap 120 293
-16400 down 180 100
-16700 up 180 100
+16400 down 180 136
+16700 up 180 136
 17500 move 150 200
+17600 click 38 293
+17700 move 140 190
+17800 move 150 200
 18000 shot $out/12_in_game.png
 18100 key P
 18600 shot $out/13_paused.png
@@ -161,5 +165,9 @@ if [ -n "${ZK_TOUR_DOCS:-}" ]; then
     mkdir -p "$ZK_TOUR_DOCS"
     checks scale-png "$out/02_title.png" "$ZK_TOUR_DOCS/title.png" 2
     checks scale-png "$out/24_example_later.png" "$ZK_TOUR_DOCS/game.png" 2
+    # The metainfo's gameplay shots.
+    checks scale-png "$out/12_in_game.png" "$ZK_TOUR_DOCS/carrying.png" 2
+    checks scale-png "$out/14_in_game_menu.png" "$ZK_TOUR_DOCS/menu.png" 2
+    checks scale-png "$out/10_choose_level.png" "$ZK_TOUR_DOCS/modes.png" 2
 fi
 echo "frontend_tour: shots in $out"

@@ -55,3 +55,32 @@ rm -f "$work/game/data/zentback.dat"
 run
 [ "$(tip_count InfoTip4)" = "2" ] || fail "the loaded count goes on to 2, not '$(tip_count InfoTip4)'"
 echo "game hints: ok"
+
+# The hints speak of the device used last: the same pick-up hint for a player who came
+# to the game by mouse, by keyboard, by pad and by touch.
+declare -A reach=(
+    [mouse]="800 click 120 185|1600 click 120 124|2400 click 120 62|17000 dump"
+    [keyboard]="600 key Down|700 key Tab|800 key Return|1600 key Return|2400 key Return|17000 dump"
+    [pad]="600 pad dpdown|1400 pad dpdown|2200 pad a|3000 pad a|3800 pad a|18400 dump"
+    [touch]="800 tap 120 185|1600 tap 120 124|2400 tap 120 62|17000 dump"
+)
+for device in mouse keyboard pad touch; do
+    program_folder "$work/$device"
+    echo "${reach[$device]}" | tr '|' '\n' | sed "s|dump$|dump $work/$device.json|" > "$work/$device.txt"
+    echo "20000 close" >> "$work/$device.txt"
+    "$ZENTILE" --headless --nosound --program-dir "$work/$device" --script "$work/$device.txt" ||
+        fail "the $device run failed"
+done
+python3 - "$work" << 'EOF'
+import json, sys
+want = {
+    "mouse": "Pick up one of the shapes with the Left Mouse Button.",
+    "keyboard": "Pick up one of the shapes with the keys 1 to 5.",
+    "pad": "Pick up one of the shapes with A.",
+    "touch": "Touch one of the shapes to pick it up.",
+}
+for device, text in want.items():
+    d = json.load(open(f"{sys.argv[1]}/{device}.json"))
+    if d["hint"] != 3 or d["hintText"] != text:
+        sys.exit(f"FAIL: {device}: the pick-up hint reads {text!r}, not {d['hintText']!r} (tip {d['hint']})")
+EOF

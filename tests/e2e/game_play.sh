@@ -9,7 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 
 # Screen positions: the title's "Skip Example" (first starts), "Play Game",
-# "New Easy Game", dispenser 2, the centre of board cell (4, 4).
+# "New Easy Game", dispenser 2, a cell and a half below the centre of board cell (4, 4)
+# (a carried shape is drawn and lands that far above the finger).
 cat > "$work/play.txt" << EOF
 800 tap 120 185
 1600 tap 120 124
@@ -20,9 +21,9 @@ cat > "$work/play.txt" << EOF
 5100 down 120 293
 5140 up 120 293
 5400 dump $work/held.json
-5600 move 120 159
-5600 down 120 159
-5900 up 120 159
+5600 move 120 195
+5600 down 120 195
+5900 up 120 195
 7200 dump $work/placed.json
 7200 shot $work/placed.png
 8000 key U
@@ -75,7 +76,7 @@ check(held["turnedOnce"] and held["held"]["turnSteps"] == 1, "the quick release 
 
 placed = load("placed")
 check(placed["shapesPlaced"] == 1 and placed["held"]["present"] == 0, "the long touch placed the shape")
-check(placed["board"][4][4] != "0", "the pivot box sits on the touched cell (4, 4)")
+check(placed["board"][4][4] != "0", "the pivot box sits on (4, 4), above the finger")
 boxes = sum(ch != "0" for row in placed["board"] for ch in row)
 check(boxes == start["dispensers"][2]["cells"].count("1") + start["dispensers"][2]["cells"].count("8"),
       "every box of the shape is on the board")

@@ -6,6 +6,9 @@
 # score bar while a shape is carried puts it back and opens the menu.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/pristine"
+# A player past the first starts, whose time limit runs from the start of a game, with no
+# hints to read (the limit waits while one shows).
+printf '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n\t<Plays>9</Plays>\n\t<ShowHints>Off</ShowHints>\n</KorvexXML>\n' > "$work/pristine/data/config.xml"
 
 python3 - "$work" "$ZENTILE" << 'EOF'
 import json, shutil, subprocess, sys, os
@@ -28,9 +31,9 @@ def run(lines, at):
 
 present = lambda s: [k for k, d in enumerate(s["dispensers"]) if d["present"]]
 
-# Skip the example, Play Game, New Easy Game; then a digit on every empty dispenser asks
-# for its shape, so all five are full.
-start = ["800 tap 120 185", "1600 tap 120 124", "2400 tap 120 62"]
+# Play Game, New Easy Game; then a digit on every empty dispenser asks for its shape, so
+# all five are full.
+start = ["1600 tap 120 124", "2400 tap 120 62"]
 s = run(start, 5000)
 check(s["screenName"] == IN_GAME and s["difficulty"] == 1, "an Easy game runs")
 t = 5000
@@ -46,7 +49,7 @@ t += 1500
 lines.append(f"{t} key 3")
 taken = run(lines, t + 200)
 check(taken["held"]["present"] == 1 and 2 not in present(taken), "key 3 took the middle shape")
-deadline = t + 12000
+deadline = t + 16000
 s = run(lines, deadline)
 check(present(s) == [0, 1, 2, 3, 4] and s["held"]["present"] == 1, "the time limit refilled dispenser 2")
 

@@ -7,9 +7,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
-# Skip Example, Play Game, then New Easy Game (y 62) or New Relaxing Game (y 125).
+# A player past the first starts (a newcomer's limit waits for the first placement):
+# Play Game, then New Easy Game (y 62) or New Relaxing Game (y 125).
 script() {
-    echo "800 tap 120 185"
+    echo "800 move 120 185"
     echo "1600 tap 120 124"
     echo "2400 tap 120 $2"
     for t in $3; do
@@ -20,9 +21,11 @@ script() {
 }
 
 program_folder "$work/easy"
+write_config "$work/easy" Plays=9
 script "$work/easy" 62 "5000 5800 6600 7400 8200 9000 60000" 60100 > "$work/easy.txt"
 run_game "$work/easy" "$work/easy.txt" --nosound
 program_folder "$work/relax"
+write_config "$work/relax" Plays=9
 script "$work/relax" 125 "5000 6000 7000 60000" 60100 > "$work/relax.txt"
 run_game "$work/relax" "$work/relax.txt" --nosound
 

@@ -72,6 +72,7 @@ cat > "$w/scores.txt" <<SCRIPT
 1000 key Return
 1800 dump $w/hiscores.json
 1900 key Tab
+1950 key Tab
 2000 key Return
 2200 dump $w/question.json
 2300 key Escape

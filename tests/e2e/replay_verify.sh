@@ -7,21 +7,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
 
 # "Skip Example", "Play Game", "New Easy Game"; then take, place, take, turn,
-# place, pause and resume, ask for a shape, and quit from the menu.
+# place (a touch-carried shape lands a cell and a half above the finger), pause and
+# resume, ask for a shape, and quit from the menu.
 cat > "$work/play.txt" << SCRIPT
 800 tap 120 185
 1600 tap 120 124
 2400 tap 120 62
 5100 tap 120 293
-5600 move 120 159
-5600 down 120 159
-5900 up 120 159
+5600 move 120 195
+5600 down 120 195
+5900 up 120 195
 9000 tap 38 293
 9300 tap 120 293
 9600 key Up
-10000 move 60 80
-10000 down 60 80
-10300 up 60 80
+10000 move 60 116
+10000 down 60 116
+10300 up 60 116
 11000 key P
 13000 tap 100 100
 14000 tap 202 293

@@ -41,14 +41,15 @@ def scramble(text):
 
 
 def make_scores(entries, size=30):
-    """A sealed scores file: entries are (id, name, score) tuples; the rest is empty."""
+    """A sealed scores file: entries are (id, name, score) or (id, name, score, mode) tuples,
+    the mode kept as the entry's text 1; the rest is empty."""
     out = bytearray(b"KGLS" + struct.pack("<I", 77) + b"\x01" + scramble("ZENTILE1") + b"\x01KHSB\x00")
     out += struct.pack("<II", size, 0)
     for i in range(size):
-        ident, name, score = entries[i] if i < len(entries) else (UNSET, "", UNSET)
+        ident, name, score, mode = (tuple(entries[i]) + ("",))[:4] if i < len(entries) else (UNSET, "", UNSET, "")
         values = [score] + [UNSET] * 4 if ident == UNSET else [score, 1, 2, 3, 4]
         out += struct.pack("<ii", ident, 0) + scramble("ZeNtIlE" if ident != UNSET else "") + b"\x05"
-        out += scramble(name) + scramble("") * 4 + b"\x05" + struct.pack("<5i", *values)
+        out += scramble(name) + scramble(mode) + scramble("") * 3 + b"\x05" + struct.pack("<5i", *values)
         out += b"\x01" + struct.pack("<II", 0, 0)
     out += b"BING" + bytes(16) + b"BONG"
     return bytes(out) + trailer(bytes(out))
@@ -313,11 +314,11 @@ def type_name(data_dir, start_ms, step_ms, text, finish=True):
 
 def main(argv):
     cmd, args = argv[1], argv[2:]
-    if cmd == "make-scores":  # PATH [ID:NAME:SCORE ...]
+    if cmd == "make-scores":  # PATH [ID:NAME:SCORE[:MODE] ...]
         entries = []
         for item in args[1:]:
-            ident, name, score = item.split(":")
-            entries.append((int(ident), name, int(score)))
+            ident, name, score, *mode = item.split(":")
+            entries.append((int(ident), name, int(score), mode[0] if mode else ""))
         open(args[0], "wb").write(make_scores(entries))
     elif cmd == "type-name":  # DATA_DIR START STEP TEXT: script lines, then the end time on stderr
         lines, end = type_name(args[0], int(args[1]), int(args[2]), args[3])

@@ -134,7 +134,7 @@ TEST_F(FrontEndScreens, InstructionsPagesStopAtBothEnds) {
     EXPECT_EQ(Button(2).flags, 1);
     Tap(30, 25);  // "<" on the first page does nothing
     EXPECT_EQ(Button(0).flags, 3);
-    for (int i = 0; i < 5; ++i) Tap(210, 25);  // ">" four times to the controls page, then once more there
+    for (int i = 0; i < 6; ++i) Tap(210, 25);  // ">" five times to the controls page, then once more there
     EXPECT_EQ(Current(), ScreenInstructions);
     EXPECT_EQ(Button(2).flags, 3);
     EXPECT_EQ(Button(0).flags, 1);

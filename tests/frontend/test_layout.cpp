@@ -77,10 +77,11 @@ class Layout : public FrontEndTest {
         // The high scores and their question.
         Press(120, 154);
         ASSERT_EQ(Current(), ScreenHiScores);
-        Press(165, 295);
+        Press(110, 295, 5);  // the mode filter through every mode
+        Press(190, 295);
         Frames(4);
         Press(165, 165);
-        Press(70, 295);
+        Press(40, 295);
         ASSERT_EQ(Current(), ScreenTitle);
         // A game: its intro, play, the pause, the menu and a save.
         Press(120, 122);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/example_player.h"
+#include "scene/carried_shape.h"
 #include "rules/info_tips.h"
 #include "shell/app_shell.h"
 #include "scene/state_dump.h"
@@ -34,7 +35,7 @@ class InGameScreensTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded});
+        InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded, nullptr});
         GameHooksInstalled.playEffect = RecordSound;
         RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
         RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
@@ -89,11 +90,12 @@ TEST_F(InGameScreensTest, StylusTurnsOnAQuickTapAndPlacesOnALongTouch) {
     Game.pendingAction = ActionNone;
     Game.held.cells[ShapeIndex(0, 1)] = 1;  // two boxes, pivot on the lower one
     Game.held.pivotY = 1;
-    Pointer(InputRelease, 0, CellX(3), CellY(4), 150);
+    // The shape is drawn a cell and a half above the finger and lands there.
+    Pointer(InputRelease, 0, CellX(3), CellY(4) + CarryTouchLift, 150);
     HandleStylus();
     EXPECT_EQ(Game.pendingAction, ActionPlace);
     EXPECT_EQ(Game.actionX, 3);
-    EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the touched cell";
+    EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the cell above the finger";
 }
 
 TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
@@ -589,7 +591,7 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
     }
 
     static int32_t best = 100;
-    InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded});
+    InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded, nullptr});
     struct ScoreCase {
         int32_t atStart, later;
         bool asked;
@@ -652,6 +654,60 @@ TEST_F(InGameScreensTest, StateDumpNamesTheFieldsAndListsTheBoardRowByRow) {
     char small[64];
     EXPECT_EQ(GameStateFormat(small, sizeof small), 0u) << "a buffer too small gives nothing";
     EXPECT_EQ(small[0], '\0');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGameScreensTest, TheCarriedShapeLandsWhereItShowsForEveryDevice) {
+    StartEasyGame();
+    HoldSingleBox();
+    BoardAt(6, 2).content = CellBlocker;
+    struct Case {
+        InputDevice device;
+        int x, y;           // the pointer
+        int landY;          // where its pivot lands
+        int strength;       // how strongly the shape is drawn
+        bool refuseFrame;   // framed red: it does not fit there
+    } cases[] = {
+        {InputDeviceMouse, CellX(4), CellY(4), CellY(4), CarryFaintStrength, false},  // faint over its preview
+        {InputDeviceMouse, CellX(6), CellY(2), CellY(2), 100, true},                  // a blocker is there
+        {InputDeviceMouse, 120, 20, 20, 100, false},                                  // off the board
+        {InputDeviceTouch, CellX(4), CellY(4), CellY(4) - CarryTouchLift, CarryFaintStrength, false},  // lifted
+        {InputDeviceTouch, CellX(6), CellY(2) + CarryTouchLift, CellY(2), 100, true},
+        {InputDeviceTouch, 120, 310, 310, 100, false},  // over the dispensers: no lift
+    };
+    for (const Case& c : cases) {
+        Input.lastDevice = c.device;
+        Input.pointerX = static_cast<int16_t>(c.x);
+        Input.pointerY = static_cast<int16_t>(c.y);
+        const CarryPoint p = CarryPointNow();
+        EXPECT_EQ(p.landX, c.x) << c.device << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(p.landY, c.landY) << c.device << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(p.strength, c.strength) << c.device << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(p.refuseFrame, c.refuseFrame) << c.device << " at " << c.x << ", " << c.y;
+    }
+    // The lift eases off across the dispenser strip, never jumping back over the board.
+    for (int y = 200; y < 320; ++y) EXPECT_GE(CarryTouchLiftAt(y), CarryTouchLiftAt(y + 1)) << y;
+}
+
+TEST_F(InGameScreensTest, ABlockerDroppedUnderTheCarriedShapeShowsOverItForAMoment) {
+    StartEasyGame();
+    for (int k = 0; k < DispenserCount; ++k) PutInDispenser(k);
+    HoldSingleBox();
+    // Every cell but (4, 4) is taken, so the blocker can only drop there, under the shape.
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) BoardAt(x, y).content = x == 4 && y == 4 ? CellEmpty : 1;
+    Input.lastDevice = InputDeviceMouse;
+    Input.pointerX = static_cast<int16_t>(CellX(4));
+    Input.pointerY = static_cast<int16_t>(CellY(4));
+    Game.timerStart = NowMs() - 60000;  // the limit has run out
+    Frame();
+    ASSERT_EQ(BoardAt(4, 4).content, CellBlocker);
+    EXPECT_EQ(Pixel(CellX(4), CellY(4)), BoxColour(SceneImageBox + CellBlocker)) << "the blocker shows on top";
+    Frames(70);  // 1.6 s later the carried shape is on top again
+    EXPECT_NE(Pixel(CellX(4), CellY(4)), BoxColour(SceneImageBox + CellBlocker));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ test('the page loads without console errors and its canvas shows the headless ho
     window.addEventListener('DOMContentLoaded', () => {
       window.zentile.onFrame = (number) => {
         if (number !== n) return;
-        const c = document.getElementById('screen');
+        const c = window.zentile.frameCanvas;  // the frame at the game's own size, before the page scales it
         window.capturedTitle = Array.from(c.getContext('2d').getImageData(0, 0, 240, 320).data);
       };
     });

@@ -16,12 +16,16 @@ const types = {
 };
 
 // Serves `root` on a free port of 127.0.0.1 (a secure context, as the lock
-// needs). `delayMs` holds back every answer, for a slow line.
-export async function serve(root = site, { delayMs = 0 } = {}) {
+// and the service worker need), or on `port` (the same origin again after a
+// stop). `delayMs` holds back every answer, for a slow line; the files named
+// in `missing` are answered 404. close() drops the open connections too, as
+// a server that stops does.
+export async function serve(root = site, { delayMs = 0, missing = [], port = 0 } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
     try {
+      if (missing.some((m) => path === '/' + m)) throw new Error('missing');
       const body = await readFile(file);
       if (delayMs) await new Promise((r) => setTimeout(r, delayMs));
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
@@ -31,8 +35,11 @@ export async function serve(root = site, { delayMs = 0 } = {}) {
       response.end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port,
+    close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }),
+  };
 }
 
 // ZK_CHROMIUM, else the first chromium on PATH.

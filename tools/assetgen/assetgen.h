@@ -329,5 +329,8 @@ extern const int AssetIconSizes[AssetIconSizeCount];
 
 // Writes the desktop icons into dir: "zentile-SIZE.png" for each of
 // AssetIconSizes, each painted on its own pixel grid, and the scalable
-// "zentile.svg"; false on failure.
+// "zentile.svg"; and the web page's home-screen icons: "zentile-192.png" and
+// the maskable "zentile-maskable-192.png" and "zentile-maskable-512.png"
+// (the plate to every edge, the motif inside the middle 80 % circle). False
+// on failure.
 bool AssetgenWriteIcons(const std::string& dir);

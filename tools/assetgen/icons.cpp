@@ -37,20 +37,26 @@ void PaintSmallBox(cairo_t* cr, double x, double y, double s, AssetColour base) 
 
 // Paints the icon of size by size pixels onto cr. Sizes under 32 show the
 // motif's lower right 2 by 2 cells, so that each box keeps a readable size.
-void PaintIcon(cairo_t* cr, int size) {
+// A maskable icon (a phone's home screen cuts it to a circle, a squircle or
+// a rounded square of its own) fills the whole square with the plate and
+// keeps the motif inside the middle circle of 80 % that every cut leaves.
+void PaintIcon(cairo_t* cr, int size, bool maskable = false) {
     const int n = size < 32 ? 2 : 3;
     const int first = 3 - n;
     const int pad = std::max(1, int(std::lround(size * 0.08)));
-    const int cell = (size - 2 * pad) / n;
+    const int cell = maskable ? int(size * 0.56) / n : (size - 2 * pad) / n;
     const int origin = (size - n * cell) / 2;
     const double radius = std::max(2.0, size * 0.16);
 
     // The plate: the board's deep blue, a light rim, rounded corners.
-    PathRoundRect(cr, 0, 0, size, size, radius);
+    if (maskable)
+        cairo_rectangle(cr, 0, 0, size, size);
+    else
+        PathRoundRect(cr, 0, 0, size, size, radius);
     PaintLinear(cr, 0, 0, 0, size, {{0.0, {44, 70, 130}}, {1.0, {18, 28, 62}}}, PaintFillPreserve);
     cairo_save(cr);
     cairo_clip(cr);
-    if (size >= 32) {
+    if (size >= 32 && !maskable) {
         PaintColour(cr, {255, 255, 255}, 0.22);
         cairo_set_line_width(cr, std::max(1.0, size / 32.0));
         PathRoundRect(cr, 0.5, 0.5, size - 1.0, size - 1.0, radius - 0.5);
@@ -73,21 +79,27 @@ void PaintIcon(cairo_t* cr, int size) {
     }
 }
 
+bool WritePngIcon(const std::string& path, int size, bool maskable) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    PaintIcon(cr, size, maskable);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
 }  // namespace
 
 const int AssetIconSizes[AssetIconSizeCount] = {16, 24, 32, 48, 64, 128, 256, 512};
 
 bool AssetgenWriteIcons(const std::string& dir) {
-    for (int size : AssetIconSizes) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-        cairo_t* cr = cairo_create(surface);
-        PaintIcon(cr, size);
-        cairo_destroy(cr);
-        const std::string path = dir + "/zentile-" + std::to_string(size) + ".png";
-        const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(surface);
-        if (!written) return false;
-    }
+    for (int size : AssetIconSizes)
+        if (!WritePngIcon(dir + "/zentile-" + std::to_string(size) + ".png", size, false)) return false;
+    // The web page's home-screen icons.
+    if (!WritePngIcon(dir + "/zentile-192.png", 192, false)) return false;
+    for (int size : {192, 512})
+        if (!WritePngIcon(dir + "/zentile-maskable-" + std::to_string(size) + ".png", size, true)) return false;
     // The scalable icon is the 256-pixel drawing as vector paths and gradients.
     const std::string path = dir + "/zentile.svg";
     cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), 256, 256);

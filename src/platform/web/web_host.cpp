@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad_keys.h"
+
 namespace {
 
 constexpr int BackWidth = 240;
@@ -36,6 +38,9 @@ EM_JS(void, WebPageFrameDone, (double number), {
 EM_JS(void, WebPageFrameCost, (double ms), {
     if (Module.zkFrameCost) Module.zkFrameCost(ms);
 });
+EM_JS(void, WebPageFeedback, (int kind), {
+    if (Module.zkFeedback) Module.zkFeedback(kind);
+});
 EM_JS(void, WebPageGameClosed, (int started), {
     if (Module.zkGameClosed) Module.zkGameClosed(started != 0);
 });
@@ -60,8 +65,16 @@ struct WebHostState {
     uint32_t volume = 0xFFFFFFFF;
     std::vector<float> samples;
 
+    // Game pads of the Gamepad API, by the page's slot (the pad's index).
+    static constexpr int PadSlots = 4;
+    GamepadKeys pads[PadSlots];
+    bool padPlugged[PadSlots] = {};
+
     WebHost::PageHandler pageHidden = nullptr;
     WebHost::PageHandler pageClosing = nullptr;
+
+    // The clock: the page's performance clock in whole milliseconds since the host began.
+    uint32_t Now() const { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - clockStart)); }
 
     // Widens the rows of the frame that changed to the canvas's RGBA bytes
     // (little-endian words: R in the lowest byte) and hands them to the page,
@@ -110,6 +123,46 @@ EMSCRIPTEN_KEEPALIVE void zk_web_post(uint32_t message, uint32_t wParam, int32_t
     if (Current) Current->pending.push_back(HostMessage{message, wParam, lParam});
 }
 
+namespace {
+
+void PostPadMessage(void* context, const HostMessage& message) {
+    static_cast<WebHostState*>(context)->pending.push_back(message);
+}
+
+}  // namespace
+
+// A game pad of the Gamepad API in its standard mapping, which the page has
+// renumbered as the desktop's pads are (platform/gamepad_keys.h): kind 0 a
+// button (index, value 1 down or 0 up), 1 an axis (index, value
+// -32768..32767), 2 the pad came, 3 it went. Slots outside 0..3 are ignored.
+EMSCRIPTEN_KEEPALIVE void zk_web_pad(int slot, int kind, int index, int value) {
+    if (!Current || slot < 0 || slot >= WebHostState::PadSlots) return;
+    WebHostState& s = *Current;
+    const uint32_t now = s.Now();
+    GamepadKeys* pad = &s.pads[slot];
+    switch (kind) {
+    case 0:
+        if (s.padPlugged[slot]) GamepadKeysButton(pad, index, value != 0, now, PostPadMessage, &s);
+        break;
+    case 1:
+        if (s.padPlugged[slot]) GamepadKeysAxis(pad, index, value, now, PostPadMessage, &s);
+        break;
+    case 2:
+        if (s.padPlugged[slot]) break;
+        s.padPlugged[slot] = true;
+        *pad = GamepadKeys{};
+        s.pending.push_back(HostMessage{HostMsgDeviceChange, HostDeviceArrived, 0});
+        break;
+    case 3:
+        if (!s.padPlugged[slot]) break;
+        s.padPlugged[slot] = false;
+        GamepadKeysUnplug(pad, PostPadMessage, &s);
+        break;
+    default:
+        break;
+    }
+}
+
 // The page was hidden (1) or is being closed (2).
 EMSCRIPTEN_KEEPALIVE void zk_web_page_event(int kind) {
     if (!Current) return;
@@ -149,6 +202,9 @@ void WebHost::ScreenSize(int* width, int* height) {
 }
 
 bool WebHost::MessagePeek(HostMessage* out) {
+    // A held direction of a pad repeats as a held key does.
+    for (int slot = 0; slot < WebHostState::PadSlots; ++slot)
+        if (Current->padPlugged[slot]) GamepadKeysTick(&Current->pads[slot], Current->Now(), PostPadMessage, Current);
     if (Current->pending.empty()) return false;
     *out = Current->pending.front();
     Current->pending.pop_front();
@@ -190,9 +246,7 @@ void WebHost::DisplayResume() {
     Current->shownValid = false;  // the page may have been drawn over meanwhile
 }
 
-uint32_t WebHost::TickCount() {
-    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - Current->clockStart));
-}
+uint32_t WebHost::TickCount() { return Current->Now(); }
 
 void WebHost::Sleep(uint32_t) {}
 
@@ -251,6 +305,8 @@ bool WebHost::AudioWrite(const void* data, uint32_t length) {
 void WebHost::AudioReset() {
     if (Current->audioOpen) WebPageAudioReset();
 }
+
+void WebHost::Feedback(int kind) { WebPageFeedback(kind); }
 
 unsigned long WebHost::PresentedFrames() const { return Current->presented; }
 

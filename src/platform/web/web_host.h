@@ -5,10 +5,12 @@
 // presented frame back to it. The 240 by 320 back buffer is widened from
 // 5-6-5 to 8-bit RGBA (each channel's top bits repeated, as the headless
 // host's shots are) and drawn with putImageData only when it changed; the
-// page scales the canvas by whole factors with crisp pixels. Pointer events
+// page scales it to the room it has. Pointer events
 // of any kind (mouse, touch, pen) move the stylus, a mouse's marked as such
 // (HostPointerFromMouse) so the game can place on a click; the right and
 // middle buttons and the wheel are pointer buttons 1, 2, 5 and 6 as on the desktop.
+// Game pads of the Gamepad API become the desktop pads' keys (gamepad_keys.h),
+// and Feedback vibrates the phone.
 // Sound plays through Web Audio, which the browser starts only after the
 // first tap or key. The clock is the page's performance clock in whole
 // milliseconds; Sleep returns at once, since a page must never block: the
@@ -53,6 +55,8 @@ public:
     bool AudioSetVolume(uint32_t volume) override;
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
+    // Vibrates the phone, through the page (which knows whether the player wants it).
+    void Feedback(int kind) override;
 
     // Frames handed to the page since the display opened.
     unsigned long PresentedFrames() const;

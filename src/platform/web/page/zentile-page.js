@@ -1,7 +1,9 @@
-// The page around the game: canvas and scaling, pointer and key events,
-// Web Audio, the loading bar, the player's files in IndexedDB, and the one-tab
-// lock. The web host (web_host.cpp) calls the zk* functions on Module; events
-// go to it as the window messages of the desktop (zk_web_post).
+// The page around the game: canvas and scaling, the controls beside it,
+// pointer, key and game-pad events, vibration, Web Audio, the loading bar, the
+// player's files in IndexedDB, the one-tab lock and the offline copy (the
+// service worker, zentile-sw.js). The web host (web_host.cpp) calls the zk*
+// functions on Module; events go to it as the window messages of the desktop
+// (zk_web_post).
 'use strict';
 
 (function () {
@@ -16,18 +18,55 @@
   };
   // In the button messages' wParam: the press came from a mouse (not a finger, pen or stylus).
   const FromMouse = 0x100;
+  // The game's right button: its release turns the carried shape.
+  const TurnButton = 1;
+
+  // Every word the page itself shows, in one place for translation.
+  const Words = {
+    loading: 'Loading ZeNtIlE…',
+    turn: 'Turn the shape',
+    fullScreen: 'Full screen',
+    vibration: 'Vibration',
+    storageRefused: 'This browser does not let the page keep files: options, high scores and saved games ' +
+                    'last only until the page is closed.',
+    alreadyOpen: 'ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.',
+    stopped: 'The game stopped because of an error. Reload the page to play again.',
+    closed: 'ZeNtIlE has closed. Reload the page to play again.',
+    notStarted: 'ZeNtIlE could not start: its pictures did not load. Reload the page to try again.',
+    offlineFailed: 'ZeNtIlE could not be kept for playing offline: it needs the network the next time it starts.',
+    offlineCleared: 'The offline copy of ZeNtIlE was removed; it is made again while the network is there.',
+    installFailed: 'The home-screen name or icon did not load: adding ZeNtIlE to the home screen may not work.',
+  };
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  const screenContext = canvas.getContext('2d', { alpha: false });
+  // The game's frame at its own size: the web host's pixels land here and are
+  // copied, enlarged, onto the screen canvas.
+  const frameCanvas = document.createElement('canvas');
+  frameCanvas.width = Width;
+  frameCanvas.height = Height;
+  const frameContext = frameCanvas.getContext('2d', { alpha: false });
   let frameImage = null, frameAddress = 0;  // an ImageData over the game's frame in its memory
   const loading = document.getElementById('loading');
   const loadingBar = document.getElementById('loading-bar');
   const loadingText = document.getElementById('loading-text');
   const notice = document.getElementById('notice');
+  const controls = document.getElementById('controls');
+  const turnButton = document.getElementById('turn');
+  const vibrationButton = document.getElementById('vibration');
+  const fullscreenButton = document.getElementById('fullscreen');
+  loadingText.textContent = Words.loading;
+  for (const [button, word] of [[turnButton, Words.turn], [vibrationButton, Words.vibration],
+                                [fullscreenButton, Words.fullScreen]]) {
+    button.title = word;
+    button.setAttribute('aria-label', word);
+  }
 
-  // What the browser tests read: frames drawn, the time of the first, frame costs.
+  // What the browser tests read: frames drawn, the time of the first, frame
+  // costs, the layout chosen, vibrations asked for, what the page said.
   const probe = window.zentile = {
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
+    layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
       const path = Module.UTF8ToString(Module._zk_web_dump_state());
@@ -35,23 +74,115 @@
     },
   };
 
+  // A centred notice stays (the game cannot go on); a line at the top says
+  // something the player should know, once, and goes after a while. Taps
+  // pass through it to the game.
+  const said = new Set();
+  let noticeTimer = 0;
   function say(text, centre) {
-    notice.textContent = text;
-    notice.classList.toggle('centre', !!centre);
+    if (!centre && said.has(text)) return;
+    probe.notices.push(text);
+    if (centre) {
+      clearTimeout(noticeTimer);
+      notice.replaceChildren();
+      notice.classList.add('centre');
+    } else {
+      if (notice.classList.contains('centre') && !notice.hidden) return;
+      clearTimeout(noticeTimer);
+      noticeTimer = setTimeout(() => { notice.hidden = true; notice.replaceChildren(); }, 12000);
+    }
+    said.add(text);
+    const line = document.createElement('p');
+    line.textContent = text;
+    notice.append(line);
     notice.hidden = false;
   }
-
-  // --- Scaling: the largest whole factor of device pixels that fits --------
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = document.getElementById('stage').getBoundingClientRect();
-    const factor = Math.max(1, Math.floor(Math.min(room.width * ratio / Width, room.height * ratio / Height)));
-    canvas.style.width = (Width * factor / ratio) + 'px';
-    canvas.style.height = (Height * factor / ratio) + 'px';
+  function unsay() {
+    clearTimeout(noticeTimer);
+    notice.hidden = true;
+    notice.classList.remove('centre');
+    notice.replaceChildren();
   }
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+
+  // --- Layout: the game as large as the room allows -------------------------
+  // The picture is drawn at the largest whole factor of device pixels that
+  // is not larger than the room. Where that factor covers 90 % of the room
+  // (along the side that binds) it is shown as it is, sharp; otherwise the
+  // browser scales it up smoothly to fill the room. Safe areas (notches,
+  // rounded corners, the home bar) stay clear. The outer three columns of
+  // the picture are plain margin on every screen, so where the width binds
+  // and no safe area lies at the sides they may fall outside the screen:
+  // that is what makes a 390-pixel-wide phone's cells 40 pixels.
+  const EdgeColumns = 3;
+  const ControlRoom = 80;       // CSS pixels beside or below the picture for the controls
+  const SharpCoverage = 0.9;
+  const touchScreen = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) || navigator.maxTouchPoints > 0;
+  const safeProbe = document.getElementById('safe');
+  let backingFactor = 0;
+
+  function insets() {
+    const style = getComputedStyle(safeProbe);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
+  }
+
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const view = document.documentElement;
+    const inset = insets();
+    const room = { x: inset.left, y: inset.top, w: Math.max(1, view.clientWidth - inset.left - inset.right),
+                   h: Math.max(1, view.clientHeight - inset.top - inset.bottom) };
+    const spare = inset.left === 0 && inset.right === 0 ? EdgeColumns : 0;
+    const scaleIn = (w, h) => Math.max(0.1, Math.min(w / (Width - 2 * spare), h / Height));
+    // The controls go below or beside the picture where that costs it little.
+    let scale = scaleIn(room.w, room.h), place = 'over';
+    const below = scaleIn(room.w, room.h - ControlRoom), beside = scaleIn(room.w - ControlRoom, room.h);
+    if (Math.max(below, beside) >= scale * SharpCoverage) {
+      place = below >= beside ? 'below' : 'beside';
+      scale = Math.max(below, beside);
+    }
+    const device = scale * ratio;
+    const factor = Math.max(1, Math.floor(device));
+    const sharp = factor / device >= SharpCoverage;
+    if (sharp) scale = factor / ratio;
+    const w = Width * scale, h = Height * scale;
+    // The picture and its controls, centred in the room; edges on whole device pixels.
+    const groupW = w + (place === 'beside' ? ControlRoom : 0), groupH = h + (place === 'below' ? ControlRoom : 0);
+    const snap = (v) => Math.round(v * ratio) / ratio;
+    const left = snap(room.x + (room.w - groupW) / 2), top = snap(room.y + (room.h - groupH) / 2);
+    Object.assign(canvas.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px', visibility: 'visible' });
+    canvas.classList.toggle('sharp', sharp);
+    const backing = sharp ? 1 : factor;
+    if (backing !== backingFactor) {
+      backingFactor = backing;
+      canvas.width = Width * backing;
+      canvas.height = Height * backing;
+      screenContext.imageSmoothingEnabled = false;
+      copyRows(0, Height);
+    }
+    // Controls: a row under the picture, a column beside it, or the corner of the screen.
+    controls.hidden = false;
+    controls.classList.toggle('column', place === 'beside');
+    turnButton.hidden = !touchScreen || place === 'over';
+    const c = controls.style;
+    c.left = c.top = c.right = c.width = c.height = '';
+    if (place === 'below') Object.assign(c, { left: left + 'px', top: (top + h) + 'px', width: w + 'px', height: ControlRoom + 'px' });
+    else if (place === 'beside') Object.assign(c, { left: (left + w) + 'px', top: top + 'px', width: ControlRoom + 'px', height: h + 'px' });
+    else Object.assign(c, { right: (inset.right + 8) + 'px', top: (inset.top + 8) + 'px' });
+    probe.layout = { place, sharp, factor, scale, left, top, width: w, height: h, cell: 24 * scale, inset };
+  }
+
+  // Copies rows row0..row1 of the game's frame onto the screen canvas, each
+  // pixel a square of whole device pixels.
+  function copyRows(row0, row1) {
+    const f = backingFactor || 1;
+    screenContext.drawImage(frameCanvas, 0, row0, Width, row1 - row0, 0, row0 * f, Width * f, (row1 - row0) * f);
+  }
+
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
 
   // --- Messages to the game ---------------------------------------------------
   let started = false;
@@ -75,6 +206,8 @@
     e.preventDefault();
     startAudio();
     canvas.focus({ preventScroll: true });
+    // A second finger on the screen turns the carried shape, as the turn button does.
+    if (!e.isPrimary && e.pointerType === 'touch') { turnShape(); return; }
     if (!e.isPrimary || !(e.button in buttonOf)) return;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
     const at = toBack(e), button = buttonOf[e.button], kind = e.pointerType === 'mouse' ? FromMouse : 0;
@@ -104,10 +237,30 @@
     post(Msg.PointerDown, button, pointerAt);
     post(Msg.PointerUp, button, pointerAt);
   }, { passive: false });
-  // Touch gestures over the page never scroll or zoom it.
+  // Touch gestures over the page never scroll or zoom it, a long press opens
+  // no menu and selects nothing.
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault());
   document.addEventListener('dblclick', (e) => e.preventDefault());
+  document.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('selectstart', (e) => e.preventDefault());
+
+  // --- The turn button: a phone player has no wheel or right button ---------
+  function turnShape() {
+    post(Msg.PointerDown, TurnButton, pointerAt);
+    post(Msg.PointerUp, TurnButton, pointerAt);
+  }
+  // Pressed on touch, not on the click after it, so it answers at once.
+  turnButton.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    startAudio();
+    turnButton.classList.add('pressed');
+    turnShape();
+  });
+  for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
+    turnButton.addEventListener(type, () => turnButton.classList.remove('pressed'));
+  // A click from the keyboard (Return or Space on the focused button).
+  turnButton.addEventListener('click', (e) => { if (e.detail === 0) turnShape(); });
 
   // --- Keys: the virtual-key codes of the game's key map ----------------------
   const keyCodes = {
@@ -149,6 +302,66 @@
     if (vk) post(Msg.KeyUp, vk, 0);
   });
 
+  // --- Game pads: the Gamepad API, standard mapping ---------------------------
+  // Polled once a display frame while a pad is there; each change goes to the
+  // game renumbered as the desktop's pads are (A B X Y, Back, Guide, Start,
+  // stick clicks, shoulders, d-pad; axes left x y, right x y, triggers), so a
+  // pad does in the page what it does on the desktop.
+  const PadSlots = 4;
+  const StandardToPad = [0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5];
+  const StandardTriggers = { 6: 4, 7: 5 };  // the triggers are buttons here, axes there
+  const pads = new Map();  // slot -> { buttons: [], axes: [] } as last sent
+  let padPolling = false;
+  function padSend(slot, kind, index, value) {
+    if (started && Module._zk_web_pad) Module._zk_web_pad(slot, kind, index, value);
+  }
+  const axisValue = (v) => Math.max(-32768, Math.min(32767, Math.round((Number(v) || 0) * 32767)));
+  function pollPads() {
+    const list = navigator.getGamepads ? Array.from(navigator.getGamepads() || []) : [];
+    const seen = new Set();
+    for (const pad of list) {
+      if (!pad || !pad.connected || pad.index >= PadSlots || pad.mapping !== 'standard') continue;
+      seen.add(pad.index);
+      let last = pads.get(pad.index);
+      if (!last) {
+        last = { buttons: [], axes: [] };
+        pads.set(pad.index, last);
+        padSend(pad.index, 2, 0, 0);
+      }
+      pad.buttons.forEach((button, i) => {
+        const trigger = StandardTriggers[i];
+        const value = trigger !== undefined ? axisValue(button.value) : (button.pressed ? 1 : 0);
+        if (last.buttons[i] === value || (last.buttons[i] === undefined && value === 0)) return;
+        last.buttons[i] = value;
+        if (trigger !== undefined) padSend(pad.index, 1, trigger, value);
+        else if (StandardToPad[i] >= 0) padSend(pad.index, 0, StandardToPad[i], value);
+      });
+      pad.axes.slice(0, 4).forEach((v, i) => {
+        const value = axisValue(v);
+        if (last.axes[i] === value || (last.axes[i] === undefined && value === 0)) return;
+        last.axes[i] = value;
+        padSend(pad.index, 1, i, value);
+      });
+    }
+    for (const slot of [...pads.keys()]) {
+      if (seen.has(slot)) continue;
+      pads.delete(slot);
+      padSend(slot, 3, 0, 0);
+    }
+    padPolling = pads.size > 0 || list.some((p) => p && p.connected);
+    if (padPolling) requestAnimationFrame(pollPads);
+  }
+  function startPadPolling() { if (!padPolling) { padPolling = true; requestAnimationFrame(pollPads); } }
+  const saidPads = new Set();
+  window.addEventListener('gamepadconnected', (e) => {
+    if (e.gamepad && e.gamepad.mapping !== 'standard' && !saidPads.has(e.gamepad.id)) {
+      saidPads.add(e.gamepad.id);
+      console.info('zentile: the game pad "' + e.gamepad.id + '" has no standard mapping in this browser; it is not used');
+    }
+    startPadPolling();
+  });
+  window.addEventListener('gamepaddisconnected', startPadPolling);
+
   // --- Focus: a hidden page pauses the game, as a lost focus does -------------
   document.addEventListener('visibilitychange', () => {
     if (!started) return;
@@ -166,13 +379,47 @@
   window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
 
   // --- Full screen --------------------------------------------------------------
-  const fullscreenButton = document.getElementById('fullscreen');
   if (!document.documentElement.requestFullscreen) fullscreenButton.hidden = true;
   fullscreenButton.addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
     canvas.focus({ preventScroll: true });
   });
+
+  // --- Vibration: a short buzz on a placement, a clear and a refusal ---------
+  // On by default where the screen is touched (a phone), off elsewhere; the
+  // button beside the game turns it off and on, and the choice is kept.
+  const VibrationKey = 'zentile-vibration';
+  const VibrationPatterns = { 1: [12], 2: [20, 40, 30], 3: [8, 30, 8] };  // placed, cleared, refused
+  const canVibrate = typeof navigator.vibrate === 'function';
+  let vibrationOn = touchScreen;
+  try {
+    const kept = localStorage.getItem(VibrationKey);
+    if (kept === 'on' || kept === 'off') vibrationOn = kept === 'on';
+  } catch (err) { /* no localStorage: the default */ }
+  function showVibration() { vibrationButton.setAttribute('aria-pressed', String(vibrationOn)); }
+  vibrationButton.hidden = !canVibrate || !touchScreen;
+  showVibration();
+  vibrationButton.addEventListener('click', () => {
+    vibrationOn = !vibrationOn;
+    showVibration();
+    try { localStorage.setItem(VibrationKey, vibrationOn ? 'on' : 'off'); } catch (err) { /* kept for this page only */ }
+    if (vibrationOn) vibrate(1);
+    canvas.focus({ preventScroll: true });
+  });
+  // A placement that clears is told twice in one frame: the clear is felt.
+  const VibrationRank = { 1: 1, 3: 2, 2: 3 };
+  let vibrationDue = 0;
+  function vibrate(kind) {
+    if (VibrationPatterns[kind] && (VibrationRank[kind] > (VibrationRank[vibrationDue] || 0))) vibrationDue = kind;
+  }
+  function vibrateNow() {
+    const kind = vibrationDue;
+    vibrationDue = 0;
+    if (!kind || !vibrationOn || !canVibrate) return;
+    probe.vibrations.push(kind);
+    try { navigator.vibrate(VibrationPatterns[kind]); } catch (err) { /* refused: no matter */ }
+  }
 
   // --- Sound: Web Audio, started by the first tap or key ------------------------
   let audio = null, audioRate = 22050, audioQueueEnd = 0, audioSources = [];
@@ -195,8 +442,7 @@
     probe.storage = 'refused';
     if (storageRefusedSaid) return;
     storageRefusedSaid = true;
-    say('This browser does not let the page keep files: options, high scores and saved games ' +
-        'last only until the page is closed.');
+    say(Words.storageRefused);
     console.info('zentile: the browser refused storage; playing without keeping the player\'s files');
   }
 
@@ -344,10 +590,10 @@
   function waitingForOtherTab() {
     probe.state = 'already-open';
     loading.hidden = true;
-    say('ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.', true);
+    say(Words.alreadyOpen, true);
   }
   function otherTabGone(resolve) {
-    notice.hidden = true;
+    unsay();
     loading.hidden = false;
     probe.state = 'loading';
     resolve();
@@ -402,6 +648,86 @@
     ask();
   }
 
+  // --- The offline copy: the service worker ---------------------------------
+  // The worker (zentile-sw.js) keeps the whole site. A new version it finds
+  // waits beside the running one; it is taken here, at the start, before the
+  // game runs, by a reload — never in the middle of a game.
+  const WorkerScript = 'zentile-sw.js';
+  const workers = navigator.serviceWorker;
+  function offlineFailed(why) {
+    probe.offline = 'failed';
+    console.info('zentile: no offline copy: ' + why);
+    say(Words.offlineFailed);
+  }
+
+  function takeWaitingVersion() {
+    if (!workers) return Promise.resolve();
+    const taking = workers.getRegistration().then((registration) => {
+      if (!registration || !registration.waiting || !workers.controller) return undefined;
+      probe.offline = 'taking';
+      return new Promise(() => {
+        workers.addEventListener('controllerchange', () => { if (!started) location.reload(); });
+        registration.waiting.postMessage({ type: 'take' });
+      });
+    }).catch(() => {});
+    // A worker that does not answer does not hold the game back.
+    return Promise.race([taking, new Promise((resolve) => setTimeout(resolve, 3000))]);
+  }
+
+  // Follows a worker being installed: ready, waiting as the next version, or failed.
+  function follow(registration, worker) {
+    const settle = () => {
+      if (worker.state === 'installed' || worker.state === 'activated')
+        probe.offline = registration.active && registration.active !== worker && workers.controller ? 'update-waiting' : 'ready';
+      else if (worker.state === 'redundant' && probe.offline !== 'ready' && probe.offline !== 'update-waiting') {
+        if (registration.active) console.info('zentile: a new version could not be kept; the last one stays');
+        else offlineFailed('the service worker could not keep the site');
+      }
+    };
+    worker.addEventListener('statechange', settle);
+    settle();
+  }
+
+  // Registered once the game runs, so the first start's downloads come first.
+  function keepOffline() {
+    if (!workers) { probe.offline = 'none'; return; }
+    workers.register(WorkerScript).then((registration) => {
+      if (registration.installing) follow(registration, registration.installing);
+      else if (registration.waiting) probe.offline = 'update-waiting';
+      else if (registration.active) probe.offline = 'ready';
+      registration.addEventListener('updatefound', () => follow(registration, registration.installing));
+      // Each start asks for a new version, and a long session still hears of one.
+      const update = () => { if (navigator.onLine !== false) registration.update().catch(() => {}); };
+      if (registration.active) update();
+      setInterval(update, 3600 * 1000);
+    }, (err) => offlineFailed(String(err)));
+  }
+
+  // A cache cleared while the game runs (the browser's settings, low storage)
+  // is said once and filled again while the network is there.
+  function checkOfflineCopy() {
+    if (!workers || !workers.controller || !window.caches) return Promise.resolve();
+    return caches.keys().then((names) => {
+      if (names.some((n) => n.startsWith('zentile-'))) return;
+      probe.offline = 'cleared';
+      say(Words.offlineCleared);
+      workers.controller.postMessage({ type: 'keep' });
+    }).catch(() => {});
+  }
+  probe.checkOfflineCopy = checkOfflineCopy;
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) checkOfflineCopy(); });
+  setInterval(checkOfflineCopy, 60 * 1000);
+
+  // The manifest and its icons, which make the page installable: a page
+  // whose manifest or icons do not load still plays, and says so once.
+  function checkInstallable() {
+    const failed = () => say(Words.installFailed);
+    fetch('manifest.webmanifest').then((r) => (r.ok ? r.json() : Promise.reject(new Error('manifest ' + r.status))))
+      .then((manifest) => Promise.all((manifest.icons || []).map((icon) =>
+        fetch(icon.src).then((r) => { if (!r.ok) throw new Error(icon.src + ' ' + r.status); }))))
+      .catch((err) => { console.info('zentile: ' + err.message); failed(); });
+  }
+
   // --- The module -----------------------------------------------------------
   const Module = window.Module = {
     canvas,
@@ -413,12 +739,13 @@
     },
     preRun: [() => {
       Module.addRunDependency('zentile-player-files');
-      holdLock().then(loadPlayerFiles).then(() => Module.removeRunDependency('zentile-player-files'));
+      holdLock().then(takeWaitingVersion).then(loadPlayerFiles)
+        .then(() => Module.removeRunDependency('zentile-player-files'));
     }],
     onRuntimeInitialized: () => { started = true; },
     onAbort: () => {
       probe.state = 'closed';
-      say('The game stopped because of an error. Reload the page to play again.', true);
+      say(Words.stopped, true);
     },
 
     // The frame's RGBA bytes stay in the game's memory; only the rows that
@@ -428,15 +755,18 @@
         frameImage = new ImageData(new Uint8ClampedArray(memory, address, width * height * 4), width, height);
         frameAddress = address;
       }
-      context.putImageData(frameImage, 0, 0, 0, row0, width, row1 - row0);
+      frameContext.putImageData(frameImage, 0, 0, 0, row0, width, row1 - row0);
+      copyRows(row0, row1);
       if (probe.frames++ === 0) {
         probe.firstFrameAt = performance.now();
         probe.state = 'running';
         loading.hidden = true;
+        setTimeout(() => { keepOffline(); checkInstallable(); }, 0);
       }
     },
 
     zkSetTitle: () => {},  // the page's title is the game's name already
+    zkFeedback: (kind) => vibrate(kind),
     zkAudioOpen: (rate) => {
       audioRate = rate;
       return !!(window.AudioContext || window.webkitAudioContext);
@@ -465,6 +795,7 @@
     },
     // After each frame of the game (numbered from 1, presented or not).
     zkFrameDone: (number) => {
+      vibrateNow();
       writeThrough();
       if (probe.onFrame) probe.onFrame(number);
     },
@@ -473,8 +804,7 @@
       writeThrough();
       if (db) journalWrite();
       loading.hidden = true;
-      say(started ? 'ZeNtIlE has closed. Reload the page to play again.'
-                  : 'ZeNtIlE could not start: its pictures did not load. Reload the page to try again.', true);
+      say(started ? Words.closed : Words.notStarted, true);
     },
   };
 })();
