@@ -3,6 +3,7 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "platform/program_folder.h"
+#include "scene/image_slots.h"
 #include "shell/app_shell.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -26,10 +27,8 @@ void ConfigureApplication() {
     SetScreenOptionFlags(ScreenOptionKeyImages | ScreenOptionKeySelect);
     SetFrameRate(40);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
-    // The handheld's 1200 slots for the pictures and sprites, then the fonts' glyphs beyond
-    // ASCII from 1200, and the three fonts' own 256 each at the top (from 2304).
-    ImageTableSetCapacity(3072);
-    FontTableSetCount(3);
+    ImageTableSetCapacity(ImageSlotCapacity);
+    FontTableSetCount(ImageSlotFontCount);
     TouchRegionsSetSize(120);
     if (HasSwitch("--nosound") || HasSwitch("-s"))
         SoundConfigure(0, 8, 22050);

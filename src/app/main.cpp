@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/language.h"
 #include "core/version.h"
+#include "frontend/frontend.h"
 #include "rules/replay.h"
 #include "frontend/frontend.h"
 #include "scene/state_dump.h"
@@ -359,6 +360,19 @@ int main(int argc, char** argv) {
     }
 
     if (!options.verifyReplay.empty()) return VerifyReplayFile(options.verifyReplay);
+    if (!options.replay.empty()) {
+        // Read as the path is given, before the game's folders are chosen.
+        HeadlessHost reader;
+        HostSetCurrent(&reader);
+        const char* reason = nullptr;
+        const bool loaded = ReplayLoad(options.replay.c_str(), false, &ReplayScratch(), &reason);
+        HostSetCurrent(nullptr);
+        if (!loaded) {
+            std::fprintf(stderr, "zentile: %s: %s, not played\n", options.replay.c_str(), reason);
+            return 1;
+        }
+        StartUpWatch(&ReplayScratch());
+    }
 
     ProgramFolders folders;
     if (!StartUpFolders(options.programDir, &folders)) return 1;

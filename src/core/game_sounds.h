@@ -17,4 +17,5 @@ enum : int {
     GameSoundClick = 11,      // "click.wav"
     GameSoundOops = 12,       // "oops.wav": undo
     GameSoundCount = 13,
+    GameSoundNone = -1,  // where a sound may be asked for: none
 };

@@ -17,11 +17,12 @@ struct MarkedSet {
     uint32_t plain;   // a copy of the plain art
 };
 
-// Boxes 30..35, dispenser boxes 20..25, pictures 160..163.
+// The six boxes, the six dispenser boxes, the four instruction pictures.
 MarkedSet Set(int i) {
-    if (i < 6) return {uint32_t(30 + i), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
-    if (i < 12) return {uint32_t(20 + i - 6), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
-    return {uint32_t(MenuImagePictures + i - 12), uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
+    const uint32_t shown = i < 6    ? uint32_t(SceneImageBox + 1 + i)
+                           : i < 12 ? uint32_t(SceneImageSmallBox + i - 6)
+                                    : uint32_t(MenuImagePictures + i - 12);
+    return {shown, uint32_t(BoxMarksSlotMarked + i), uint32_t(BoxMarksSlotPlain + i)};
 }
 
 bool SameSize(uint32_t a, uint32_t b) {

@@ -71,6 +71,10 @@ int MusicOptionVolume();
 
 // Registers every screen of the game with the screen manager.
 void RegisterGameScreens();
+// The replay to watch once start-up loading is done, instead of the title
+// (zentile --replay FILE); the title follows it. Null: the title.
+struct GameRecording;
+void StartUpWatch(const GameRecording* replay);
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).

@@ -12,6 +12,7 @@
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
 #include "scene/game_scene.h"
+#include "scene/watch_screen.h"
 #include "graphics/draw.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
@@ -25,24 +26,27 @@
 #include "ui/screen_manager.h"
 #include "scene/screen_ids.h"
 
-// Image slots the menus draw from, filled by start-up loading beside the
-// scene's SceneImage slots (the blocks, bombs and shadow come from there).
+// Image slots the menus draw from, filled by start-up loading beside the scene's SceneImage
+// slots (the blocks, bombs and shadow come from there); handed out in scene/image_slots.h.
 enum : int {
-    MenuImageFooter = 1,  // the small white line at the title's foot
-    MenuImageLogo = 7,
-    MenuImageFrameTopLeft = 110,  // the rim, row by row: corners and edges, 114 unused
-    MenuImageFrameTop = 111,
-    MenuImageFrameTopRight = 112,
-    MenuImageFrameLeft = 113,
-    MenuImageFrameRight = 115,
-    MenuImageFrameBottomLeft = 116,
-    MenuImageFrameBottom = 117,
-    MenuImageFrameBottomRight = 118,
-    MenuImagePictures = 160,  // the instruction pictures: two pairs, 160..163
-    MenuImageVersionV = 191,  // the version's letters: "v", ".", then the digits 0..9
-    MenuImageVersionDot = 192,
-    MenuImageVersionDigits = 193,
-    MenuImageHaze = 234,  // fifteen ever bluer copies of the seven blocks, seven slots each
+    MenuImageFooter = ImageSlotFirst(SlotMenuFooter),  // the small white line at the title's foot
+    MenuImageLogo = ImageSlotFirst(SlotMenuLogo),
+    MenuImageFrameTopLeft = ImageSlotFirst(SlotMenuFrame),  // the rim, row by row: corners and edges
+    MenuImageFrameTop = MenuImageFrameTopLeft + 1,
+    MenuImageFrameTopRight = MenuImageFrameTopLeft + 2,
+    MenuImageFrameLeft = MenuImageFrameTopLeft + 3,
+    MenuImageFrameRight = MenuImageFrameTopLeft + 5,  // + 4 is the unused middle
+    MenuImageFrameBottomLeft = MenuImageFrameTopLeft + 6,
+    MenuImageFrameBottom = MenuImageFrameTopLeft + 7,
+    MenuImageFrameBottomRight = MenuImageFrameTopLeft + 8,
+    MenuImagePictures = ImageSlotFirst(SlotPictures),       // the instruction pictures: two pairs
+    MenuImageVersionV = ImageSlotFirst(SlotVersionGlyphs),  // "v", ".", then the digits 0..9
+    MenuImageVersionDot = MenuImageVersionV + 1,
+    MenuImageVersionDigits = MenuImageVersionV + 2,
+    MenuImageHaze = ImageSlotFirst(SlotHaze),  // fifteen ever bluer copies of the seven blocks, seven slots each
+    MenuImageButtons = ImageSlotFirst(SlotMenuButtons),
+    MenuImageKeyButtons = ImageSlotFirst(SlotKeyButtons),
+    MenuImageKeyboardKeys = ImageSlotFirst(SlotKeyboardKeys),
 };
 
 // Screen geometry every layout is computed from.
@@ -74,19 +78,19 @@ inline void FadeToScreen(int screen, uint8_t argument, int sound) {
 
 // Slots of the Box Marks art: 16 marked images (six boxes, six dispenser
 // boxes, four instruction pictures) and 16 copies of the plain ones.
-// The fonts' glyphs beyond ASCII: the slots above the handheld's 1200, below the fonts at the top.
-constexpr uint32_t FontImageExtraGlyphs = 1200;       // font 0's
-constexpr uint32_t FontImageExtraGlyphsSmall = 1600;  // font 1's, the smaller size
-constexpr uint32_t BoxMarksSlotMarked = 400;
-constexpr uint32_t BoxMarksSlotPlain = 420;
-constexpr int BoxMarksSlotCount = 16;
+// The fonts' glyphs beyond ASCII.
+constexpr uint32_t FontImageExtraGlyphs = ImageSlotFirst(SlotGlyphs);            // font 0's
+constexpr uint32_t FontImageExtraGlyphsSmall = ImageSlotFirst(SlotGlyphsSmall);  // font 1's, the smaller size
+constexpr uint32_t BoxMarksSlotMarked = ImageSlotFirst(SlotMarksMarked);
+constexpr uint32_t BoxMarksSlotPlain = ImageSlotFirst(SlotMarksPlain);
+constexpr int BoxMarksSlotCount = int(ImageSlotRanges[SlotMarksMarked].count);
 
 // Copies the plain boxes, dispenser boxes and pictures aside (after they are cut).
 void BoxMarksKeepPlain();
 // Puts the marked or the plain art, as the Box Marks option says, where the
 // game draws it, and makes the menu background's faded blocks from it again.
 void ApplyBoxMarks();
-// Makes the fifteen faded copies of the seven blocks (slots 234..338) from the blocks 30..36.
+// Makes the fifteen faded copies of the seven blocks (MenuImageHaze) from the blocks.
 void BuildFadedBlocks();
 
 // --- High scores by mode ----------------------------------------------------------

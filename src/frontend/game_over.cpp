@@ -54,6 +54,12 @@ constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
 constexpr int NameFieldMargin = 6;     // kept clear inside each rounded end of the field
 
+enum : int {
+    OverButtonEnd = 0,
+    OverButtonNameField = 1,  // a key button showing the name being typed
+    OverButtonRestart = 2,
+};
+
 struct NameEntryState {
     bool newHighScore = false;
     int32_t storedId = -1;  // the id of the entry the name went into
@@ -112,26 +118,26 @@ void KeyClick(int soundId) {
 uint32_t PressKey(uint32_t c) {
     switch (c) {
     case '<':
-        KeyClick(1);
+        KeyClick(ManagerSoundDelete);
         return 8;
     case '@':
-        KeyClick(2);
+        KeyClick(ManagerSoundDone);
         SetKeyboardShift(true);
         return 13;
     case '_':
-        KeyClick(0);
+        KeyClick(ManagerSoundShift);
         SetKeyboardShift(!KeyboardShift());
         return 0;
     case '^':
-        KeyClick(0);
+        KeyClick(ManagerSoundShift);
         entry.page = 1 - entry.page;
         return 0;
     case ' ':
-        KeyClick(3);
+        KeyClick(ManagerSoundSpace);
         SetKeyboardShift(true);
         return 32;
     default: {
-        KeyClick(4);
+        KeyClick(ManagerSoundLetter);
         const uint32_t typed = KeyboardShift() ? CharUpper(c) : c;
         SetKeyboardShift(false);
         return typed;
@@ -140,7 +146,7 @@ uint32_t PressKey(uint32_t c) {
 }
 
 void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
-    const int first = ManagerImage(0);
+    const int first = ManagerImage(ManagerImageKeyboard);
     DrawImage(first, x, y, flags, ColourBlack, -1);
     if (width > 2 * KeyboardCapWidth) DrawImage(first + 1, x + KeyboardCapWidth, y, flags, ColourBlack, -1);
     DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
@@ -325,7 +331,7 @@ void RecordEntry() {
 
 // The name is in: the entry goes into the table, and the table shows it among its mode.
 void StoreEntry() {
-    PlayEffect(9, 0);
+    PlayEffect(GameSoundBlockClear, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
@@ -343,7 +349,7 @@ void SetNameFieldText(bool caret) {
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
     char text[PlayerNameBytes + 8];
     snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
-    SetButtonText(1, text);
+    SetButtonText(OverButtonNameField, text);
 }
 
 }  // namespace
@@ -355,7 +361,7 @@ static bool GameOverEnter(uint8_t) {
     if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
     entry.page = 0;
-    SetKeyButton(1, 120, 185, NameFieldSegments, "", 1 | ButtonCaptionRaised);
+    SetKeyButton(OverButtonNameField, 120, 185, NameFieldSegments, "", ButtonPlain | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
     entry.statsLaidOut = false;
@@ -426,19 +432,19 @@ static void GameOverRun() {
         return;
     }
 
-    ClearButton(1);
+    ClearButton(OverButtonNameField);
     const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
-        SetMenuButton(2, 70, 280, 5, MsgText(MsgRestart), 1);
-        SetMenuButton(0, 170, 280, 5, MsgText(MsgEnd), 1);
-        SetSelectedButton(0);
+        SetMenuButton(OverButtonRestart, 70, 280, 5, MsgText(MsgRestart), ButtonPlain);
+        SetMenuButton(OverButtonEnd, 170, 280, 5, MsgText(MsgEnd), ButtonPlain);
+        SetSelectedButton(OverButtonEnd);
     }
-    if (pressed == 0) {
-        FadeToScreen(ScreenTitle, 0, 10);
-    } else if (pressed == 2) {
-        FadeToScreen(ScreenGameIntro, 0, 10);
+    if (pressed == OverButtonEnd) {
+        FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+    } else if (pressed == OverButtonRestart) {
+        FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
     }
 }
 

@@ -12,15 +12,52 @@ namespace {
 bool confirming = false;
 int filter = ScoreModeAll;        // the mode shown
 int32_t highlightId = -1;         // the new entry's id, -1 for none
-constexpr int FilterButton = 5;
+constexpr int FilterButton = 8;
+int chosen = 0;                 // the row Watch plays: tapped, or picked with the arrows beside Watch
+bool stylusWasDown = false;
+uint32_t noReplayUntil = 0;     // "No replay of this game" shows until then
+constexpr int WatchButton = 5;
+constexpr int EarlierButton = 6;  // the row above
+constexpr int LaterButton = 7;    // the row below
+constexpr int RowsTop = 35;       // the first row, 15 pixels a row
+constexpr int RowsShown = 15;
 
 const MsgId FilterTexts[ScoreModeCount] = {MsgScoresAllModes, MsgScoresEasy, MsgScoresMedium, MsgScoresHard,
                                            MsgScoresRelaxing};
+
+}  // namespace
+
+int HiScoresShownEntry(int row);
+
+namespace {
+
+// Watches the game of the chosen row's entry, when its replay was kept and reads back.
+void WatchChosen() {
+    const int entry = HiScoresShownEntry(chosen);
+    char name[40];
+    const char* reason = nullptr;
+    GameRecording& replay = ReplayScratch();
+    if (entry >= 0 && HighScoreReplayName(HighScores.entries[entry], name, sizeof name) &&
+        ReplayLoad(name, true, &replay, &reason) && replay.finalScore == HighScoreValue(entry, 0)) {
+        WatchSetReplay(&replay, ScreenHiScores);
+        RequestFade();
+        SwitchScreen(ScreenWatch, 0, true);
+        if (Screens.currentScreen == ScreenWatch) return;
+    }
+    noReplayUntil = NowMs() + 2000;
+}
 
 // The table's columns: names from x 45, scores from x 180, a few pixels apart at least.
 constexpr int ScoresNameX = 45;
 constexpr int ScoresScoreX = 180;
 constexpr int ScoresColumnGap = 6;
+
+enum : int {
+    ScoresButtonMenu = 0,
+    ScoresButtonReset = 2,
+    ScoresButtonYes = 3,  // the reset's question
+    ScoresButtonNo = 4,
+};
 
 }  // namespace
 
@@ -69,24 +106,34 @@ static bool HiScoresEnter(uint8_t argument) {
         highlightId = -1;
     }
     // "Menu", the mode filter and "Reset Scores" share the bottom row.
-    SetMenuButton(2, 190, 290, 6, MsgText(MsgResetScores), 1);
-    SetMenuButton(0, 40, 290, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), 1);
-    SetMenuButton(3, 75, 160, 4, MsgText(MsgYes), 1);
-    SetMenuButton(4, 165, 160, 4, MsgText(MsgNo), 1);
+    SetMenuButton(ScoresButtonReset, 190, 290, 6, MsgText(MsgResetScores), ButtonPlain);
+    SetMenuButton(ScoresButtonMenu, 40, 290, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), ButtonPlain);
+    noReplayUntil = 0;
+    if (chosen < 0 || chosen >= RowsShown) chosen = 0;
+    SetMenuButton(WatchButton, 120, 262, 5, MsgText(MsgWatch), ButtonPlain);
+    SetMenuButton(EarlierButton, 45, 262, 2, "<", ButtonPlain);
+    SetMenuButton(LaterButton, 195, 262, 2, ">", ButtonPlain);
+    // The keyboard starts on "Menu" (Tab goes on along the row), and comes back to it.
+    Buttons.preferred = ScoresButtonMenu;
+    SetMenuButton(ScoresButtonYes, 75, 160, 4, MsgText(MsgYes), ButtonPlain);
+    SetMenuButton(ScoresButtonNo, 165, 160, 4, MsgText(MsgNo), ButtonPlain);
     return true;
 }
 
 static void HiScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
-    SetButtonFlags(0, confirming ? 3 : 1);
-    SetButtonFlags(2, confirming ? 3 : 1);
-    SetButtonFlags(FilterButton, confirming ? 3 : 1);
+    SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(FilterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonText(FilterButton, MsgText(FilterTexts[filter]));
-    SetButtonFlags(3, confirming ? 1 : ButtonHidden);
-    SetButtonFlags(4, confirming ? 1 : ButtonHidden);
+    SetButtonFlags(WatchButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(EarlierButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(LaterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(ScoresButtonYes, confirming ? ButtonPlain : ButtonHidden);
+    SetButtonFlags(ScoresButtonNo, confirming ? ButtonPlain : ButtonHidden);
     // Escape answers the question with "No!", or goes back to the title.
-    SetButtonShortcut(KeyEscape, confirming ? 4 : 0);
+    SetButtonShortcut(KeyEscape, confirming ? ScoresButtonNo : ScoresButtonMenu);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
@@ -97,10 +144,13 @@ static void HiScoresRun() {
     char text[32];
     char name[HighScoreTextLength];
     const Colour highlight = ColourFromRGB(255, 230, 90);
-    for (int i = 0; i < 15; ++i) {
+    // The row Watch plays, marked; a tap on a row or the arrows beside Watch choose it.
+    if (!confirming)
+        FrameRect(22, RowsTop + 15 * chosen - 2, 218, RowsTop + 15 * chosen + 13, 1, ColourWhite, DrawSolid, -1);
+    for (int i = 0; i < RowsShown; ++i) {
         const int shown = HiScoresShownEntry(i);
         const int k = shown >= 0 ? shown : HighScores.size;  // past the end: an empty row
-        const int y = 35 + 15 * i;
+        const int y = RowsTop + 15 * i;
         const bool isNew = HiScoresHighlighted(shown);
         const Colour colour = isNew ? highlight : ColourWhite;
         const uint8_t tint = isNew ? TextCopyTint : 0;
@@ -122,15 +172,26 @@ static void HiScoresRun() {
         TextDrawFitted(120, 135, 11 * 16 - 16, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
+    if (static_cast<int32_t>(noReplayUntil - NowMs()) > 0)
+        TextDraw(120, 244, MsgText(MsgWatchNoReplay), centred, ColourWhite, -1);
+
+    // A stylus lifted over a row chooses that row.
+    const bool down = Input.buttonDown[0];
+    const int px = PointerX(), py = PointerY();
+    if (stylusWasDown && !down && !confirming && py >= RowsTop - 1 && py < RowsTop - 1 + 15 * RowsShown && px >= 22 &&
+        px <= 218)
+        chosen = (py - RowsTop + 1) / 15;
+    stylusWasDown = down;
+
     switch (UpdateButtonsPressed()) {
-    case 0:
-        FadeToScreen(ScreenTitle, 0, 11);
+    case ScoresButtonMenu:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
-    case 2:
+    case ScoresButtonReset:
         confirming = true;
-        SetSelectedButton(4);  // a keyboard player starts on the safe answer
+        SetSelectedButton(ScoresButtonNo);  // a keyboard player starts on the safe answer
         break;
-    case 3: {
+    case ScoresButtonYes: {
         static HighScoreReplayNames before;
         HighScoreReplayNamesTake(&before);
         HighScoresClear();
@@ -140,12 +201,21 @@ static void HiScoresRun() {
         confirming = false;
         break;
     }
-    case 4:
+    case ScoresButtonNo:
         confirming = false;
+        break;
+    case WatchButton:
+        WatchChosen();
+        break;
+    case EarlierButton:
+        chosen = (chosen + RowsShown - 1) % RowsShown;
+        break;
+    case LaterButton:
+        chosen = (chosen + 1) % RowsShown;
         break;
     case FilterButton:
         filter = (filter + 1) % ScoreModeCount;
-        PlayEffect(11, 0);
+        PlayEffect(GameSoundClick, 0);
         break;
     default:
         break;

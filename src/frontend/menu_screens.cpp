@@ -118,6 +118,39 @@ void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out
 
 namespace {
 
+// The title's buttons: the menu, or on the first starts the example's offer.
+enum : int {
+    TitleButtonPlay = 0,  // the menu's five, top to bottom
+    TitleButtonScores = 1,
+    TitleButtonOptions = 2,
+    TitleButtonInstructions = 3,
+    TitleButtonExit = 4,
+    TitleButtonWatchExample = 6,
+    TitleButtonSkipExample = 7,
+};
+
+// The level choice's buttons.
+enum : int {
+    LevelButtonEasy = 0,  // Easy, Medium, Hard: the difficulty less one
+    LevelButtonMedium = 1,
+    LevelButtonHard = 2,
+    LevelButtonBack = 3,
+    LevelButtonContinue = 4,
+    LevelButtonExample = 5,
+    LevelButtonRelaxing = 6,
+};
+
+// The instructions' buttons.
+enum : int {
+    InstructionsButtonPrevious = 0,
+    InstructionsButtonMenu = 1,
+    InstructionsButtonNext = 2,
+    InstructionsButtonExample = 3,
+};
+
+// The first example offer's example goes back to no screen of its own.
+constexpr int ExampleReturnNone = -1;
+
 // Starts a game in a mode through the Game Intro screen; an example game also tells
 // the example player which screen it goes back to (exampleReturn, or -1 for none).
 // relaxing is always set, by the title's and the instructions' example buttons too:
@@ -136,13 +169,14 @@ void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) 
 static bool TitleEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     if (FirstRun) {
-        SetMenuButton(6, W / 2, H / 2 - 20 * S, 14, MsgText(MsgWatchExample), 1);
-        SetMenuButton(7, W / 2, H / 2 + 15 * S, 12, MsgText(MsgSkipExample), 1);
+        SetMenuButton(TitleButtonWatchExample, W / 2, H / 2 - 20 * S, 14, MsgText(MsgWatchExample), ButtonPlain);
+        SetMenuButton(TitleButtonSkipExample, W / 2, H / 2 + 15 * S, 12, MsgText(MsgSkipExample), ButtonPlain);
         return true;
     }
     const int a = 160 / 5;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = 0; i < 5; ++i, y += a) SetMenuButton(i, W / 2, y, 7, MsgText(TitleMenuTexts[i]), 1);
+    for (int i = TitleButtonPlay; i <= TitleButtonExit; ++i, y += a)
+        SetMenuButton(i, W / 2, y, 7, MsgText(TitleMenuTexts[i]), ButtonPlain);
     return true;
 }
 
@@ -170,28 +204,28 @@ static void TitleRun() {
     }
 
     switch (UpdateButtonsPressed()) {
-    case 0:
-        FadeToScreen(ScreenChooseLevel, 0, 10);
+    case TitleButtonPlay:
+        FadeToScreen(ScreenChooseLevel, 0, GameSoundMenu);
         break;
-    case 1:
-        FadeToScreen(ScreenHiScores, 0, 10);
+    case TitleButtonScores:
+        FadeToScreen(ScreenHiScores, 0, GameSoundMenu);
         break;
-    case 2:
-        FadeToScreen(ScreenOptions, 0, 10);
+    case TitleButtonOptions:
+        FadeToScreen(ScreenOptions, 0, GameSoundMenu);
         break;
-    case 3:
-        FadeToScreen(ScreenInstructions, 0, 10);
+    case TitleButtonInstructions:
+        FadeToScreen(ScreenInstructions, 0, GameSoundMenu);
         break;
-    case 4:
+    case TitleButtonExit:
         RequestFade();
         RequestQuit();
         break;
-    case 6:
-        StartModeGame(DifficultyExample, false, 0, 11);
+    case TitleButtonWatchExample:
+        StartModeGame(DifficultyExample, false, ExampleReturnTitle, GameSoundClick);
         break;
-    case 7:
+    case TitleButtonSkipExample:
         FirstRun = false;
-        FadeToScreen(ScreenTitle, 0, 10);
+        FadeToScreen(ScreenTitle, 0, GameSoundMenu);
         break;
     default:
         break;
@@ -204,16 +238,16 @@ static bool ChooseLevelEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     int b = 52;
     if (SavedGameAvailable()) {
-        SetMenuButton(4, W / 2, 42 * S, 10, MsgText(MsgContinueLastGame), 1);
+        SetMenuButton(LevelButtonContinue, W / 2, 42 * S, 10, MsgText(MsgContinueLastGame), ButtonPlain);
         b = 68;
     }
-    SetMenuButton(0, W / 2, b * S, 10, MsgText(MsgNewEasyGame), 1);
-    SetMenuButton(1, W / 2, (b + 21) * S, 10, MsgText(MsgNewMediumGame), 1);
-    SetMenuButton(2, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), 1);
-    SetMenuButton(6, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), 1);
-    SetMenuButton(5, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), 1);
-    SetMenuButton(3, W / 2, H - 35 * S, 4, MsgText(MsgBack), 1);
-    SetButtonShortcut(KeyEscape, 3);
+    SetMenuButton(LevelButtonEasy, W / 2, b * S, 10, MsgText(MsgNewEasyGame), ButtonPlain);
+    SetMenuButton(LevelButtonMedium, W / 2, (b + 21) * S, 10, MsgText(MsgNewMediumGame), ButtonPlain);
+    SetMenuButton(LevelButtonHard, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), ButtonPlain);
+    SetMenuButton(LevelButtonRelaxing, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), ButtonPlain);
+    SetMenuButton(LevelButtonExample, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), ButtonPlain);
+    SetMenuButton(LevelButtonBack, W / 2, H - 35 * S, 4, MsgText(MsgBack), ButtonPlain);
+    SetButtonShortcut(KeyEscape, LevelButtonBack);
     return true;
 }
 
@@ -230,22 +264,22 @@ static void ChooseLevelRun() {
                        -1);
     const int pressed = UpdateButtonsPressed();
     switch (pressed) {
-    case 0:
-    case 1:
-    case 2:
-        StartModeGame(pressed + 1, false, -1, 10);
+    case LevelButtonEasy:
+    case LevelButtonMedium:
+    case LevelButtonHard:
+        StartModeGame(pressed - LevelButtonEasy + DifficultyEasy, false, ExampleReturnNone, GameSoundMenu);
         break;
-    case 6:
-        StartModeGame(DifficultyHard, true, -1, 10);
+    case LevelButtonRelaxing:
+        StartModeGame(DifficultyHard, true, ExampleReturnNone, GameSoundMenu);
         break;
-    case 5:
-        StartModeGame(DifficultyExample, false, 1, -1);
+    case LevelButtonExample:
+        StartModeGame(DifficultyExample, false, ExampleReturnChooseLevel, GameSoundNone);
         break;
-    case 4:
-        FadeToScreen(ScreenInGame, 1, 10);
+    case LevelButtonContinue:
+        FadeToScreen(ScreenInGame, 1, GameSoundMenu);
         break;
-    case 3:
-        FadeToScreen(ScreenTitle, 0, 11);
+    case LevelButtonBack:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
     default:
         break;
@@ -263,14 +297,14 @@ constexpr int InstructionsControlsPage = 5;
 static bool InstructionsEnter(uint8_t) {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
     fe.instructionsPage = 0;
-    SetMenuButton(0, 30 * S, 20 * S, 2, "<", 1);
-    SetMenuButton(2, W - 30 * S, 20 * S, 2, ">", 1);
-    SetMenuButton(1, W / 2 + 82 * S, H - 40 * S, 4, MsgText(MsgMenu), 1);
-    SetMenuButton(3, W / 2 - 32 * S, H - 40 * S, 10, MsgText(MsgWatchExample), 1);
-    SetButtonFlags(0, 3);
-    SetButtonShortcut(KeyEscape, 1);
-    SetButtonShortcut(KeyLeft, 0);
-    SetButtonShortcut(KeyRight, 2);
+    SetMenuButton(InstructionsButtonPrevious, 30 * S, 20 * S, 2, "<", ButtonPlain);
+    SetMenuButton(InstructionsButtonNext, W - 30 * S, 20 * S, 2, ">", ButtonPlain);
+    SetMenuButton(InstructionsButtonMenu, W / 2 + 82 * S, H - 40 * S, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(InstructionsButtonExample, W / 2 - 32 * S, H - 40 * S, 10, MsgText(MsgWatchExample), ButtonPlain);
+    SetButtonFlags(InstructionsButtonPrevious, ButtonPlain | ButtonLabel);
+    SetButtonShortcut(KeyEscape, InstructionsButtonMenu);
+    SetButtonShortcut(KeyLeft, InstructionsButtonPrevious);
+    SetButtonShortcut(KeyRight, InstructionsButtonNext);
     return true;
 }
 
@@ -319,7 +353,8 @@ void DrawControlsPage() {
     }
     int y = 50 * S;
     for (const Block& b : blocks) {
-        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), MsgText(b.title), flags | TextCopyTint, heading, 100);
+        TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), MsgText(b.title), flags | TextCopyTint,
+                 heading, 100);
         y += 16 * S;
         y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), width, MsgText(b.text), flags, ColourWhite, -1);
         y += 10 * S;
@@ -347,11 +382,11 @@ void DrawInstructionsPage(int page) {
         return height;
     };
     switch (page) {
-    case 0:
+    case InstructionsButtonPrevious:
         wrapped(50 * S, MsgText(MsgRulesShapes), 100);
         DrawPicturePair(MenuImagePictures);
         break;
-    case 1:
+    case InstructionsButtonMenu:
         wrapped(50 * S, MsgText(MsgRulesLines), 100);
         DrawPicturePair(MenuImagePictures + 2);
         break;
@@ -405,25 +440,26 @@ static void InstructionsRun() {
     DrawInstructionsPage(fe.instructionsPage);
 
     switch (UpdateButtonsPressed()) {
-    case 0:
+    case InstructionsButtonPrevious:
         if (fe.instructionsPage == 0) break;
         RequestFade();
-        if (--fe.instructionsPage == 0) SetButtonFlags(0, 3);
-        SetButtonFlags(2, 1);
-        PlayEffect(11, 0);
+        if (--fe.instructionsPage == 0) SetButtonFlags(InstructionsButtonPrevious, ButtonPlain | ButtonLabel);
+        SetButtonFlags(InstructionsButtonNext, ButtonPlain);
+        PlayEffect(GameSoundClick, 0);
         break;
-    case 2:
+    case InstructionsButtonNext:
         if (fe.instructionsPage == InstructionsPages - 1) break;
         RequestFade();
-        if (++fe.instructionsPage == InstructionsPages - 1) SetButtonFlags(2, 3);
-        SetButtonFlags(0, 1);
-        PlayEffect(11, 0);
+        if (++fe.instructionsPage == InstructionsPages - 1)
+            SetButtonFlags(InstructionsButtonNext, ButtonPlain | ButtonLabel);
+        SetButtonFlags(InstructionsButtonPrevious, ButtonPlain);
+        PlayEffect(GameSoundClick, 0);
         break;
-    case 1:
-        FadeToScreen(ScreenTitle, 0, 11);
+    case InstructionsButtonMenu:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
-    case 3:
-        StartModeGame(DifficultyExample, false, 2, 11);
+    case InstructionsButtonExample:
+        StartModeGame(DifficultyExample, false, ExampleReturnInstructions, GameSoundClick);
         break;
     default:
         break;

@@ -39,13 +39,13 @@ void ForEachPlace(F f) {
 // Lays out the buttons of the page on show, with their texts.
 void LayOutPage() {
     const int W = UiWidth(), H = UiHeight(), S = UiScale();
-    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, MsgText(MsgBack), 1);
+    SetMenuButton(ButtonBack, W / 2, H - 40 * S, 4, MsgText(MsgBack), ButtonPlain);
     ForEachPlace([&](int option, const OptionPlace& place) {
         char text[128];
         PlaceText(option, place, text);
-        SetMenuButton(RowButton(page, place.row), W / 2, (56 + 24 * place.row) * S, 12, text, 1);
+        SetMenuButton(RowButton(page, place.row), W / 2, (56 + 24 * place.row) * S, 12, text, ButtonPlain);
     });
-    if (page == OptionPageFirst) SetMenuButton(ButtonMore, W / 2, 150 * S, 10, MsgText(MsgMoreOptions), 1);
+    if (page == OptionPageFirst) SetMenuButton(ButtonMore, W / 2, 150 * S, 10, MsgText(MsgMoreOptions), ButtonPlain);
     SetButtonShortcut(KeyEscape, ButtonBack);
 }
 
@@ -108,7 +108,7 @@ static void OptionsRun() {
     const int pressed = UpdateButtonsPressed();
     if (pressed == ButtonBack) {
         RequestFade();
-        PlayEffect(11, 0);
+        PlayEffect(GameSoundClick, 0);
         if (page == OptionPageSecond) {
             ClearAllButtons();
             OptionsEnter(0);
@@ -119,7 +119,7 @@ static void OptionsRun() {
         ApplyHintsOption();
     } else if (pressed == ButtonMore && page == OptionPageFirst) {
         RequestFade();
-        PlayEffect(11, 0);
+        PlayEffect(GameSoundClick, 0);
         ClearAllButtons();
         page = OptionPageSecond;
         LayOutPage();
@@ -134,7 +134,7 @@ static void OptionsRun() {
         } else {
             RefreshPage();
         }
-        PlayEffect(11, 0);
+        PlayEffect(GameSoundClick, 0);
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t SheetLoadSlot = 10;  // every package is loaded here and cut from here
+constexpr uint32_t SheetLoadSlot = ImageSlotFirst(SlotSheet);  // every package is loaded here and cut from here
 constexpr uint8_t PackageLoadFlags = 16;
 constexpr int CutCornerRadius = 10;
 
@@ -50,12 +50,12 @@ void CutMainSheet() {
     CutAlpha(SceneImageShadow, 179, 92, 35, 36);
     CutAlpha(MenuImageFooter, 0, 50, 224, 14);
     for (int i = 0; i < 12; ++i) Cut(MenuImageVersionV + i, 240 + 8 * i, 140, 7, 11);
-    for (int i = 0; i < 9; ++i) CutAlpha(170 + i, 384, 16 * i, 16, 16);
+    for (int i = 0; i < 9; ++i) CutAlpha(SceneImagePanel + i, 384, 16 * i, 16, 16);
     if (Screens.optionFlags & ScreenOptionKeyImages) {
-        for (int i = 0; i < 3; ++i) Cut(100 + i, 14 * i, 133, 13, 18);
-        SetManagerImage(ManagerImageKeyboard, 100);
+        for (int i = 0; i < 3; ++i) Cut(MenuImageKeyboardKeys + i, 14 * i, 133, 13, 18);
+        SetManagerImage(ManagerImageKeyboard, MenuImageKeyboardKeys);
     }
-    for (int i = 0; i < 9; ++i) Cut(20 + i, 42 + 8 * i, 133, 8, 8);
+    for (int i = 0; i < 9; ++i) Cut(SceneImageSmallBox + i, 42 + 8 * i, 133, 8, 8);  // the small boxes, then bombs
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) CutAlpha(MenuImageFrameTopLeft + 3 * r + c, 52 + 26 * c, 69 + 22 * r, 24, 20);
     for (int r = 0; r < 2; ++r) {
@@ -67,17 +67,17 @@ void CutMainSheet() {
     }
     BuildFadedBlocks();
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) CutLit(11 + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
-    for (int i = 0; i < 12; ++i) CutLit(203 + i, 32 * i, 151, 32, 32);
-    Cut(5, 384, 144, 41, 39);
+        for (int c = 0; c < 3; ++c) CutLit(SceneImageSparkle + 3 * r + c, 192 + 16 * c, 15 * r, 16, 15);
+    for (int i = 0; i < 12; ++i) CutLit(SceneImageRemoval + i, 32 * i, 151, 32, 32);
+    Cut(SceneImagePointer, 384, 144, 41, 39);
     for (int i = 0; i < 3; ++i) {
-        Cut(90 + i, 1 + 17 * i, 69, 16, 21);
-        Cut(95 + i, 1 + 17 * i, 92, 16, 21);
-        CutAlpha(90 + i, 179 + 16 * i, 129, 16, 21);
-        CutAlpha(95 + i, 189 + 16 * i, 70, 16, 21);
+        Cut(MenuImageButtons + i, 1 + 17 * i, 69, 16, 21);
+        Cut(MenuImageKeyButtons + i, 1 + 17 * i, 92, 16, 21);
+        CutAlpha(MenuImageButtons + i, 179 + 16 * i, 129, 16, 21);
+        CutAlpha(MenuImageKeyButtons + i, 189 + 16 * i, 70, 16, 21);
     }
-    SetManagerImage(ManagerImageButtons, 90);
-    SetManagerImage(ManagerImageKeys, 95);
+    SetManagerImage(ManagerImageButtons, MenuImageButtons);
+    SetManagerImage(ManagerImageKeys, MenuImageKeyButtons);
     for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + i, 240 + 72 * i, 0, 72, 70);
     for (int i = 0; i < 2; ++i) Cut(MenuImagePictures + 2 + i, 240 + 72 * i, 70, 72, 70);
     // The Box Marks art, in the rows below: boxes, dispenser boxes, pictures.
@@ -98,6 +98,7 @@ bool LoadPackage(uint32_t slot, GameFile file) {
 }
 
 int32_t BestScore() { return HighScoreValue(0, 0); }
+const GameRecording* WatchAtStart = nullptr;
 // The end of an example game takes the example offer off the title.
 void ExampleEnded() { FirstRun = false; }
 // The first three starts of the program, the ones that offer the example.
@@ -111,6 +112,7 @@ void RegisterGameScreens() {
     HiScoresScreenRegister();
     GameOverScreenRegister();
     OptionsScreenRegister();
+    WatchScreenRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
@@ -134,13 +136,13 @@ bool StartUpLoading() {
 
     if (!LoadPackage(SheetLoadSlot, GameFileTextures)) return false;
     for (int i = 0; i < 16; ++i) {
-        Cut(120 + 2 * i, 24 * i, 0, 24, 24);
-        Cut(121 + 2 * i, 24 * i, 24, 24, 24);
+        Cut(SceneImageTileBase + 2 + 2 * i, 24 * i, 0, 24, 24);
+        Cut(SceneImageTileBase + 3 + 2 * i, 24 * i, 24, 24, 24);
     }
 
     if (!LoadPackage(SheetLoadSlot, GameFileLogo)) return false;
-    Cut(7, 0, 0, 200, 64);
-    CutAlpha(7, 0, 64, 200, 64);
+    Cut(MenuImageLogo, 0, 0, 200, 64);
+    CutAlpha(MenuImageLogo, 0, 64, 200, 64);
 
     if (!LoadPackage(SheetLoadSlot, GameFileFont)) return false;
     FontSelect(0);
@@ -162,18 +164,18 @@ bool StartUpLoading() {
     FontSetFallback(1);
     ImageRelease(SheetLoadSlot);
 
-    if (!LoadPackage(4, GameFileDesktop)) return false;
+    if (!LoadPackage(SceneImageFrame, GameFileDesktop)) return false;
     // The score wells' labels in every language, drawn over the frame's English ones.
     if (!LoadPackage(SceneImageLabels, GameFileLabels)) return false;
 
-    ImageCreate(6, 24, 24, 16);
-    SetManagerImage(ManagerImageFade, 3);
+    ImageCreate(SceneImageScratch, 24, 24, 16);
+    SetManagerImage(ManagerImageFade, ImageSlotFirst(SlotFade));
 
     SoundLoadGameSounds();
-    SetManagerSound(0, GameSoundRotate);
-    SetManagerSound(1, GameSoundBad);
-    SetManagerSound(3, GameSoundPick);
-    SetManagerSound(4, GameSoundSwap);
+    SetManagerSound(ManagerSoundShift, GameSoundRotate);
+    SetManagerSound(ManagerSoundDelete, GameSoundBad);
+    SetManagerSound(ManagerSoundSpace, GameSoundPick);
+    SetManagerSound(ManagerSoundLetter, GameSoundSwap);
 
     HighScoresSetSize(30);
     HighScoresClear();
@@ -188,9 +190,17 @@ bool StartUpLoading() {
     if (!FileHeldBack(GameFileName(GameFileSettings))) SaveSettings();
     FirstRun = StartCounter < 5;
 
+    // A replay given on the command line is watched first, then the title comes.
+    if (WatchAtStart) {
+        WatchSetReplay(WatchAtStart, ScreenTitle);
+        SwitchScreen(ScreenWatch, 0, true);
+        if (Screens.currentScreen == ScreenWatch) return true;
+    }
     SwitchScreen(ScreenTitle, 0, false);
     return true;
 }
+
+void StartUpWatch(const GameRecording* replay) { WatchAtStart = replay; }
 
 namespace {
 

@@ -14,7 +14,6 @@ constexpr uint32_t FastestThinkDelayMs = 20;
 constexpr uint32_t ThinkDelayStepMs = 8;
 constexpr int PointerRestFrames = 4;
 constexpr int PointerMinStep = 7;
-constexpr uint32_t GameStepMs = 80;
 
 enum { ThinkChoose = 0, ThinkTake = 1, ThinkPlace = 2 };
 

@@ -5,9 +5,15 @@
 
 #include "rules/board.h"
 
+// The screen an example game goes back to when it ends (GameSession::returnScreen).
+enum : int {
+    ExampleReturnTitle = 0,
+    ExampleReturnChooseLevel = 1,
+    ExampleReturnInstructions = 2,
+};
+
 // Hands the game to the example player: playerControlled false, returnScreen
-// (0 Title, 1 Choose Level, 2 Instructions), no placements yet, the first
-// thinking step after 1100 ms.
+// (an ExampleReturn value), no placements yet, the first thinking step after 1100 ms.
 void StartExample(int returnScreen);
 // One thinking step: choose a dispenser whose shape fits, take it, then turn
 // it until its best placement needs no turn, and place it. Sets pendingAction.

@@ -1,6 +1,8 @@
 // Fit detection and hints: counting where shapes fit, the glow rule and the hint schedule.
 #include "rules/fits.h"
 
+#include <cstring>
+
 #include "core/option_values.h"
 #include "rules/game_hooks.h"
 #include "rules/info_tips.h"
@@ -102,21 +104,49 @@ bool ShapeFitsAt(const Shape& shape, int x0, int y0) {
 
 int32_t CountFits(const Shape& shape) { return CountFitsOn(shape, BoardRows()); }
 
+namespace {
+
+// What the last UpdateFitFlags worked out, and from what: the occupied cells
+// and the six records' boxes. The same position gives the same counts, so a
+// time limit that runs out again and again on an unchanged board (a late
+// Relaxing game) does not count them again.
+struct FitMemo {
+    bool valid = false;
+    RowMasks board;
+    int8_t present[DispenserCount + 1];
+    int8_t cells[DispenserCount + 1][ShapeCellCount];
+    int32_t counts[DispenserCount + 1];
+};
+FitMemo Memo;
+
+}  // namespace
+
 int32_t UpdateFitFlags() {
     GameSession& g = Game;
     const RowMasks board = BoardRows();
+    Shape* records[DispenserCount + 1] = {&g.held, &g.dispensers[0], &g.dispensers[1], &g.dispensers[2],
+                                          &g.dispensers[3], &g.dispensers[4]};
+    bool same = Memo.valid && std::memcmp(&board, &Memo.board, sizeof board) == 0;
+    for (int i = 0; i <= DispenserCount && same; ++i)
+        same = records[i]->present == Memo.present[i] &&
+               (!records[i]->present || std::memcmp(records[i]->cells, Memo.cells[i], ShapeCellCount) == 0);
     int32_t total = 0;
-    auto update = [&](Shape& shape) {
+    for (int i = 0; i <= DispenserCount; ++i) {
+        Shape& shape = *records[i];
+        if (!same) {
+            Memo.present[i] = shape.present;
+            std::memcpy(Memo.cells[i], shape.cells, ShapeCellCount);
+            Memo.counts[i] = shape.present ? CountFitsOn(shape, board) : 0;
+        }
         if (!shape.present) {
             shape.fits = -1;
-            return;
+            continue;
         }
-        const int32_t c = CountFitsOn(shape, board);
-        shape.fits = c > 0 ? 1 : 0;
-        total += c;
-    };
-    update(g.held);
-    for (Shape& d : g.dispensers) update(d);
+        shape.fits = Memo.counts[i] > 0 ? 1 : 0;
+        total += Memo.counts[i];
+    }
+    Memo.board = board;
+    Memo.valid = true;
     return total;
 }
 

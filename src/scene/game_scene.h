@@ -10,26 +10,27 @@
 
 #include "core/random.h"
 #include "graphics/pixel_format.h"
+#include "scene/image_slots.h"
 
-// Image slots the scene draws from (filled by start-up loading).
+// Image slots the scene draws from (filled by start-up loading; handed out in image_slots.h).
 enum : int {
-    SceneImageFrame = 4,       // top bar, side borders, dispenser strip
-    SceneImagePointer = 5,     // the example player's hand
-    SceneImageScratch = 6,     // the carried box at its current size
-    SceneImageSparkle = 11,    // nine frames
-    SceneImageSmallBox = 20,   // 8-pixel boxes of colour 0..5
-    SceneImageSmallBomb = 26,  // three frames
-    SceneImageBox = 29,        // + content: 30..35 boxes, 36 blocker
-    SceneImageSeamRight = 37,
-    SceneImageSeamLeft = 38,
-    SceneImageSeamUp = 39,
-    SceneImageSeamDown = 40,
-    SceneImageBomb = 41,       // three frames
-    SceneImageShadow = 50,     // soft shadow and bomb glow mask
-    SceneImageTileBase = 118,  // + 2 * level (+ 1 for odd cells)
-    SceneImagePanel = 170,     // nine panel pieces
-    SceneImageRemoval = 203,   // twelve frames
-    SceneImageLabels = 2000,   // the score wells' labels, a band per language
+    SceneImageFrame = ImageSlotFirst(SlotSceneFrame),  // top bar, side borders, dispenser strip
+    SceneImagePointer = ImageSlotFirst(SlotScenePointer),
+    SceneImageScratch = ImageSlotFirst(SlotSceneScratch),
+    SceneImageSparkle = ImageSlotFirst(SlotSparkle),
+    SceneImageSmallBox = ImageSlotFirst(SlotSmallBoxes),  // then the small bomb's three frames
+    SceneImageSmallBomb = ImageSlotFirst(SlotSmallBomb),
+    SceneImageBox = ImageSlotFirst(SlotBoxes),  // + content: 30..35 boxes, 36 blocker
+    SceneImageSeamRight = ImageSlotFirst(SlotSeams),
+    SceneImageSeamLeft = SceneImageSeamRight + 1,
+    SceneImageSeamUp = SceneImageSeamRight + 2,
+    SceneImageSeamDown = SceneImageSeamRight + 3,
+    SceneImageBomb = ImageSlotFirst(SlotBomb),
+    SceneImageShadow = ImageSlotFirst(SlotShadow),
+    SceneImageTileBase = ImageSlotFirst(SlotTiles) - 2,  // + 2 * level (+ 1 for odd cells), level from 1
+    SceneImagePanel = ImageSlotFirst(SlotPanel),
+    SceneImageRemoval = ImageSlotFirst(SlotRemoval),
+    SceneImageLabels = ImageSlotFirst(SlotLabels),  // the score wells' labels, a band per language
 };
 
 // Where the labels' band lies in the top bar, and its height: one row of the labels' picture.

@@ -160,9 +160,9 @@ int ShapeBoxes(const Shape& shape) {
 // The screen an example game returns to, by its return code.
 int ExampleReturnScreen(int returnCode) {
     switch (returnCode) {
-    case 1:
+    case ExampleReturnChooseLevel:
         return ScreenChooseLevel;
-    case 2:
+    case ExampleReturnInstructions:
         return ScreenInstructions;
     default:
         return ScreenTitle;
@@ -506,7 +506,7 @@ void GameIntroRun() {
         SwitchScreen(ScreenInGame, 0, false);
         GamePlayEffect(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
-            SetManagerImage(2, -1);
+            SetManagerImage(ManagerImagePointer, -1);
             g.pointerX = static_cast<int16_t>(PointerX());
             g.pointerY = static_cast<int16_t>(PointerY());
         }
@@ -662,14 +662,14 @@ bool InGameMenuEnter(uint8_t) {
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
         PauseBegin();
-        SetMenuButton(MenuContinue, 120, 110, 6, MsgText(MsgContinue), 1);
-        SetMenuButton(MenuSave, 120, 134, 6, MsgText(MsgSave), 1);
-        SetMenuButton(MenuOptions, 120, 158, 6, MsgText(MsgOptions), 1);
-        SetMenuButton(MenuRestart, 120, 182, 6, MsgText(MsgRestart), 1);
-        SetMenuButton(MenuQuit, 120, 206, 6, MsgText(MsgQuit), 1);
-        if (!SaveAllowed(g)) SetButtonFlags(MenuSave, 1 | ButtonLabel);
+        SetMenuButton(MenuContinue, 120, 110, 6, MsgText(MsgContinue), ButtonPlain);
+        SetMenuButton(MenuSave, 120, 134, 6, MsgText(MsgSave), ButtonPlain);
+        SetMenuButton(MenuOptions, 120, 158, 6, MsgText(MsgOptions), ButtonPlain);
+        SetMenuButton(MenuRestart, 120, 182, 6, MsgText(MsgRestart), ButtonPlain);
+        SetMenuButton(MenuQuit, 120, 206, 6, MsgText(MsgQuit), ButtonPlain);
+        if (!SaveAllowed(g)) SetButtonFlags(MenuSave, ButtonPlain | ButtonLabel);
         if (g.playerControlled && !g.ended && UndoRefusalNow() == UndoAllowed)
-            SetMenuButton(MenuUndo, 120, 238, 6, MsgText(MsgUndo), 1);
+            SetMenuButton(MenuUndo, 120, 238, 6, MsgText(MsgUndo), ButtonPlain);
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
@@ -709,7 +709,7 @@ void InGameMenuRun() {
             // and the caption says so (standard error has the reason).
             GamePlayMove(GameMove{MoveSave, 0, 0});
             saveFailed = true;
-            SetButtonFlags(MenuSave, 1 | ButtonLabel);
+            SetButtonFlags(MenuSave, ButtonPlain | ButtonLabel);
             break;
         }
         PauseEnd();

@@ -19,4 +19,5 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
+    ScreenWatch = 11,  // a replay played again
 };

@@ -17,8 +17,9 @@ enum : uint8_t {
     ButtonKindKey = 1,
 };
 
-// Button flags. Screens pass 1 for an ordinary button; bit 0 has no meaning here.
+// Button flags. Screens pass ButtonPlain for an ordinary button; bit 0 has no meaning here.
 enum : uint8_t {
+    ButtonPlain = 1,          // an ordinary button
     ButtonLabel = 2,          // drawn dimmed in the pressed position, never reported as pressed
     ButtonHidden = 4,         // not drawn, never reported
     ButtonCaptionRaised = 8,  // caption 2 units higher, leaving room below for descenders (the name field)

@@ -20,6 +20,15 @@ enum : int {
     ManagerImageKeys = 4,      // first of the three key-button images
     ManagerImageSpare = 5,
     ManagerImageCount = 6,
+};
+
+// Indices of the manager's sound ids: the on-screen keyboard's key clicks.
+enum : int {
+    ManagerSoundShift = 0,   // the shift key
+    ManagerSoundDelete = 1,  // "<<"
+    ManagerSoundDone = 2,    // "OK"
+    ManagerSoundSpace = 3,
+    ManagerSoundLetter = 4,  // every other key
     ManagerSoundCount = 5,
 };
 

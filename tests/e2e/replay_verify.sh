@@ -35,7 +35,7 @@ SCRIPT
     fail "the run failed: $(cat "$work/err.txt")"
 replay="$work/game/data/last.rpl"
 [ -f "$replay" ] || fail "no last.rpl after the game"
-score="$(python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["score"] if d["screen"] == 8 else "not over")' "$work/over.json")"
+score="$(python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d["score"] if d["screenName"] == "GameOver" else "not over")' "$work/over.json")"
 [ "$score" != "not over" ] || fail "the game did not reach the game-over screen"
 placed="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["shapesPlaced"])' "$work/over.json")"
 [ "$placed" -ge 2 ] || fail "only $placed shapes were placed"

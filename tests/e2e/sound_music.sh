@@ -61,7 +61,7 @@ check(loudest[2] >= 1.5 * loudest[1], f"the effects do not stand above the music
 # The pause: a quick fade, then nothing until the game goes on.
 held = window(rows, 7200, 10000)
 check(held and all(r[1] == 0 for r in held), f"music during the pause: {[r for r in held if r[1]][:3]}")
-check(json.load(open(f"{work}/paused.json"))["screen"] == 1, "the script did not reach the pause")
+check(json.load(open(f"{work}/paused.json"))["screenName"] == "Paused Mode", "the script did not reach the pause")
 after = window(rows, 10500, 11500)
 check(after and min(r[1] for r in after) > 200, "the music did not come back after the pause")
 

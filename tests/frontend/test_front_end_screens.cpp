@@ -5,7 +5,11 @@
 
 #include "frontend/front_end_fixture.h"
 #include "rules/example_player.h"
+#include "rules/fits.h"
+#include "rules/game_play.h"
+#include "rules/replay.h"
 #include "rules/saved_game.h"
+#include "scene/watch_screen.h"
 
 namespace {
 
@@ -552,4 +556,71 @@ TEST_F(FrontEndScreens, ExitSavesOnlyThePlayersGameInPlay) {
     ExitHandler();
     EXPECT_FALSE(SavedGameAvailable());
     EXPECT_NE(ReadFile("config.xml").find("<Plays>8</Plays>"), std::string::npos);
+}
+
+TEST_F(NameEntry, AHighScoreKeepsItsReplayToWatchWhileItStaysInTheTable) {
+    HighScoresClear();
+    HighScoresFillDefaults(0, 0);
+    // A short game, recorded as it is played.
+    Game = GameSession{};
+    GameBegin(GameModeEasy, 2718);
+    for (int round = 0; round < 3; ++round) {
+        platform.now += 700;
+        for (int k = 0; k < DispenserCount && !Game.held.present; ++k) GamePlayMove(GameMove{MoveDispenser, int8_t(k), 0});
+        platform.now += 500;
+        for (int y = 0; y < 9 && Game.held.present; ++y)
+            for (int x = 0; x < 9 && Game.held.present; ++x)
+                if (ShapeFitsAt(Game.held, x, y)) GamePlayMove(GameMove{MovePlace, int8_t(x), int8_t(y)});
+    }
+    platform.now += 500;
+    GamePlayMove(GameMove{MoveQuit, 0, 0});
+    platform.now += 2100;
+    GameAdvance(NowMs());
+    RecordFinish();
+    const int32_t score = Game.score;
+    ASSERT_GT(score, 0);
+
+    EndWithScore(score);
+    ASSERT_TRUE(AskingName());
+    Press('a');
+    Press('@');
+    int row = -1;
+    for (int i = 0; i < 15 && row < 0; ++i)
+        if (HighScoreValue(i, 0) == score && HighScores.entries[i].id > 0) row = i;
+    ASSERT_GE(row, 0);
+    char name[40];
+    ASSERT_TRUE(HighScoreReplayName(HighScores.entries[row], name, sizeof name));
+    const char* reason = nullptr;
+    ASSERT_TRUE(ReplayLoad(name, true, &ReplayScratch(), &reason)) << name << ": " << reason;
+    EXPECT_TRUE(ReplayVerify(ReplayScratch()).ok);
+    EXPECT_FALSE(ReadFile(ReplayLastName).empty()) << "the last game's replay is kept too";
+
+    // Chosen on the high-score screen and watched to its end: the table's score.
+    SwitchScreen(ScreenHiScores, 0, false);
+    Frames(2);
+    Tap(120, 35 + 15 * row + 5);
+    Tap(120, 266);  // "Watch"
+    ASSERT_EQ(Current(), ScreenWatch);
+    for (int i = 0; i < 2000 && !WatchNow().over; ++i) Frames(1);
+    EXPECT_TRUE(WatchNow().over);
+    EXPECT_FALSE(WatchNow().outOfStep);
+    EXPECT_EQ(score, Game.score);
+    Tap(216, 8);  // "Back"
+    Frames(16);
+    EXPECT_EQ(Current(), ScreenHiScores);
+
+    // An entry without a replay says so and stays.
+    int invented = row == 0 ? 1 : 0;
+    Tap(120, 35 + 15 * invented + 5);
+    Tap(120, 266);
+    EXPECT_EQ(Current(), ScreenHiScores);
+
+    // The entry leaves the table (a reset): its replay goes with it.
+    HighScoreReplayNames before;
+    HighScoreReplayNamesTake(&before);
+    HighScoresClear();
+    HighScoresFillDefaults(250, 600);
+    HighScoreReplaysPrune(before);
+    EXPECT_FALSE(ReplayLoad(name, true, &ReplayScratch(), &reason));
+    EXPECT_STREQ("no such file", reason);
 }

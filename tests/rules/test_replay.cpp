@@ -1,6 +1,10 @@
 // Replays: recorded games played again from their seeds, the file format and its reader.
 #include "rules/replay.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,6 +181,40 @@ TEST_F(ReplayTest, TheReaderRefusesAnythingButAWholeReplayOfThisVersion) {
         bad[i] ^= static_cast<uint8_t>(1u << (i % 8));
         ASSERT_FALSE(ReplayDecode(bad.data(), static_cast<uint32_t>(bad.size()), &Copy(), &reason)) << i;
     }
+}
+
+TEST_F(ReplayTest, AnOlderReplayGoesOutOfStepUnderChangedRules) {
+    // An example game clears lines; the other rules give each cleared cell a
+    // point more, so the replay goes out of step at the first check after
+    // the move that first cleared a line.
+    PlayExampleGame(2027);
+    Copy() = Recording;
+    ReplayRun run;
+    ReplayRunBegin(&run, &Copy());
+    uint32_t firstClear = 0;
+    while (run.next < Copy().moveCount && !firstClear) {
+        ReplayRunTo(&run, Copy().moves[run.next].time);
+        if (Game.lineClearedOnce) firstClear = run.next;
+    }
+    ReplayRunEnd(&run);
+    ASSERT_GT(firstClear, 0u) << "the example cleared no line";
+    const uint32_t expected = (firstClear + RecordCheckEvery - 1) / RecordCheckEvery * RecordCheckEvery;
+    ASSERT_LE(expected, Copy().moveCount);
+
+    std::vector<uint8_t> bytes(ReplayEncodedCapacity);
+    bytes.resize(ReplayEncode(Copy(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const std::string file = folder + "/older.rpl", out = folder + "/other.txt";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string command = std::string(ZK_OTHER_RULES) + " " + file + " > " + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream said;
+    said << std::ifstream(out).rdbuf();
+    EXPECT_EQ(1, WEXITSTATUS(status)) << said.str();
+    EXPECT_EQ("zentile: " + file + ": out of step at move " + std::to_string(expected) + " of " +
+                  std::to_string(Copy().moveCount) + "\n",
+              said.str());
+    // The same file under the rules it was made with checks out.
+    EXPECT_TRUE(ReplayVerify(Copy()).ok);
 }
 
 }  // namespace

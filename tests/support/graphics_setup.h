@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-// What GraphicsStart makes. The defaults are the game's: a 5-6-5 format, 3072
-// image slots, three fonts and a 240 by 320 back buffer.
+#include "scene/image_slots.h"
+
+// What GraphicsStart makes. The defaults are the game's: a 5-6-5 format, its
+// image slots and fonts (scene/image_slots.h) and a 240 by 320 back buffer.
 struct GraphicsSetUp {
     int width = 240;  // the back buffer in slot 0, the render target; 0: none
     int height = 320;
     int formatCode = 5;  // PixelFormatSet's code: 5 is 5-6-5, 1 is 5-5-5
-    uint32_t imageSlots = 3072;
-    uint32_t fonts = 3;  // 0: no font table
+    uint32_t imageSlots = ImageSlotCapacity;
+    uint32_t fonts = ImageSlotFontCount;  // 0: no font table
 };
 
 // Sets the pixel format, the named colours and the game's colour key, makes
