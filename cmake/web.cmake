@@ -41,7 +41,7 @@ target_link_options(zentile PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8
     # The shipped files only; the player's files come from the browser's storage.
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/zentile-pda.kvp@/data/zentile-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/textures-pda.kvp@/data/textures-pda.kvp"
