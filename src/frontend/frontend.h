@@ -75,6 +75,19 @@ void RegisterGameScreens();
 // (zentile --replay FILE); the title follows it. Null: the title.
 struct GameRecording;
 void StartUpWatch(const GameRecording* replay);
+
+// --- Game codes ---------------------------------------------------------------
+// The Play a Code screen's registration, and what has been typed on it.
+void PlayCodeScreenRegister();
+const char* PlayCodeTyped();
+// The level choice says this (a code refused) the next time it is shown.
+void ChooseLevelSay(int msgId);
+// The code shown on the screen now, which Ctrl+C (or the page's copy) copies; "" for none.
+const char* CodeOnShow();
+// Called by a screen that shows a code each frame: Ctrl+C copies it to the system's clipboard.
+void ShowCode(const char* code);
+// True for a moment after Ctrl+C copied the code.
+bool CodeCopiedNow();
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).
@@ -170,14 +183,15 @@ void HighScoreReplayNamesTake(HighScoreReplayNames* out);
 void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
-// The text of an entry that keeps a name beyond ASCII whole (text 1 keeps the mode).
-constexpr int HighScoreFullNameText = 2;
-// The player's name of an entry as the table shows it: text 2 when it holds the whole UTF-8
+// The text of an entry that keeps a name beyond ASCII whole (text 1 keeps the mode, text 2 the
+// game's code).
+constexpr int HighScoreFullNameText = 3;
+// The player's name of an entry as the table shows it: text 3 when it holds the whole UTF-8
 // name whose ASCII form is text 0 (how a name beyond ASCII is stored), else text 0.
 const char* HighScoreName(int entry);
-// Texts 0 and 2 for a name: an ASCII name is text 0 as it is, text 2 empty; another name is
+// Texts 0 and 3 for a name: an ASCII name is text 0 as it is, text 3 empty; another name is
 // stored as its ASCII form (AsciiFold) in text 0, which older versions show, and whole in
-// text 2. ascii and full hold HighScoreTextLength bytes.
+// text 3. ascii and full hold HighScoreTextLength bytes.
 void HighScoreNameTexts(const char* name, char* ascii, char* full);
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/text_bytes.h"
 #include "frontend/frontend.h"
+#include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
 
 namespace {
@@ -300,11 +301,14 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    // Text 1 keeps the mode, so the table can be shown by mode; a name beyond ASCII goes in as its
-    // ASCII form in text 0, which older versions show, and whole in text 2.
+    // Text 1 keeps the mode, so the table can be shown by mode; text 2 the game's code. A name
+    // beyond ASCII goes in as its ASCII form in text 0, which older versions show, and whole in
+    // text 3.
+    char code[GameCodeSize];
+    if (!g.playerControlled || !GameCodeMake(GameModeNow(), g.seed, code)) code[0] = 0;
     char ascii[HighScoreTextLength], full[HighScoreTextLength];
     HighScoreNameTexts(PlayerName, ascii, full);
-    const char* texts[HighScoreTexts] = {ascii, ScoreModeStoredName(ScoreModeOfGame()), full, "", ""};
+    const char* texts[HighScoreTexts] = {ascii, ScoreModeStoredName(ScoreModeOfGame()), code, full, ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -406,6 +410,13 @@ static void GameOverRun() {
     for (const auto& line : lines) {
         snprintf(text, sizeof text, MsgText(line.format), line.value);
         TextDrawFitted(120, line.y, 160, text, centred, ColourWhite, -1);
+    }
+    // The game's code: the same deals again, here or on a friend's machine.
+    char code[GameCodeSize];
+    if (g.playerControlled && GameCodeMake(GameModeNow(), g.seed, code)) {
+        ShowCode(code);
+        snprintf(text, sizeof text, MsgText(MsgGameCode), code);
+        TextDraw(120, 140, CodeCopiedNow() ? MsgText(MsgCodeCopied) : text, centred, ColourWhite, -1);
     }
 
     if (entry.newHighScore) {

@@ -215,7 +215,7 @@ TEST_F(HighScoresFile, SaveAndLoadGiveTheSameTable) {
 }
 
 // A name beyond ASCII: its ASCII form in text 0, which older versions show, the whole name
-// in text 2; the table shows text 2 only while it still folds to text 0.
+// in text 3; the table shows text 3 only while it still folds to text 0.
 TEST_F(HighScoresFile, NamesBeyondAsciiKeepAnAsciiFormForOlderVersions) {
     const struct {
         const char* name;
@@ -236,7 +236,7 @@ TEST_F(HighScoresFile, NamesBeyondAsciiKeepAnAsciiFormForOlderVersions) {
         EXPECT_STREQ(ascii, c.ascii);
         EXPECT_STREQ(full, c.full);
         HighScoresBeginEntry();
-        const char* texts[HighScoreTexts] = {ascii, "Easy", full, "", ""};
+        const char* texts[HighScoreTexts] = {ascii, "Easy", "", full, ""};
         HighScoresSetTexts(texts);
         const int32_t values[HighScoreValues] = {score--, 1, 1, 1, 1};
         HighScoresSetValues(values);
@@ -246,8 +246,8 @@ TEST_F(HighScoresFile, NamesBeyondAsciiKeepAnAsciiFormForOlderVersions) {
     ResetTable(30);
     ASSERT_TRUE(HighScoresLoad("scores.khs"));
     for (int i = 0; i < 5; ++i) EXPECT_STREQ(HighScoreName(i), cases[i].name);
-    // A text 2 that is not the name of text 0 (another program's, or an edit) is not shown.
-    strcpy(HighScores.entries[1].texts[2], "Someone else");
+    // A text 3 that is not the name of text 0 (another program's, or an edit) is not shown.
+    strcpy(HighScores.entries[1].texts[3], "Someone else");
     EXPECT_STREQ(HighScoreName(1), "Jurgen");
 }
 
