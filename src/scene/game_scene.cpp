@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "scene/scene_links.h"
 #include "scene/seam_tints.h"
 #include "graphics/image_table.h"
@@ -102,6 +103,11 @@ void DrawFrame() {
     DrawImagePart(SceneImageFrame, 264, 0, 12, 108, 228, 51, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 276, 0, 12, 108, 228, 159, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 24, 55, 240, 53, 0, 267, DrawOpaque, white, -1);
+    // The score wells' labels in the language in use, over the frame's English ones.
+    const int language = LanguageCurrent();
+    if (language > 0 && ImageHeight(SceneImageLabels) >= SceneLabelBandHeight * (language + 1))
+        DrawImagePart(SceneImageLabels, 0, SceneLabelBandHeight * language, 240, SceneLabelBandHeight, 0,
+                      SceneLabelBandTop, DrawOpaque, white, -1);
 }
 
 void DrawScoreLine(const GameSession& g) {
@@ -280,6 +286,18 @@ int BalancedWrapWidth(const char* text, int width) {
     return fit;
 }
 
+// The panels' text keeps to five lines across the widest panel; a language that needs more
+// takes the font's smaller size for that text. Selected for the life of the scope.
+constexpr int PanelTextWidest = 16 * 13 - 2 * TextPanelMargin;
+constexpr int PanelTextTallest = 5 * 16;
+struct PanelFont {
+    uint32_t saved = FontCurrent();
+    explicit PanelFont(const char* text) {
+        FontSelect(TextWrappedFont(PanelTextWidest, PanelTextTallest, text, PanelTextFlags));
+    }
+    ~PanelFont() { FontSelect(saved); }
+};
+
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
     if (s == 24)
@@ -423,6 +441,7 @@ void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
 
 int TextPanelColumns(const char* text, int maxColumns) {
     if (text == nullptr || text[0] == '\0') return 0;
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * TextPanelMargin);
     int columns = (width + 2 * TextPanelMargin + 15) / 16;
     if (columns < 3) columns = 3;
@@ -431,6 +450,7 @@ int TextPanelColumns(const char* text, int maxColumns) {
 
 int TextPanelHeight(int columns, const char* text) {
     if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
+    const PanelFont font(text);
     int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin));
     int rows = (textHeight + 2 * TextPanelMargin + 15) / 16;
     return 16 * (rows < 2 ? 2 : rows);
@@ -441,6 +461,7 @@ int DrawTextPanel(int columns, int top, const char* text) {
     if (height == 0) return 0;
     int left = 120 - 8 * columns;
     DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin);
     int textHeight = WrappedHeight(text, width);
     TextDrawWrapped(static_cast<uint16_t>(120 - width / 2), static_cast<uint16_t>(top + (height - textHeight) / 2),

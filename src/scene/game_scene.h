@@ -30,7 +30,12 @@ enum : int {
     SceneImageTileBase = ImageSlotFirst(SlotTiles) - 2,  // + 2 * level (+ 1 for odd cells), level from 1
     SceneImagePanel = ImageSlotFirst(SlotPanel),
     SceneImageRemoval = ImageSlotFirst(SlotRemoval),
+    SceneImageLabels = ImageSlotFirst(SlotLabels),  // the score wells' labels, a band per language
 };
+
+// Where the labels' band lies in the top bar, and its height: one row of the labels' picture.
+constexpr int SceneLabelBandTop = 4;
+constexpr int SceneLabelBandHeight = 17;
 
 // Seeds the ornaments' generator (sparkles, the pause cover) from the game's
 // generator, without drawing from it. Called at the start of every game.
