@@ -19,7 +19,7 @@ int PieceFor(int screen) {
     case ScreenGameIntro:
         // Relaxing stays calm whatever its level.
         return Game.relaxing || Game.level < LivelyFromLevel ? MusicCalm : MusicLively;
-    case ScreenHiScores:
+    case ScreenHighScores:
     case ScreenGameOver:
         return MusicScores;
     default:

@@ -97,7 +97,7 @@ bool Newcomer() { return StartCounter < 5; }
 void RegisterGameScreens() {
     InGameScreensRegister();
     MenuScreensRegister();
-    HiScoresScreenRegister();
+    HighScoresScreenRegister();
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
