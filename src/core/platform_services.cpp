@@ -220,6 +220,8 @@ int PlatformServices::Remove(const char* fullPath) {
     return error;
 }
 
+int PlatformServices::KeptState(const char*) { return PlatformKept; }
+
 void PlatformServices::Rewind(FileHandle handle) {
     if (handle) std::fseek(AsFile(handle), 0, SEEK_SET);
 }
@@ -242,6 +244,10 @@ double PlatformServices::SquareRoot(double value) { return std::sqrt(value); }
 bool PlatformServices::MakeFullPath(char*, size_t) { return true; }
 
 void PlatformServices::SetWindowCaption(const char*) {}
+
+bool PlatformServices::ClipboardSet(const char*) { return false; }
+
+bool PlatformServices::ClipboardGet(char*, size_t) { return false; }
 
 uint32_t PlatformServices::TickCount() { return 0; }
 
@@ -269,6 +275,16 @@ bool DesktopPlatformServices::MakeFullPath(char* path, size_t capacity) {
 
 void DesktopPlatformServices::SetWindowCaption(const char* text) {
     if (Host* host = HostCurrent()) host->WindowSetCaption(text ? text : "");
+}
+
+bool DesktopPlatformServices::ClipboardSet(const char* text) {
+    Host* host = HostCurrent();
+    return host && text && host->ClipboardSet(text);
+}
+
+bool DesktopPlatformServices::ClipboardGet(char* out, size_t size) {
+    Host* host = HostCurrent();
+    return host && host->ClipboardGet(out, size);
 }
 
 uint32_t DesktopPlatformServices::TickCount() {

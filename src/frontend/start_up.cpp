@@ -101,6 +101,7 @@ void RegisterGameScreens() {
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
+    PlayCodeScreenRegister();
     DailyScreensRegister();
 }
 

@@ -341,7 +341,19 @@ void SdlHost::ScreenSize(int* width, int* height) {
     if (height) *height = BackHeight;
 }
 
-bool SdlHost::ClipboardSetText(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+bool SdlHost::ClipboardSet(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+
+bool SdlHost::ClipboardGet(char* out, size_t size) {
+    if (!out || size == 0 || !SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    size_t n = 0;
+    while (text[n] && n + 1 < size) ++n;
+    std::memcpy(out, text, n);
+    out[n] = 0;
+    SDL_free(text);
+    return n > 0;
+}
 
 bool SdlHost::WindowVisible() {
     SdlHostState& s = *state_;
