@@ -6,9 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/prog"
 
 cat > "$work/focus.txt" << EOF2
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5000 dump $work/playing.json
 6000 focus out
 16000 focus in
