@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
+#include "frontend/statistics.h"
 #include "scene/state_dump.h"
 #include "ui/screen_manager.h"
 
@@ -40,6 +41,18 @@ bool AppStateDump(const char* path) {
         length += std::snprintf(text + length, sizeof text - length, "%s[%d, %d, %s]", row ? ", " : "",
                                 HighScoreValue(e, 0), HighScores.entries[e].id, HiScoresHighlighted(e) ? "true" : "false");
     }
+    length += std::snprintf(text + length, sizeof text - length, "]");
+    // The daily game and the statistics: today, what kind of game runs, the streak, the days
+    // counted and the games each mode counted; the share line as text (no quotes in it).
+    int current = 0, best = 0;
+    StatsStreak(DailyToday(), &current, &best);
+    length += std::snprintf(text + length, sizeof text - length,
+                            ", \"daily\": {\"today\": %d, \"playing\": %s, \"practice\": %s, \"streak\": [%d, %d], "
+                            "\"days\": %d, \"shareLine\": \"%s\"}, \"statsPlayed\": [",
+                            static_cast<int>(DailyToday()), DailyPlaying() ? "true" : "false",
+                            DailyPractice() ? "true" : "false", current, best, Stats.dayCount, DailyShareLine());
+    for (int m = 0; m < StatsModeCount; ++m)
+        length += std::snprintf(text + length, sizeof text - length, "%s%u", m ? ", " : "", Stats.modes[m].played);
     length += std::snprintf(text + length, sizeof text - length, "]}\n");
     FileHandle file = Platform().Open(path, FileFlagWrite);
     if (file == nullptr) return false;

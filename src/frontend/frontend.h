@@ -191,3 +191,26 @@ void GameOverKeepPendingEntry();
 int HiScoresShownEntry(int row);
 bool HiScoresHighlighted(int entry);
 int HiScoresFilter();
+// --- Daily game and statistics (daily_screens.cpp, statistics.h) ---------------
+
+// Today, as a day of the daily game (UTC, from the host's wall clock).
+int32_t DailyToday();
+// Starts the daily game of a day: Medium, with the day's seed. Today's counts
+// for the day when the day has no counted game yet; any other is practice.
+void DailyStart(int32_t day);
+// The game about to start is not a daily game (any other game's start).
+void DailyForget();
+// The game in progress is a daily game; and a practice one.
+bool DailyPlaying();
+bool DailyPractice();
+// Counts the player's game that is over for them (InGameLeft...; the in-game
+// screens call it) in the statistics, and keeps a daily result's share line.
+void FrontEndGameLeft(int how);
+// The share line of the last daily game finished this run ("" when none).
+const char* DailyShareLine();
+// Copies it to the clipboard, with a short notice of how that went.
+void DailyShareLast();
+// Draws that notice for a moment, centred on row y.
+void DailyDrawNotice(int y);
+// Registers the Statistics and Calendar screens.
+void DailyScreensRegister();

@@ -122,6 +122,7 @@ enum : int {
     TitleButtonExit = 4,
     TitleButtonWatchExample = 6,
     TitleButtonSkipExample = 7,
+    TitleButtonStatistics = 8,
 };
 
 // The level choice's buttons.
@@ -133,6 +134,7 @@ enum : int {
     LevelButtonContinue = 4,
     LevelButtonExample = 5,
     LevelButtonRelaxing = 6,
+    LevelButtonDaily = 7,
 };
 
 // The instructions' buttons.
@@ -151,6 +153,7 @@ constexpr int ExampleReturnNone = -1;
 // relaxing is always set, by the title's and the instructions' example buttons too:
 // an example started after a Relaxing game must not play without blockers and bombs.
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
+    DailyForget();
     Game.difficulty = difficulty;
     Game.relaxing = relaxing;
     // The example player takes charge before the intro starts the game, so that the
@@ -168,10 +171,16 @@ static bool TitleEnter(uint8_t) {
         SetMenuButton(TitleButtonSkipExample, W / 2, H / 2 + 15 * S, 12, MsgText(MsgSkipExample), ButtonPlain);
         return true;
     }
-    const int a = 160 / 5;
+    // Six buttons, Statistics (8) above Exit (4), the last.
+    const int a = 28 * S;
     int y = H / 2 - 30 * S - a / 2;
-    for (int i = TitleButtonPlay; i <= TitleButtonExit; ++i, y += a)
-        SetMenuButton(i, W / 2, y, 7, MsgText(TitleMenuTexts[i]), ButtonPlain);
+    // Six buttons, Statistics above Exit, the last.
+    for (int i : {TitleButtonPlay, TitleButtonScores, TitleButtonOptions, TitleButtonInstructions,
+                  TitleButtonStatistics, TitleButtonExit}) {
+        SetMenuButton(i, W / 2, y, 7, MsgText(i == TitleButtonStatistics ? MsgStatistics : TitleMenuTexts[i]),
+                      ButtonPlain);
+        y += a;
+    }
     return true;
 }
 
@@ -222,6 +231,9 @@ static void TitleRun() {
         FirstRun = false;
         FadeToScreen(ScreenTitle, 0, GameSoundMenu);
         break;
+    case TitleButtonStatistics:
+        FadeToScreen(ScreenStatistics, 0, GameSoundMenu);
+        break;
     default:
         break;
     }
@@ -241,6 +253,7 @@ static bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(LevelButtonHard, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), ButtonPlain);
     SetMenuButton(LevelButtonRelaxing, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), ButtonPlain);
     SetMenuButton(LevelButtonExample, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), ButtonPlain);
+    SetMenuButton(LevelButtonDaily, W / 2, H - 62 * S, 10, MsgText(MsgDailyGame), ButtonPlain);
     SetMenuButton(LevelButtonBack, W / 2, H - 35 * S, 4, MsgText(MsgBack), ButtonPlain);
     SetButtonShortcut(KeyEscape, LevelButtonBack);
     return true;
@@ -270,7 +283,11 @@ static void ChooseLevelRun() {
         StartModeGame(DifficultyExample, false, ExampleReturnChooseLevel, GameSoundNone);
         break;
     case LevelButtonContinue:
+        DailyForget();
         FadeToScreen(ScreenInGame, 1, GameSoundMenu);
+        break;
+    case LevelButtonDaily:
+        DailyStart(DailyToday());
         break;
     case LevelButtonBack:
         FadeToScreen(ScreenTitle, 0, GameSoundClick);

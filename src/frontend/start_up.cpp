@@ -1,5 +1,6 @@
 // Start-up loading (settings, hints, screens, art, font, sounds, scores) and the exit handler.
 #include "frontend/frontend.h"
+#include "frontend/statistics.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,7 @@ void RegisterGameScreens() {
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
+    DailyScreensRegister();
 }
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
@@ -122,7 +124,7 @@ bool StartUpLoading() {
     RegisterGameTips();
     LoadTipCounts();
     Seed(int32_t(NowMs()));
-    InGameScreensInstall({BestScore, ExampleEnded, Newcomer});
+    InGameScreensInstall({BestScore, ExampleEnded, Newcomer, FrontEndGameLeft});
     RegisterGameScreens();
 
     SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);
@@ -167,6 +169,8 @@ bool StartUpLoading() {
     // A held-back file's load line has said it is not written: no second line here.
     if (!FileHeldBack(scores)) HighScoresSave(scores);
 
+    StatsLoad();
+
     if (StartCounter < INT32_MAX) ++StartCounter;  // a hand-edited count may already be at the top
     if (!FileHeldBack(GameFileName(GameFileSettings))) SaveSettings();
     FirstRun = StartCounter < 5;
@@ -207,7 +211,7 @@ bool GameScreenShown() {
 bool ExitHandler() {
     // Only a game the player is still playing is worth continuing later; an ended
     // one has already settled its saved game.
-    if (Game.playerControlled && !Game.ended && GameScreenShown()) SaveGame();
+    if (Game.playerControlled && !Game.ended && GameScreenShown() && SaveGame()) FrontEndGameLeft(InGameLeftSaved);
     // A new high score whose name was not finished is entered under the name so far.
     GameOverKeepPendingEntry();
     SaveTipCounts();

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <ctime>
+
 namespace {
 Host* currentHost = nullptr;
 }
@@ -13,3 +15,7 @@ void Host::SleepUntil(uint32_t tick) {
 }
 
 void Host::MessageWait(uint32_t ms) { Sleep(ms); }
+
+int64_t Host::UtcSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int64_t HostUtcSeconds() { return currentHost ? currentHost->UtcSeconds() : static_cast<int64_t>(std::time(nullptr)); }

@@ -175,6 +175,15 @@ public:
     // False while the window is minimised or hidden, so that nothing drawn
     // can be seen. The default: always visible.
     virtual bool WindowVisible() { return true; }
+    // The wall clock: seconds since 1970-01-01 00:00 UTC, for the daily game's
+    // date. The default is the system's clock.
+    virtual int64_t UtcSeconds();
+    // Puts a line of text on the system's clipboard, where there is one. False
+    // when there is none or it refused. The default has none.
+    virtual bool ClipboardSetText(const char* text) {
+        (void)text;
+        return false;
+    }
 
     // --- Audio --------------------------------------------------------------
     virtual uint32_t AudioDeviceCount() = 0;
@@ -212,4 +221,6 @@ enum : int {
 
 // The host the engine talks to. Set once by main() before start-up.
 Host* HostCurrent();
+// The current host's UtcSeconds, or the system's clock without a host.
+int64_t HostUtcSeconds();
 void HostSetCurrent(Host* host);

@@ -107,6 +107,12 @@ struct GameSession {
     uint16_t boxesCleared = 0;
     uint16_t shapesPlaced = 0;
     int32_t playTicks = 0;  // game steps of about 80 ms played
+    // What this game has cleared, for the player's statistics; nothing in the
+    // rules reads them.
+    uint16_t linesCleared = 0;     // full rows and columns removed
+    uint16_t squaresCleared = 0;   // one-colour squares removed
+    uint16_t bombsBlasted = 0;     // bombs that went off
+    uint16_t blockersCleared = 0;  // blockers a blast removed
 
     // Time limit (milliseconds; times are NowMs values compared as unsigned differences).
     int32_t baseTimeLimit = 0;
@@ -135,6 +141,7 @@ struct GameSession {
     bool ended = false;
     char endMessage[EndMessageCapacity] = {};
     bool endedBySave = false;
+    bool endedByQuit = false;  // the player quit it from the menu
     uint32_t endTime = 0;
     uint32_t lastStepTime = 0;  // last game step of about 80 ms
 

@@ -167,6 +167,7 @@ bool CarryOut(const GameMove& move) {
     case MoveQuit:
         if (g.playerControlled) EraseSavedGame();
         GameEnd(MsgText(MsgEndQuitGame), false);
+        g.endedByQuit = true;
         return true;
     case MoveSave:
         if (!g.playerControlled) return false;
@@ -252,6 +253,7 @@ void GameEnd(const char* message, bool bySave) {
     g.pendingPoints = 0;
     g.ended = true;
     g.endedBySave = bySave;
+    g.endedByQuit = false;
     g.endTime = NowMs();
 }
 

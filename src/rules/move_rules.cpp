@@ -37,6 +37,7 @@ void RemoveSquares() {
                 for (int x = x0; x < x0 + s && solid; ++x)
                     for (int y = y0; y < y0 + s && solid; ++y) solid = BoardAt(x, y).content == c;
                 if (!solid) continue;
+                ++Game.squaresCleared;
                 GamePlayEffect(GameSoundBlockClear, GameSoundHigh);
                 for (int x = x0; x < x0 + s; ++x) {
                     for (int y = y0; y < y0 + s; ++y) {
@@ -84,6 +85,8 @@ void RemoveFullLines() {
         if (rFull) n += rSame ? 2 : 1;
     }
     if (n == 0) return;
+    for (int i = 0; i < BoardSize; ++i)
+        Game.linesCleared = static_cast<uint16_t>(Game.linesCleared + columnFull[i] + rowFull[i]);
     if (n > 9) n = 9;
     CountProgressEvents(n);
     GamePlayEffect(GameSoundRemove, GameSoundHigh);
@@ -190,6 +193,7 @@ void BlastAt(int x, int y) {
     if (x < 0 || x >= BoardSize || y < 0 || y >= BoardSize) return;
     GamePlayEffect(GameSoundExplode, GameSoundHigh);
     AddPendingPoints(BlastPoints);
+    ++Game.bombsBlasted;
     for (int u = x - 5; u <= x + 5; ++u) {
         if (u < 0 || u >= BoardSize) continue;
         for (int v = y - 5; v <= y + 5; ++v) {
@@ -201,6 +205,7 @@ void BlastAt(int x, int y) {
             cell.removalTimer = static_cast<int8_t>(7 * f + 58);
             cell.removalKind = RemovalByBlast;
             if (f < 6) {
+                if (cell.content == CellBlocker) ++Game.blockersCleared;
                 cell.removedContent = cell.content;
                 cell.content = CellEmpty;
             }

@@ -204,6 +204,10 @@ void FinishEndedGame(GameSession& g) {
         SwitchScreen(static_cast<uint8_t>(ExampleReturnScreen(g.returnScreen)), 0, false);
         return;
     }
+    if (FrontEnd.gameLeft)
+        FrontEnd.gameLeft(g.endedBySave   ? InGameLeftSaved
+                          : g.endedByQuit ? InGameLeftAbandoned
+                                          : InGameLeftFinished);
     RequestFade();
     SwitchScreen(ScreenGameOver, 0, false);
 }
@@ -856,6 +860,8 @@ void InGameMenuRun() {
         Undo();
         break;
     case MenuRestart:
+        // The game walked away from counts as abandoned.
+        if (g.playerControlled && !g.ended && FrontEnd.gameLeft) FrontEnd.gameLeft(InGameLeftAbandoned);
         FillRect(0, 0, 239, 319, ColourWhite, DrawSolid, 50);
         RequestFade();
         SwitchScreen(ScreenGameIntro, 0, false);

@@ -46,7 +46,16 @@ struct InGameFrontEnd {
     void (*exampleEnded)();  // an example game has ended: clear the title's example offer
     // A newcomer plays (the first starts of the program): the time limit of a new game
     // waits for the first placement. Null: never.
-    bool (*newcomer)();
+    bool (*newcomer)() = nullptr;
+    // A game of the player's is over for the player (InGameLeft...): it ended by
+    // itself, was saved, or was quit or restarted. Null: nobody is told.
+    void (*gameLeft)(int how) = nullptr;
+};
+
+enum : int {
+    InGameLeftFinished = 0,
+    InGameLeftSaved = 1,
+    InGameLeftAbandoned = 2,
 };
 
 // Fills the rules' hooks (sounds through PlayEffect, the fade, the current

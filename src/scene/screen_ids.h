@@ -20,4 +20,6 @@ enum ScreenId : uint8_t {
     ScreenInstructions = 9,
     ScreenOptions = 10,
     ScreenWatch = 11,  // a replay played again
+    ScreenStatistics = 12,
+    ScreenCalendar = 13,
 };

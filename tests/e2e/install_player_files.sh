@@ -73,9 +73,11 @@ play_ok HOME="$home" -- --script "$work/save.txt"
 player="$home/.local/share/zentile"
 [ -s "$player/zentback.dat" ] || fail "closing during the game saved it in $player: $(ls -la "$player" 2>&1)"
 [ "$(stat -c %a "$player")" = 700 ] || fail "the player's folder is private: $(stat -c %a "$player")"
-# Nothing of the player's anywhere else in the home folder, nor in the current folder.
+# Nothing of the player's anywhere else in the home folder, nor in the current folder (the
+# game saved by the close counts in the statistics, so stats.dat is there too).
 expected=". .local .local/share .local/share/zentile .local/share/zentile/.zentile.lock
-.local/share/zentile/config.xml .local/share/zentile/scores.khs .local/share/zentile/zentback.dat"
+.local/share/zentile/config.xml .local/share/zentile/scores.khs .local/share/zentile/stats.dat
+.local/share/zentile/zentback.dat"
 got="$(cd "$home" && find . | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')"
 [ "$got" = "$(tr '\n' ' ' <<< "$expected")" ] || fail "files in the home folder: $got"
 [ -z "$(ls -A "$work/cwd")" ] || fail "files in the current folder: $(ls -A "$work/cwd")"

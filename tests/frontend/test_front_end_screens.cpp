@@ -43,13 +43,15 @@ TEST_F(FrontEndScreens, EveryScreenIsRegisteredUnderItsNumberAndName) {
 TEST_F(FrontEndScreens, TitleMenuRowsAndFirstRunOffer) {
     ASSERT_EQ(Current(), ScreenTitle);
     EXPECT_FALSE(FirstRun);
-    const int rows[5] = {114, 146, 178, 210, 242};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(Button(i).active);
-        EXPECT_EQ(Button(i).y, rows[i]);
-        EXPECT_EQ(Button(i).x, 120);
+    // Play, High Scores, Options, Instructions, Statistics (button 8) and Exit, 28 apart.
+    const int buttons[6] = {0, 1, 2, 3, 8, 4};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(Button(buttons[i]).active);
+        EXPECT_EQ(Button(buttons[i]).y, 116 + 28 * i);
+        EXPECT_EQ(Button(buttons[i]).x, 120);
     }
     EXPECT_STREQ(Button(4).text, "Exit");
+    EXPECT_STREQ(Button(8).text, "Statistics");
     EXPECT_FALSE(Button(6).active);
 }
 

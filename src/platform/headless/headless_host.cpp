@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/quit_signals.h"
@@ -136,6 +137,27 @@ void HeadlessHost::DisplaySuspend() { suspended_ = true; }
 void HeadlessHost::DisplayResume() { suspended_ = false; }
 
 uint32_t HeadlessHost::TickCount() { return clock_; }
+
+bool HeadlessHost::ClipboardSetText(const char* text) {
+    if (!text) return false;
+    std::snprintf(clipboard_, sizeof clipboard_, "%s", text);
+    return true;
+}
+
+int64_t HeadlessHost::UtcSeconds() {
+    const char* date = std::getenv("ZENTILE_TEST_DATE");
+    int year = 0, month = 0, day = 0;
+    char rest = 0;
+    if (!date || std::sscanf(date, "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 || year < 1900 || month < 1 ||
+        month > 12 || day < 1 || day > 31)
+        return Host::UtcSeconds();
+    struct tm noon {};
+    noon.tm_year = year - 1900;
+    noon.tm_mon = month - 1;
+    noon.tm_mday = day;
+    noon.tm_hour = 12;
+    return static_cast<int64_t>(timegm(&noon)) + Elapsed() / 1000;
+}
 
 void HeadlessHost::Sleep(uint32_t ms) {
     clock_ += ms;

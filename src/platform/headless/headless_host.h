@@ -76,6 +76,13 @@ public:
     void DisplayResume() override;
 
     uint32_t TickCount() override;
+    // The test date ZENTILE_TEST_DATE ("YYYY-MM-DD", read only by this host:
+    // that day at noon UTC, plus the virtual clock's seconds) when it is set
+    // and valid, else the system's clock.
+    int64_t UtcSeconds() override;
+    // A clipboard of its own, so that a script can read back what was copied.
+    bool ClipboardSetText(const char* text) override;
+    const char* ClipboardText() const { return clipboard_; }
     void Sleep(uint32_t ms) override;
     // Moves the clock to the tick (when it is ahead).
     void SleepUntil(uint32_t tick) override;
@@ -216,6 +223,7 @@ private:
     std::string modulePath_;
     std::string caption_;
     uint32_t clock_ = HeadlessClockStart;
+    char clipboard_[256] = {};
     GamepadKeys pad_;
     bool padPlugged_ = false;
     int screenWidth_ = 240;

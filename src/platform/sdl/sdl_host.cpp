@@ -1108,6 +1108,8 @@ void SdlHost::MessageWait(uint32_t ms) {
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
 }
 
+bool SdlHost::ClipboardSetText(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+
 bool SdlHost::WindowVisible() {
     SdlHostState& s = *state_;
     if (!s.window) return true;

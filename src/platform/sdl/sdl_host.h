@@ -67,6 +67,7 @@ public:
     void SleepUntil(uint32_t tick) override;
     void MessageWait(uint32_t ms) override;
     bool WindowVisible() override;
+    bool ClipboardSetText(const char* text) override;
 
     uint32_t AudioDeviceCount() override;
     bool AudioOpen(int device, const HostAudioFormat& format) override;

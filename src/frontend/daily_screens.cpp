@@ -1,0 +1,391 @@
+// The daily game and the player's statistics: starting a day's game, counting games as they end, the Statistics and Calendar screens and the share line.
+#include <cstdio>
+#include <cstring>
+
+#include "core/messages.h"
+#include "core/version.h"
+#include "frontend/frontend.h"
+#include "frontend/frontend_internal.h"
+#include "frontend/statistics.h"
+#include "platform/host.h"
+#include "rules/daily.h"
+#include "scene/in_game_screens.h"
+
+namespace {
+
+struct DailyState {
+    StatsDailyKind kind = StatsNotDaily;  // of the game being played
+    int32_t day = 0;                      // its day
+    char shareLine[160] = {};             // the last daily result, ready to copy
+    uint32_t noticeAt = 0;                // when "Copied!" (or its refusal) went up
+    MsgId notice = MsgCopied;
+};
+DailyState Daily;
+
+struct StatsScreenState {
+    int mode = StatsDaily;
+    bool confirming = false;
+};
+StatsScreenState StatsScreen;
+
+struct CalendarState {
+    int year = 1970, month = 1;  // the month on show
+    int32_t chosen = -1;         // the day picked, or -1
+};
+CalendarState Calendar;
+
+constexpr uint32_t NoticeMs = 1500;
+
+// A key of this version of the game for the day's seed: the version text and the
+// rules' version, so that a new release deals new days.
+uint32_t VersionKey() {
+    uint32_t h = 2166136261u;
+    for (const char* p = VersionText; *p; ++p) h = (h ^ static_cast<uint8_t>(*p)) * 16777619u;
+    return h ^ GameRulesVersion;
+}
+
+// 1234567 as "1,234,567".
+void Thousands(int64_t value, char* out, size_t capacity) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value < 0 ? -value : value));
+    const size_t n = std::strlen(digits);
+    size_t at = 0;
+    if (value < 0 && at + 1 < capacity) out[at++] = '-';
+    for (size_t i = 0; i < n && at + 1 < capacity; ++i) {
+        if (i > 0 && (n - i) % 3 == 0 && at + 1 < capacity) out[at++] = ',';
+        out[at++] = digits[i];
+    }
+    out[at] = '\0';
+}
+
+// 754 s as "12:34", 3 h as "3:00:00".
+void Duration(uint64_t ms, char* out, size_t capacity) {
+    const uint64_t s = ms / 1000;
+    if (s >= 3600)
+        std::snprintf(out, capacity, "%llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
+                      static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
+    else
+        std::snprintf(out, capacity, "%llu:%02llu", static_cast<unsigned long long>(s / 60),
+                      static_cast<unsigned long long>(s % 60));
+}
+
+// The line a player copies to show a day's result.
+void MakeShareLine(int32_t day, int32_t score, int lines, char* out, size_t capacity) {
+    char date[16], points[24], code[24];
+    DailyDateText(day, date, sizeof date);
+    Thousands(score, points, sizeof points);
+    std::snprintf(code, sizeof code, "D-%s", date);
+    std::snprintf(out, capacity, MsgText(MsgShareLine), date, points, lines, code);
+}
+
+void Share(const char* line) {
+    Host* host = HostCurrent();
+    Daily.notice = host && line[0] && host->ClipboardSetText(line) ? MsgCopied : MsgNoClipboard;
+    Daily.noticeAt = NowMs();
+}
+
+void DrawNotice(int y) {
+    if (Daily.noticeAt == 0 || NowMs() - Daily.noticeAt >= NoticeMs) return;
+    TextDraw(120, static_cast<uint16_t>(y), MsgText(Daily.notice), TextCentre | TextShadow, ColourFromRGB(255, 230, 120),
+             -1);
+}
+
+// A label at the left and its value at the right of one row of the table.
+void Row(int y, MsgId label, const char* value) {
+    TextDraw(22, static_cast<uint16_t>(y), MsgText(label), TextShadow, ColourWhite, -1);
+    const int w = TextWidth(value, TextShadow);
+    TextDraw(static_cast<uint16_t>(218 - w), static_cast<uint16_t>(y), value, TextShadow, ColourFromRGB(255, 230, 120),
+             -1);
+}
+
+const MsgId ModeNames[StatsModeCount] = {MsgStatsModeEasy, MsgStatsModeMedium, MsgStatsModeHard, MsgStatsModeRelaxing,
+                                         MsgStatsModeDaily};
+
+// The last scores of a mode as bars in the game's own colours, newest at the right.
+void DrawRecentBars(const ModeStats& m, int left, int top, int width, int height) {
+    FillRect(static_cast<int16_t>(left - 2), static_cast<int16_t>(top - 2), static_cast<int16_t>(left + width + 1),
+             static_cast<int16_t>(top + height + 1), ColourBlack, DrawTint, 50);
+    int32_t highest = 1;
+    for (int i = 0; i < m.recentCount; ++i)
+        if (m.recent[i] > highest) highest = m.recent[i];
+    const int pitch = width / StatsRecentScores;
+    static const Colour shades[3] = {ColourFromRGB(90, 170, 255), ColourFromRGB(120, 220, 140),
+                                     ColourFromRGB(255, 200, 80)};
+    for (int i = 0; i < m.recentCount; ++i) {
+        const int slot = StatsRecentScores - m.recentCount + i;
+        const int h = static_cast<int>(static_cast<int64_t>(m.recent[i]) * height / highest);
+        if (h <= 0) continue;
+        const int x = left + slot * pitch;
+        FillRect(static_cast<int16_t>(x), static_cast<int16_t>(top + height - h), static_cast<int16_t>(x + pitch - 2),
+                 static_cast<int16_t>(top + height - 1), shades[i % 3], DrawSolid, 0);
+    }
+}
+
+// --- Statistics ------------------------------------------------------------------
+
+enum { StatsButtonBack = 0, StatsButtonPrevious, StatsButtonNext, StatsButtonCalendar, StatsButtonReset,
+       StatsButtonYes, StatsButtonNo };
+
+bool StatisticsEnter(uint8_t) {
+    StatsScreen.confirming = false;
+    SetMenuButton(StatsButtonPrevious, 40, 36, 2, "<", ButtonPlain);
+    SetMenuButton(StatsButtonNext, 200, 36, 2, ">", ButtonPlain);
+    SetMenuButton(StatsButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(StatsButtonCalendar, 123, 288, 5, MsgText(MsgCalendar), ButtonPlain);
+    SetMenuButton(StatsButtonReset, 196, 288, 4, MsgText(MsgStatsReset), ButtonPlain);
+    SetMenuButton(StatsButtonYes, 75, 175, 4, MsgText(MsgYes), ButtonPlain);
+    SetMenuButton(StatsButtonNo, 165, 175, 4, MsgText(MsgNo), ButtonPlain);
+    return true;
+}
+
+void StatisticsRun() {
+    StatsScreenState& st = StatsScreen;
+    const bool asking = st.confirming;
+    for (int b : {StatsButtonBack, StatsButtonPrevious, StatsButtonNext, StatsButtonCalendar, StatsButtonReset})
+        SetButtonFlags(b, asking ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonFlags(StatsButtonYes, asking ? ButtonPlain : ButtonHidden);
+    SetButtonFlags(StatsButtonNo, asking ? ButtonPlain : ButtonHidden);
+    SetButtonShortcut(KeyEscape, asking ? StatsButtonNo : StatsButtonBack);
+
+    FrontEndBackground();
+    const uint8_t centred = TextCentre | TextShadow;
+    TextDraw(120, 10, MsgText(MsgStatistics), centred, ColourWhite, -1);
+    TextDraw(120, 34, MsgText(ModeNames[st.mode]), centred, ColourFromRGB(255, 230, 120), -1);
+    DrawMessagePanel(14, 13, ColourFromRGB(20, 20, 100), 12);
+
+    const ModeStats& m = Stats.modes[st.mode];
+    char value[32];
+    int y = 60;
+    const auto count = [&](MsgId label, int64_t n) {
+        Thousands(n, value, sizeof value);
+        Row(y, label, value);
+        y += 14;
+    };
+    count(MsgStatsPlayed, m.played);
+    count(MsgStatsFinished, m.finished);
+    count(MsgStatsBest, m.best);
+    count(MsgStatsAverage, m.played ? m.totalScore / m.played : 0);
+    count(MsgStatsLines, m.lines);
+    count(MsgStatsSquares, m.squares);
+    count(MsgStatsBombs, m.bombs);
+    count(MsgStatsBlockers, m.blockers);
+    count(MsgStatsShapes, m.shapes);
+    Duration(m.longestMs, value, sizeof value);
+    Row(y, MsgStatsLongest, value);
+    y += 14;
+    Duration(m.playMs, value, sizeof value);
+    Row(y, MsgStatsTime, value);
+    y += 14;
+    if (st.mode == StatsDaily) {
+        int current = 0, best = 0;
+        StatsStreak(DailyToday(), &current, &best);
+        std::snprintf(value, sizeof value, "%d / %d", current, best);
+        Row(y, MsgStatsStreak, value);
+    }
+    y += 16;
+    TextDraw(120, static_cast<uint16_t>(y), MsgText(MsgStatsRecent), centred, ColourWhite, -1);
+    DrawRecentBars(m, 30, y + 14, 180, 36);
+
+    if (asking) {
+        DrawMessagePanel(13, 6, ColourFromRGB(20, 20, 100), -10);
+        TextDraw(120, 148, MsgText(MsgStatsResetAll), centred, ColourWhite, -1);
+    }
+
+    switch (UpdateButtonsPressed()) {
+    case StatsButtonBack:
+        FadeToScreen(ScreenTitle, 0, GameSoundClick);
+        break;
+    case StatsButtonPrevious:
+        st.mode = (st.mode + StatsModeCount - 1) % StatsModeCount;
+        break;
+    case StatsButtonNext:
+        st.mode = (st.mode + 1) % StatsModeCount;
+        break;
+    case StatsButtonCalendar:
+        FadeToScreen(ScreenCalendar, 0, GameSoundMenu);
+        break;
+    case StatsButtonReset:
+        st.confirming = true;
+        SetSelectedButton(StatsButtonNo);  // a keyboard player starts on the safe answer
+        break;
+    case StatsButtonYes:
+        StatsReset();
+        st.confirming = false;
+        break;
+    case StatsButtonNo:
+        st.confirming = false;
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Calendar ----------------------------------------------------------------------
+
+enum { CalendarButtonBack = 0, CalendarButtonPrevious, CalendarButtonNext, CalendarButtonPlay, CalendarButtonShare };
+constexpr int CalendarLeft = 22, CalendarTop = 62, CalendarCellW = 28, CalendarCellH = 24;
+
+bool CalendarEnter(uint8_t) {
+    int y = 0, m = 0, d = 0;
+    DailyDateOfDay(DailyToday(), &y, &m, &d);
+    Calendar.year = y;
+    Calendar.month = m;
+    Calendar.chosen = DailyToday();
+    SetMenuButton(CalendarButtonPrevious, 30, 36, 2, "<", ButtonPlain);
+    SetMenuButton(CalendarButtonNext, 210, 36, 2, ">", ButtonPlain);
+    SetMenuButton(CalendarButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(CalendarButtonPlay, 123, 288, 4, MsgText(MsgPlayDay), ButtonPlain);
+    SetMenuButton(CalendarButtonShare, 196, 288, 4, MsgText(MsgShare), ButtonPlain);
+    return true;
+}
+
+// The day of the calendar's cell under a point, or -1.
+int32_t CalendarDayAt(int x, int y) {
+    const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, ButtonPlain);
+    if (first < 0 || x < CalendarLeft || y < CalendarTop + 14) return -1;
+    const int column = (x - CalendarLeft) / CalendarCellW, row = (y - CalendarTop - 14) / CalendarCellH;
+    if (column > 6 || row > 5) return -1;
+    const int index = row * 7 + column - DailyWeekday(first);
+    if (index < 0 || index >= DailyDaysInMonth(Calendar.year, Calendar.month)) return -1;
+    return first + index;
+}
+
+void CalendarRun() {
+    CalendarState& c = Calendar;
+    const int32_t today = DailyToday();
+    int ty = 0, tm = 0, td = 0;
+    DailyDateOfDay(today, &ty, &tm, &td);
+    const bool latest = c.year * 12 + c.month >= ty * 12 + tm;
+    SetButtonFlags(CalendarButtonNext, latest ? ButtonPlain | ButtonLabel : ButtonPlain);  // no months after this one
+    const bool chosenOk = c.chosen >= 0 && c.chosen <= today;
+    SetButtonFlags(CalendarButtonPlay, chosenOk ? ButtonPlain : ButtonPlain | ButtonLabel);
+    SetButtonFlags(CalendarButtonShare, chosenOk && StatsDay(c.chosen) ? ButtonPlain : ButtonPlain | ButtonLabel);
+    SetButtonShortcut(KeyEscape, CalendarButtonBack);
+
+    FrontEndBackground();
+    const uint8_t centred = TextCentre | TextShadow;
+    TextDraw(120, 10, MsgText(MsgCalendar), centred, ColourWhite, -1);
+    char text[160];
+    std::snprintf(text, sizeof text, "%04d-%02d", c.year, c.month);
+    TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
+    DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 18);
+
+    static const char* const weekdays[7] = {"M", "T", "W", "T", "F", "S", "S"};
+    for (int i = 0; i < 7; ++i)
+        TextDraw(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop, weekdays[i],
+                 centred, ColourFromRGB(180, 190, 255), -1);
+    const int32_t first = DailyDayOfDate(c.year, c.month, ButtonPlain);
+    const int lead = DailyWeekday(first);
+    for (int d = 0; d < DailyDaysInMonth(c.year, c.month); ++d) {
+        const int32_t day = first + d;
+        const int cell = lead + d;
+        const int x = CalendarLeft + cell % 7 * CalendarCellW, y = CalendarTop + 14 + cell / 7 * CalendarCellH;
+        const DailyResult* result = StatsDay(day);
+        if (result)
+            FillRect(static_cast<int16_t>(x + 1), static_cast<int16_t>(y), static_cast<int16_t>(x + CalendarCellW - 2),
+                     static_cast<int16_t>(y + CalendarCellH - 3), ColourFromRGB(60, 170, 90), DrawSolid, 30);
+        if (day == c.chosen)
+            FrameRect(x, y, x + CalendarCellW - 1, y + CalendarCellH - 2, 1, ColourFromRGB(255, 230, 120), DrawSolid,
+                      -1);
+        if (day == today)
+            FrameRect(x + 2, y + 2, x + CalendarCellW - 3, y + CalendarCellH - 4, 1, ColourWhite, DrawSolid, -1);
+        std::snprintf(text, sizeof text, "%d", d + 1);
+        TextDraw(static_cast<uint16_t>(x + CalendarCellW / 2), static_cast<uint16_t>(y + 4), text, centred,
+                 day > today ? ColourFromRGB(110, 110, 140) : ColourWhite, -1);
+    }
+    if (chosenOk) {
+        char date[16], points[24];
+        DailyDateText(c.chosen, date, sizeof date);
+        if (const DailyResult* r = StatsDay(c.chosen)) {
+            Thousands(r->score, points, sizeof points);
+            std::snprintf(text, sizeof text, MsgText(MsgDayResult), date, points, static_cast<int>(r->lines));
+        } else {
+            std::snprintf(text, sizeof text, MsgText(MsgDayNotPlayed), date);
+        }
+        TextDraw(120, 232, text, centred, ColourWhite, -1);
+        if (c.chosen != today || StatsDay(today)) TextDraw(120, 250, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
+    }
+    DrawNotice(266);
+
+    const int pressed = UpdateButtonsPressed();
+    const InputEvent e = PopPointerEvent();
+    if (pressed < 0 && StylusReleased(e)) {
+        const int32_t day = CalendarDayAt(e.x, e.y);
+        if (day >= 0 && day <= today) c.chosen = day;
+    }
+    switch (pressed) {
+    case CalendarButtonBack:
+        FadeToScreen(ScreenStatistics, 0, GameSoundClick);
+        break;
+    case CalendarButtonPrevious:
+        if (c.year * 12 + c.month > 1970 * 12 + 1) {
+            if (--c.month < 1) {
+                c.month = 12;
+                --c.year;
+            }
+        }
+        break;
+    case CalendarButtonNext:
+        if (!latest && ++c.month > 12) {
+            c.month = 1;
+            ++c.year;
+        }
+        break;
+    case CalendarButtonPlay:
+        if (chosenOk) DailyStart(c.chosen);
+        break;
+    case CalendarButtonShare:
+        if (const DailyResult* r = StatsDay(c.chosen)) {
+            MakeShareLine(c.chosen, r->score, r->lines, text, sizeof text);
+            Share(text);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int32_t DailyToday() { return DailyDayOfSeconds(HostUtcSeconds()); }
+
+void DailyStart(int32_t day) {
+    const int32_t today = DailyToday();
+    Daily.kind = day == today && !StatsDay(today) ? StatsDailyToday : StatsDailyPractice;
+    Daily.day = day;
+    InGameQueueSeed(DailySeed(day, VersionKey()));
+    Game.difficulty = DifficultyMedium;
+    Game.relaxing = false;
+    FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
+}
+
+void DailyForget() { Daily.kind = StatsNotDaily; }
+
+bool DailyPlaying() { return Daily.kind != StatsNotDaily; }
+
+bool DailyPractice() { return Daily.kind == StatsDailyPractice; }
+
+void FrontEndGameLeft(int how) {
+    const StatsEnd end = how == InGameLeftSaved       ? StatsEndSaved
+                         : how == InGameLeftAbandoned ? StatsEndAbandoned
+                                                      : StatsEndFinished;
+    const GameSession& g = Game;
+    const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day);
+    if (counted && Daily.kind != StatsNotDaily && end == StatsEndFinished) {
+        const int32_t score = g.score > 0 ? g.score : 0;
+        MakeShareLine(Daily.day, score, g.linesCleared, Daily.shareLine, sizeof Daily.shareLine);
+    }
+    // A restarted daily game is dealt afresh: it is no longer the day's.
+    if (how == InGameLeftAbandoned && !g.ended) DailyForget();
+}
+
+const char* DailyShareLine() { return Daily.shareLine; }
+
+void DailyShareLast() { Share(Daily.shareLine); }
+
+void DailyDrawNotice(int y) { DrawNotice(y); }
+
+void DailyScreensRegister() {
+    RegisterScreen(ScreenStatistics, {"Statistics", StatisticsEnter, StatisticsRun});
+    RegisterScreen(ScreenCalendar, {"Calendar", CalendarEnter, CalendarRun});
+}
