@@ -2,7 +2,7 @@
 # What the desktop game costs the machine, state by state, beside other programs.
 #
 #   bench/desktop_cost.sh [--runs N] [--seconds S] [--build DIR] [--states LIST]
-#                         [--config FILE] [--compare 'COMMAND ARGS'] ...
+#                         [--game-args 'ARGS'] [--config FILE] [--compare 'COMMAND ARGS'] ...
 #
 # Runs the built SDL program (DIR/zentile with DIR/data, default build/ of the
 # source tree) on a virtual X server with no window manager, at --scale 2 and
@@ -31,6 +31,8 @@
 # the title runs also give the pacing (median and 99th percentile of the
 # interval between frame starts), and the first frames the start-up time.
 #
+# --game-args gives the game more arguments (--nomusic: the cost of the music
+# is the difference of two tables).
 # --config FILE starts each run with FILE as the player's config.xml (say, a
 # player past the first games, with the music off); without it every run
 # starts as a new player.
@@ -50,6 +52,7 @@ seconds=10
 states="title pointer game paused unfocused drag full"
 others=()
 config=""
+game_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs="$2"; shift 2 ;;
@@ -58,7 +61,9 @@ while [ $# -gt 0 ]; do
         --states) states="$2"; shift 2 ;;
         --compare) others+=("$2"); shift 2 ;;
         --config) config="$2"; shift 2 ;;
-        -h|--help) sed -n '2,40p' "$0"; exit 0 ;;
+        # shellcheck disable=SC2206
+        --game-args) game_args+=($2); shift 2 ;;
+        -h|--help) sed -n '2,45p' "$0"; exit 0 ;;
         *) echo "desktop_cost: unknown argument $1 (try --help)" >&2; exit 2 ;;
     esac
 done
@@ -183,6 +188,7 @@ measure() {
     if [ $# -eq 0 ]; then
         local extra=()
         [ "$state" = full ] && extra=(--fullscreen)
+        extra+=("${game_args[@]}")
         SDL_AUDIODRIVER=dummy taskset -c "$game_core" "$program" --program-dir "$work/prog" --scale 2 "${extra[@]}" \
             --frame-log "$log" > "$work/out.txt" 2>&1 &
     else
@@ -293,7 +299,7 @@ table() {
 
 : > "$work/pacing.txt"
 : > "$work/first.txt"
-table "zentile --scale 2" "$states"
+table "zentile --scale 2${game_args[*]:+ ${game_args[*]}}" "$states"
 if [ -s "$work/pacing.txt" ]; then
     python3 - "$work/pacing.txt" << 'EOF'
 import sys

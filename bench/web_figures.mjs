@@ -5,7 +5,7 @@
 // a desktop and a phone size.
 //
 // usage: node bench/web_figures.mjs [SHOTS_DIR]   (after scripts/web)
-import { readdirSync, readFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, mkdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { serve, launch, site, waitRunning, waitDump, tap, hold, dump } from '../tests/web/support.mjs';
@@ -15,9 +15,12 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length 
 const mean = (v) => v.reduce((a, b) => a + b, 0) / Math.max(1, v.length);
 const percentile = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
 
-// 1. Download size.
+// 1. Download size: the files the service worker keeps (the whole site), and the worker.
+const worker = readFileSync(join(site, 'zentile-sw.js'), 'utf8');
+const listed = [...(/const Files = \[([^\]]*)\]/.exec(worker) || ['', ''])[1].matchAll(/'([^']+)'/g)]
+  .map((m) => m[1]).filter((f) => f !== './');
 let raw = 0, packed = 0;
-for (const name of readdirSync(site).sort()) {
+for (const name of [...listed, 'zentile-sw.js'].sort()) {
   const bytes = readFileSync(join(site, name));
   const gz = gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;

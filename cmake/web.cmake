@@ -52,6 +52,12 @@ foreach(f IN LISTS ZK_WEB_PAGE_FILES)
     add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${ZK_WEB_SITE}/${n} DEPENDS ${f})
     list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
 endforeach()
+# The music is not preloaded: the page fetches it beside itself once the title shows.
+foreach(n music-title.ogg music-calm.ogg music-lively.ogg music-scores.ogg)
+    add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n}
+        COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_DATA_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_DATA_DIR}/${n})
+    list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
+endforeach()
 # The game's painted icons (the desktop build's asset generator makes them beside data/).
 set(ZK_WEB_ICON_DIR "${ZK_WEB_DATA_DIR}/../icons" CACHE PATH "The asset generator's icons")
 foreach(n zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png)
@@ -64,7 +70,8 @@ add_custom_target(page ALL DEPENDS ${ZK_WEB_PAGE_OUT})
 # The offline copy: a service worker that lists every file of the site, with
 # a version made from their contents.
 set(ZK_WEB_CACHED index.html zentile-page.js manifest.webmanifest zentile.js zentile.wasm zentile.data
-    zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png)
+    zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png
+    music-title.ogg music-calm.ogg music-lively.ogg music-scores.ogg)
 set(ZK_WEB_WORKER ${CMAKE_SOURCE_DIR}/src/platform/web/worker/zentile-sw.js.in)
 string(REPLACE ";" "," ZK_WEB_CACHED_LIST "${ZK_WEB_CACHED}")
 add_custom_command(OUTPUT ${ZK_WEB_SITE}/zentile-sw.js

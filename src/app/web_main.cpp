@@ -7,14 +7,30 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/platform_services.h"
 #include "frontend/frontend.h"
 #include "platform/web/web_host.h"
 #include "scene/state_dump.h"
 #include "shell/app_shell.h"
 #include "shell/frame_pacer.h"
+#include "sound/music.h"
 #include "ui/screen_manager.h"
 
 namespace {
+
+// Whether the page's storage holds the last write of a player file: 0 kept, 1 on
+// its way, 2 refused (the page's zkKeptState). A page without it keeps nothing
+// beyond memory, and says so itself: kept.
+EM_JS(int, WebPageKeptState, (const char* path), {
+    return Module.zkKeptState ? Module.zkKeptState(UTF8ToString(path)) : 0;
+});
+
+// The desktop's services on the page's in-memory files, with the page's word on
+// what reached its storage.
+class PagePlatformServices final : public DesktopPlatformServices {
+public:
+    int KeptState(const char* fullPath) override { return WebPageKeptState(fullPath); }
+};
 
 WebHost* Page = nullptr;
 FramePacer pacer;
@@ -92,10 +108,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_dump_state() {
 
 int main(int argc, char** argv) {
     static WebHost host;
+    static PagePlatformServices services;
+    PlatformInstall(&services);
     Page = &host;
     HostSetCurrent(&host);
     host.SetPageHandlers(PageHidden, PageClosing);
     ShellSetArguments(argc, argv);
+    // The page fetches the music once the title shows; until then its files are missing.
+    MusicSetFilesLater(true);
     ShellSetConfigureStep(ConfigureApplication);
     ShellSetStartUpLoading(StartUpLoading);
     ShellSetFrameHandler(RunFrameOfScreens);

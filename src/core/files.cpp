@@ -610,3 +610,16 @@ FileResult PlayerFileErase(const char* name, const char* consequence) {
     if (!result.ok) FileReport(name, result.reason, consequence);
     return result;
 }
+
+FileKeep FileKeptState(const char* name) {
+    char path[FilePathCapacity];
+    if (!FileFullPath(name, FileReadUser, path)) return FileKeepFailed;
+    switch (Platform().KeptState(path)) {
+    case PlatformKept:
+        return FileKept;
+    case PlatformKeepPending:
+        return FileKeepPending;
+    default:
+        return FileKeepFailed;
+    }
+}

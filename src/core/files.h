@@ -237,3 +237,9 @@ bool FileHeldBack(const char* name, const char** why = nullptr);
 // writes, moves or removes it. reason says why ("it could not be read:
 // Permission denied") and is copied. False when the table of held files is full.
 bool FileHoldBack(const char* name, const char* reason);
+
+// Whether the last save of a player file has reached the place that keeps it
+// beyond this run (PlatformServices::KeptState): always on the desktop, after
+// a frame or two in a browser page, whose storage may also refuse it.
+enum FileKeep : uint8_t { FileKept, FileKeepPending, FileKeepFailed };
+FileKeep FileKeptState(const char* name);

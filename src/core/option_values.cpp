@@ -77,13 +77,13 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 0,
      .texts = {MsgValueMarksOff, MsgValueMarksOn},
      .places = {{OptionPageSecond, 2, MsgOptionBoxMarks}}},
-    // The music's own volume, in the steps of the Sound option's; quiet unless asked.
+    // The music's own volume, in the Sound option's steps and stepping upwards as Volume does; quiet unless asked.
     {.id = OptionMusic,
      .key = "MusicVolume",
      .values = {"Loud", "Normal", "Lower", "Quiet", "Off"},
      .initial = 3,
      .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
-     .places = {{OptionPageSecond, 4, MsgOptionMusic}}},
+     .places = {{OptionPageSecond, 4, MsgOptionMusic, VolumeUpwards}}},
 };
 
 namespace {

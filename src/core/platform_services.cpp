@@ -220,6 +220,8 @@ int PlatformServices::Remove(const char* fullPath) {
     return error;
 }
 
+int PlatformServices::KeptState(const char*) { return PlatformKept; }
+
 void PlatformServices::Rewind(FileHandle handle) {
     if (handle) std::fseek(AsFile(handle), 0, SEEK_SET);
 }

@@ -80,6 +80,12 @@ public:
     // Unlinks a file. 0 when it is gone or was never there (also in a folder
     // that cannot be written), else the errno.
     virtual int Remove(const char* fullPath);
+    // Whether the last replace of fullPath has reached the place that keeps the
+    // player's files beyond this run: PlatformKept, PlatformKeepPending (still
+    // on its way) or PlatformKeepFailed. On the desktop a replace that returned
+    // is on the disk: always kept. A browser page keeps its files in its own
+    // storage, written after the frame.
+    virtual int KeptState(const char* fullPath);
     virtual void Rewind(FileHandle handle);
     // The file's size in bytes, leaving the position where it was; 0 on error.
     virtual int32_t Size(FileHandle handle);
@@ -119,6 +125,9 @@ public:
     void Sleep(uint32_t ms) override;
     void SleepUntil(uint32_t tick) override;
 };
+
+// What KeptState says.
+enum : int { PlatformKept = 0, PlatformKeepPending = 1, PlatformKeepFailed = 2 };
 
 // errno of an Open refused because the path is not a regular file (a FIFO,
 // device or socket); no system errno has this value.

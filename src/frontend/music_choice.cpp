@@ -2,6 +2,7 @@
 #include "frontend/frontend.h"
 #include "rules/board.h"
 #include "scene/screen_ids.h"
+#include "scene/watch_screen.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "ui/screen_manager.h"
@@ -17,6 +18,7 @@ int PieceFor(int screen) {
     case ScreenPaused:
     case ScreenInGameMenu:
     case ScreenGameIntro:
+    case ScreenWatch:  // a replay plays in the game session, level and all
         // Relaxing stays calm whatever its level.
         return Game.relaxing || Game.level < LivelyFromLevel ? MusicCalm : MusicLively;
     case ScreenHiScores:
@@ -38,6 +40,7 @@ int MusicOptionVolume() {
 
 void MusicFollowScreens() {
     MusicSetVolume(MusicOptionVolume());
-    MusicSelect(PieceFor(Screens.currentScreen));
-    MusicSetPaused(Screens.currentScreen == ScreenPaused);
+    const int screen = Screens.currentScreen;
+    MusicSelect(PieceFor(screen));
+    MusicSetPaused(screen == ScreenPaused || (screen == ScreenWatch && WatchNow().paused));
 }

@@ -325,6 +325,8 @@ bool SaveGame() {
     return !useFiles || WriteSavedFile();
 }
 
+FileKeep SavedGameKept() { return FileKeptState(GameFileName(GameFileSavedGame)); }
+
 void EraseSavedGame() {
     DiscardSnapshot();
     if (!useFiles) return;

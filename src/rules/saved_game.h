@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/files.h"
+
 constexpr uint32_t SnapshotSize = 968;     // bytes of the image
 constexpr uint32_t SnapshotWritten = 431;  // bytes a snapshot writes; the rest are kept
 constexpr uint8_t SnapshotVersion = 7;
@@ -40,6 +42,10 @@ UndoRefusal UndoRefusalNow();
 // when the game has ended or the file cannot be written (the old file is then
 // kept and one line on standard error says why).
 bool SaveGame();
+// Whether the game SaveGame wrote has reached the place that keeps it beyond
+// this run (FileKeptState): at once on the desktop; in a browser page a frame
+// or two later, or never when its storage refuses the write.
+FileKeep SavedGameKept();
 // Empties the snapshot and removes the saved-game file.
 void EraseSavedGame();
 // Whether "Continue Last Game" can be offered: the file is sealed, holds a

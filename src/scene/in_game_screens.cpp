@@ -786,11 +786,39 @@ namespace {
 // Set when "Save" could not write the game: the menu's caption says so until
 // the menu is opened again.
 bool saveFailed = false;
+// Set while the game Save wrote is on its way to the place that keeps it (a
+// browser's storage): the menu waits for it, from saveStarted on, before it
+// ends the game as saved or says "Not Saved!".
+bool saveWaiting = false;
+uint32_t saveStarted = 0;
+// A store that has not answered after this long has not kept the game.
+constexpr uint32_t SaveKeepWaitMs = 5000;
+
+// Once the written game is kept: the game ends as saved. When its keeping
+// failed (or took too long) the game goes on and the caption says "Not Saved!".
+// False while it is still on its way.
+bool SettleSave() {
+    const FileKeep kept = SavedGameKept();
+    if (kept == FileKeepPending && NowMs() - saveStarted < SaveKeepWaitMs) return false;
+    saveWaiting = false;
+    if (kept == FileKept) {
+        PauseEnd();
+        ClearButtons();
+        GamePlayMove(GameMove{MoveSave, 1, 0});
+        Hints.showing = -1;
+    } else {
+        GamePlayMove(GameMove{MoveSave, 0, 0});
+        saveFailed = true;
+        SetButtonFlags(MenuSave, 1 | ButtonLabel);
+    }
+    return true;
+}
 }  // namespace
 
 bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
     saveFailed = false;
+    saveWaiting = false;
     GamePlayEffect(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
@@ -822,6 +850,12 @@ void InGameMenuRun() {
         ClearButton(MenuUndo);
         if (Buttons.selected == MenuUndo) Buttons.selected = MenuQuit;
     }
+    if (saveWaiting && !SettleSave()) {
+        // A frame or two: the menu takes no presses until the game is kept or not.
+        UpdateButtonsPressed();
+        return;
+    }
+    if (SceneCurrentScreen() != ScreenInGameMenu) return;
     switch (UpdateButtonsPressed()) {
     case MenuContinue:
         SwitchScreen(ScreenInGameMenu, 0, true);
@@ -845,10 +879,10 @@ void InGameMenuRun() {
             SetButtonFlags(MenuSave, ButtonPlain | ButtonLabel);
             break;
         }
-        PauseEnd();
-        ClearButtons();
-        GamePlayMove(GameMove{MoveSave, 1, 0});
-        Hints.showing = -1;
+        // Written: it ends as saved once it is kept (on the desktop at once).
+        saveWaiting = true;
+        saveStarted = NowMs();
+        SettleSave();
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);

@@ -143,7 +143,7 @@ bool StartUp() {
     Shell.screenHeight = static_cast<int16_t>(height);
     // The program folder is the executable's path up to its last separator.
     const char* path = host->ModulePath();
-    char directory[256] = "";
+    char directory[PlatformPathCapacity] = "";
     if (path && *path) {
         const size_t length = std::strlen(path);
         size_t cut = length;

@@ -3,7 +3,7 @@
 # lines of the audio log, one per 100 ms): the title's piece plays from the start,
 # a game plays its own piece, the effects of a placement stand well above the
 # music, no sample of the mix reaches full scale, and the pause holds the music
-# until the game goes on. "--nomusic" keeps the effects and drops the music; a
+# until the game goes on, as does a window that is away. "--nomusic" keeps the effects and drops the music; a
 # damaged or missing music file is said in one line and that piece stays silent.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
@@ -24,6 +24,10 @@ run_game "$work/game" "$work/game.txt" --audio-log "$work/audio.txt" 2> "$work/s
 [ ! -s "$work/stderr.txt" ] || fail "a clean run said: $(cat "$work/stderr.txt")"
 
 run_game "$work/game" "$work/game.txt" --audio-log "$work/nomusic.txt" --nomusic
+
+# The window away on the title: the music holds until it is back.
+printf '1000 focus out\n3000 focus in\n4500 close\n' > "$work/away.txt"
+run_game "$work/game" "$work/away.txt" --audio-log "$work/away.log"
 
 program_folder "$work/damaged"
 head -c 5000 "$work/damaged/data/music-title.ogg" > "$work/short.ogg"
@@ -64,6 +68,10 @@ check(held and all(r[1] == 0 for r in held), f"music during the pause: {[r for r
 check(json.load(open(f"{work}/paused.json"))["screenName"] == "Paused Mode", "the script did not reach the pause")
 after = window(rows, 10500, 11500)
 check(after and min(r[1] for r in after) > 200, "the music did not come back after the pause")
+
+away = mix("away.log")
+check(all(r[1] == 0 for r in window(away, 1200, 3000)), "music while the window was away")
+check(min(r[1] for r in window(away, 3400, 4400)) > 200, "the music did not come back with the window")
 
 quiet = mix("nomusic.txt")
 check(quiet and all(r[1] == 0 for r in quiet), "--nomusic still plays music")

@@ -363,6 +363,37 @@ TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
     EXPECT_NE(Buttons.button[2].flags & ButtonLabel, 0) << "and Save is dimmed";
 }
 
+// The place that keeps the player's files beyond the run (a browser's storage) answers after a
+// frame or two, or refuses: the Save waits for it before it ends the game.
+struct KeepingPlatform : SettableClockPlatform {
+    int kept = PlatformKeepPending;
+    int KeptState(const char*) override { return kept; }
+};
+
+TEST_F(InGameScreensTest, ASaveEndsTheGameOnlyOnceItsFileIsKept) {
+    KeepingPlatform keeping;
+    keeping.now = platform.now;
+    PlatformInstall(&keeping);
+    StartEasyGame();
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    ReleaseOnMenu(144);
+    Frames(2);
+    EXPECT_FALSE(Game.ended) << "written, not yet kept: the menu waits";
+    EXPECT_EQ(Screens.currentScreen, ScreenInGameMenu);
+    keeping.kept = PlatformKeepFailed;
+    Frames(1);
+    EXPECT_FALSE(Game.ended) << "refused: the game goes on, the caption says Not Saved!";
+    EXPECT_NE(Buttons.button[2].flags & ButtonLabel, 0) << "and Save is dimmed";
+    // Opened again, the menu saves once more; kept at once, the game ends as saved.
+    keeping.kept = PlatformKept;
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    Frames(1);
+    SwitchScreen(ScreenInGameMenu, 0, true);
+    ReleaseOnMenu(144);
+    EXPECT_TRUE(Game.endedBySave);
+    PlatformInstall(&platform);
+}
+
 TEST_F(InGameScreensTest, MenuQuitEndsWithoutSaving) {
     StartEasyGame();
     SwitchScreen(ScreenInGameMenu, 0, true);

@@ -194,6 +194,7 @@ TEST_F(MusicPlayer, FadesInChangesPieceThroughAFadeAndLoops) {
     EXPECT_LT(LevelAt(s, MusicFadeMs), 0.1 * full);
     EXPECT_NEAR(LevelAt(s, 1800), full, 0.05 * full);
     EXPECT_EQ(PitchAt(s, 1800), 1);
+    EXPECT_LT(MusicMemoryBytes(), 2u * 1024 * 1024) << "with the old piece not yet freed";
     MusicUpdate();  // frees the title's track, which the audio side is done with
     EXPECT_LT(MusicMemoryBytes(), 2u * 1024 * 1024 / 3);
 }

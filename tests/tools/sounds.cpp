@@ -212,6 +212,7 @@ TEST_F(ShippedSounds, EffectsShareOneLoudnessAndTheMusicSitsBelowThem) {
         sum += l;
     }
     const double effects = sum / static_cast<double>(GameSoundCount);
+    size_t bytes = 0;
     EXPECT_LE(loudest - quietest, 3.0) << "the effects spread over " << loudest - quietest << " dB";
     for (int piece = 0; piece < MusicPieceCount; ++piece) {
         SCOPED_TRACE(MusicFile(piece));
@@ -224,5 +225,7 @@ TEST_F(ShippedSounds, EffectsShareOneLoudnessAndTheMusicSitsBelowThem) {
         EXPECT_LE(samples.size() / double(rate), 180.0);
         EXPECT_LT(l, effects - 3.0) << "music not below the effects (" << effects << " LUFS)";
         EXPECT_GT(l, effects - 12.0) << "music lost under the effects (" << effects << " LUFS)";
+        bytes += ReadFile(DataPath(MusicFile(piece))).size();
     }
+    EXPECT_LE(bytes, 400u * 1000) << "the music's share of data/";
 }

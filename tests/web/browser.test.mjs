@@ -137,6 +137,9 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   assert.notEqual(placed.board[4][4], '0', 'the pivot box sits on the touched cell');
   // The first tap started Web Audio; the game's sounds were played through it.
   assert.ok(await page.evaluate(() => window.zentile.sounds) > 0, 'sounds were played');
+  // The music came after the title showed, and plays beneath them.
+  await page.waitForFunction(() => window.zentile.musicFiles === 4 && window.zentile.musicBlocks > 4, null,
+                             { timeout: 10000 });
 
   await page.keyboard.press('Escape');
   await onScreen(page, ScreenInGameMenu);
@@ -228,7 +231,9 @@ test('a reload keeps a changed option, a saved game and a new high score', async
     try { return JSON.stringify(Array.from(window.Module.FS.readFile('/data/scores.khs'))) !== s; } catch (e) { return false; }
   }, JSON.stringify(seeded), { timeout: 5000 });
   const scores = await fileBytes(page, 'scores.khs');
-  await tap(page, 170, 290);  // "End"
+  // The name entry leads to the high-score table; its "Menu" goes to the title.
+  await onScreen(page, 'Hi-Scores');
+  await tap(page, 40, 295);
   await onScreen(page, ScreenTitle);
 
   // A saved game: an Easy game, one placement, the in-game menu's "Save".
@@ -344,6 +349,109 @@ test('damaged stored files give the defaults and nothing else is lost', async (t
   await page.waitForTimeout(300);
   // The damaged settings gave the defaults: the first start's title again.
   await startAndPlace(page, Easy, { firstStart: true });
+  assert.deepEqual(errors, []);
+});
+
+// The bytes of a record in the page's IndexedDB store, or null.
+async function storedBytes(page, name) {
+  return page.evaluate((n) => new Promise((resolve) => {
+    const r = indexedDB.open('zentile', 1);
+    r.onsuccess = () => {
+      const get = r.result.transaction('files', 'readonly').objectStore('files').get(n);
+      get.onsuccess = () => { r.result.close(); resolve(get.result instanceof Uint8Array ? Array.from(get.result) : null); };
+      get.onerror = () => { r.result.close(); resolve(null); };
+    };
+    r.onerror = () => resolve(null);
+  }), name);
+}
+async function waitStored(page, name, test, what) {
+  for (let i = 0; i < 100; ++i) {
+    const bytes = await storedBytes(page, name);
+    if (test(bytes)) return bytes;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`the store never held ${what}`);
+}
+
+test('a damaged stored table is kept under its .damaged name in the store, across reloads', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const { page, errors } = await open(browser.context, server.url);
+  await waitRunning(page);
+  await waitStored(page, 'scores.khs', (b) => b !== null, 'the first table');
+  const damaged = [0x4B, 0x47, 0x4C, 0x53, 1, 2, 3];
+  for (const [round, kept] of [[1, 'scores.khs.damaged'], [2, 'scores.khs.damaged.2']]) {
+    const bytes = damaged.concat([round]);
+    await page.evaluate((b) => new Promise((resolve) => {
+      window.Module.zkFrameDone = () => {};  // the page must not write its table over the damage first
+      window.Module._zk_web_page_event = () => {};
+      const r = indexedDB.open('zentile', 1);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('files', 'readwrite');
+        tx.objectStore('files').put(new Uint8Array(b), 'scores.khs');
+        tx.oncomplete = () => { r.result.close(); resolve(); };
+      };
+    }), bytes);
+    await page.reload();
+    await waitRunning(page);
+    assert.deepEqual(await fileBytes(page, kept), bytes, `round ${round}: kept aside by the game`);
+    await waitStored(page, kept, (b) => b && b.length === bytes.length, `${kept} in round ${round}`);
+    assert.deepEqual(await storedBytes(page, kept), bytes);
+    assert.notDeepEqual(await storedBytes(page, 'scores.khs'), bytes, 'an invented table took its place');
+  }
+  // A reload brings both kept copies back from the store, each as it was.
+  await page.reload();
+  await waitRunning(page);
+  assert.deepEqual(await fileBytes(page, 'scores.khs.damaged'), damaged.concat([1]));
+  assert.deepEqual(await fileBytes(page, 'scores.khs.damaged.2'), damaged.concat([2]));
+  assert.equal(await fileBytes(page, 'scores.khs.damaged.3'), null, 'the table loaded: nothing more kept');
+  assert.deepEqual(errors, []);
+});
+
+test('a save the store refuses says "Not Saved!", and the next save reaches the store', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const { page, errors } = await open(browser.context, server.url);
+  await waitRunning(page);
+  await startAndPlace(page, Easy, { firstStart: true });
+  // Every write refused as a full quota refuses it: the transaction aborts after the put.
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.refuseWrites = true;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.refuseWrites) this.transaction.abort();
+      return request;
+    };
+  });
+  await page.keyboard.press('Escape');
+  await onScreen(page, ScreenInGameMenu);
+  await page.waitForTimeout(400);
+  await tap(page, ...MenuSave);
+  await page.waitForFunction(() => window.zentile.storeRefusals > 0, null, { timeout: 5000 });
+  await page.waitForTimeout(500);
+  const refused = await dump(page);
+  assert.equal(refused.screenName, ScreenInGameMenu, 'the game goes on');
+  assert.equal(refused.endedBySave, false);
+  assert.equal(await storedBytes(page, 'zentback.dat'), null, 'nothing reached the store');
+  // The caption says so: "Not Saved!" differs from "Game Menu" where the caption is drawn.
+  const captionPixels = () => page.evaluate(() =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(40, 80, 160, 20).data));
+  const caption = await captionPixels();
+  // Writes work again: the next save ends the game as saved, and the store holds its file.
+  await page.evaluate(() => { window.refuseWrites = false; });
+  await page.keyboard.press('Escape');
+  await onScreen(page, ScreenInGame);
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');
+  await onScreen(page, ScreenInGameMenu);
+  await page.waitForTimeout(300);
+  assert.notDeepEqual(await captionPixels(), caption, 'the reopened menu says "Game Menu" again');
+  await page.waitForTimeout(400);
+  await tap(page, ...MenuSave);
+  await waitDump(page, (d) => d.endedBySave === true, 'the game ended as saved');
+  const file = await fileBytes(page, 'zentback.dat');
+  assert.deepEqual(await waitStored(page, 'zentback.dat', (b) => b && b.length === file.length, 'the saved game'), file);
   assert.deepEqual(errors, []);
 });
 

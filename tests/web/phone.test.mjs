@@ -18,9 +18,23 @@ if (shots) mkdirSync(shots, { recursive: true });
 const Skip = [120, 185], Play = [120, 124], Easy = [120, 62], Dispenser = [120, 293], Cell = [120, 159];
 const ScreenInGame = 0, ScreenTitle = 4;
 
-// The middle of the first dispenser holding a shape other than `but`, in back-buffer pixels.
-const dispenserWithShape = (d, but = -1) => {
-  const k = d.dispensers.findIndex((shape, i) => shape.present === 1 && i !== but);
+// A shape's 16 cells (4 * x + y) turned a quarter and moved to the top left corner.
+function turnedCells(cells) {
+  const boxes = [];
+  for (let x = 0; x < 4; ++x) for (let y = 0; y < 4; ++y) if (cells[4 * x + y] !== '0') boxes.push([3 - y, x]);
+  const left = Math.min(...boxes.map((b) => b[0])), top = Math.min(...boxes.map((b) => b[1]));
+  const out = Array(16).fill('0');
+  for (const [x, y] of boxes) out[4 * (x - left) + (y - top)] = '1';
+  return out.join('');
+}
+const normal = (cells) => turnedCells(turnedCells(turnedCells(turnedCells(cells))));
+const turnable = (shape) => shape.present === 1 && turnedCells(shape.cells) !== normal(shape.cells);
+
+// The middle of the first dispenser holding a shape, in back-buffer pixels;
+// with `wantTurnable`, one that a turn visibly changes, if there is one.
+const dispenserWithShape = (d, wantTurnable = false) => {
+  let k = wantTurnable ? d.dispensers.findIndex(turnable) : -1;
+  if (k < 0) k = d.dispensers.findIndex((shape) => shape.present === 1);
   return [24 + 48 * k, 293];
 };
 
@@ -70,15 +84,10 @@ for (const size of sizes) {
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    // The screen's safe areas, as a phone with a notch reports them.
+    // The screen's safe areas, as a phone with a notch reports them (env(safe-area-inset-*)).
     const s = size.safe;
-    await page.addInitScript((inset) => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const style = document.createElement('style');
-        style.textContent = `#safe { padding: ${inset.top}px ${inset.right}px ${inset.bottom}px ${inset.left}px !important; }`;
-        document.head.append(style);
-      });
-    }, s);
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: s });
     await page.goto(server.url);
     await waitRunning(page);
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
@@ -129,6 +138,13 @@ async function touchScreen(browser, page) {
     tapFor: async (x, y, ms) => { await send('touchStart', [await point(x, y)]); await page.waitForTimeout(ms); await send('touchEnd', []); },
     // A page point (CSS pixels), for the page's own buttons.
     tapPage: async (x, y) => { await send('touchStart', [{ x, y, id: 0 }]); await page.waitForTimeout(40); await send('touchEnd', []); },
+    // The first finger stays at (x, y) in back-buffer pixels; a second taps the page point (px, py).
+    withButton: async (x, y, px, py) => {
+      const a = await point(x, y), b = { x: px, y: py, id: 1 };
+      await send('touchStart', [a, b]);
+      await page.waitForTimeout(40);
+      await send('touchEnd', [a]);
+    },
     twoFingers: async (x, y) => {
       const a = await point(x, y), b = await point(x + 40, y, 1);
       await send('touchStart', [a]);
@@ -186,28 +202,30 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
       }
     }
   assert.ok(changed > 200, `the carried shape is drawn over the board (${changed} pixels)`);
-  assert.ok(top < 200, `the shape reaches above the finger: rows ${top}..${bottom}`);
-  t.diagnostic(`carried shape drawn on rows ${top}..${bottom}, finger at row 200`);
+  assert.ok((top + bottom) / 2 < 200 - 18, `the shape is drawn lifted above the finger (row 200): rows ${top}..${bottom}`);
 
-  // Turn with the turn button while the finger still holds the shape.
+  // Turn with the turn button, a second finger on it while the first still carries the shape.
   const before = await dump(page);
+  assert.equal(before.turnedOnce, false, 'a shape taken by a held touch is not turned');
   const turn = (await measure(page)).turn;
+  await touch.withButton(120, 200, turn.left + turn.width / 2, turn.top + turn.height / 2);
+  const turned = await waitDump(page, (d) => d.turnedOnce, 'the turn button turned the shape');
+  assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
+  await page.waitForTimeout(200);
   await touch.up();  // the release at y 200 places the shape (held long enough)
   const placed = await waitDump(page, (d) => d.shapesPlaced === 1 && d.pendingPoints === 0, 'the shape placed on release');
   await page.waitForTimeout(300);
   assert.equal(placed.held.present, 0);
   assert.notDeepEqual(placed.board, before.board);
-  // A second shape, turned by the button before it is placed.
-  await touch.tapFor(...dispenserWithShape(placed), 40);
+  // Two fingers on the screen turn a carried shape too.
+  await touch.tapFor(...dispenserWithShape(placed, true), 40);
   const second = await waitDump(page, (d) => d.held.present === 1, 'a second shape taken');
   await page.waitForTimeout(300);
-  await touch.tapPage(turn.left + turn.width / 2, turn.top + turn.height / 2);
-  const turned = await waitDump(page, (d) => d.held.turnSteps !== second.held.turnSteps || d.held.cells !== second.held.cells,
-    'the turn button turned the shape');
-  assert.equal(turned.held.present, 1, 'the button turns, it does not drop');
-  // And two fingers on the screen turn it too.
-  await touch.twoFingers(120, 100);
-  await waitDump(page, (d) => d.held.cells !== turned.held.cells, 'two fingers turned the shape');
+  if (!turnable(second.held)) t.diagnostic('no shape dealt that a turn changes: the two-finger turn not seen');
+  else {
+    await touch.twoFingers(120, 100);
+    await waitDump(page, (d) => normal(d.held.cells) === turnedCells(second.held.cells), 'two fingers turned the shape');
+  }
 
   // A long press on the picture: no menu, no selection.
   await touch.down(200, 30);

@@ -398,7 +398,8 @@ Piece CalmPiece() {
         "-:2 C5:1 A4:1  G4:4  -:2 E5:1 C5:1  D5:4 "
         "-:2 C5:1 A4:1  F5:3 E5:1  D5:2 C5:2  C5:4";
     AddLine(p, Bell, 8 * 4, motifs, 0.75);
-    AddLine(p, Bell, 16 * 4, "-:4 -:2 A5:1 G5:1  F5:4  -:4  -:2 D5:1 E5:1  C5:4  -:4 -:4", 0.6);
+    // The last four bars, ending on the loop's last beat.
+    AddLine(p, Bell, 16 * 4, "-:2 A5:1 G5:1  F5:4  -:2 D5:1 E5:1  C5:4", 0.6);
     return p;
 }
 

@@ -32,6 +32,12 @@ EM_JS(void, WebPageAudioWrite, (const float* samples, int frames, int channels),
 EM_JS(void, WebPageAudioReset, (), {
     if (Module.zkAudioReset) Module.zkAudioReset();
 });
+// Seconds of music queued beyond what plays now; -1 while the page's audio
+// has not started (no tap yet) and music pulled now would go unheard.
+EM_JS(double, WebPageMusicAhead, (), { return Module.zkMusicAhead ? Module.zkMusicAhead() : -1; });
+EM_JS(void, WebPageMusicWrite, (const float* samples, int frames), {
+    if (Module.zkMusicWrite) Module.zkMusicWrite(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), frames);
+});
 EM_JS(void, WebPageFrameDone, (double number), {
     if (Module.zkFrameDone) Module.zkFrameDone(number);
 });
@@ -64,6 +70,28 @@ struct WebHostState {
     HostAudioFormat audioFormat{};
     uint32_t volume = 0xFFFFFFFF;
     std::vector<float> samples;
+    HostMusicSource* music = nullptr;
+    std::vector<int16_t> musicBlock;
+    std::vector<float> musicSamples;
+
+    // Keeps a little music queued in the page, a block at a time, on every
+    // look for messages. The page queues the blocks back to back; a page the
+    // browser stops calling (a hidden tab) lets its queue run out, and the
+    // music stops with it.
+    void TopUpMusic() {
+        if (!audioOpen || music == nullptr) return;
+        constexpr double Ahead = 0.3;                          // seconds kept queued
+        const uint32_t block = audioFormat.samplesPerSec / 8;  // 125 ms
+        for (int i = 0; i < 4; ++i) {
+            const double ahead = WebPageMusicAhead();
+            if (ahead < 0 || ahead >= Ahead || block == 0) return;
+            musicBlock.resize(block);
+            if (!music->MusicFill(musicBlock.data(), block)) return;
+            musicSamples.resize(block);
+            for (uint32_t f = 0; f < block; ++f) musicSamples[f] = float(musicBlock[f]) / 32768.0f;
+            WebPageMusicWrite(musicSamples.data(), static_cast<int>(block));
+        }
+    }
 
     // Game pads of the Gamepad API, by the page's slot (the pad's index).
     static constexpr int PadSlots = 4;
@@ -205,7 +233,10 @@ bool WebHost::MessagePeek(HostMessage* out) {
     // A held direction of a pad repeats as a held key does.
     for (int slot = 0; slot < WebHostState::PadSlots; ++slot)
         if (Current->padPlugged[slot]) GamepadKeysTick(&Current->pads[slot], Current->Now(), PostPadMessage, Current);
-    if (Current->pending.empty()) return false;
+    if (Current->pending.empty()) {
+        Current->TopUpMusic();
+        return false;
+    }
     *out = Current->pending.front();
     Current->pending.pop_front();
     return true;
@@ -305,6 +336,8 @@ bool WebHost::AudioWrite(const void* data, uint32_t length) {
 void WebHost::AudioReset() {
     if (Current->audioOpen) WebPageAudioReset();
 }
+
+void WebHost::AudioSetMusic(HostMusicSource* source) { Current->music = source; }
 
 void WebHost::Feedback(int kind) { WebPageFeedback(kind); }
 

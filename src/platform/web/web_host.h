@@ -55,6 +55,7 @@ public:
     bool AudioSetVolume(uint32_t volume) override;
     bool AudioWrite(const void* data, uint32_t length) override;
     void AudioReset() override;
+    void AudioSetMusic(HostMusicSource* source) override;
     // Vibrates the phone, through the page (which knows whether the player wants it).
     void Feedback(int kind) override;
 

@@ -9,8 +9,14 @@
 (function () {
   const Width = 240, Height = 320;
   const DataFolder = '/data/';
-  // The player's files: written by the game, kept by the browser.
+  // The player's files: written by the game, kept by the browser. A new player
+  // file of the game's is named here; the copies the game keeps aside of a
+  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it.
   const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat'];
+  const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
+  function isPlayerFile(name) {
+    return PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
+  }
   const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
   const Msg = {
     SetFocus: 0x0007, KillFocus: 0x0008, KeyDown: 0x0100, KeyUp: 0x0101, Char: 0x0102,
@@ -66,6 +72,7 @@
   // costs, the layout chosen, vibrations asked for, what the page said.
   const probe = window.zentile = {
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
+    storeRefusals: 0, musicFiles: 0, musicBlocks: 0,
     layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
@@ -201,14 +208,24 @@
     return pointerAt;
   }
   const buttonOf = { 0: 0, 1: 2, 2: 1 };  // DOM button to the game's pointer button
+  const QuickTapMs = 150;  // a touch shorter than this is a tap to the game
+  let primaryDownAt = 0, turnOwed = false;
   const downButtons = new Set();
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     startAudio();
     canvas.focus({ preventScroll: true });
-    // A second finger on the screen turns the carried shape, as the turn button does.
-    if (!e.isPrimary && e.pointerType === 'touch') { turnShape(); return; }
+    // A second finger on the screen turns the carried shape, as the turn button
+    // does. A first finger that only just came down is itself a quick tap,
+    // which turns by the game's own rule when it lifts: the turn is owed to
+    // it, and given only if it stays down longer (and so would place).
+    if (!e.isPrimary && e.pointerType === 'touch') {
+      if (performance.now() - primaryDownAt >= QuickTapMs) turnShape(); else turnOwed = true;
+      return;
+    }
     if (!e.isPrimary || !(e.button in buttonOf)) return;
+    primaryDownAt = performance.now();
+    turnOwed = false;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable: fine */ }
     const at = toBack(e), button = buttonOf[e.button], kind = e.pointerType === 'mouse' ? FromMouse : 0;
     downButtons.add(button);
@@ -225,6 +242,8 @@
     if (!downButtons.has(button)) return;
     downButtons.delete(button);
     const at = toBack(e), kind = e.pointerType === 'mouse' ? FromMouse : 0;
+    if (turnOwed && performance.now() - primaryDownAt >= QuickTapMs) turnShape();
+    turnOwed = false;
     if (button === 0) post(Msg.LButtonUp, kind, at); else post(Msg.PointerUp, button | kind, at);
   }
   canvas.addEventListener('pointerup', release);
@@ -421,20 +440,53 @@
   }
 
   // --- Sound: Web Audio, started by the first tap or key ------------------------
+  // The effects and the music meet in a limiter before the speakers, so an
+  // effect over the music is turned down for a moment, never clipped.
   let audio = null, audioRate = 22050, audioQueueEnd = 0, audioSources = [];
+  let audioOut = null, musicQueueEnd = 0;
   function startAudio() {
     if (audio === false) return;
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) { audio = false; return; }
       try { audio = new Context(); } catch (err) { audio = false; return; }
+      audioOut = audio.createDynamicsCompressor();
+      audioOut.threshold.value = -2;
+      audioOut.knee.value = 0;
+      audioOut.ratio.value = 20;
+      audioOut.attack.value = 0.002;
+      audioOut.release.value = 0.06;
+      audioOut.connect(audio.destination);
     }
     if (audio.state === 'suspended') audio.resume().catch(() => {});
   }
 
+  // The music is not part of the start: once the title shows, its files are
+  // fetched one after another and put into the game's data folder, where the
+  // game looks for a piece when it wants it. A piece that cannot be fetched
+  // stays silent.
+  const musicFiles = ['music-title.ogg', 'music-calm.ogg', 'music-lively.ogg', 'music-scores.ogg'];
+  async function fetchMusic() {
+    for (const name of musicFiles) {
+      try {
+        const response = await fetch(name);
+        if (!response.ok) continue;
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        Module.FS.writeFile('/data/' + name, bytes);
+        ++probe.musicFiles;
+      } catch (err) { /* offline or refused: that piece stays silent */ }
+    }
+  }
+
   // --- The player's files in IndexedDB ----------------------------------------
   let db = null;
-  const storedStamp = {};  // file name -> 'mtime:size' as last written to the store, or null
+  // For each player file, by name, the 'mtime:size' stamp (null: no file) that
+  // the store holds, that a write on its way will give it, and that the store
+  // last refused. A refused write is tried again when the file changes, or
+  // after RetryMs, so the files reach the store once it takes writes again.
+  const storedStamp = {}, sentStamp = {}, refusedStamp = {};
+  const RetryMs = 2000;
+  let retryAt = 0, refusalSaid = false;
   let storageRefusedSaid = false;
   function storageRefused() {
     db = null;
@@ -456,15 +508,18 @@
     });
   }
 
+  // Every stored record whose name is a player file's (kept-aside copies too).
   function readStore(database) {
     return new Promise((resolve, reject) => {
       const found = {};
       const tx = database.transaction('files', 'readonly');
-      const files = tx.objectStore('files');
-      for (const name of PlayerFiles) {
-        const get = files.get(name);
-        get.onsuccess = () => { found[name] = get.result; };
-      }
+      const cursor = tx.objectStore('files').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) return;
+        if (typeof at.key === 'string' && isPlayerFile(at.key)) found[at.key] = at.value;
+        at.continue();
+      };
       tx.oncomplete = () => resolve(found);
       tx.onerror = () => reject(tx.error);
       tx.onabort = () => reject(tx.error);
@@ -478,6 +533,16 @@
     } catch (err) {
       return null;
     }
+  }
+
+  // The player files there are now, and those the store has held: a file the
+  // game removed is removed from the store too.
+  function playerFileNames() {
+    const names = new Set(Object.keys(storedStamp));
+    try {
+      for (const name of Module.FS.readdir(DataFolder)) if (isPlayerFile(name)) names.add(name);
+    } catch (err) { /* no folder yet */ }
+    return names;
   }
 
   // A stored record is outside data, like a file on disk: only bytes of a
@@ -496,7 +561,7 @@
   function journalWrite() {
     try {
       const files = {};
-      for (const name of PlayerFiles) {
+      for (const name of playerFileNames()) {
         if (stampOf(name) === null) { files[name] = null; continue; }
         let text = '';
         for (const byte of Module.FS.readFile(DataFolder + name)) text += String.fromCharCode(byte);
@@ -511,8 +576,8 @@
       if (!text || text.length > 4 * StoredFileLimit) return null;
       const files = JSON.parse(text), found = {};
       if (!files || typeof files !== 'object') return null;
-      for (const name of PlayerFiles) {
-        if (!(name in files)) continue;
+      for (const name of Object.keys(files)) {
+        if (!isPlayerFile(name)) continue;
         if (files[name] === null) { found[name] = null; continue; }
         if (typeof files[name] !== 'string') continue;
         const raw = atob(files[name]);
@@ -542,7 +607,7 @@
       db = await openStore();
       const found = await readStore(db);
       const fromJournal = journalApply(found);
-      for (const name of PlayerFiles) {
+      for (const name of Object.keys(found)) {
         const bytes = asBytes(found[name]);
         if (bytes && bytes.length > 0 && bytes.length <= StoredFileLimit) Module.FS.writeFile(DataFolder + name, bytes);
         else if (found[name] !== undefined && found[name] !== null)
@@ -556,28 +621,68 @@
     }
   }
 
+  // A write the store refused (a full quota, a failing disk): its files stay
+  // to be written, and the game's Save hears that its file was not kept.
+  function writeRefused(batch, err) {
+    for (const [name, stamp] of batch) {
+      if (sentStamp[name] === stamp) delete sentStamp[name];
+      refusedStamp[name] = stamp;
+    }
+    retryAt = performance.now() + RetryMs;
+    ++probe.storeRefusals;
+    if (!refusalSaid) {
+      refusalSaid = true;
+      console.info('zentile: the browser\'s storage refused a write (' + (err && err.name || 'unknown') +
+                   '); it is tried again');
+    }
+  }
+
   // After every frame: the player's files that changed since they were last
   // stored are written through, so closing the tab loses nothing.
   function writeThrough() {
     if (!db) return;
-    let tx = null;
-    for (const name of PlayerFiles) {
+    const now = performance.now(), batch = [];
+    for (const name of playerFileNames()) {
       const stamp = stampOf(name);
-      if (stamp === storedStamp[name]) continue;
-      storedStamp[name] = stamp;
-      try {
-        if (!tx) {
-          tx = db.transaction('files', 'readwrite');
-          tx.onerror = tx.onabort = () => storageRefused();
-        }
-        const files = tx.objectStore('files');
+      if (stamp === storedStamp[name] || (name in sentStamp && stamp === sentStamp[name])) continue;
+      if (name in refusedStamp && stamp === refusedStamp[name] && now < retryAt) continue;
+      batch.push([name, stamp]);
+    }
+    if (batch.length === 0) return;
+    let tx = null;
+    try {
+      tx = db.transaction('files', 'readwrite');
+      const files = tx.objectStore('files');
+      for (const [name, stamp] of batch) {
+        sentStamp[name] = stamp;
         if (stamp === null) files.delete(name);
         else files.put(Module.FS.readFile(DataFolder + name), name);
-      } catch (err) {
-        storageRefused();
-        return;
       }
+    } catch (err) {
+      try { if (tx) tx.abort(); } catch (e) { /* already over */ }
+      writeRefused(batch, err);
+      return;
     }
+    tx.oncomplete = () => {
+      for (const [name, stamp] of batch) {
+        storedStamp[name] = stamp;
+        if (sentStamp[name] === stamp) delete sentStamp[name];
+        delete refusedStamp[name];
+      }
+    };
+    tx.onabort = () => writeRefused(batch, tx.error);
+  }
+
+  // What the game asks after a save: 0 the store holds the file as it is now,
+  // 1 it is on its way, 2 the store refused it. Without a store (refused at the
+  // start, and said so) the page keeps what it can: 0.
+  function keptState(path) {
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    if (!db || !isPlayerFile(name)) return 0;
+    const stamp = stampOf(name);
+    if (stamp === storedStamp[name]) return 0;
+    if (name in refusedStamp && stamp === refusedStamp[name]) return 2;
+    return 1;
   }
 
   // --- The one-tab lock -----------------------------------------------------
@@ -760,11 +865,13 @@
         probe.firstFrameAt = performance.now();
         probe.state = 'running';
         loading.hidden = true;
+        fetchMusic();
         setTimeout(() => { keepOffline(); checkInstallable(); }, 0);
       }
     },
 
     zkSetTitle: () => {},  // the page's title is the game's name already
+    zkKeptState: keptState,
     zkFeedback: (kind) => vibrate(kind),
     zkAudioOpen: (rate) => {
       audioRate = rate;
@@ -776,13 +883,31 @@
       for (let c = 0; c < channels; ++c) buffer.copyToChannel(samples.subarray(c * frames, (c + 1) * frames), c);
       const source = audio.createBufferSource();
       source.buffer = buffer;
-      source.connect(audio.destination);
+      source.connect(audioOut);
       const at = Math.max(audio.currentTime, audioQueueEnd);
       source.start(at);
       audioQueueEnd = at + buffer.duration;
       audioSources.push(source);
       ++probe.sounds;
       source.onended = () => { audioSources = audioSources.filter((s) => s !== source); };
+    },
+    // The music's own queue: blocks played back to back beneath the effects.
+    zkMusicAhead: () => {
+      if (!audio || audio.state !== 'running') return -1;
+      return Math.max(0, musicQueueEnd - audio.currentTime);
+    },
+    zkMusicWrite: (samples, frames) => {
+      if (!audio || audio.state !== 'running') return;
+      const buffer = audio.createBuffer(1, frames, audioRate);
+      buffer.copyToChannel(samples, 0);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audioOut);
+      // After a gap (a hidden tab, the first block) start a moment ahead, so the block is whole.
+      const at = Math.max(audio.currentTime + 0.03, musicQueueEnd);
+      source.start(at);
+      musicQueueEnd = at + buffer.duration;
+      ++probe.musicBlocks;
     },
     zkAudioReset: () => {
       for (const source of audioSources) { try { source.stop(); } catch (err) { /* already ended */ } }
