@@ -241,6 +241,13 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgDayResult, nullptr, "%s: %s points, %d lines", nullptr, "Calendar: a played day; the date, the score with thousands separated, the lines. 220 px."},
     {MsgDayNotPlayed, nullptr, "%s: not played", nullptr, "Calendar: a day without a counted game; the date. 220 px."},
     {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d lines (%s)", nullptr, "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
+    {MsgGameCode, nullptr, "Code: %s", nullptr, "The game's code (the same deals to play again), 170 px with the code."},
+    {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
+    {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},
+    {MsgCodeNotACode, nullptr, "That is not a game code", nullptr, "On the level choice after a bad code, 220 px."},
+    {MsgCodeOtherVersion, nullptr, "A code of another version of the game", nullptr,
+     "On the level choice: the code needs other rules, 220 px."},
+    {MsgCodeCopied, nullptr, "Code copied", nullptr, "After Ctrl+C copied the code, 170 px."},
 };
 
 constexpr bool InIdOrder() {

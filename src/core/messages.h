@@ -215,6 +215,13 @@ enum MsgId : uint16_t {
     MsgDayResult,
     MsgDayNotPlayed,
     MsgShareLine,
+    // Game codes
+    MsgGameCode,
+    MsgPlayACode,
+    MsgTypeACode,
+    MsgCodeNotACode,
+    MsgCodeOtherVersion,
+    MsgCodeCopied,
     MsgCount,
 };
 

@@ -141,7 +141,7 @@ static void HiScoresRun() {
     const Colour panel = ColourFromRGB(20, 20, 100);
     DrawMessagePanel(14, 12, panel, 7);
 
-    char text[32];
+    char text[64];
     char name[HighScoreTextLength];
     const Colour highlight = ColourFromRGB(255, 230, 90);
     // The row Watch plays, marked; a tap on a row or the arrows beside Watch choose it.
@@ -172,8 +172,19 @@ static void HiScoresRun() {
         TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
+    // Under the table: the chosen entry's code (Ctrl+C copies it), or why Watch did nothing.
+    const int chosenEntry = HiScoresShownEntry(chosen);
+    const char* code = chosenEntry >= 0 ? HighScoreText(chosenEntry, 2) : "";
+    if (!confirming && code && code[0]) {
+        ShowCode(code);
+        snprintf(text, sizeof text, MsgText(MsgGameCode), code);
+    } else {
+        text[0] = 0;
+    }
     if (static_cast<int32_t>(noReplayUntil - NowMs()) > 0)
         TextDraw(120, 244, MsgText(MsgWatchNoReplay), centred, ColourWhite, -1);
+    else if (text[0])
+        TextDraw(120, 244, CodeCopiedNow() ? MsgText(MsgCodeCopied) : text, centred, ColourWhite, -1);
 
     // A stylus lifted over a row chooses that row.
     const bool down = Input.buttonDown[0];

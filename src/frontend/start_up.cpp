@@ -113,6 +113,7 @@ void RegisterGameScreens() {
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
+    PlayCodeScreenRegister();
     DailyScreensRegister();
 }
 
