@@ -12,10 +12,11 @@
 
 // The game state of GameStateFormat and, after it, what the front end's screens hold: the name
 // in the name field ("playerName") and whether the on-screen keyboard's shift is on
-// ("keyboardShift"), so that a script can tell what its typing did.
+// ("keyboardShift"), the code typed on Play a Code ("typedCode") and the game code on show
+// ("codeOnShow"), so that a script can tell what its typing did.
 bool AppStateDump(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    static char text[8192 + 4 * PlayerNameMax + 64 + 15 * 40];
+    static char text[8192 + 4 * PlayerNameMax + 160 + 15 * 40 + 400];
     size_t length = GameStateFormat(text, 8192);
     if (length == 0 || text[length - 1] != '}') return false;
     --length;  // reopen the object
@@ -29,8 +30,10 @@ bool AppStateDump(const char* path) {
         else
             text[length++] = static_cast<char>(c);
     }
-    length += std::snprintf(text + length, sizeof text - length, "\", \"keyboardShift\": %s",
-                            Screens.keyboardState[0] ? "true" : "false");
+    // The code typed on Play a Code (only code characters) and the code on show (Ctrl+C's).
+    length += std::snprintf(text + length, sizeof text - length,
+                            "\", \"keyboardShift\": %s, \"typedCode\": \"%s\", \"codeOnShow\": \"%s\"",
+                            Screens.keyboardState[0] ? "true" : "false", PlayCodeTyped(), CodeOnShow());
     // The high-score rows the Hi-Scores screen shows under its filter: score, id and
     // whether it is the highlighted new entry.
     length += std::snprintf(text + length, sizeof text - length, ", \"scoresFilter\": %d, \"scoresShown\": [",

@@ -10,6 +10,7 @@
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
 #include "platform/web/web_host.h"
+#include "rules/replay.h"
 #include "scene/state_dump.h"
 #include "shell/app_shell.h"
 #include "shell/frame_pacer.h"
@@ -105,6 +106,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_dump_state() {
     static const char path[] = "/tmp/zentile-state.json";
     return GameStateDump(path) ? path : "";
 }
+
+// A replay checked as --verify-replay does, for the browser tests: the page
+// writes the file into its memory at /tmp/zentile-check.rpl. Returns the final
+// score (0 or more), minus the first move out of step, or -2147483647 when
+// the file is refused.
+extern "C" EMSCRIPTEN_KEEPALIVE int zk_web_verify_replay() {
+    constexpr int Refused = -2147483647;
+    std::FILE* f = std::fopen("/tmp/zentile-check.rpl", "rb");
+    if (!f) return Refused;
+    static uint8_t bytes[ReplayFileLimit + 1];
+    const size_t length = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    const char* reason = nullptr;
+    GameRecording& replay = ReplayScratch();
+    if (length > ReplayFileLimit || !ReplayDecode(bytes, static_cast<uint32_t>(length), &replay, &reason)) return Refused;
+    const ReplayCheck check = ReplayVerify(replay);
+    return check.ok ? check.finalScore : -static_cast<int>(check.badMove);
+}
+
+// The game code on show, for the page's copy (Ctrl+C in the browser): "" when none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_code_on_show() { return CodeOnShow(); }
 
 int main(int argc, char** argv) {
     static WebHost host;

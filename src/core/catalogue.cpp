@@ -367,6 +367,8 @@ int CatalogueTranslatedCount() {
 
 const char* CatalogueUse(const uint8_t* bytes, size_t length) {
     CatalogueClear();
+    // The texts ask the catalogue from now on; while none is loaded it has no translations.
+    MsgTranslationSet({CatalogueText, CataloguePluralIndex});
     if (!bytes || length < 28) return "too short for a catalogue";
     if (length > (64u << 20)) return "too large for a catalogue";
     MoFile mo{bytes, length, false};

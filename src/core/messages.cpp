@@ -1,8 +1,6 @@
 // Messages: the table of the game's texts and their lookup in the current language.
 #include "core/messages.h"
 
-#include "core/catalogue.h"
-
 namespace {
 
 // The notes give translators the room a text has, in pixels of the game's font,
@@ -21,7 +19,8 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgNewEasyGame, nullptr, "New Easy Game", nullptr, "Button, 148 px."},
     {MsgNewMediumGame, nullptr, "New Medium Game", nullptr, "Button, 148 px."},
     {MsgNewHardGame, nullptr, "New Hard Game", nullptr, "Button, 148 px."},
-    {MsgNewRelaxingGame, nullptr, "New Relaxing Game", nullptr, "Button: a game without blockers, bombs or time limits, 148 px."},
+    {MsgNewRelaxingGame, nullptr, "New Relaxing Game", nullptr,
+     "Button: a game without blockers, bombs or time limits, 148 px."},
     {MsgWatchExampleGame, nullptr, "Watch Example Game", nullptr, "Button, 164 px."},
     {MsgBack, nullptr, "Back", nullptr, "Button, 52 px."},
     {MsgModeEasy, nullptr, "Easy: slowest, 1 point a box", nullptr, "Level choice: one line on the mode, 224 px."},
@@ -164,8 +163,8 @@ constexpr MsgEntry Table[MsgCount] = {
      "In a panel over the board, wrapped, 190 px."},
     {MsgUndoNoPlacement, nullptr, "Undo only right after a placement.", nullptr,
      "In a panel over the board, wrapped, 190 px."},
-    {MsgUndoTooLate, nullptr, "Undo only within %d second of a placement.", "Undo only within %d seconds of a placement.",
-     "In a panel over the board, wrapped, 190 px."},
+    {MsgUndoTooLate, nullptr, "Undo only within %d second of a placement.",
+     "Undo only within %d seconds of a placement.", "In a panel over the board, wrapped, 190 px."},
     {MsgUndoNoneLeft, nullptr, "No Undo left in this game.", nullptr, "In a panel over the board, wrapped, 190 px."},
     {MsgDealWarning, nullptr, "No free dispenser: a Blocker and -30 points are coming!", nullptr,
      "In a panel over the board, wrapped, 190 px."},
@@ -241,6 +240,13 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgDayResult, nullptr, "%s: %s points, %d lines", nullptr, "Calendar: a played day; the date, the score with thousands separated, the lines. 220 px."},
     {MsgDayNotPlayed, nullptr, "%s: not played", nullptr, "Calendar: a day without a counted game; the date. 220 px."},
     {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d lines (%s)", nullptr, "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
+    {MsgGameCode, nullptr, "Code: %s", nullptr, "The game's code (the same deals to play again), 170 px with the code."},
+    {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
+    {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},
+    {MsgCodeNotACode, nullptr, "That is not a game code", nullptr, "On the level choice after a bad code, 220 px."},
+    {MsgCodeOtherVersion, nullptr, "A code of another version of the game", nullptr,
+     "On the level choice: the code needs other rules, 220 px."},
+    {MsgCodeCopied, nullptr, "Code copied", nullptr, "After Ctrl+C copied the code, 170 px."},
 };
 
 constexpr bool InIdOrder() {
@@ -252,13 +258,21 @@ static_assert(InIdOrder(), "the message table must list every id once, in id ord
 
 }  // namespace
 
+namespace {
+
+MsgTranslation translation;
+
+}  // namespace
+
+void MsgTranslationSet(const MsgTranslation& t) { translation = t; }
+
 const MsgEntry* MsgTable() { return Table; }
 
 const char* MsgEnglish(MsgId id) { return id < MsgCount ? Table[id].english : ""; }
 
 const char* MsgText(MsgId id) {
     if (id >= MsgCount) return "";
-    const char* translated = CatalogueText(id, 0);
+    const char* translated = translation.text ? translation.text(id, 0) : nullptr;
     return translated ? translated : Table[id].english;
 }
 
@@ -266,6 +280,7 @@ const char* MsgPlural(MsgId id, int32_t n) {
     if (id >= MsgCount) return "";
     const MsgEntry& e = Table[id];
     if (!e.plural) return MsgText(id);
-    if (const char* translated = CatalogueText(id, CataloguePluralIndex(n))) return translated;
+    if (translation.text && translation.pluralForm)
+        if (const char* translated = translation.text(id, translation.pluralForm(n))) return translated;
     return n == 1 ? e.english : e.plural;
 }

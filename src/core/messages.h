@@ -215,6 +215,13 @@ enum MsgId : uint16_t {
     MsgDayResult,
     MsgDayNotPlayed,
     MsgShareLine,
+    // Game codes
+    MsgGameCode,
+    MsgPlayACode,
+    MsgTypeACode,
+    MsgCodeNotACode,
+    MsgCodeOtherVersion,
+    MsgCodeCopied,
     MsgCount,
 };
 
@@ -240,3 +247,12 @@ const char* MsgPlural(MsgId id, int32_t n);
 
 // The English text of an entry, whatever the language. Never null.
 const char* MsgEnglish(MsgId id);
+
+// Where the translated texts come from: form `form` of an entry (null where the translation has
+// none) and the plural form for a number. The catalogue installs itself here, so the table does
+// not call up into it; with no translation installed the English texts show.
+struct MsgTranslation {
+    const char* (*text)(MsgId id, int form) = nullptr;
+    int (*pluralForm)(int32_t n) = nullptr;
+};
+void MsgTranslationSet(const MsgTranslation& translation);

@@ -245,6 +245,10 @@ bool PlatformServices::MakeFullPath(char*, size_t) { return true; }
 
 void PlatformServices::SetWindowCaption(const char*) {}
 
+bool PlatformServices::ClipboardSet(const char*) { return false; }
+
+bool PlatformServices::ClipboardGet(char*, size_t) { return false; }
+
 uint32_t PlatformServices::TickCount() { return 0; }
 
 void PlatformServices::Sleep(uint32_t) {}
@@ -271,6 +275,16 @@ bool DesktopPlatformServices::MakeFullPath(char* path, size_t capacity) {
 
 void DesktopPlatformServices::SetWindowCaption(const char* text) {
     if (Host* host = HostCurrent()) host->WindowSetCaption(text ? text : "");
+}
+
+bool DesktopPlatformServices::ClipboardSet(const char* text) {
+    Host* host = HostCurrent();
+    return host && text && host->ClipboardSet(text);
+}
+
+bool DesktopPlatformServices::ClipboardGet(char* out, size_t size) {
+    Host* host = HostCurrent();
+    return host && host->ClipboardGet(out, size);
 }
 
 uint32_t DesktopPlatformServices::TickCount() {

@@ -99,6 +99,10 @@ public:
     virtual bool MakeFullPath(char* path, size_t capacity);
     // Sets the main window's title. The base class does nothing.
     virtual void SetWindowCaption(const char* text);
+    // The system's clipboard (a game code copied or pasted): false where there
+    // is none, as in the base class. ClipboardGet ends out with 0.
+    virtual bool ClipboardSet(const char* text);
+    virtual bool ClipboardGet(char* out, size_t size);
 
     // Milliseconds, wrapping modulo 2^32. The base class always returns 0.
     virtual uint32_t TickCount();
@@ -121,6 +125,8 @@ public:
     bool Delete(const char* fullPath) override;
     bool MakeFullPath(char* path, size_t capacity) override;
     void SetWindowCaption(const char* text) override;
+    bool ClipboardSet(const char* text) override;
+    bool ClipboardGet(char* out, size_t size) override;
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;
     void SleepUntil(uint32_t tick) override;

@@ -31,6 +31,18 @@ bool SameSize(uint32_t a, uint32_t b) {
 
 }  // namespace
 
+void BuildFadedBlocks() {
+    // Fifteen ever bluer copies of the seven blocks for the menu background.
+    const Colour haze = ColourFromRGB(48, 85, 168);
+    for (int j = 0; j < 15; ++j) {
+        for (int k = 0; k < 7; ++k) {
+            const uint32_t slot = MenuImageHaze + 7 * j + k;
+            ImageCopy(SceneImageBox + 1 + k, slot, 0);
+            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
+        }
+    }
+}
+
 void BoxMarksKeepPlain() {
     for (int i = 0; i < BoxMarksSlotCount; ++i) {
         const MarkedSet s = Set(i);

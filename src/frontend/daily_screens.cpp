@@ -80,7 +80,7 @@ void MakeShareLine(int32_t day, int32_t score, int lines, char* out, size_t capa
 
 void Share(const char* line) {
     Host* host = HostCurrent();
-    Daily.notice = host && line[0] && host->ClipboardSetText(line) ? MsgCopied : MsgNoClipboard;
+    Daily.notice = host && line[0] && host->ClipboardSet(line) ? MsgCopied : MsgNoClipboard;
     Daily.noticeAt = NowMs();
 }
 

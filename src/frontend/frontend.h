@@ -70,6 +70,19 @@ void RegisterGameScreens();
 // (zentile --replay FILE); the title follows it. Null: the title.
 struct GameRecording;
 void StartUpWatch(const GameRecording* replay);
+
+// --- Game codes ---------------------------------------------------------------
+// The Play a Code screen's registration, and what has been typed on it.
+void PlayCodeScreenRegister();
+const char* PlayCodeTyped();
+// The level choice says this (a code refused) the next time it is shown.
+void ChooseLevelSay(int msgId);
+// The code shown on the screen now, which Ctrl+C (or the page's copy) copies; "" for none.
+const char* CodeOnShow();
+// Called by a screen that shows a code each frame: Ctrl+C copies it to the system's clipboard.
+void ShowCode(const char* code);
+// True for a moment after Ctrl+C copied the code.
+bool CodeCopiedNow();
 // The whole start-up loading: settings, hints, seed, screens, packages and sprites,
 // font, sounds, high scores, start counter, and the switch to the Title screen.
 // False when a picture package cannot be loaded (the program then ends).

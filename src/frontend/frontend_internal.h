@@ -7,6 +7,7 @@
 #include "core/text_bytes.h"
 #include "rules/board.h"
 #include "rules/example_player.h"
+#include "rules/game_code.h"
 #include "rules/game_record.h"
 #include "rules/replay.h"
 #include "rules/info_tips.h"

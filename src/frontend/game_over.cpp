@@ -5,6 +5,7 @@
 #include "core/game_files.h"
 #include "core/messages.h"
 #include "frontend/frontend.h"
+#include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
 #include "core/messages.h"
 
@@ -246,8 +247,10 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    // Text 1 keeps the mode, so the table can be shown by mode.
-    const char* texts[HighScoreTexts] = {PlayerName, ScoreModeStoredName(ScoreModeOfGame()), "", "", ""};
+    // Text 1 keeps the mode, so the table can be shown by mode; text 2 the game's code.
+    char code[GameCodeSize];
+    if (!g.playerControlled || !GameCodeMake(GameModeNow(), g.seed, code)) code[0] = 0;
+    const char* texts[HighScoreTexts] = {PlayerName, ScoreModeStoredName(ScoreModeOfGame()), code, "", ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -348,6 +351,13 @@ static void GameOverRun() {
     for (const auto& line : lines) {
         snprintf(text, sizeof text, MsgText(line.format), line.value);
         TextDraw(120, line.y, text, centred, ColourWhite, -1);
+    }
+    // The game's code: the same deals again, here or on a friend's machine.
+    char code[GameCodeSize];
+    if (g.playerControlled && GameCodeMake(GameModeNow(), g.seed, code)) {
+        ShowCode(code);
+        snprintf(text, sizeof text, MsgText(MsgGameCode), code);
+        TextDraw(120, 140, CodeCopiedNow() ? MsgText(MsgCodeCopied) : text, centred, ColourWhite, -1);
     }
 
     if (entry.newHighScore) {

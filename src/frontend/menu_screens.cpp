@@ -135,6 +135,7 @@ enum : int {
     LevelButtonExample = 5,
     LevelButtonRelaxing = 6,
     LevelButtonDaily = 7,
+    LevelButtonCode = 8,
 };
 
 // The instructions' buttons.
@@ -152,6 +153,9 @@ constexpr int ExampleReturnNone = -1;
 // the example player which screen it goes back to (exampleReturn, or -1 for none).
 // relaxing is always set, by the title's and the instructions' example buttons too:
 // an example started after a Relaxing game must not play without blockers and bombs.
+// What the level choice says after a refused code, or -1.
+int ChooseLevelMessage = -1;
+
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     DailyForget();
     Game.difficulty = difficulty;
@@ -253,7 +257,9 @@ static bool ChooseLevelEnter(uint8_t) {
     SetMenuButton(LevelButtonHard, W / 2, (b + 42) * S, 10, MsgText(MsgNewHardGame), ButtonPlain);
     SetMenuButton(LevelButtonRelaxing, W / 2, (b + 63) * S, 10, MsgText(MsgNewRelaxingGame), ButtonPlain);
     SetMenuButton(LevelButtonExample, W / 2, (b + 92) * S, 11, MsgText(MsgWatchExampleGame), ButtonPlain);
-    SetMenuButton(LevelButtonDaily, W / 2, H - 62 * S, 10, MsgText(MsgDailyGame), ButtonPlain);
+    // Today's game and a game by its code share the row above "Back".
+    SetMenuButton(LevelButtonDaily, W / 2 - 56 * S, H - 60 * S, 6, MsgText(MsgDailyGame), ButtonPlain);
+    SetMenuButton(LevelButtonCode, W / 2 + 56 * S, H - 60 * S, 6, MsgText(MsgPlayACode), ButtonPlain);
     SetMenuButton(LevelButtonBack, W / 2, H - 35 * S, 4, MsgText(MsgBack), ButtonPlain);
     SetButtonShortcut(KeyEscape, LevelButtonBack);
     return true;
@@ -263,14 +269,24 @@ static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
     TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
-    // One line on each mode, under the buttons, on a dark panel over the moving blocks.
+    // One line on each mode, under the buttons, on a dark panel over the moving blocks; after a
+    // refused code, what was wrong with it instead.
     static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
     const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
     DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
-    for (int i = 0; i < 4; ++i)
-        TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
+    if (ChooseLevelMessage >= 0)
+        TextDraw(W / 2, top + 19 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)), TextCentre | TextShadow,
+                 ColourWhite, -1);
+    else
+        for (int i = 0; i < 4; ++i)
+            TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
+    if (pressed >= 0) ChooseLevelMessage = -1;
     switch (pressed) {
+    case LevelButtonCode:
+        DailyForget();
+        FadeToScreen(ScreenPlayCode, 0, GameSoundMenu);
+        break;
     case LevelButtonEasy:
     case LevelButtonMedium:
     case LevelButtonHard:
@@ -458,3 +474,5 @@ void MenuScreensRegister() {
     RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, ChooseLevelRun});
     RegisterScreen(ScreenInstructions, {"Instructions", InstructionsEnter, InstructionsRun});
 }
+
+void ChooseLevelSay(int msgId) { ChooseLevelMessage = msgId; }

@@ -31,18 +31,6 @@ void CutLit(uint32_t dst, int x, int y, int w, int h) {
 
 }  // namespace
 
-void BuildFadedBlocks() {
-    // Fifteen ever bluer copies of the seven blocks for the menu background.
-    const Colour haze = ColourFromRGB(48, 85, 168);
-    for (int j = 0; j < 15; ++j) {
-        for (int k = 0; k < 7; ++k) {
-            const uint32_t slot = MenuImageHaze + 7 * j + k;
-            ImageCopy(SceneImageBox + 1 + k, slot, 0);
-            ImageTint(slot, haze, int(float(j + 1) * 6.5f));
-        }
-    }
-}
-
 namespace {
 
 // The sprites of the main sheet, in the order they are needed to be cut.
@@ -113,6 +101,7 @@ void RegisterGameScreens() {
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();
+    PlayCodeScreenRegister();
     DailyScreensRegister();
 }
 

@@ -8,6 +8,7 @@
 // (platform/headless) with a virtual clock for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
@@ -178,10 +179,16 @@ public:
     // The wall clock: seconds since 1970-01-01 00:00 UTC, for the daily game's
     // date. The default is the system's clock.
     virtual int64_t UtcSeconds();
-    // Puts a line of text on the system's clipboard, where there is one. False
-    // when there is none or it refused. The default has none.
-    virtual bool ClipboardSetText(const char* text) {
+    // The system's clipboard, where there is one: puts a text on it, or reads
+    // the text on it into out (at most size - 1 bytes, ended by 0). False when
+    // there is no clipboard or nothing on it. The defaults: no clipboard.
+    virtual bool ClipboardSet(const char* text) {
         (void)text;
+        return false;
+    }
+    virtual bool ClipboardGet(char* out, size_t size) {
+        (void)out;
+        (void)size;
         return false;
     }
 

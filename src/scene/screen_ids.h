@@ -19,7 +19,8 @@ enum ScreenId : uint8_t {
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,
-    ScreenWatch = 11,  // a replay played again
-    ScreenStatistics = 12,
-    ScreenCalendar = 13,
+    ScreenWatch = 11,     // a replay played again
+    ScreenPlayCode = 12,  // a game code typed or pasted
+    ScreenStatistics = 13,
+    ScreenCalendar = 14,
 };

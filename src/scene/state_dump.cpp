@@ -75,6 +75,7 @@ size_t GameStateFormat(char* out, size_t capacity) {
     json.Add(", ");
     json.Add("\"difficulty\": %d, \"relaxing\": %s, \"playerControlled\": %s, ", g.difficulty, Bool(g.relaxing),
              Bool(g.playerControlled));
+    json.Add("\"seed\": %u, ", g.seed);
     json.Add("\"score\": %d, \"pendingPoints\": %d, \"progress\": %d, \"progressEvents\": %u, \"level\": %d, ", g.score,
              g.pendingPoints, g.progress, g.progressEvents, g.level);
     json.Add("\"boxesCleared\": %u, \"shapesPlaced\": %u, \"playTicks\": %d, ", g.boxesCleared, g.shapesPlaced,

@@ -35,8 +35,8 @@ void CopyText(char* out, size_t capacity, const char* text) {
 
 void DestroyMainWindow() {
     Host* host = HostCurrent();
-    if (host && Shell.windowCreated) host->WindowDestroy();
-    Shell.windowCreated = false;
+    if (host && Display.windowCreated) host->WindowDestroy();
+    Display.windowCreated = false;
 }
 
 // The close path shared by the close message, message 1023 and the Home key.
@@ -127,7 +127,7 @@ bool StartUp() {
     Shell.started = true;
     PoolOpen();
     if (SoundState.wanted) SoundStart();
-    if (!OpenDisplay()) return StartUpFailed("the display could not be opened");
+    if (!OpenDisplay(Shell.caption)) return StartUpFailed("the display could not be opened");
     TouchRegionsAllocate();
     Shell.loadingBegun = true;
     if (Shell.startUpLoading && !Shell.startUpLoading()) return StartUpFailed("the start-up loading failed");
@@ -193,7 +193,7 @@ void RunFrameWork() {
     Shell.frameStart = NowMs();
     if (!Shell.focus) ++Shell.unfocusedFrames;
     if (Shell.frame) Shell.frame();
-    Present();
+    if (Shell.focus) Present();  // a window without the focus is left as it is
     if (Shell.afterFrame) Shell.afterFrame();
     if (Shell.frameLength == FrameRateQuitAfterFrame) {
         RequestQuit();
@@ -242,7 +242,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         if (host) host->DisplaySuspend();
         break;
     case HostMsgPaint:
-        Present();
+        if (Shell.focus) Present();
         break;
     case HostMsgClose:
     case HostMsgExternalClose:

@@ -33,7 +33,6 @@ struct AppShell {
     bool running = true;         // cleared when the window closes; the main loop ends then
     bool started = false;        // devices opened by StartUp and not yet closed
     bool loadingBegun = false;   // the start-up loading has begun; gates the exit callback
-    bool windowCreated = false;  // the host's window exists
     char applicationName[50] = "";
     char caption[250] = "";
     char className[50] = "";  // copies of the two names made once at start-up

@@ -8,7 +8,6 @@
 #include "graphics/image_cut.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
-#include "shell/app_shell.h"
 
 DisplayState Display;
 
@@ -102,7 +101,7 @@ bool SetVideoMode(int width, int height, int bits, int request) {
     return ok;
 }
 
-bool OpenDisplay() {
+bool OpenDisplay(const char* caption) {
     ImageTableCreate();
     if (Fonts.count > 0) FontTableCreate();
 
@@ -112,8 +111,8 @@ bool OpenDisplay() {
     Display.displayMode = DisplayModeFullScreen;
     // A desktop window shows its title, so it gets the configured caption
     // rather than the copy taken before the configuration step named the game.
-    if (!host->WindowCreate(Shell.caption, Display.videoWidth, Display.videoHeight)) return false;
-    Shell.windowCreated = true;
+    if (!host->WindowCreate(caption, Display.videoWidth, Display.videoHeight)) return false;
+    Display.windowCreated = true;
     if (!host->DisplayOpen()) return false;
     Display.properties = host->DisplayProperties();
     if (Display.properties.cBPP < 15) {
@@ -137,7 +136,7 @@ void CloseDisplay() {
 bool IsDisplayActive() { return Display.active; }
 
 void Present() {
-    if (!Display.active || !Shell.focus) return;
+    if (!Display.active) return;
     Host* host = HostCurrent();
     if (!host) return;
     uint8_t* dst = host->DisplayBeginDraw();

@@ -23,9 +23,10 @@ struct DisplayState {
     int16_t logicalWidth = 320;  // the size pointer positions arrive in
     int16_t logicalHeight = 240;
     uint8_t displayMode = DisplayModeWindowed;
-    bool open = false;        // the frame buffer has been set up
-    bool active = false;      // presenting is allowed
-    int pixelFormatCode = 0;  // the code chosen from the frame buffer's format bits
+    bool open = false;           // the frame buffer has been set up
+    bool active = false;         // presenting is allowed
+    bool windowCreated = false;  // the host's window exists
+    int pixelFormatCode = 0;     // the code chosen from the frame buffer's format bits
 };
 extern DisplayState Display;
 
@@ -35,9 +36,9 @@ void DisplayReset();
 // Configures the video size and mode; rebuilds the frame buffer when it is
 // open. A call equal to the current settings on an open display does nothing.
 bool SetVideoMode(int width, int height, int bits, int request);
-// Creates the image and font tables and the window, opens the frame buffer and
-// sets it up. False when the window, the frame buffer or its format fails.
-bool OpenDisplay();
+// Creates the image and font tables and the window with its caption, opens the frame
+// buffer and sets it up. False when the window, the frame buffer or its format fails.
+bool OpenDisplay(const char* caption);
 // Releases what OpenDisplay acquired: scale tables, frame buffer, fonts, images.
 void CloseDisplay();
 // Copies the back buffer to the frame buffer, when active and focused.

@@ -12,7 +12,7 @@ write_config "$dir" Plays=9
 play_daily() {
     cat > "$E2E_WORK/$2.txt" << SCRIPT
 1500 tap 120 125
-2600 tap 120 265
+2600 tap 64 267
 6500 dump $E2E_WORK/$2-start.json
 900000 dump $E2E_WORK/$2.json
 900100 close

@@ -43,7 +43,7 @@ load = dump_loader(sys.argv[1])
 shapes = lambda s: sum(d["present"] for d in s["dispensers"]) + s["held"]["present"]
 
 first = [load(f"first-{t}") for t in range(5000, 27001, 1000)]
-check(all(s["screen"] == 0 and not s["ended"] for s in first), "the first game runs")
+check(all(s["screenName"] == "In Game" and not s["ended"] for s in first), "the first game runs")
 check(all(shapes(s) == 1 for s in first), f"no shape is dealt while nothing is placed: {[shapes(s) for s in first]}")
 check(all(s["board"] == ["0" * 9] * 9 for s in first), "no blocker drops")
 check(all(s["score"] == 0 and s["pendingPoints"] == 0 for s in first), "no points are lost")

@@ -60,7 +60,7 @@ TEST_F(WindowProcTest, CloseAndMessage1023StopTheDevicesAndTheLoop) {
     for (uint32_t message : {uint32_t(HostMsgClose), uint32_t(HostMsgExternalClose)}) {
         ShellReset();
         Shell.started = true;
-        Shell.windowCreated = true;
+        Display.windowCreated = true;
         ASSERT_TRUE(host.WindowCreate("t", 240, 320));
         EXPECT_EQ(ShellWindowProc({message, 0, 0}), 0);
         EXPECT_FALSE(Shell.running);

@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(DisplayTest, OpenSetsUpTheBackBufferAndPresentsIt) {
-    ASSERT_TRUE(OpenDisplay());
+    ASSERT_TRUE(OpenDisplay("ZeNtIlE"));
     EXPECT_TRUE(IsDisplayActive());
     EXPECT_EQ(Display.displayMode, DisplayModeFullScreen);
     EXPECT_EQ(Display.pixelFormatCode, 5);
@@ -94,19 +94,19 @@ TEST_F(DisplayTest, OpenSetsUpTheBackBufferAndPresentsIt) {
     EXPECT_EQ(host.PresentedFrame()[1 * 240 + 2], 0x1234);
 }
 
-TEST_F(DisplayTest, UnfocusedPresentTouchesNothing) {
-    ASSERT_TRUE(OpenDisplay());
+TEST_F(DisplayTest, AnUnfocusedWindowsPaintTouchesNothing) {
+    ASSERT_TRUE(OpenDisplay("ZeNtIlE"));
     const int before = host.BeginDrawCount();
     Shell.focus = false;
-    Present();
+    ShellWindowProc({HostMsgPaint, 0, 0});
     EXPECT_EQ(host.BeginDrawCount(), before);
     Shell.focus = true;
-    Present();
+    ShellWindowProc({HostMsgPaint, 0, 0});
     EXPECT_EQ(host.BeginDrawCount(), before + 1);
 }
 
 TEST_F(DisplayTest, VideoModeRequests) {
-    ASSERT_TRUE(OpenDisplay());
+    ASSERT_TRUE(OpenDisplay("ZeNtIlE"));
     const int before = host.BeginDrawCount();
     EXPECT_TRUE(SetVideoMode(240, 320, 16, DisplayModeKeep));  // identical: nothing is touched
     EXPECT_TRUE(SetVideoMode(240, 320, 16, DisplayModeFullScreen));
@@ -138,7 +138,7 @@ TEST_F(DisplayTest, RefusedFrameBuffers) {
         HeadlessHost other(layout);
         other.failBeginDraw = c.beginFails;
         HostSetCurrent(&other);
-        EXPECT_FALSE(OpenDisplay());
+        EXPECT_FALSE(OpenDisplay("ZeNtIlE"));
         EXPECT_FALSE(IsDisplayActive());
         CloseDisplay();
         DisplayReset();
@@ -152,7 +152,7 @@ TEST_F(DisplayTest, ASmallerFrameBufferIsNeverOverrun) {
     layout.properties = {100, 50, 2, 200, 16, HostFormat565};
     HeadlessHost small(layout);
     HostSetCurrent(&small);
-    ASSERT_TRUE(OpenDisplay());
+    ASSERT_TRUE(OpenDisplay("ZeNtIlE"));
     ImagePixels16(0)[49 * 240 + 99] = 0x7777;
     Present();
     EXPECT_EQ(small.PresentedFrame()[49 * 100 + 99], 0x7777);

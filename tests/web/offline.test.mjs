@@ -11,13 +11,15 @@ import { site, serve, launch, waitRunning, waitDump, dump, tap, hold } from './s
 
 const Skip = [120, 185], Play = [120, 124], Continue = [120, 52], Easy = [120, 62];
 const Dispenser = [120, 293], Cell = [120, 159], MenuSave = [120, 144];
-const ScreenInGame = 0, ScreenInGameMenu = 2, ScreenTitle = 4, ScreenOptions = 10, Back = [120, 286];
+// Screens by the names the state dump gives them.
+const ScreenInGame = 'In Game', ScreenInGameMenu = 'In-Game Menu', ScreenTitle = 'Title', ScreenOptions = 'Options';
+const Back = [120, 286];
 const Words = {
   offlineFailed: /could not be kept for playing offline/, offlineCleared: /offline copy of ZeNtIlE was removed/,
   installFailed: /home-screen name or icon did not load/,
 };
 
-const onScreen = (page, screen) => waitDump(page, (d) => d.screen === screen, `screen ${screen}`);
+const onScreen = (page, screen) => waitDump(page, (d) => d.screenName === screen, `screen ${screen}`);
 async function offlineState(page, state) {
   try {
     await page.waitForFunction((s) => window.zentile.offline === s && (s !== 'ready' || navigator.serviceWorker.controller),
@@ -50,7 +52,7 @@ async function playAndSave(page) {
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Easy);
-  await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(300);
   await tap(page, ...Dispenser);
   await waitDump(page, (d) => d.held.present === 1, 'the shape taken');
@@ -70,14 +72,14 @@ async function continueSaved(page) {
   // The first few starts offer the example first; later ones do not, and the same place is "Options".
   await tap(page, ...Skip);
   await page.waitForTimeout(700);
-  if ((await dump(page)).screen === ScreenOptions) {
+  if ((await dump(page)).screenName === ScreenOptions) {
     await tap(page, ...Back);
     await page.waitForTimeout(700);
   }
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Continue);
-  return waitDump(page, (d) => d.screen === ScreenInGame, 'the continued game');
+  return waitDump(page, (d) => d.screenName === ScreenInGame, 'the continued game');
 }
 
 const saidCount = (notices, pattern) => notices.filter((n) => pattern.test(n)).length;

@@ -16,7 +16,8 @@ const shots = process.env.ZK_WEB_SHOTS;
 if (shots) mkdirSync(shots, { recursive: true });
 
 const Skip = [120, 185], Play = [120, 124], Easy = [120, 62], Dispenser = [120, 293], Cell = [120, 159];
-const ScreenInGame = 0, ScreenTitle = 4;
+// Screens by the names the state dump gives them.
+const ScreenInGame = 'In Game', ScreenTitle = 'Title', ScreenPaused = 'Paused Mode';
 
 // A shape's 16 cells (4 * x + y) turned a quarter and moved to the top left corner.
 function turnedCells(cells) {
@@ -178,11 +179,11 @@ test('a touch game on a phone: take, carry, place and turn with the turn button;
   const touch = await touchScreen(browser, page);
   await touch.tapFor(...Skip, 40);
   await page.waitForTimeout(700);
-  await waitDump(page, (d) => d.screen === ScreenTitle, 'the title');
+  await waitDump(page, (d) => d.screenName === ScreenTitle, 'the title');
   await touch.tapFor(...Play, 40);
   await page.waitForTimeout(700);
   await touch.tapFor(...Easy, 40);
-  await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(400);
   const board = await frameRgba(page);
 
@@ -255,7 +256,7 @@ test('vibration: a placement, a refusal; the button turns it off and the choice 
   await touch.tapFor(...Play, 40);
   await page.waitForTimeout(700);
   await touch.tapFor(...Easy, 40);
-  await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
   await page.waitForTimeout(300);
   await touch.tapFor(...Dispenser, 40);
   await waitDump(page, (d) => d.held.present === 1, 'the shape taken');
@@ -313,11 +314,11 @@ test('a game pad of the Gamepad API plays: a placement by pad, then it is pulled
   // To a game by mouse; the pad comes in the game.
   await tap(page, ...Skip);
   await page.waitForTimeout(700);
-  await waitDump(page, (d) => d.screen === ScreenTitle, 'the title');
+  await waitDump(page, (d) => d.screenName === ScreenTitle, 'the title');
   await tap(page, ...Play);
   await page.waitForTimeout(700);
   await tap(page, ...Easy);
-  await waitDump(page, (d) => d.screen === ScreenInGame && d.dispensers[2].present === 1, 'a game');
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a game');
   await page.waitForTimeout(400);
   await page.evaluate(() => window.testPad.plug());
   const A = 0;
@@ -330,6 +331,6 @@ test('a game pad of the Gamepad API plays: a placement by pad, then it is pulled
   assert.ok(placed.board.join('').replace(/0/g, '').length > 0);
   // Pulled out in a game: the game pauses, as on the desktop.
   await page.evaluate(() => window.testPad.unplug());
-  await waitDump(page, (d) => d.screen === 1, 'paused when the pad went');
+  await waitDump(page, (d) => d.screenName === ScreenPaused, 'paused when the pad went');
   assert.deepEqual(errors, []);
 });

@@ -51,6 +51,20 @@ void HeadlessHost::WindowDestroy() {
 
 void HeadlessHost::WindowSetCaption(const char* text) { caption_ = text ? text : ""; }
 
+bool HeadlessHost::ClipboardSet(const char* text) {
+    if (!text) return false;
+    clipboard_ = text;
+    return true;
+}
+
+bool HeadlessHost::ClipboardGet(char* out, size_t size) {
+    if (!out || size == 0 || clipboard_.empty()) return false;
+    const size_t n = clipboard_.size() < size - 1 ? clipboard_.size() : size - 1;
+    std::memcpy(out, clipboard_.data(), n);
+    out[n] = 0;
+    return true;
+}
+
 void HeadlessHost::ScreenSize(int* width, int* height) {
     if (width) *width = screenWidth_;
     if (height) *height = screenHeight_;
@@ -135,12 +149,6 @@ void HeadlessHost::DisplaySuspend() { suspended_ = true; }
 void HeadlessHost::DisplayResume() { suspended_ = false; }
 
 uint32_t HeadlessHost::TickCount() { return clock_; }
-
-bool HeadlessHost::ClipboardSetText(const char* text) {
-    if (!text) return false;
-    std::snprintf(clipboard_, sizeof clipboard_, "%s", text);
-    return true;
-}
 
 int64_t HeadlessHost::UtcSeconds() {
     const char* date = std::getenv("ZENTILE_TEST_DATE");

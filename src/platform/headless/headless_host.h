@@ -62,6 +62,11 @@ public:
     bool WindowCreate(const char* title, int width, int height) override;
     void WindowDestroy() override;
     void WindowSetCaption(const char* text) override;
+    // A clipboard of its own, so that scripts can copy and paste.
+    bool ClipboardSet(const char* text) override;
+    bool ClipboardGet(char* out, size_t size) override;
+    const std::string& Clipboard() const { return clipboard_; }
+    void SetClipboard(const std::string& text) { clipboard_ = text; }
     void ScreenSize(int* width, int* height) override;
     bool MessagePeek(HostMessage* out) override;
     void MessagePost(const HostMessage& message) override;
@@ -80,9 +85,6 @@ public:
     // that day at noon UTC, plus the virtual clock's seconds) when it is set
     // and valid, else the system's clock.
     int64_t UtcSeconds() override;
-    // A clipboard of its own, so that a script can read back what was copied.
-    bool ClipboardSetText(const char* text) override;
-    const char* ClipboardText() const { return clipboard_; }
     void Sleep(uint32_t ms) override;
     // Moves the clock to the tick (when it is ahead).
     void SleepUntil(uint32_t tick) override;
@@ -218,8 +220,8 @@ private:
     std::vector<HeadlessAudioEvent> audio_;
     std::string modulePath_;
     std::string caption_;
+    std::string clipboard_;
     uint32_t clock_ = HeadlessClockStart;
-    char clipboard_[256] = {};
     GamepadKeys pad_;
     bool padPlugged_ = false;
     int screenWidth_ = 240;

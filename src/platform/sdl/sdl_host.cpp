@@ -1031,6 +1031,20 @@ void SdlHost::WindowDestroy() {
     s.pending.push_back({HostMsgDestroy, 0, 0});
 }
 
+bool SdlHost::ClipboardSet(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+
+bool SdlHost::ClipboardGet(char* out, size_t size) {
+    if (!out || size == 0 || !SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    size_t n = 0;
+    while (text[n] && n + 1 < size) ++n;
+    std::memcpy(out, text, n);
+    out[n] = 0;
+    SDL_free(text);
+    return n > 0;
+}
+
 void SdlHost::WindowSetCaption(const char* text) {
     if (state_->window) SDL_SetWindowTitle(state_->window, text ? text : "");
 }
@@ -1090,8 +1104,6 @@ void SdlHost::MessageWait(uint32_t ms) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1) s.Translate(e);
 }
-
-bool SdlHost::ClipboardSetText(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
 
 bool SdlHost::WindowVisible() {
     SdlHostState& s = *state_;

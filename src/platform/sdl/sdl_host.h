@@ -63,7 +63,8 @@ public:
     void SleepUntil(uint32_t tick) override;
     void MessageWait(uint32_t ms) override;
     bool WindowVisible() override;
-    bool ClipboardSetText(const char* text) override;
+    bool ClipboardSet(const char* text) override;
+    bool ClipboardGet(char* out, size_t size) override;
 
     uint32_t AudioDeviceCount() override;
     bool AudioOpen(int device, const HostAudioFormat& format) override;

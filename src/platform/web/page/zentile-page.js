@@ -79,6 +79,13 @@
       const path = Module.UTF8ToString(Module._zk_web_dump_state());
       return path ? JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' })) : null;
     },
+    // A replay's bytes checked as --verify-replay does: the final score, minus the first
+    // move out of step, or null when the replay is refused.
+    verifyReplay: (bytes) => {
+      Module.FS.writeFile('/tmp/zentile-check.rpl', bytes);
+      const result = Module._zk_web_verify_replay();
+      return result === -2147483647 ? null : result;
+    },
   };
 
   // A centred notice stays (the game cannot go on); a line at the top says
@@ -300,6 +307,23 @@
   // Keys whose browser default (scrolling, leaving the page) would fight the game.
   const gameKeys = new Set(['Space', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
                             'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'NumpadEnter', 'Quote', 'Slash']);
+
+  // Ctrl+C and Ctrl+V are the browser's: a copy takes the game code on show, a paste types
+  // its text into the game (a code on the Play a Code screen).
+  document.addEventListener('copy', (e) => {
+    const code = started && Module._zk_web_code_on_show ? Module.UTF8ToString(Module._zk_web_code_on_show()) : '';
+    if (!code || !e.clipboardData) return;
+    e.clipboardData.setData('text/plain', code);
+    e.preventDefault();
+  });
+  document.addEventListener('paste', (e) => {
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    for (const ch of text.slice(0, 64)) {
+      const c = ch.charCodeAt(0);
+      if (c > 0x20 && c < 0x7F) post(Msg.Char, c, 0);
+    }
+    e.preventDefault();
+  });
 
   window.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLButtonElement || browserKeys.has(e.code) || e.ctrlKey || e.metaKey) return;

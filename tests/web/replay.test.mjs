@@ -1,0 +1,74 @@
+// Replays in the web build: a replay made by the headless program checks out in the page to the
+// same final score as `zentile --verify-replay` gives, and a damaged one is refused in both.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, cpSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve, launch, open, waitRunning } from './support.mjs';
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server.close(); });
+
+// A game played on the headless host: skip the example, a new Easy game, two shapes placed
+// (one turned), a pause, a shape asked for, then quit from the menu; it leaves last.rpl.
+const Script = `800 tap 120 185
+1600 tap 120 124
+2400 tap 120 62
+5100 tap 120 293
+5600 move 120 159
+5600 down 120 159
+5900 up 120 159
+9000 tap 38 293
+9300 tap 120 293
+9600 key Up
+10000 move 60 80
+10000 down 60 80
+10300 up 60 80
+11000 key P
+13000 tap 100 100
+14000 tap 202 293
+20000 key Escape
+20500 tap 120 216
+23500 close
+`;
+
+test('a replay checks out alike on the headless host and in the page', async (t) => {
+  const zentile = process.env.ZENTILE, data = process.env.ZK_DATA_DIR;
+  if (!zentile || !data) { t.skip('ZENTILE and ZK_DATA_DIR not set: no headless program to make the replay'); return; }
+  const work = mkdtempSync(join(tmpdir(), 'zentile-replay-'));
+  try {
+    cpSync(data, join(work, 'data'), { recursive: true });
+    for (const f of ['config.xml', 'scores.khs', 'zentback.dat']) rmSync(join(work, 'data', f), { force: true });
+    writeFileSync(join(work, 'play.txt'), Script);
+    execFileSync(zentile, ['--headless', '--nosound', '--program-dir', work, '--script', join(work, 'play.txt')]);
+    const replayPath = join(work, 'data', 'last.rpl');
+    const bytes = readFileSync(replayPath);
+    const native = Number(execFileSync(zentile, ['--verify-replay', replayPath]).toString().trim());
+    assert.ok(native > 0, `the headless game scored ${native}`);
+    const damaged = Buffer.from(bytes);
+    damaged[damaged.length >> 1] ^= 0x10;
+    writeFileSync(join(work, 'damaged.rpl'), damaged);
+    assert.equal(spawnSync(zentile, ['--verify-replay', join(work, 'damaged.rpl')]).status, 1);
+
+    const browser = await launch();
+    try {
+      const { page, errors } = await open(browser.context, server.url);
+      await waitRunning(page);
+      const inPage = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...bytes]);
+      assert.equal(inPage, native, 'the page ends the replay with the headless score');
+      const refused = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...damaged]);
+      assert.equal(refused, null, 'the page refuses the damaged replay');
+      // Checking a replay leaves the page's own game where it was.
+      const after = await page.evaluate(() => window.zentile.dump());
+      assert.equal(after.screenName, 'Title');
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
