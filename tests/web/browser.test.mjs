@@ -246,10 +246,17 @@ test('a reload keeps a changed option, a saved game and a new high score', async
   // One step from the default Loud ends on Off, as on the desktop.
   const config = Buffer.from(await fileBytes(page, 'config.xml')).toString('latin1');
   assert.match(config, /<SoundVolume>Off</);
+  // The statistics and the last game's replay, written as the games ended.
+  const others = {};
+  for (const name of ['stats.dat', 'last.rpl']) others[name] = await fileBytes(page, name);
   await page.waitForTimeout(200);
 
   await page.reload();
   await waitRunning(page);
+  for (const name of Object.keys(others)) {
+    assert.ok(others[name], `${name} was written`);
+    assert.deepEqual(await fileBytes(page, name), others[name], `${name} is kept across the reload`);
+  }
   // The table the game read back holds the new entry (the file itself is
   // rewritten at every start, with the start count).
   const kept = join(work, 'kept.khs');

@@ -12,7 +12,7 @@
   // The player's files: written by the game, kept by the browser. A new player
   // file of the game's is named here; the copies the game keeps aside of a
   // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it.
-  const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat'];
+  const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat', 'stats.dat', 'last.rpl'];
   const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
   function isPlayerFile(name) {
     return PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
