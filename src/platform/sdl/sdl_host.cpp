@@ -39,6 +39,7 @@
 namespace {
 
 constexpr int BackWidth = 240;
+constexpr uint32_t SdlPadPollMs = 20;
 constexpr int BackHeight = 320;
 
 // SDL key codes to the virtual-key codes of the shell's key map.
@@ -282,8 +283,17 @@ public:
     }
 
     // Sends the rectangle of w by h pixels at (x, y) of the image to the window.
+    // A small rectangle goes through the connection itself: the bytes are
+    // copied out at once, so no completion has to come back and wake the
+    // game (a still game changes a few rows at a time).
+    static constexpr size_t CopiedPutBytes = 64 * 1024;
     void Put(int x, int y, int w, int h) {
         if (!image_ || w <= 0 || h <= 0) return;
+        if (static_cast<size_t>(h) * static_cast<size_t>(image_->bytes_per_line) <= CopiedPutBytes && !busy_) {
+            XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XFlush(display_);
+            return;
+        }
         XShmPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                      True);
         XFlush(display_);
@@ -307,11 +317,11 @@ public:
     }
 
     // Blocks until the X connection has something to read, or ms pass.
+    // A signal ends the wait too: a request to quit is looked at at once.
     void WaitForInput(uint32_t ms) {
         if (XPending(display_) > 0) return;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
-        }
+        poll(&fd, 1, static_cast<int>(ms));
     }
 
     // Looks at an X event SDL passed on: the completion of the last put.
@@ -449,6 +459,7 @@ struct SdlHostState {
     bool keepLatencies = false;
     std::vector<SdlInputLatency> latencies;
     bool inputPending = false;
+    bool presenting = false;  // inside the present of a frame handed over
     int64_t inputReadNs = 0;
     int32_t inputServerMs = -1;
     unsigned long inputSerial = 0;
@@ -529,6 +540,7 @@ struct SdlHostState {
         inputPending = false;
         const int64_t now = MonotonicNs();
         SdlInputLatency l;
+        l.withItsFrame = presenting && presented == inputSerial + 1;
         l.tick = Tick();
         l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
         if (inputServerMs >= 0)
@@ -1082,6 +1094,11 @@ void SdlHost::MessageWait(uint32_t ms) {
     // on time; then the wait lasts until a message comes.
     const uint32_t due = s.sound.SleepDue();
     if (due > 0 && due < ms) ms = due;
+    // A game controller's input does not wake the wait below: while the
+    // window has the focus, the controllers are looked at this often.
+    if (s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) && SdlGamepadsActive(&s.pads) &&
+        ms > SdlPadPollMs)
+        ms = SdlPadPollMs;
     if (!s.videoStarted) {
         SleepUntil(TickCount() + ms);
         return;
@@ -1134,7 +1151,9 @@ void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
     ++s.presented;
+    s.presenting = true;
     s.PresentFrame();
+    s.presenting = false;
 }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
