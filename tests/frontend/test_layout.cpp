@@ -9,6 +9,7 @@
 #include "rules/info_tips.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
+#include "scene/screen_ids.h"
 #include "scene/undo_feedback.h"
 
 namespace {
@@ -128,6 +129,11 @@ class Layout : public FrontEndTest {
         Key(0x25);  // Left: round to the row's last key, the page key where there is one
         Key(0x0D);  // Return presses it
         Frames(6);
+        // The code keypad, the statistics and the calendar.
+        for (int screen : {ScreenPlayCode, ScreenStatistics, ScreenCalendar}) {
+            SwitchScreen(uint8_t(screen), 0, false);
+            Frames(20);
+        }
         // Every closing message, on the In Game screen.
         for (MsgId m : {MsgEndGameOver, MsgEndExampleOver, MsgEndEnoughExample, MsgEndExampleEnded, MsgEndQuitGame,
                         MsgEndGameSaved}) {
