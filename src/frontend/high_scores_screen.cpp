@@ -12,7 +12,6 @@ namespace {
 bool confirming = false;
 int filter = ScoreModeAll;        // the mode shown
 int32_t highlightId = -1;         // the new entry's id, -1 for none
-constexpr int FilterButton = 8;
 int chosen = 0;                 // the row Watch plays: tapped, or picked with the arrows beside Watch
 bool stylusWasDown = false;
 uint32_t noReplayUntil = 0;     // "No replay of this game" shows until then
@@ -57,6 +56,7 @@ enum : int {
     ScoresButtonReset = 2,
     ScoresButtonYes = 3,  // the reset's question
     ScoresButtonNo = 4,
+    ScoresButtonFilter = 8,  // the mode shown (5, 6 and 7 are Watch and its arrows)
 };
 
 }  // namespace
@@ -108,7 +108,7 @@ static bool HighScoresEnter(uint8_t argument) {
     // "Menu", the mode filter and "Reset Scores" share the bottom row.
     SetMenuButton(ScoresButtonReset, 190, 290, 6, MsgText(MsgResetScores), ButtonPlain);
     SetMenuButton(ScoresButtonMenu, 40, 290, 4, MsgText(MsgMenu), ButtonPlain);
-    SetMenuButton(FilterButton, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), ButtonPlain);
+    SetMenuButton(ScoresButtonFilter, 110, 290, 4, MsgText(FilterTexts[ScoreModeAll]), ButtonPlain);
     noReplayUntil = 0;
     if (chosen < 0 || chosen >= RowsShown) chosen = 0;
     SetMenuButton(WatchButton, 120, 262, 5, MsgText(MsgWatch), ButtonPlain);
@@ -125,8 +125,8 @@ static void HighScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
-    SetButtonFlags(FilterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
-    SetButtonText(FilterButton, MsgText(FilterTexts[filter]));
+    SetButtonFlags(ScoresButtonFilter, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
+    SetButtonText(ScoresButtonFilter, MsgText(FilterTexts[filter]));
     SetButtonFlags(WatchButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonFlags(EarlierButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonFlags(LaterButton, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
@@ -224,7 +224,7 @@ static void HighScoresRun() {
     case LaterButton:
         chosen = (chosen + 1) % RowsShown;
         break;
-    case FilterButton:
+    case ScoresButtonFilter:
         filter = (filter + 1) % ScoreModeCount;
         PlayEffect(GameSoundClick, 0);
         break;

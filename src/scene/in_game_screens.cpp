@@ -590,8 +590,10 @@ void InGameRun() {
     for (int x = 0; x < BoardSize; ++x)
         for (int y = 0; y < BoardSize; ++y)
             if (before[BoardIndex(x, y)] != CellBlocker && BoardAt(x, y).content == CellBlocker) CarryNoteBlocker(x, y);
-    if (g.ended) Hints.showing = -1;  // the closing message takes the board
-    else if (g.playerControlled) CheckScoreHints(g);
+    if (g.ended)
+        Hints.showing = -1;  // the closing message takes the board
+    else if (g.playerControlled)
+        CheckScoreHints(g);
     DrawGameScene();
     if (g.ended) {
         DrawEndMessage(g);

@@ -522,7 +522,7 @@ test('the title\'s Exit closes the game, saves the settings and says how to play
   await tap(page, ...Skip);
   await page.waitForTimeout(700);
   await onScreen(page, ScreenTitle);
-  await tap(page, 120, 252);  // "Exit"
+  await tap(page, 120, 263);  // "Exit", the last of the six rows
   await page.waitForFunction(() => window.zentile.state === 'closed', null, { timeout: 5000 });
   assert.match(await page.locator('#notice').innerText(), /closed.*Reload/);
   const frames = await page.evaluate(() => window.zentile.frameCosts.length);
