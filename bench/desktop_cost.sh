@@ -246,7 +246,7 @@ for line in open(sys.argv[13]):
         frames += 1
         if len(f) >= 5: sent.append(int(f[4]))
         else: old = True
-    elif len(f) == 4 and f[0] == "latency" and a <= int(f[1]) < b:
+    elif len(f) >= 4 and f[0] == "latency" and a <= int(f[1]) < b:
         read.append(int(f[2]) / 1000)
         if int(f[3]) >= 0: server.append(int(f[3]))
 rate = lambda n: "%.1f" % (n / sec)

@@ -13,6 +13,13 @@
 
 namespace {
 bool InitAlwaysSucceeds() { return true; }
+
+// After each frame: how long the screen's picture stands still, so the loop
+// can sleep until then instead of drawing the same picture again.
+void QuietStepOfScreens() {
+    uint32_t tick = 0;
+    if (ScreenQuietUntil(&tick)) ShellSetQuietUntil(tick);
+}
 }  // namespace
 
 void ConfigureApplication() {
@@ -26,6 +33,8 @@ void ConfigureApplication() {
     // The desktop turns on the menus' keyboard selection, which the handheld left off.
     SetScreenOptionFlags(ScreenOptionKeyImages | ScreenOptionKeySelect);
     SetFrameRate(40);
+    ShellSetQuietStep(QuietStepOfScreens);
+    ShellSetSkippedFrame(ScreenSkippedFrame);
     SetAppNames("ZeNtIlE", "ZeNtIlE");
     ImageTableSetCapacity(ImageSlotCapacity);
     FontTableSetCount(ImageSlotFontCount);

@@ -31,7 +31,8 @@ const char UsageText[] =
     "\n"
     "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
-    "               [--frame-log FILE] [--audio-log FILE] [--help] [--version]\n"
+    "               [--frame-log FILE] [--audio-log FILE] [--every-frame]\n"
+    "               [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
     "  --nosound, -s      play without sound\n"
@@ -45,12 +46,15 @@ const char UsageText[] =
     "                     that moves only when the game waits\n"
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
-    "  --frame-log FILE   write the start time of every frame to FILE (on the\n"
-    "                     desktop also the frames and pictures the window got so\n"
-    "                     far, and the delay from each pointer input to its picture)\n"
+    "  --frame-log FILE   write the start time of every frame to FILE (\"same\" after\n"
+    "                     a headless frame that showed nothing new; on the desktop\n"
+    "                     the frames and pictures the window got so far, and the\n"
+    "                     delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE, and the\n"
     "                     levels of the music and effects mixed, every 100 ms\n"
     "                     (needs --headless)\n"
+    "  --every-frame      draw every frame, also while nothing on the screen moves\n"
+    "                     (the game otherwise sleeps until the next change)\n"
     "  --replay FILE      watch the game of a replay file in the window\n"
     "  --verify-replay FILE   play a replay through without a window and print its\n"
     "                     final score (exit 0), or name the first move where it\n"
@@ -124,6 +128,7 @@ struct Options {
     std::string replay;
     std::string verifyReplay;
     long maxFrames = 0;
+    bool everyFrame = false;
 };
 
 long maxFrames = 0;
@@ -133,8 +138,11 @@ uint32_t exitHandlerTime = 0;
 std::vector<uint32_t> frameTimes;         // kept only for --frame-log: a long game must not grow it
 std::vector<unsigned long> framesShown;   // the desktop window's presented count at each frame, likewise
 std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
+std::vector<bool> framesUnchanged;        // headless: the frame showed the same picture as the one before
+uint64_t unchangedSoFar = 0;
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
+HeadlessHost* headlessHost = nullptr;
 
 void RunFrameOfScreens() {
     RunScreenFrame();
@@ -148,6 +156,11 @@ void AfterFrame() {
         if (desktopHost) {
             framesShown.push_back(desktopHost->PresentedFrames());
             picturesSent.push_back(desktopHost->PicturesSent());
+        }
+        if (headlessHost) {
+            const uint64_t unchanged = headlessHost->UnchangedPresentCount();
+            framesUnchanged.push_back(unchanged != unchangedSoFar);
+            unchangedSoFar = unchanged;
         }
     }
     ++framesRun;
@@ -202,6 +215,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         } else if (strcasecmp(a.c_str(), "--nosound") == 0 || strcasecmp(a.c_str(), "-s") == 0 ||
                    strcasecmp(a.c_str(), "--nomusic") == 0) {
             // Read by the configuration step through HasSwitch.
+        } else if (a == "--every-frame") {
+            o->everyFrame = true;
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -264,22 +279,29 @@ bool WriteFrameLog(const std::string& path) {
     for (size_t i = 0; i < frameTimes.size(); ++i) {
         if (i < framesShown.size() && i < picturesSent.size())
             std::fprintf(f, "frame %zu %u %lu %lu\n", i + 1, frameTimes[i], framesShown[i], picturesSent[i]);
+        else if (i < framesUnchanged.size() && framesUnchanged[i])
+            std::fprintf(f, "frame %zu %u same\n", i + 1, frameTimes[i]);
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
     if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
+    // Frames drawn that showed nothing new (the loop sleeps through most of those).
+    if (headlessHost)
+        std::fprintf(f, "unchanged-frames %llu\n", static_cast<unsigned long long>(headlessHost->UnchangedPresentCount()));
     if (desktopHost) {
         // What only the desktop knows: the frames the window really showed
         // (none while unfocused), and the sound device's sleeps.
         const SdlAudioSleepCounts audio = desktopHost->AudioSleepCounts();
         std::fprintf(f, "presented %lu\n", desktopHost->PresentedFrames());
         std::fprintf(f, "pictures-sent %lu\n", desktopHost->PicturesSent());
-        // "latency TIME READ_US SERVER_MS": a pointer input's picture went out at
-        // TIME (the program's clock), READ_US after the event was read and
-        // SERVER_MS after the X server stamped it (-1: not known).
+        // "latency TIME READ_US SERVER_MS FRAME": a pointer input's picture went
+        // out at TIME (the program's clock), READ_US after the event was read and
+        // SERVER_MS after the X server stamped it (-1: not known); FRAME is 1 when
+        // it went out at the end of the frame that took the input, 0 when later.
         const uint32_t base = ClockTickBase();
         for (const SdlInputLatency& l : desktopHost->InputLatencies())
-            std::fprintf(f, "latency %u %u %d\n", l.tick - base, l.readMicros, l.serverMillis);
+            std::fprintf(f, "latency %u %u %d %d\n", l.tick - base, l.readMicros, l.serverMillis,
+                         l.withItsFrame ? 1 : 0);
         std::fprintf(f, "audio-sleeps %lu wakes %lu slowest-wake-us %lu slowest-sleep-us %lu\n", audio.sleeps,
                      audio.wakes, audio.wakeMicrosMost, audio.sleepMicrosMost);
     }
@@ -385,6 +407,7 @@ int main(int argc, char** argv) {
         headless->KeepAudioEvents(!options.audioLog.empty());
         headless->SetModulePath(modulePath);
         HostSetCurrent(headless.get());
+        headlessHost = headless.get();
     } else {
         options.host.desktopId = ZENTILE_APP_ID;
         desktop = std::make_unique<SdlHost>(options.host);
@@ -416,6 +439,7 @@ int main(int argc, char** argv) {
     logFrames = !options.frameLog.empty();
     if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
+    ShellSleepWhenStill(!options.everyFrame);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
     ShellSetFrameHandler(RunFrameOfScreens);
@@ -450,5 +474,6 @@ int main(int argc, char** argv) {
     }
     HostSetCurrent(nullptr);
     desktopHost = nullptr;
+    headlessHost = nullptr;
     return status;
 }

@@ -125,6 +125,20 @@ void GamepadKeysTick(GamepadKeys* pad, uint32_t now, GamepadSink sink, void* con
     }
 }
 
+bool GamepadKeysNextTick(const GamepadKeys* pad, uint32_t* at) {
+    if (!pad) return false;
+    bool any = false;
+    auto take = [&](uint32_t t) {
+        if (!any || static_cast<int32_t>(t - *at) < 0) *at = t;
+        any = true;
+    };
+    for (int d = 0; d < PadDirections; ++d) {
+        if (pad->direction[d]) take(pad->nextRepeat[d]);
+        else if (pad->stick[d]) take(pad->released[d] + PadStickSettleMs);
+    }
+    return any;
+}
+
 void GamepadKeysUnplug(GamepadKeys* pad, GamepadSink sink, void* context) {
     if (!pad) return;
     for (int b = 0; b < PadButtonCount; ++b) GamepadKeysButton(pad, b, false, 0, sink, context);

@@ -90,6 +90,10 @@ void GamepadKeysAxis(GamepadKeys* pad, int axis, int value, uint32_t now, Gamepa
 // Sends the repeats that are due at time now for the directions held.
 void GamepadKeysTick(GamepadKeys* pad, uint32_t now, GamepadSink sink, void* context);
 
+// When GamepadKeysTick next has something to send (a repeat of a held
+// direction, a stick direction done waiting); false when nothing is held.
+bool GamepadKeysNextTick(const GamepadKeys* pad, uint32_t* at);
+
 // The controller is gone: every key it holds goes up, then a HostMsgDeviceChange
 // (HostDeviceRemoved) follows. The record is empty afterwards.
 void GamepadKeysUnplug(GamepadKeys* pad, GamepadSink sink, void* context);

@@ -173,18 +173,22 @@ void ResetHintMarks(bool continued) {
     if (continued && g.score > GameBestScore()) g.bestScoreNoted = true;
 }
 
+namespace {
+// The hints CheckHints asks for.
+enum {
+    TipMenuKey = 1,
+    TipTurn = 2,
+    TipPickUp = 3,
+    TipSolidLines = 4,
+    TipUndo = 5,
+    TipPauseKey = 6,
+    TipPlace = 7,
+    TipNewHighScore = 8,
+    TipGlow = 10,
+};
+}  // namespace
+
 void CheckHints() {
-    enum {
-        TipMenuKey = 1,
-        TipTurn = 2,
-        TipPickUp = 3,
-        TipSolidLines = 4,
-        TipUndo = 5,
-        TipPauseKey = 6,
-        TipPlace = 7,
-        TipNewHighScore = 8,
-        TipGlow = 10,
-    };
     GameSession& g = Game;
     if (!g.playerControlled || g.ended || g.paused) return;
     const int32_t t = g.playTicks / 11;  // about seconds of play
@@ -212,4 +216,30 @@ void CheckHints() {
             RequestTip(TipMenuKey);
         g.pauseKeyUsed = true;
     }
+}
+
+int32_t HintsNextRequestTicks() {
+    const GameSession& g = Game;
+    if (!g.playerControlled || g.ended || g.paused) return -1;
+    // The ask of CheckHints above, each with the first tick count of its
+    // "about seconds" test (t > s is ticks >= 11 * (s + 1)).
+    const int32_t next = g.playTicks + 1;
+    int32_t best = -1;
+    auto consider = [&](bool asks, int tip, int32_t seconds) {
+        if (!asks || !TipRequestable(tip)) return;
+        int32_t at = 11 * (seconds + 1);
+        if (at < next) at = next;
+        if (best < 0 || at < best) best = at;
+    };
+    consider(!g.pickedUpOnce, TipPickUp, 10);
+    consider(g.pickedUpOnce && !g.placedOnce, TipPlace, 22);
+    consider(!g.turnedOnce && g.held.present, TipTurn, 40);
+    consider(!g.glowTipShown && GlowEnabled() && g.held.present && g.held.fits == 0, TipGlow, -1);
+    consider(!g.lineClearedOnce, TipSolidLines, 50);
+    consider(!g.bestScoreNoted && g.score > GameBestScore(), TipNewHighScore, 170);
+    const bool reminder = !g.undoUsed && !g.menuKeyUsed && !g.pauseKeyUsed;
+    consider(reminder, TipPauseKey, 120);
+    consider(reminder, TipUndo, 120);
+    consider(reminder, TipMenuKey, 120);
+    return best;
 }

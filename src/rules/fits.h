@@ -20,6 +20,10 @@ bool GlowEnabled();
 // The hint schedule, once per game step while the player plays the In Game
 // screen and the game has not ended (otherwise nothing).
 void CheckHints();
+// While nothing but the play time changes (no move, no new score): the
+// smallest play-tick count, from the next step's on, at which CheckHints may
+// ask for a hint that can still be shown; -1 when it will ask for none.
+int32_t HintsNextRequestTicks();
 // The hint marks at the start of a game: all set for a continued game (the
 // best-score mark when the restored score already beats the best), all
 // cleared for a new one.

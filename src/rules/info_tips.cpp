@@ -20,10 +20,14 @@ void RegisterTip(int n, const char* text, int16_t limit) {
     tip.limit = limit;
 }
 
+bool TipRequestable(int n) {
+    if (n < 0 || n >= InfoTipCount) return false;
+    const InfoTip& tip = InfoTips[n];
+    return tip.text && !tip.blocked && !tip.doneThisGame && tip.shown < tip.limit;
+}
+
 void RequestTip(int n) {
-    if (n < 0 || n >= InfoTipCount) return;
-    InfoTip& tip = InfoTips[n];
-    if (tip.text && !tip.blocked && !tip.doneThisGame && tip.shown < tip.limit) tip.pending = true;
+    if (TipRequestable(n)) InfoTips[n].pending = true;
 }
 
 void ResetTips() {

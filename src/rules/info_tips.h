@@ -24,6 +24,8 @@ void RegisterTip(int n, const char* text, int16_t limit);
 // For n below 32: marks the record pending if it has text, is not blocked,
 // not done this game and has been shown fewer times than its limit.
 void RequestTip(int n);
+// True when RequestTip(n) would mark record n pending.
+bool TipRequestable(int n);
 // Every record: shown 0, not done this game.
 void ResetTips();
 // Every record: shown = limit, not pending, so no hint can be requested.

@@ -79,3 +79,5 @@ void DrawNewBlocker() {
 }
 
 void CarryReset() { Blocker = NewBlocker{}; }
+
+bool CarryBlockerShowing() { return Blocker.x >= 0 && NowMs() - Blocker.at < CarryBlockerShowMs; }

@@ -40,3 +40,5 @@ void CarryNoteBlocker(int x, int y);
 void DrawNewBlocker();
 // A new game: no blocker to show.
 void CarryReset();
+// True while the blocker dropped last is on show (its frame pulses).
+bool CarryBlockerShowing();

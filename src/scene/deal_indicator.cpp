@@ -79,6 +79,62 @@ int DealIndicatorFill(int width) {
 
 void DealIndicatorReset() { State = IndicatorState{}; }
 
+bool DealIndicatorStillUntil(uint32_t now, uint32_t* at) {
+    const GameSession& g = Game;
+    auto earlier = [&](uint32_t t) {
+        if (static_cast<int32_t>(t - *at) < 0) *at = t;
+    };
+    if (State.panelShown && now - State.panelSince < DealWarningMs) earlier(State.panelSince + DealWarningMs);
+    if (!g.dispensersShown || g.ended || g.timeLimit <= 0) return true;
+    const int target = DealIndicatorTarget();
+    if (target == DealIntoNone && g.relaxing) return true;
+    if (target == DealIntoNone) {
+        // The warning's beat turns every half period, and the period
+        // shortens as the time limit comes to its end: the first instant
+        // at which the beat's strength differs from now. A held limit keeps
+        // its time left, and so its period.
+        if (!State.panelShown && g.playerControlled) return false;
+        const uint32_t end = g.timerStart + static_cast<uint32_t>(g.timeLimit);
+        auto leftAt = [&](uint32_t t) { return g.limitHeld ? g.timeLeft : static_cast<int32_t>(end - t); };
+        auto periodAt = [&](uint32_t t) -> uint32_t {
+            const int32_t left = leftAt(t);
+            return left > 3000 ? 800 : left > 1000 ? 400 : 200;
+        };
+        auto strength = [&](uint32_t t) { return t % periodAt(t) < periodAt(t) / 2; };
+        const bool beat = strength(now);
+        uint32_t t = now;
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t period = periodAt(t);
+            uint32_t next = t - t % (period / 2) + period / 2;
+            const int32_t left = leftAt(t);
+            if (!g.limitHeld)
+                for (const int32_t edge : {3000, 1000})
+                    if (left > edge && static_cast<int32_t>(end - edge - next) < 0) next = end - edge;
+            if (strength(next) != beat) {
+                earlier(next);
+                break;
+            }
+            t = next;
+        }
+    }
+    // A held limit keeps the bar where it is.
+    if (g.limitHeld) return true;
+    const int64_t limit = g.timeLimit;
+    const int64_t run = static_cast<int32_t>(now - g.timerStart);
+    if (run < 0 || run >= limit) return true;
+    const int64_t fill = run * DealBarWidth / limit;
+    int64_t next = ((fill + 1) * limit + DealBarWidth - 1) / DealBarWidth;
+    if (next <= run) next = run + 1;
+    if (next <= limit) earlier(g.timerStart + static_cast<uint32_t>(next));
+    if (target != DealIntoNone && !((limit - run) * 4 < limit)) {
+        int64_t late = limit - limit / 4 - 1;
+        if (late <= run) late = run + 1;
+        while ((limit - late) * 4 >= limit) ++late;
+        earlier(g.timerStart + static_cast<uint32_t>(late));
+    }
+    return true;
+}
+
 bool DealWarningShowing() { return State.panelShown && NowMs() - State.panelSince < DealWarningMs; }
 
 void DrawDealIndicator(bool hintShowing) {

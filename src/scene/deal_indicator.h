@@ -8,6 +8,8 @@
 // why. Relaxing mode shows the bar but never warns, as nothing happens there.
 #pragma once
 
+#include <cstdint>
+
 // Which dispenser the next deal fills, as the dealer would choose it.
 enum : int {
     DealIntoAnyEmpty = -1,  // one of the empty dispensers, chosen at random
@@ -31,3 +33,8 @@ bool DealWarningShowing();
 
 // Forgets that the warning's panel was shown (a new game shows it again).
 void DealIndicatorReset();
+// For a game standing still at `now`: lowers *at to the next time the
+// indicator's picture changes (the bar's next pixel, its late colour, the end
+// of the warning's panel). False when it changes from frame to frame (the
+// warning pulses while no dispenser is free).
+bool DealIndicatorStillUntil(uint32_t now, uint32_t* at);

@@ -21,7 +21,63 @@ constexpr int8_t PausePhaseTable[9][9] = {
     {6, 7, 7, 9, 0, 2, 4, 8, 7},    {7, 8, 10, 0, 2, 3, 5, 6, 6}, {8, 9, 10, 0, 1, 2, 3, 4, 5},
 };
 
-constexpr int SeamCornerGap = 2;  // rows at each end of a box's edge that its seam leaves uncovered
+constexpr int SeamCornerGap = 2;
+
+// When the next sparkle starts. Its time is drawn in advance, so that a game
+// standing still knows when its picture changes and need not draw the frames
+// before: after an 800 ms rest, a try about every 100 ms, one try in five lights
+// a box.
+struct SparkleSchedule {
+    bool set = false;
+    uint32_t at = 0;
+};
+SparkleSchedule NextSparkle;
+
+void ScheduleSparkle(uint32_t from) {
+    uint32_t delay = 0;
+    do {
+        delay += 800 + RngBelow(&Ornaments, 200);
+    } while (RngBelow(&Ornaments, 5) != 0);
+    NextSparkle.set = true;
+    NextSparkle.at = from + delay;
+}
+
+}  // namespace
+
+int CountSparkleBoxes() {
+    const GameSession& g = Game;
+    int boxes = 0;
+    for (const BoardCell& cell : g.board.cells) boxes += cell.content >= 1 && cell.content <= 6;
+    return boxes;
+}
+
+namespace {
+
+// While no sparkle shows: schedules the next one, or lights a box once it is due.
+void StepSparkle(GameSession& g) {
+    if (g.sparkleX >= 0) return;
+    const uint32_t now = NowMs();
+    if (!NextSparkle.set) {
+        ScheduleSparkle(now);
+        return;
+    }
+    if (static_cast<int32_t>(now - NextSparkle.at) < 0) return;
+    const int boxes = CountSparkleBoxes();
+    // On a board without boxes the sparkle waits for the first one.
+    if (boxes == 0) return;
+    // The next one is scheduled once this one has gone out.
+    NextSparkle.set = false;
+    int pick = static_cast<int>(RngBelow(&Ornaments, static_cast<uint32_t>(boxes)));
+    for (int i = 0; i < BoardCells; ++i) {
+        const int content = g.board.cells[i].content;
+        if (content < 1 || content > 6 || pick-- > 0) continue;
+        g.sparkleX = static_cast<int16_t>(i / 9);
+        g.sparkleY = static_cast<int16_t>(i % 9);
+        g.sparkleFrame = 0;
+        g.sparkleTime = now;
+        break;
+    }
+}  // rows at each end of a box's edge that its seam leaves uncovered
 
 bool EffectsFull() { return OptionValues[OptionEffects] == 0; }
 
@@ -85,14 +141,6 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
                 FillRect(static_cast<int16_t>(left - SeamCornerGap), static_cast<int16_t>(top - SeamCornerGap),
                          static_cast<int16_t>(left + SeamCornerGap - 1), static_cast<int16_t>(top + SeamCornerGap - 1),
                          tint, DrawSolid, 0);
-        }
-        if (g.sparkleX < 0 && RngBelow(&Ornaments, 80) == 0 && NowMs() - g.sparkleTime > 800) {
-            g.sparkleTime = NowMs();
-            if (RngBelow(&Ornaments, 5) == 0) {
-                g.sparkleX = static_cast<int16_t>(x);
-                g.sparkleY = static_cast<int16_t>(y);
-                g.sparkleFrame = 0;
-            }
         }
     }
 
@@ -253,15 +301,23 @@ void SceneSeedOrnaments(const Rng& game) {
     }
     RngSeedPair(&Ornaments, static_cast<int32_t>(mix % uint32_t{RngSeedIjCount}),
                 static_cast<int32_t>((mix >> 15) % uint32_t{RngSeedKlCount}));
+    NextSparkle = SparkleSchedule{};
 }
 
 Rng* SceneOrnamentRng() { return &Ornaments; }
+
+bool SceneSparkleDue(uint32_t* at) {
+    if (!NextSparkle.set) return false;
+    *at = NextSparkle.at;
+    return true;
+}
 
 int ScenePausePhase(int x, int y) { return PausePhaseTable[y][x]; }
 
 int DrawGameScene() {
     GameSession& g = Game;
     bool paused = ScreenShowsPauseCover();
+    if (!paused) StepSparkle(g);
     DrawFrame();
     DrawScoreLine(g);
 

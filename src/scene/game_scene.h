@@ -38,6 +38,11 @@ void SceneSeedOrnaments(const Rng& game);
 // The ornaments' generator. Only the scene's ornaments draw from it; the
 // rules never do, so a frame drawn or skipped changes nothing in the game.
 Rng* SceneOrnamentRng();
+// The time the next sparkle is due to light a box, when one is scheduled
+// (none shows now); false otherwise.
+bool SceneSparkleDue(uint32_t* at);
+// The boxes a sparkle can light (boxes of the six colours on the board).
+int CountSparkleBoxes();
 
 // Screen position of board cell (x, y): its top-left corner.
 inline int SceneCellLeft(int x) { return 12 + 24 * x; }

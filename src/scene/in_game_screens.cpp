@@ -20,6 +20,8 @@ namespace {
 
 InGameFrontEnd FrontEnd = {};
 bool WindowHadFocus = true;  // the focus as the last play frame saw it
+// The last play frame made a move after drawing the board: the next frame shows it.
+bool ChangedAfterDrawing = false;
 // The key that is pausing or resuming the game (1 the pause key, 2 the menu
 // key, 0 anything else): its move marks that hint as no longer needed.
 int8_t PauseKey = 0;
@@ -290,7 +292,10 @@ void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
 }
 
 void InGameScreensRegister() {
-    RegisterScreen(ScreenInGame, {"In Game", InGameEnter, InGameRun});
+    ScreenRecord inGame{"In Game", InGameEnter, InGameRun};
+    inGame.quiet = InGameQuietUntil;
+    inGame.skipped = InGameSkippedFrame;
+    RegisterScreen(ScreenInGame, inGame);
     RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
     RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
     RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
@@ -567,6 +572,7 @@ bool InGameEnter(uint8_t argument) {
 
 void InGameRun() {
     GameSession& g = Game;
+    ChangedAfterDrawing = false;
     KeyboardPlayFrame();
     HandleGameKeys();
     // A window that loses the focus pauses the player's game, so the time
@@ -618,11 +624,114 @@ void InGameRun() {
 
     if (g.pendingAction != ActionNone) {
         RunPendingAction(g);
+        ChangedAfterDrawing = true;
     } else if (g.playerControlled) {
         HandleStylus();
     } else {
         RunExamplePlayer();
     }
+    // A panel that came or went in this frame holds the time limit or lets it
+    // go from this frame on, not the next one.
+    if (SceneCurrentScreen() == ScreenInGame) HoldTimeLimit(g);
+}
+
+// --- Standing still -------------------------------------------------------------
+
+namespace {
+
+// The longest a still game sleeps at once: a wrong guess costs no more.
+constexpr uint32_t QuietLongestMs = 5000;
+// The game step comes at this interval while nothing else happens.
+constexpr uint32_t StepPeriodMs = GameStepMs + 1;
+
+bool HasBomb(const Shape& shape) {
+    if (!shape.present) return false;
+    for (int8_t cell : shape.cells)
+        if (cell == CellBomb) return true;
+    return false;
+}
+
+// Whether the next game step changes the picture: the glow of shapes that fit
+// nowhere pulses, a shape fades in, bombs change frame, a sparkle runs, points
+// count up, or the good-score hint is asked for.
+bool StepShows(const GameSession& g) {
+    // Points that count down a score of 0 leave it at 0.
+    if (g.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
+    const bool glow = GlowEnabled();
+    auto shows = [glow](const Shape& s) { return s.present && ((glow && s.fits == 0) || s.fade < 100 || HasBomb(s)); };
+    if (shows(g.held)) return true;
+    for (const Shape& d : g.dispensers)
+        if (shows(d)) return true;
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.content == CellBomb) return true;
+    const int32_t best = GameBestScore();
+    return !Hints.goodScoreNoted && best > 0 && g.score > best / 2;
+}
+
+}  // namespace
+
+bool InGameQuietUntil(uint32_t* tick) {
+    const GameSession& g = Game;
+    if (ChangedAfterDrawing) return false;
+    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !g.dispensersShown ||
+        g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
+        return false;
+    if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
+    // The next frame holds the time limit or lets it go.
+    if (LimitWaits(g) != g.limitHeld) return false;
+    // Anything that moves from frame to frame (a turn), or whose steps make
+    // sounds and change the board (a removal).
+    if (g.held.present && g.held.turnProgress < 100) return false;
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.removalTimer > 0) return false;
+    uint32_t sparkleAt = 0;
+    if (g.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
+
+    const uint32_t now = NowMs();
+    uint32_t at = now + QuietLongestMs;
+    auto earlier = [&at](uint32_t t) {
+        if (static_cast<int32_t>(t - at) < 0) at = t;
+    };
+    // The time limit runs out on the first millisecond past it; a held one never does.
+    if (!g.limitHeld) earlier(g.timerStart + static_cast<uint32_t>(g.timeLimit) + 1);
+    if (!DealIndicatorStillUntil(now, &at)) return false;
+    if (g.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
+    if (StepShows(g)) earlier(g.lastStepTime + StepPeriodMs);
+
+    enum { HintsOff = 3 };
+    const bool hintsOff = OptionValues[OptionGameHints] == HintsOff;
+    if (Hints.showing >= 0) {
+        if (hintsOff) return false;
+        earlier(Hints.lastCall + (HintShowMs - Hints.shownFor));
+    } else if (!hintsOff) {
+        const uint32_t gapEnd = Hints.lastCall + (Hints.quietFor < HintGapMs ? HintGapMs - Hints.quietFor : 0);
+        bool pending = false;
+        for (const InfoTip& tip : InfoTips) pending = pending || tip.pending;
+        if (pending) {
+            earlier(gapEnd);
+        } else if (const int32_t ticks = HintsNextRequestTicks(); ticks >= 0) {
+            // The step that asks for it, and the hint on show from then once the gap has passed.
+            const uint32_t asked = g.lastStepTime + static_cast<uint32_t>(ticks - g.playTicks) * StepPeriodMs;
+            earlier(static_cast<int32_t>(asked - gapEnd) < 0 ? gapEnd : asked);
+        }
+    }
+    *tick = at;
+    return true;
+}
+
+bool InGameSkippedFrame(uint32_t at) {
+    GameSession& g = Game;
+    if (SceneCurrentScreen() != ScreenInGame || g.ended) return true;
+    // The game's own time runs as a drawn frame would have run it, so that
+    // what it holds between two drawn frames is the same.
+    const int shapes = CountShapesPresent();
+    const int32_t score = g.score;
+    GameAdvance(at);
+    if (g.ended || CountShapesPresent() != shapes || g.score != score) return true;
+    if (!g.playerControlled) return false;
+    CheckScoreHints(g);
+    const int before = Hints.showing;
+    return HintsAdvance(at) != before;
 }
 
 // --- Paused Mode --------------------------------------------------------------

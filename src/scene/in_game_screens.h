@@ -94,6 +94,15 @@ void PauseEnd();
 // frames, sparkle, board animations and the score count-up.
 void GameStep();
 
+// A game standing still: true, with *tick, when nothing on the In Game screen
+// changes before NowMs() reaches tick unless input comes (the player's own
+// game only, with nothing moving from frame to frame).
+bool InGameQuietUntil(uint32_t* tick);
+// The bookkeeping of an In Game frame not drawn, at the time it would have
+// started: the game's own time, the hints. True when the picture changed
+// after all (a hint came or went, a shape was dealt).
+bool InGameSkippedFrame(uint32_t at);
+
 // Takes every queued key event and acts on releases: undo, pause, menu, turns.
 // Also takes typed characters: Backspace undoes, as the hint texts promise.
 void HandleGameKeys();

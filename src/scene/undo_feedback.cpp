@@ -130,3 +130,5 @@ UndoFeedbackShown UndoFeedbackNow() {
 void UndoFeedbackReset() { State = Feedback{}; }
 
 bool UndoReasonShowing() { return UndoFeedbackNow().reason != UndoAllowed; }
+
+bool UndoFeedbackShowing() { return State.leaving || State.changeShown || State.reason != UndoAllowed; }

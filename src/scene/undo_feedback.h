@@ -29,3 +29,5 @@ bool UndoReasonShowing();
 
 // Ends every effect and forgets which reasons were shown (a new game).
 void UndoFeedbackReset();
+// True while any of the feedback shows (it changes from frame to frame).
+bool UndoFeedbackShowing();

@@ -68,6 +68,53 @@ void ShellSetConfigureStep(ShellStep step) { Shell.configure = step; }
 void ShellSetStartUpLoading(ShellCallback loading) { Shell.startUpLoading = loading; }
 void ShellSetFrameHandler(ShellStep frame) { Shell.frame = frame; }
 void ShellSetAfterFrame(ShellStep step) { Shell.afterFrame = step; }
+void ShellSetSkippedFrame(ShellSkippedFrame skipped) { Shell.skippedFrame = skipped; }
+void ShellSetQuietStep(ShellStep step) { Shell.quietStep = step; }
+void ShellSleepWhenStill(bool on) { Shell.sleepWhenStill = on; }
+
+namespace {
+
+// The frame length when it is a real one (the special rates never sleep).
+bool PacedFrames() {
+    return Shell.frameLength > 0 && Shell.frameLength != FrameRateUnlimited &&
+           Shell.frameLength != FrameRateQuitAfterFrame;
+}
+
+// The first frame start of the grid at or after tick.
+uint32_t GridAtOrAfter(uint32_t tick) {
+    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    const uint32_t since = tick - Shell.frameStart;
+    if (static_cast<int32_t>(since) <= 0) return Shell.frameStart;
+    return Shell.frameStart + (since + length - 1) / length * length;
+}
+
+// Runs the bookkeeping of every grid frame before `now` not yet caught up
+// with; false when one found the picture changed, so a frame is drawn now.
+bool CatchUpSkippedFrames(uint32_t now) {
+    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    bool changed = false;
+    for (uint32_t at = Shell.caughtUpTo + length; static_cast<int32_t>(now - at) > 0; at += length) {
+        Shell.caughtUpTo = at;
+        if (Shell.skippedFrame && Shell.skippedFrame(at)) changed = true;
+    }
+    return !changed;
+}
+
+}  // namespace
+
+void ShellSetQuietUntil(uint32_t tick) {
+    // While input keeps coming (a pointer moving), frames follow the frame
+    // length as ever: a wait that every message ended early would only add
+    // wake-ups. The first frame without input may go quiet.
+    if (!Shell.sleepWhenStill || !PacedFrames() || Shell.frameTookMessages) return;
+    const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    // A looping sound is played again when it ends, from the loop's turn.
+    tick = GridAtOrAfter(SoundServiceDue(Shell.frameStart, tick));
+    // Quiet until the very next frame is no quiet: that frame runs anyway.
+    if (static_cast<int32_t>(tick - (Shell.frameStart + length)) <= 0) return;
+    Shell.quiet = true;
+    Shell.quietUntil = tick;
+}
 
 int AppShellMain() {
     Shell.exitCode = 0;
@@ -148,19 +195,46 @@ bool ShellWindowIdle() {
 
 bool ShellRunFrame() {
     Shell.framePending = false;
+    // While the picture stands still, the frames not drawn are caught up
+    // with first: what they would have done came before any message that
+    // is waiting now.
+    bool due = true;
+    if (Shell.quiet) due = !CatchUpSkippedFrames(NowMs());
     // Waiting messages go before the frame, as they arrived.
-    for (int i = 0; i < ShellMessagesPerStep && PumpOneMessage(); ++i) {
-    }
+    int dispatched = 0;
+    while (dispatched < ShellMessagesPerStep && PumpOneMessage()) ++dispatched;
     if (!Shell.running) return false;
     // Music holds while nobody sees the window, and goes on when it is back.
     MusicSetAway(ShellWindowIdle());
-    if (ShellWindowIdle()) return true;
+    if (ShellWindowIdle()) {
+        Shell.quiet = false;
+        return true;
+    }
     SoundUpdate();
+    if (Shell.quiet && !due && dispatched == 0 && static_cast<int32_t>(NowMs() - Shell.quietUntil) < 0) {
+        // Nothing new to draw yet: no frame, the wait goes on.
+        return Shell.running;
+    }
+    Shell.frameTookMessages = dispatched > 0;
     RunFrameWork();
     return Shell.running;
 }
 
 void ShellWaitFrame() {
+    if (Shell.quiet && Shell.running && !ShellWindowIdle()) {
+        // The picture stands still: sleep to the next frame that can change
+        // it, or until a message comes.
+        // Messages are read at a frame start, as when every frame is drawn,
+        // so whatever wakes the wait early is looked at from the next one.
+        const int32_t left = static_cast<int32_t>(Shell.quietUntil - NowMs());
+        if (left > 0) {
+            if (Host* host = HostCurrent()) host->MessageWait(static_cast<uint32_t>(left));
+            const uint32_t now = NowMs();
+            if (static_cast<int32_t>(now - Shell.quietUntil) < 0) SleepUntilMs(GridAtOrAfter(now));
+        }
+        Shell.framePending = false;
+        return;
+    }
     if (!Shell.framePending) {
         // Nothing to draw: sleep until something happens. Messages that
         // arrive wake the host; the bound keeps a lost wake-up harmless.
@@ -191,10 +265,13 @@ void RunFrameWork() {
     Shell.framePending = false;
     if (!Shell.running) return;
     Shell.frameStart = NowMs();
+    Shell.caughtUpTo = Shell.frameStart;
+    Shell.quiet = false;
     if (!Shell.focus) ++Shell.unfocusedFrames;
     if (Shell.frame) Shell.frame();
     if (Shell.focus) Present();  // a window without the focus is left as it is
     if (Shell.afterFrame) Shell.afterFrame();
+    if (Shell.quietStep && Shell.running) Shell.quietStep();
     if (Shell.frameLength == FrameRateQuitAfterFrame) {
         RequestQuit();
         return;

@@ -26,6 +26,9 @@ constexpr uint32_t ShellIdleWaitMs = 1000;
 
 using ShellCallback = bool (*)();
 using ShellStep = void (*)();
+// The bookkeeping of a frame that was not drawn, at the time it would have
+// started; true when it found the picture must change after all.
+using ShellSkippedFrame = bool (*)(uint32_t at);
 
 // The shell's process-wide state.
 struct AppShell {
@@ -55,6 +58,18 @@ struct AppShell {
     uint32_t frameStart = 0;                 // NowMs at the start of the last frame's work
     bool framePending = false;               // the last step ran a frame whose pacing wait is still due
     uint32_t unfocusedFrames = 0;            // frames run since the focus was lost
+    // Sleeping until the picture changes: the frame's work may say that no
+    // frame before quietUntil can draw anything new unless input comes. The
+    // frames in between are not drawn; their bookkeeping runs, on the grid
+    // of frame starts (frameStart + k * frameLength), just before the next
+    // frame that is. Off: every frame is drawn.
+    bool sleepWhenStill = true;
+    bool quiet = false;                    // the last frame's work set quietUntil
+    bool frameTookMessages = false;        // messages were dispatched just before the last frame
+    uint32_t quietUntil = 0;               // on the grid of frame starts
+    uint32_t caughtUpTo = 0;               // the last grid time whose bookkeeping has run
+    ShellSkippedFrame skippedFrame = nullptr;
+    ShellStep quietStep = nullptr;         // asked after each frame: may call ShellSetQuietUntil
 };
 extern AppShell Shell;
 
@@ -73,6 +88,18 @@ void ShellSetStartUpLoading(ShellCallback loading);
 void ShellSetFrameHandler(ShellStep frame);
 // A step run after each frame's present (before pacing).
 void ShellSetAfterFrame(ShellStep step);
+// The bookkeeping of frames that were not drawn (see AppShell::quiet), and
+// the step, run after each frame's present, that may call ShellSetQuietUntil.
+void ShellSetSkippedFrame(ShellSkippedFrame skipped);
+void ShellSetQuietStep(ShellStep step);
+// Called from the quiet step: nothing the next frames draw can differ from
+// this one before NowMs() reaches tick unless a message comes, and the sound
+// needs no service before then. Later than one frame ahead, the loop sleeps
+// to the first frame start at or after tick, or until a message arrives.
+void ShellSetQuietUntil(uint32_t tick);
+// Whether the loop may sleep until the picture changes (on by default);
+// off, every frame is drawn and presented.
+void ShellSleepWhenStill(bool on);
 
 // The entry point: StartUp, then MainLoop. Returns the quit message's code
 // (0 after a normal close), or 1 when start-up fails (Shell.failure says why).
@@ -91,8 +118,10 @@ void MainLoop();
 bool ShellRunFrame();
 // The wait that follows ShellRunFrame: after a frame, one sleep until the
 // frame's length has passed since the start of its work (no catch-up; none
-// for the special rates); after an idle step, a block on the next message of
-// at most ShellIdleWaitMs.
+// for the special rates); while the picture stands still (ShellSetQuietUntil),
+// a block on the next message until the next frame that can change it, then
+// a sleep to the frame start that follows; after an idle step, a block on the
+// next message of at most ShellIdleWaitMs.
 void ShellWaitFrame();
 // True while nothing a frame draws can be seen: the window lost the focus
 // (once the frame that noticed the loss has run, so a game pauses itself) or

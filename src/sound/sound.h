@@ -86,6 +86,9 @@ void SoundShutdown();
 // Once a frame: restarts every looping slot whose end time has passed, at
 // volume 100 and priority 0.
 void SoundUpdate();
+// The time by which SoundUpdate must run again to keep the sounds going
+// (a loop that ends), or `until` when nothing needs it sooner.
+uint32_t SoundServiceDue(uint32_t now, uint32_t until);
 
 // Plays a slot at volume 0..100 (pan is ignored). The request is dropped
 // unless its priority is above that of the sound started last or that sound's

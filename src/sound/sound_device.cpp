@@ -94,6 +94,17 @@ void SoundUpdate() {
     }
 }
 
+uint32_t SoundServiceDue(uint32_t now, uint32_t until) {
+    if (!SoundState.on) return until;
+    for (int i = 0; i < SoundSlotCount; ++i) {
+        const SoundSlot& s = SoundSlots[i];
+        if (!s.loaded || !s.loop) continue;
+        const uint32_t due = Elapsed(s.endTime, now) < 0 ? now : s.endTime;
+        if (static_cast<int32_t>(due - until) < 0) until = due;
+    }
+    return until;
+}
+
 bool SoundPlay(int slot, uint32_t flags, int volume, int pan) {
     (void)pan;  // one channel: panning has nothing to act on
     SoundSlot* s = LiveSlot(slot);

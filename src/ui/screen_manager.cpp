@@ -55,6 +55,20 @@ int ScreenNamed(const char* name) {
     return -1;
 }
 
+bool ScreenQuietUntil(uint32_t* tick) {
+    const ScreenRecord* screen = Registered(Screens.currentScreen);
+    if (Screens.fadeRequest || Screens.fadeCounter > 0 || !screen || !screen->quiet) return false;
+    // The pointer image follows the pointer: not a still picture.
+    if (Screens.imageIds[ManagerImagePointer] != -1) return false;
+    return screen->quiet(tick);
+}
+
+bool ScreenSkippedFrame(uint32_t at) {
+    const ScreenRecord* screen = Registered(Screens.currentScreen);
+    if (!screen || !screen->skipped) return true;
+    return screen->skipped(at);
+}
+
 bool SwitchScreen(int id, uint8_t argument, bool mayRefuse) {
     ClearKeyEvents();
     ClearPointerEvents();

@@ -53,6 +53,12 @@ struct ScreenRecord {
     // Optional: the screen stops being current. Called after the next screen's enter, so it
     // lays nothing out.
     void (*leave)() = nullptr;
+    // Optional, for a screen that can stand still: after run, true with *tick when nothing it
+    // draws can change before NowMs() reaches tick unless input comes.
+    bool (*quiet)(uint32_t* tick) = nullptr;
+    // With quiet: the bookkeeping of a frame not drawn while the screen stood still, at the
+    // time it would have started; true when the picture changed after all.
+    bool (*skipped)(uint32_t at) = nullptr;
 };
 
 // The manager's process-wide state. The twelve buttons and the keyboard
@@ -87,6 +93,12 @@ bool RegisterScreen(int id, const ScreenRecord& screen);
 const char* ScreenName(int id);
 // The number of the screen with that name; -1 when none has it.
 int ScreenNamed(const char* name);
+// True, with *tick, when the current screen says its picture stays as it is
+// until tick; false while a cross-fade runs or the screen cannot tell.
+bool ScreenQuietUntil(uint32_t* tick);
+// The current screen's bookkeeping of a frame not drawn; true when its
+// picture changed after all (or it has none to run).
+bool ScreenSkippedFrame(uint32_t at);
 // Empties the key and pointer queues, deactivates every touch region and
 // clears the buttons; then, if a screen is registered under the id, calls its
 // enter with the argument and makes it current unless it refused and mayRefuse

@@ -140,7 +140,9 @@ uint8_t* HeadlessHost::DisplayBeginDraw() {
 
 void HeadlessHost::DisplayEndDraw() {
     if (!displayOpen_) return;
+    previous_ = presented_;
     Capture();
+    if (presentCount_ > 0 && presented_ == previous_) ++unchangedPresents_;
     ++presentCount_;
     if (keepPresentTimes_) presentTimes_.push_back(Elapsed());
 }
@@ -181,6 +183,9 @@ void HeadlessHost::MessageWait(uint32_t ms) {
     if (!posted_.empty() || QuitSignalPending()) return;
     uint32_t wake = Elapsed() + ms;
     if (!schedule_.empty() && schedule_.front().at < wake) wake = schedule_.front().at;
+    // A held pad direction repeats at its own time.
+    uint32_t repeat = 0;
+    if (padPlugged_ && GamepadKeysNextTick(&pad_, &repeat) && static_cast<int32_t>(repeat - wake) < 0) wake = repeat;
     if (wake > Elapsed()) clock_ = HeadlessClockStart + wake;
     MixToNow();
 }

@@ -160,6 +160,8 @@ public:
     void KeepPresentTimes(bool keep) { keepPresentTimes_ = keep; }
     // DisplayEndDraw calls so far, counted always.
     uint64_t PresentCount() const { return presentCount_; }
+    // Of those, the ones (after the first) whose picture equalled the one before.
+    uint64_t UnchangedPresentCount() const { return unchangedPresents_; }
     // The raw frame buffer memory (lowest address first) and its size.
     uint8_t* FrameMemory() { return memory_.data(); }
     size_t FrameMemorySize() const { return memory_.size(); }
@@ -214,6 +216,8 @@ private:
     bool keepPresentTimes_ = false;
     bool keepAudioEvents_ = true;
     uint64_t presentCount_ = 0;
+    uint64_t unchangedPresents_ = 0;
+    std::vector<uint16_t> previous_;  // the picture before the last present
     std::deque<HostMessage> posted_;
     std::vector<Scheduled> schedule_;  // kept sorted by (at, order)
     uint64_t nextOrder_ = 0;

@@ -170,6 +170,13 @@ bool SdlGamepadsEvent(SdlGamepads* pads, const SDL_Event& e, uint32_t nowMs, Gam
     }
 }
 
+bool SdlGamepadsActive(const SdlGamepads* pads) {
+    if (!pads->started) return false;
+    for (int i = 0; i < SdlPadSlots; ++i)
+        if (pads->open[i]) return true;
+    return pads->nextStep < pads->steps.size();
+}
+
 void SdlGamepadsPoll(SdlGamepads* pads, uint32_t nowMs, GamepadSink sink, void* context) {
     if (!pads->started) return;
     for (int i = 0; i < SdlPadSlots; ++i)

@@ -58,3 +58,6 @@ void SdlGamepadsPoll(SdlGamepads* pads, uint32_t nowMs, GamepadSink sink, void* 
 
 // Closes every pad and detaches the test pad.
 void SdlGamepadsStop(SdlGamepads* pads);
+// True while a controller is open or the test pad has steps to come: their
+// input does not wake a wait on the window system's connection.
+bool SdlGamepadsActive(const SdlGamepads* pads);

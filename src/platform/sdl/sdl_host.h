@@ -27,12 +27,16 @@ struct SdlHostState;
 
 // One input whose picture reached the window: when the picture went out
 // (the host's tick, ms since it was made), how long after the program read
-// the pointer event, and how long after the X server stamped it (-1 when
-// the server's clock is not this machine's monotonic one, or off X11).
+// the pointer event, how long after the X server stamped it (-1 when the
+// server's clock is not this machine's monotonic one, or off X11), and
+// whether it went out with the frame that took the input.
 struct SdlInputLatency {
     uint32_t tick = 0;
     uint32_t readMicros = 0;
     int32_t serverMillis = -1;
+    // The picture went out at the end of the first frame drawn after the
+    // input was read, not later.
+    bool withItsFrame = false;
 };
 
 class SdlHost final : public Host {

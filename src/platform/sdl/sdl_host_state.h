@@ -17,6 +17,7 @@
 #include "platform/sdl/surface_blit.h"
 
 constexpr int BackWidth = 240;
+constexpr uint32_t SdlPadPollMs = 20;
 constexpr int BackHeight = 320;
 
 inline int64_t MonotonicNs() {
@@ -74,6 +75,7 @@ struct SdlHostState {
     bool keepLatencies = false;
     std::vector<SdlInputLatency> latencies;
     bool inputPending = false;
+    bool presenting = false;  // inside the present of a frame handed over
     int64_t inputReadNs = 0;
     int32_t inputServerMs = -1;
     unsigned long inputSerial = 0;

@@ -239,6 +239,11 @@ void SdlHost::MessageWait(uint32_t ms) {
     // on time; then the wait lasts until a message comes.
     const uint32_t due = s.sound.SleepDue();
     if (due > 0 && due < ms) ms = due;
+    // A game controller's input does not wake the wait below: while the
+    // window has the focus, the controllers are looked at this often.
+    if (s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS) && SdlGamepadsActive(&s.pads) &&
+        ms > SdlPadPollMs)
+        ms = SdlPadPollMs;
     if (!s.videoStarted) {
         SleepUntil(TickCount() + ms);
         return;

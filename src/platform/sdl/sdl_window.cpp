@@ -14,6 +14,7 @@ void SdlHostState::NotePictureSent() {
     inputPending = false;
     const int64_t now = MonotonicNs();
     SdlInputLatency l;
+    l.withItsFrame = presenting && presented == inputSerial + 1;
     l.tick = Tick();
     l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
     if (inputServerMs >= 0)
@@ -383,7 +384,9 @@ void SdlHost::DisplayEndDraw() {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
     ++s.presented;
+    s.presenting = true;
     s.PresentFrame();
+    s.presenting = false;
 }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }

@@ -105,8 +105,17 @@ public:
     }
 
     // Sends the rectangle of w by h pixels at (x, y) of the image to the window.
+    // A small rectangle goes through the connection itself: the bytes are
+    // copied out at once, so no completion has to come back and wake the
+    // game (a still game changes a few rows at a time).
+    static constexpr size_t CopiedPutBytes = 64 * 1024;
     void Put(int x, int y, int w, int h) {
         if (!image_ || w <= 0 || h <= 0) return;
+        if (static_cast<size_t>(h) * static_cast<size_t>(image_->bytes_per_line) <= CopiedPutBytes && !busy_) {
+            XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XFlush(display_);
+            return;
+        }
         XShmPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                      True);
         XFlush(display_);
@@ -130,11 +139,11 @@ public:
     }
 
     // Blocks until the X connection has something to read, or ms pass.
+    // A signal ends the wait too: a request to quit is looked at at once.
     void WaitForInput(uint32_t ms) {
         if (XPending(display_) > 0) return;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        while (poll(&fd, 1, static_cast<int>(ms)) < 0 && errno == EINTR) {
-        }
+        poll(&fd, 1, static_cast<int>(ms));
     }
 
     // Looks at an X event SDL passed on: the completion of the last put.
