@@ -27,21 +27,32 @@ add_executable(zentile ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp ${CMAKE_SOURCE_D
 target_include_directories(zentile PRIVATE ${ZK_INCLUDE_app})
 target_link_libraries(zentile PRIVATE zk_frontend)
 set_target_properties(zentile PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_WEB_SITE} SUFFIX ".js")
-file(GLOB ZK_WEB_DATA_FILES ${ZK_WEB_DATA_DIR}/*.kvp ${ZK_WEB_DATA_DIR}/*.kar)
+file(GLOB ZK_WEB_DATA_FILES ${ZK_WEB_DATA_DIR}/*.kvp ${ZK_WEB_DATA_DIR}/*.kar ${ZK_WEB_DATA_DIR}/*.mo)
+# The catalogues of the languages, beside the pictures.
+file(GLOB ZK_WEB_CATALOGUES ${ZK_WEB_DATA_DIR}/*.mo)
+set(ZK_WEB_CATALOGUE_OPTIONS)
+foreach(mo IN LISTS ZK_WEB_CATALOGUES)
+    get_filename_component(name ${mo} NAME)
+    list(APPEND ZK_WEB_CATALOGUE_OPTIONS "SHELL:--preload-file ${mo}@/data/${name}")
+endforeach()
 target_link_options(zentile PRIVATE
     -O2
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8
     # The shipped files only; the player's files come from the browser's storage.
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/zentile-pda.kvp@/data/zentile-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/textures-pda.kvp@/data/textures-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/logo-pda.kvp@/data/logo-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/font-pda.kvp@/data/font-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/glyphs-pda.kvp@/data/glyphs-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/font-small-pda.kvp@/data/font-small-pda.kvp"
     "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/desktop-pda.kvp@/data/desktop-pda.kvp"
-    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/sounds.kar@/data/sounds.kar")
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/labels-pda.kvp@/data/labels-pda.kvp"
+    "SHELL:--preload-file ${ZK_WEB_DATA_DIR}/sounds.kar@/data/sounds.kar"
+    ${ZK_WEB_CATALOGUE_OPTIONS})
 set_property(TARGET zentile APPEND PROPERTY LINK_DEPENDS ${ZK_WEB_DATA_FILES})
 
 # The page: copied beside the program.

@@ -9,6 +9,7 @@
 #include "frontend/statistics.h"
 #include "scene/state_dump.h"
 #include "ui/screen_manager.h"
+#include "core/text_bytes.h"
 
 // The game state of GameStateFormat and, after it, what the front end's screens hold: the name
 // in the name field ("playerName") and whether the on-screen keyboard's shift is on
@@ -16,15 +17,20 @@
 // ("codeOnShow"), so that a script can tell what its typing did.
 bool AppStateDump(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    static char text[8192 + 4 * PlayerNameMax + 160 + 15 * 40 + 400];
+    static char text[8192 + 12 * PlayerNameMax + 160 + 15 * 40 + 400];
     size_t length = GameStateFormat(text, 8192);
     if (length == 0 || text[length - 1] != '}') return false;
     --length;  // reopen the object
     length += std::snprintf(text + length, sizeof text - length, ", \"playerName\": \"");
-    for (const char* p = PlayerName; *p && length < sizeof text - 48; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    for (const char* p = PlayerName; *p && length < sizeof text - 48;) {
+        int n;
+        const uint32_t c = Utf8Decode(p, &n);
+        p += n;
         if (c == '"' || c == '\\')
-            length += std::snprintf(text + length, sizeof text - length, "\\%c", c);
+            length += std::snprintf(text + length, sizeof text - length, "\\%c", static_cast<int>(c));
+        else if (c >= 0x10000)
+            length += std::snprintf(text + length, sizeof text - length, "\\u%04x\\u%04x",
+                                    0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
         else if (c < 0x20 || c >= 0x7F)
             length += std::snprintf(text + length, sizeof text - length, "\\u%04x", c);
         else

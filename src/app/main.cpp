@@ -10,11 +10,13 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/language.h"
 #include "core/version.h"
 #include "frontend/frontend.h"
 #include "rules/replay.h"
 #include "frontend/frontend.h"
 #include "scene/state_dump.h"
+#include "platform/environment.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_folder.h"
 #include "platform/quit_signals.h"
@@ -70,7 +72,7 @@ const char UsageText[] =
     "  click X Y, mdown X Y [BUTTON], mup X Y [BUTTON]   the same with a mouse\n"
     "  key NAME, keydown NAME, keyup NAME   (NAME: Return, Escape, Left, P, F1, ...;\n"
     "                key Return, Backspace and Space also type their characters)\n"
-    "  type TEXT     the characters of TEXT, '#' included; \\r is Return, \\b Backspace\n"
+    "  type TEXT     the characters of TEXT (UTF-8), '#' included; \\r is Return, \\b Backspace\n"
     "  pad BUTTON, paddown BUTTON, padup BUTTON   a game pad's button (a, b, x, y,\n"
     "                start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft,\n"
     "                dpright); pad is a press and its release 60 ms later\n"
@@ -398,6 +400,13 @@ int main(int argc, char** argv) {
     ProgramFolders folders;
     if (!StartUpFolders(options.programDir, &folders)) return 1;
     ProgramFoldersSet(folders);
+    // The language the Automatic choice follows: the session's, as gettext reads it.
+    LanguageEnvironment language;
+    language.language = EnvironmentGet("LANGUAGE");
+    language.lcAll = EnvironmentGet("LC_ALL");
+    language.lcMessages = EnvironmentGet("LC_MESSAGES");
+    language.lang = EnvironmentGet("LANG");
+    LanguageSetEnvironment(language);
     const std::string modulePath = folders.programFolder + "/zentile";
 
     std::unique_ptr<HeadlessHost> headless;

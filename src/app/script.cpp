@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "core/files.h"
 #include "core/platform_services.h"
+#include "core/text_bytes.h"
 #include "platform/gamepad_keys.h"
 #include "platform/headless/headless_host.h"
 #include "shell/app_shell.h"
@@ -170,7 +171,15 @@ bool ScriptParse(const std::string& text, const char* name, HeadlessHost* host, 
             if (start < line.size() && (line[start] == ' ' || line[start] == '\t')) typed = line.substr(start + 1);
             typed = Unescape(typed);
             if (typed.empty()) return bad("type needs a text");
-            for (unsigned char c : typed) host->ScheduleMessage(t, {HostMsgChar, c, 0});
+            // UTF-8 text arrives as characters, as a desktop's typing does; a byte that is not
+            // well-formed UTF-8 goes as itself.
+            for (const char* p = typed.c_str(); *p;) {
+                int length;
+                uint32_t c = Utf8Decode(p, &length);
+                if (c == Utf8Replacement && length == 1) c = static_cast<unsigned char>(*p);
+                host->ScheduleMessage(t, {HostMsgChar, c, 0});
+                p += length;
+            }
             continue;
         }
 

@@ -4,9 +4,11 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/language.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
 #include "platform/web/web_host.h"
@@ -32,6 +34,12 @@ class PagePlatformServices final : public DesktopPlatformServices {
 public:
     int KeptState(const char* fullPath) override { return WebPageKeptState(fullPath); }
 };
+
+// The browser's languages in the player's order, colon-separated ("de-DE:de:en"), into out.
+EM_JS(void, WebPageLanguages, (char* out, int size), {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages.join(':') : (navigator.language || '');
+    stringToUTF8(list, out, size);
+});
 
 WebHost* Page = nullptr;
 FramePacer pacer;
@@ -149,6 +157,14 @@ int main(int argc, char** argv) {
     HostSetCurrent(&host);
     host.SetPageHandlers(PageHidden, PageClosing);
     ShellSetArguments(argc, argv);
+    // The Automatic language is the browser's: its list first, its first language as the locale.
+    static char languages[512], first[64];
+    WebPageLanguages(languages, sizeof languages);
+    std::snprintf(first, sizeof first, "%.*s", static_cast<int>(std::strcspn(languages, ":")), languages);
+    LanguageEnvironment language;
+    language.language = languages;
+    language.lang = first;
+    LanguageSetEnvironment(language);
     // The page fetches the music once the title shows; until then its files are missing.
     MusicSetFilesLater(true);
     ShellSetConfigureStep(ConfigureApplication);

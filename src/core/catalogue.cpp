@@ -431,6 +431,7 @@ const char* CatalogueUse(const uint8_t* bytes, size_t length) {
     const MsgEntry* table = MsgTable();
     for (int id = 0; id < MsgCount; ++id) {
         const MsgEntry& e = table[id];
+        if (e.fixed) continue;
         uint32_t lo = 0, hi = count;
         while (lo < hi) {
             const uint32_t mid = lo + (hi - lo) / 2;

@@ -12,7 +12,10 @@ enum GameFile : uint8_t {
     GameFileTextures,   // the board textures of the fifteen levels
     GameFileLogo,       // the title logo
     GameFileFont,       // the game font
+    GameFileGlyphs,     // the font's letters beyond ASCII
+    GameFileSmallFont,  // the font's smaller size, all its letters
     GameFileDesktop,    // the frame picture around the game
+    GameFileLabels,     // the frame's labels in every language
     GameFileSounds,     // the sound archive
     GameFileSettings,   // the player's settings
     GameFileScores,     // the player's high-score table
@@ -38,7 +41,10 @@ inline constexpr GameFileEntry GameFiles[GameFileCount] = {
     {"data/textures-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/logo-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/font-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/glyphs-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/font-small-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/desktop-pda.kvp", FileReadData, GameFilePackageLimit},
+    {"data/labels-pda.kvp", FileReadData, GameFilePackageLimit},
     {"data/sounds.kar", FileReadData, GameFileArchiveLimit},
     {"config.xml", FileReadUser, SettingsFileLimit},
     {"scores.khs", FileReadUser, 1u << 20},

@@ -11,9 +11,10 @@
 #include "core/text_bytes.h"
 
 const LanguageInfo Languages[LanguageCount] = {
-    {"en", "English"},   {"de", "Deutsch"},  {"fr", "Français"},   {"es", "Español"},
-    {"it", "Italiano"},  {"pt_BR", "Português (Brasil)"},         {"nl", "Nederlands"},
-    {"pl", "Polski"},    {"cs", "Čeština"},  {"sv", "Svenska"},    {"ru", "Русский"},
+    {"en", MsgLanguageEnglish}, {"de", MsgLanguageGerman},   {"fr", MsgLanguageFrench},
+    {"es", MsgLanguageSpanish}, {"it", MsgLanguageItalian},  {"pt_BR", MsgLanguagePortuguese},
+    {"nl", MsgLanguageDutch},   {"pl", MsgLanguagePolish},   {"cs", MsgLanguageCzech},
+    {"sv", MsgLanguageSwedish}, {"ru", MsgLanguageRussian},
 };
 
 namespace {
@@ -97,6 +98,8 @@ int LanguageFromEnvironment(const LanguageEnvironment& e) {
             const size_t n = end ? size_t(end - p) : strlen(p);
             char entry[EntryCapacity];
             if (n > 0 && EntryLanguage(p, n, entry) && entry[0]) {
+                // As gettext: a C entry ends the search untranslated.
+                if (IsCLocale(entry)) return 0;
                 const int found = Match(entry);
                 if (found >= 0) return found;
             }

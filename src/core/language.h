@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/messages.h"
+
 struct LanguageInfo {
     const char* code;  // catalogue name: data/CODE.mo; "en" has none
-    const char* name;  // the language's own name, as the option shows it (UTF-8)
+    MsgId name;        // the language's own name, as the option shows it
 };
 
 // The shipped languages; entry 0 is English.
@@ -26,7 +28,8 @@ struct LanguageEnvironment {
 // The language the environment asks for, as gettext chooses: the locale is the first set
 // and non-empty of LC_ALL, LC_MESSAGES and LANG; when it is C or POSIX (or none is set)
 // the game speaks English and LANGUAGE is not consulted, as gettext does; otherwise the
-// entries of LANGUAGE in order, then the locale itself. An entry is ll, ll_CC or ll-CC
+// entries of LANGUAGE in order (a C or POSIX entry among them meaning English), then the
+// locale itself. An entry is ll, ll_CC or ll-CC
 // with an optional .codeset and @modifier; its ll_CC or, failing that, its ll picks a
 // shipped language. English entries and unknown ones: English, or the next entry for an
 // unknown one. Returns an index into Languages. Any text of any length is taken.

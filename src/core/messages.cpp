@@ -131,15 +131,20 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgEnd, nullptr, "End", nullptr, "Button: back to the title, 68 px."},
     {MsgKeyboardLayout, "keyboard", "1234567890-=<~qwertyuiop()'~asdfghjkl;.@~~_zxcvbnm /~~~~", nullptr,
      "The name keyboard: four rows of 14 characters (count characters, not bytes). '~' is no key and stands only "
-     "at the ends of rows; '<' deletes, '@' is OK, '_' is shift, ' ' is space. Lower-case letters; keep the "
-     "special keys where they are. A layout of another length is not used."},
+     "at the ends of rows; '<' deletes, '@' is OK, '_' is shift, ' ' is space, and '^' switches to the second "
+     "page (only with one). Lower-case letters, as your keyboards have them; keep the special keys. A layout of "
+     "another length is not used."},
     {MsgKeyboardLetters, "keyboard", "none", nullptr,
      "Keep 'none' for no second page. Otherwise the keyboard's second page, written like the first: four rows "
      "of 14 characters with the letters of your language that the first page lacks (lower case), '~' for no "
-     "key, and '<', '@', '_' and ' ' as on the first page. A page key then switches the pages."},
+     "key, '<', '@', '_' and ' ' as on the first page, and '^', which goes back to the first. The first page "
+     "then needs its '^' too."},
     {MsgKeyOk, "keyboard", "OK", nullptr, "Key that finishes the name, 2 letters."},
     {MsgKeyShift, "keyboard", "Sh", nullptr, "Shift key, 2 letters."},
-    {MsgKeyLetters, "keyboard", "Abc", nullptr, "Key that switches the keyboard's pages, at most 3 letters."},
+    {MsgKeyLetters, "keyboard", "Abc", nullptr,
+     "The page key on the first page, naming the second page's letters, at most 3 letters."},
+    {MsgKeyFirstPage, "keyboard", "abc", nullptr,
+     "The page key on the second page, back to the first page's letters, at most 3 letters."},
     {MsgGetReady, nullptr, "Get Ready...", nullptr, "In a panel before the game, 130 px."},
     {MsgGetReadyCount, nullptr, "Get Ready... %d", nullptr, "The count down to the game, 130 px."},
     {MsgExampleTapToEnd, nullptr, "Tap screen to end the", nullptr,
@@ -168,6 +173,10 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgUndoNoneLeft, nullptr, "No Undo left in this game.", nullptr, "In a panel over the board, wrapped, 190 px."},
     {MsgDealWarning, nullptr, "No free dispenser: a Blocker and -30 points are coming!", nullptr,
      "In a panel over the board, wrapped, 190 px."},
+    {MsgLabelScore, "top bar", "SCORE", nullptr,
+     "Painted over the score during play in small capitals, about 60 px; the asset generator paints it."},
+    {MsgLabelBest, "top bar", "BEST", nullptr,
+     "Painted over the best score during play in small capitals, about 60 px; the asset generator paints it."},
     {MsgTipGreat, nullptr, "Great!", nullptr, "Hint in a panel over the board, wrapped, 190 px."},
     {MsgTipEscapeMenu, nullptr, "Press Escape key for in-game menu.", nullptr, "Hint, wrapped, 190 px."},
     {MsgTipRightButton, nullptr, "Use Right Mouse Button or Scroll Wheel to rotate shapes.", nullptr,
@@ -237,9 +246,9 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgPractice, "statistics", "Practice", nullptr, "Calendar and game over: the day's game played again, not counted, 100 px."},
     {MsgCopied, "statistics", "Copied!", nullptr, "Shown for a moment after the share line went to the clipboard, 100 px."},
     {MsgNoClipboard, "statistics", "No clipboard here", nullptr, "Shown when the share line cannot be copied, 160 px."},
-    {MsgDayResult, nullptr, "%s: %s points, %d lines", nullptr, "Calendar: a played day; the date, the score with thousands separated, the lines. 220 px."},
+    {MsgDayResult, nullptr, "%s: %s points, %d line", "%s: %s points, %d lines", "Calendar: a played day; the date, the score with thousands separated, the lines. 220 px."},
     {MsgDayNotPlayed, nullptr, "%s: not played", nullptr, "Calendar: a day without a counted game; the date. 220 px."},
-    {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d lines (%s)", nullptr, "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
+    {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d line (%s)", "ZeNtIlE daily %s: %s points, %d lines (%s)", "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
     {MsgGameCode, nullptr, "Code: %s", nullptr, "The game's code (the same deals to play again), 170 px with the code."},
     {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
     {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},
@@ -247,6 +256,73 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgCodeOtherVersion, nullptr, "A code of another version of the game", nullptr,
      "On the level choice: the code needs other rules, 220 px."},
     {MsgCodeCopied, nullptr, "Code copied", nullptr, "After Ctrl+C copied the code, 170 px."},
+    {MsgDistGenericName, nullptr,
+     "Block Puzzle",
+     nullptr, "Desktop entry: what kind of game it is, two or three words."},
+    {MsgDistComment, nullptr,
+     "Set shapes into a 9 by 9 grid and clear full lines and one-colour squares",
+     nullptr, "Desktop entry: one line about the game."},
+    {MsgDistKeywords, nullptr,
+     "puzzle;blocks;shapes;grid;lines;squares;tiles;",
+     nullptr, "Desktop entry: search words, each followed by a semicolon; translate them, and add your language's own."},
+    {MsgDistSummary, nullptr,
+     "Set shapes into a grid and clear lines and one-colour squares",
+     nullptr, "Software centre: the one-line summary."},
+    {MsgDistDescription, nullptr,
+     "Take shapes out of the five dispensers below the 9 by 9 grid, turn them and set them into the grid. "
+     "Every full row or column, and every solid square of one colour, is removed for points, more for "
+     "several at once. Bombs that come to lie next to each other blast a 5 by 5 area; blockers get in the "
+     "way and only bombs remove them. A time limit keeps dealing new shapes, and the game grows harder "
+     "over fifteen levels.",
+     nullptr, "Software centre: the description's paragraph."},
+    {MsgDistFeatureModes, nullptr,
+     "Four modes: Easy, Medium, Hard, and Relaxing without blockers, bombs or penalties",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureExample, nullptr,
+     "An example game played by the computer",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureUndo, nullptr,
+     "Undo of the last placement, and a saved game to continue later",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureScores, nullptr,
+     "A table of the 30 best games",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureControls, nullptr,
+     "Played with the mouse, the keyboard alone, a game pad or a touch screen; hints speak of the one in "
+     "use",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureArt, nullptr,
+     "All art and sounds are the game's own",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistFeatureLanguages, nullptr,
+     "In English and ten more languages, names in any of their letters",
+     nullptr, "Software centre: a point of the description's list."},
+    {MsgDistKeywordPuzzle, nullptr,
+     "puzzle",
+     nullptr, "Software centre: a search word."},
+    {MsgDistKeywordBlocks, nullptr,
+     "blocks",
+     nullptr, "Software centre: a search word."},
+    {MsgDistKeywordShapes, nullptr,
+     "shapes",
+     nullptr, "Software centre: a search word."},
+    {MsgDistKeywordGrid, nullptr,
+     "grid",
+     nullptr, "Software centre: a search word."},
+    {MsgDistKeywordLines, nullptr,
+     "lines",
+     nullptr, "Software centre: a search word."},
+    {MsgLanguageEnglish, "language name", "English", nullptr, nullptr, true},
+    {MsgLanguageGerman, "language name", "Deutsch", nullptr, nullptr, true},
+    {MsgLanguageFrench, "language name", "Français", nullptr, nullptr, true},
+    {MsgLanguageSpanish, "language name", "Español", nullptr, nullptr, true},
+    {MsgLanguageItalian, "language name", "Italiano", nullptr, nullptr, true},
+    {MsgLanguagePortuguese, "language name", "Português (Brasil)", nullptr, nullptr, true},
+    {MsgLanguageDutch, "language name", "Nederlands", nullptr, nullptr, true},
+    {MsgLanguagePolish, "language name", "Polski", nullptr, nullptr, true},
+    {MsgLanguageCzech, "language name", "Čeština", nullptr, nullptr, true},
+    {MsgLanguageSwedish, "language name", "Svenska", nullptr, nullptr, true},
+    {MsgLanguageRussian, "language name", "Русский", nullptr, nullptr, true},
 };
 
 constexpr bool InIdOrder() {
@@ -272,6 +348,7 @@ const char* MsgEnglish(MsgId id) { return id < MsgCount ? Table[id].english : ""
 
 const char* MsgText(MsgId id) {
     if (id >= MsgCount) return "";
+    if (Table[id].fixed) return Table[id].english;
     const char* translated = translation.text ? translation.text(id, 0) : nullptr;
     return translated ? translated : Table[id].english;
 }

@@ -120,6 +120,7 @@ enum MsgId : uint16_t {
     MsgKeyOk,
     MsgKeyShift,
     MsgKeyLetters,
+    MsgKeyFirstPage,
     // In game
     MsgGetReady,
     MsgGetReadyCount,
@@ -144,6 +145,8 @@ enum MsgId : uint16_t {
     MsgUndoTooLate,
     MsgUndoNoneLeft,
     MsgDealWarning,
+    MsgLabelScore,
+    MsgLabelBest,
     // Hints
     MsgTipGreat,
     MsgTipEscapeMenu,
@@ -222,6 +225,36 @@ enum MsgId : uint16_t {
     MsgCodeNotACode,
     MsgCodeOtherVersion,
     MsgCodeCopied,
+    // The desktop entry and the software centre's description (dist/), merged by msgfmt
+    MsgDistGenericName,
+    MsgDistComment,
+    MsgDistKeywords,
+    MsgDistSummary,
+    MsgDistDescription,
+    MsgDistFeatureModes,
+    MsgDistFeatureExample,
+    MsgDistFeatureUndo,
+    MsgDistFeatureScores,
+    MsgDistFeatureControls,
+    MsgDistFeatureArt,
+    MsgDistFeatureLanguages,
+    MsgDistKeywordPuzzle,
+    MsgDistKeywordBlocks,
+    MsgDistKeywordShapes,
+    MsgDistKeywordGrid,
+    MsgDistKeywordLines,
+    // Language names, each in its own language: never translated
+    MsgLanguageEnglish,
+    MsgLanguageGerman,
+    MsgLanguageFrench,
+    MsgLanguageSpanish,
+    MsgLanguageItalian,
+    MsgLanguagePortuguese,
+    MsgLanguageDutch,
+    MsgLanguagePolish,
+    MsgLanguageCzech,
+    MsgLanguageSwedish,
+    MsgLanguageRussian,
     MsgCount,
 };
 
@@ -232,6 +265,7 @@ struct MsgEntry {
     const char* english;  // the English text (the singular when there is a plural)
     const char* plural;   // null, or the English plural: the text is chosen by a number
     const char* note;     // null, or a note for translators: where it is drawn, how much room
+    bool fixed = false;   // the same in every language (a language's own name): not offered to translators
 };
 
 // The whole table, MsgCount entries in id order.

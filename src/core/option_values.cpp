@@ -84,6 +84,16 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
      .initial = 3,
      .texts = {MsgValueLoud, MsgValueNormal, MsgValueLower, MsgValueQuiet, MsgValueSoundOff},
      .places = {{OptionPageSecond, 4, MsgOptionMusic, VolumeUpwards}}},
+    // The language of the texts: the desktop's, or one chosen; stored by the catalogue's code,
+    // in the order of the shipped languages.
+    {.id = OptionLanguage,
+     .key = "Language",
+     .values = {"Automatic", "en", "de", "fr", "es", "it", "pt_BR", "nl", "pl", "cs", "sv", "ru"},
+     .initial = 0,
+     .texts = {MsgValueAutomatic, MsgLanguageEnglish, MsgLanguageGerman, MsgLanguageFrench, MsgLanguageSpanish,
+               MsgLanguageItalian, MsgLanguagePortuguese, MsgLanguageDutch, MsgLanguagePolish, MsgLanguageCzech,
+               MsgLanguageSwedish, MsgLanguageRussian},
+     .places = {{OptionPageSecond, 5, MsgOptionLanguage}}},
 };
 
 namespace {

@@ -28,7 +28,8 @@ enum OptionId : int {
     OptionPreview = 6,
     OptionBoxMarks = 7,
     OptionMusic = 8,
-    OptionCount = 9,
+    OptionLanguage = 9,  // Automatic (the desktop's language) or one of the shipped languages
+    OptionCount = 10,
 };
 
 constexpr int OptionValueMax = 16;    // values an option may have
@@ -105,4 +106,7 @@ bool OptionMusicStep(bool louder);
 
 inline bool OptionMouseClickPlaces() { return OptionValues[OptionMousePlacing] == 0; }
 inline bool OptionPreviewOn() { return OptionValues[OptionPreview] == 0; }
+// The language the option asks for: an index into the shipped languages (core/language.h), or -1
+// for Automatic.
+inline int OptionLanguageChosen() { return OptionValues[OptionLanguage] - 1; }
 inline bool OptionBoxMarksOn() { return OptionValues[OptionBoxMarks] == 1; }

@@ -55,6 +55,37 @@ int StrFormat(char* buffer, size_t capacity, const char* format, ...) __attribut
 int32_t StrToInt(const char* s);
 
 // ---------------------------------------------------------------------------
+// UTF-8. The game's texts and the names players type are UTF-8; the routines
+// take any bytes: what is not well-formed reads as U+FFFD, one byte at a time.
+// ---------------------------------------------------------------------------
+
+constexpr uint32_t Utf8Replacement = 0xFFFD;
+// The character at p, and in *length the bytes it takes (1 to 4; 0 at the
+// terminator, whose character is 0). A byte that does not begin a well-formed
+// sequence (a stray continuation, an overlong form, a surrogate, a value past
+// U+10FFFF, a sequence cut short) is U+FFFD of length 1.
+uint32_t Utf8Decode(const char* p, int* length);
+// Writes the character as UTF-8 into out (at least 4 bytes, not terminated) and
+// returns its length; 0 for a surrogate or a value past U+10FFFF.
+int Utf8Encode(uint32_t c, char* out);
+// How many characters the text holds (each ill-formed byte counts as one).
+size_t Utf8Length(const char* s);
+// The byte length of s without its last character (each ill-formed byte counts as one).
+size_t Utf8DropLast(const char* s);
+// Cuts s (a buffer of at least capacity bytes holding a terminated text) to at most
+// capacity - 1 bytes without splitting a character.
+void Utf8CutToFit(char* s, size_t capacity);
+// The text in plain ASCII, for what can show nothing else: accented Latin letters
+// without their accents (ß as ss, Ł as L), Cyrillic letters in Latin letters
+// (Ж as Zh), anything else beyond ASCII as '?'. Written into out (capacity
+// bytes, always terminated when capacity > 0), cut at a whole character.
+void AsciiFold(const char* text, char* out, size_t capacity);
+// The upper- or lower-case letter of a Latin-1, Latin Extended-A, Greek or Cyrillic
+// letter (ASCII as AsciiUpper); any other character unchanged.
+uint32_t CharUpper(uint32_t c);
+uint32_t CharLower(uint32_t c);
+
+// ---------------------------------------------------------------------------
 // Byte order. p may be unaligned; the numbers are read and written byte by byte.
 // ---------------------------------------------------------------------------
 uint16_t LoadU16LE(const void* p);

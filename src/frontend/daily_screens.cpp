@@ -75,7 +75,7 @@ void MakeShareLine(int32_t day, int32_t score, int lines, char* out, size_t capa
     DailyDateText(day, date, sizeof date);
     Thousands(score, points, sizeof points);
     std::snprintf(code, sizeof code, "D-%s", date);
-    std::snprintf(out, capacity, MsgText(MsgShareLine), date, points, lines, code);
+    std::snprintf(out, capacity, MsgPlural(MsgShareLine, lines), date, points, lines, code);
 }
 
 void Share(const char* line) {
@@ -298,7 +298,8 @@ void CalendarRun() {
         DailyDateText(c.chosen, date, sizeof date);
         if (const DailyResult* r = StatsDay(c.chosen)) {
             Thousands(r->score, points, sizeof points);
-            std::snprintf(text, sizeof text, MsgText(MsgDayResult), date, points, static_cast<int>(r->lines));
+            std::snprintf(text, sizeof text, MsgPlural(MsgDayResult, static_cast<int32_t>(r->lines)), date, points,
+                          static_cast<int>(r->lines));
         } else {
             std::snprintf(text, sizeof text, MsgText(MsgDayNotPlayed), date);
         }

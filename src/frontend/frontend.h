@@ -11,11 +11,12 @@
 // Settings keys
 // ---------------------------------------------------------------------------
 
-constexpr int PlayerNameMax = 20;  // characters of a high-score name
+constexpr int PlayerNameMax = 20;                     // characters of a high-score name
+constexpr int PlayerNameBytes = 4 * PlayerNameMax + 1;  // their UTF-8 and the terminator
 
 // The name entered last for a high score; offered again by the next name entry
-// and stored as "LastNameEntry". Always terminated, at most PlayerNameMax characters.
-extern char PlayerName[PlayerNameMax + 1];
+// and stored as "LastNameEntry". UTF-8, always terminated, at most PlayerNameMax characters.
+extern char PlayerName[PlayerNameBytes];
 // Program starts so far (loaded from "Plays", increased once by start-up).
 extern int32_t StartCounter;
 // True while the title screen offers the example game (the first starts of the program).
@@ -40,10 +41,14 @@ void SaveTipCounts();
 void RegisterGameTips();
 // Gives the hints the current language's texts, keeping their counts.
 void RetextGameTips();
-// Keeps only the characters a name can hold: printable ASCII other than '<' and '>'
-// (which the settings file cannot keep in a value) and '=' and '\\' (which the line
-// editor treats as deletes), so that a name typed on the hardware keyboard survives
-// the settings file and shows in the font; works in place.
+// Puts the language the Language option asks for in use (Automatic: the desktop's), and
+// gives the hints its texts. A catalogue that cannot be used leaves English, with one line.
+void ApplyLanguageOption();
+// Keeps only the characters a name can hold: well-formed UTF-8 characters from the space
+// on, but DEL and the C1 controls, '<' and '>' (which the settings file cannot keep in a
+// value) and '=' and '\\' (which the line editor treats as deletes), and at most
+// PlayerNameMax of them, so that a name typed on the hardware keyboard survives the
+// settings file; works in place. Letters the font lacks show as its replacement glyph.
 void FilterPlayerName(char* name);
 
 // ---------------------------------------------------------------------------
@@ -180,6 +185,16 @@ void HighScoreReplayNamesTake(HighScoreReplayNames* out);
 void HighScoreReplaysPrune(const HighScoreReplayNames& before);
 // Text `field` of entry `entry`; the empty text when out of range.
 const char* HighScoreText(int entry, int field);
+// The text of an entry that keeps a name beyond ASCII whole (text 1 keeps the mode, text 2 the
+// game's code).
+constexpr int HighScoreFullNameText = 3;
+// The player's name of an entry as the table shows it: text 3 when it holds the whole UTF-8
+// name whose ASCII form is text 0 (how a name beyond ASCII is stored), else text 0.
+const char* HighScoreName(int entry);
+// Texts 0 and 3 for a name: an ASCII name is text 0 as it is, text 3 empty; another name is
+// stored as its ASCII form (AsciiFold) in text 0, which older versions show, and whole in
+// text 3. ascii and full hold HighScoreTextLength bytes.
+void HighScoreNameTexts(const char* name, char* ascii, char* full);
 
 // ---------------------------------------------------------------------------
 // Screens

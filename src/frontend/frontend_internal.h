@@ -79,6 +79,9 @@ inline void FadeToScreen(int screen, uint8_t argument, int sound) {
 
 // Slots of the Box Marks art: 16 marked images (six boxes, six dispenser
 // boxes, four instruction pictures) and 16 copies of the plain ones.
+// The fonts' glyphs beyond ASCII.
+constexpr uint32_t FontImageExtraGlyphs = ImageSlotFirst(SlotGlyphs);            // font 0's
+constexpr uint32_t FontImageExtraGlyphsSmall = ImageSlotFirst(SlotGlyphsSmall);  // font 1's, the smaller size
 constexpr uint32_t BoxMarksSlotMarked = ImageSlotFirst(SlotMarksMarked);
 constexpr uint32_t BoxMarksSlotPlain = ImageSlotFirst(SlotMarksPlain);
 constexpr int BoxMarksSlotCount = int(ImageSlotRanges[SlotMarksMarked].count);

@@ -4,24 +4,52 @@
 
 #include "core/game_files.h"
 #include "core/messages.h"
+#include "core/text_bytes.h"
 #include "frontend/frontend.h"
 #include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
-#include "core/messages.h"
 
 namespace {
 
-// Four rows of fourteen; '~' is no key. '<' deletes, '@' is "OK", '_' is shift.
+// Four rows of fourteen characters; '~' is no key. '<' deletes, '@' is "OK", '_' is shift,
+// '^' turns to the other page. A language may give a second page of letters.
 constexpr int KeyboardRowLength = 14;
-constexpr size_t KeyboardKeys = 4 * KeyboardRowLength;
-char KeyboardLayout[KeyboardKeys + 1] = "";
+constexpr int KeyboardKeys = 4 * KeyboardRowLength;
 
-// The layout of the current language, or the English one when it is not four rows.
-void ChooseKeyboardLayout() {
-    const char* layout = MsgText(MsgKeyboardLayout);
-    if (strlen(layout) != KeyboardKeys) layout = MsgEnglish(MsgKeyboardLayout);
-    snprintf(KeyboardLayout, sizeof KeyboardLayout, "%s", layout);
+struct KeyboardPages {
+    uint32_t keys[2][KeyboardKeys];
+    int pages = 0;  // 1, or 2 with a second page
+};
+KeyboardPages keyboard;
+
+// Reads a layout of KeyboardKeys characters into keys; false when it has another length.
+bool ReadLayout(const char* text, uint32_t (&keys)[KeyboardKeys]) {
+    int n = 0;
+    for (int length; *text; text += length) {
+        const uint32_t c = Utf8Decode(text, &length);
+        if (n == KeyboardKeys) return false;
+        keys[n++] = c;
+    }
+    return n == KeyboardKeys;
 }
+
+bool HasPageKey(const uint32_t (&keys)[KeyboardKeys]) {
+    for (uint32_t c : keys)
+        if (c == '^') return true;
+    return false;
+}
+
+// The layouts of the current language: its first page, or the English one when it is not
+// four rows, and its second page when both pages can reach each other.
+void ChooseKeyboardLayout() {
+    if (!ReadLayout(MsgText(MsgKeyboardLayout), keyboard.keys[0]))
+        ReadLayout(MsgEnglish(MsgKeyboardLayout), keyboard.keys[0]);
+    keyboard.pages = 1;
+    if (HasPageKey(keyboard.keys[0]) && ReadLayout(MsgText(MsgKeyboardLetters), keyboard.keys[1]) &&
+        HasPageKey(keyboard.keys[1]))
+        keyboard.pages = 2;
+}
+
 constexpr int KeyboardKeyHeight = 17;
 constexpr int KeyboardCapWidth = 13;
 constexpr int NameFieldSegments = 12;  // the name field's width in key-button tiles
@@ -37,23 +65,33 @@ struct NameEntryState {
     bool newHighScore = false;
     int32_t storedId = -1;  // the id of the entry the name went into
     int pressCountdown = 0;
-    int pressedKey = -1;  // index into KeyboardLayout
-    int cursorKey = -1;   // the key the arrows walk to (index into KeyboardLayout), -1 while hidden
+    int pressedKey = -1;  // index into the page's keys
+    int cursorKey = -1;   // the key the arrows walk to (index into the page's keys), -1 while hidden
+    int page = 0;         // the keyboard's page on show
     bool statsLaidOut = false;
 };
 NameEntryState entry;
 
-// The label drawn on a key.
-void KeyLabel(char c, char* label) {
+// The key at index of a page; '~' (no key) for a page key without a second page.
+uint32_t KeyAt(int page, int index) {
+    const uint32_t c = keyboard.keys[page][index];
+    return c == '^' && keyboard.pages < 2 ? '~' : c;
+}
+
+// The label drawn on a key (a buffer of at least 16 bytes).
+void KeyLabel(uint32_t c, char* label) {
     switch (c) {
     case '<':
         strcpy(label, "<<");
         return;
     case '@':
-        snprintf(label, 8, "%s", MsgText(MsgKeyOk));
+        StrCopyBounded(label, 16, MsgText(MsgKeyOk));
         return;
     case '_':
-        snprintf(label, 8, "%s", MsgText(MsgKeyShift));
+        StrCopyBounded(label, 16, MsgText(MsgKeyShift));
+        return;
+    case '^':
+        StrCopyBounded(label, 16, MsgText(entry.page == 0 ? MsgKeyLetters : MsgKeyFirstPage));
         return;
     case ' ':
         label[0] = 0;
@@ -62,11 +100,11 @@ void KeyLabel(char c, char* label) {
         break;
     }
     const bool capitals = KeyboardShift() && KeyboardLabelsFollowShift();
-    label[0] = capitals ? AsciiUpper(c) : AsciiLower(c);
-    label[1] = 0;
+    const int n = Utf8Encode(capitals ? CharUpper(c) : CharLower(c), label);
+    label[n] = 0;
 }
 
-int KeyWidth(char c, const char* label) {
+int KeyWidth(uint32_t c, const char* label) {
     if (c == ' ') return 39;
     return Clamp(TextWidth(label, 0) + 6, 15, 39);
 }
@@ -76,8 +114,9 @@ void KeyClick(int soundId) {
     if (slot >= 0 && SoundIsLoaded(slot)) SoundPlay(slot, 0, 100, 0);
 }
 
-// What a tapped key does: returns the character it types for the line editor (0 for shift).
-uint8_t PressKey(char c) {
+// What a tapped key does: returns the character it types for the line editor (0 for shift
+// and the page key).
+uint32_t PressKey(uint32_t c) {
     switch (c) {
     case '<':
         KeyClick(ManagerSoundDelete);
@@ -90,13 +129,17 @@ uint8_t PressKey(char c) {
         KeyClick(ManagerSoundShift);
         SetKeyboardShift(!KeyboardShift());
         return 0;
+    case '^':
+        KeyClick(ManagerSoundShift);
+        entry.page = 1 - entry.page;
+        return 0;
     case ' ':
         KeyClick(ManagerSoundSpace);
         SetKeyboardShift(true);
         return 32;
     default: {
         KeyClick(ManagerSoundLetter);
-        const uint8_t typed = static_cast<uint8_t>(KeyboardShift() ? AsciiUpper(c) : c);
+        const uint32_t typed = KeyboardShift() ? CharUpper(c) : c;
         SetKeyboardShift(false);
         return typed;
     }
@@ -110,22 +153,22 @@ void DrawKeyCaps(int x, int y, int width, uint8_t flags) {
     DrawImage(first + 2, x + width - KeyboardCapWidth, y, flags, ColourBlack, -1);
 }
 
-// The key next to key (an index into KeyboardLayout) in a direction: along the row with
+// The key next to key (an index into the page's keys) in a direction: along the row with
 // wrapping, or to the nearest key of the row above or below.
 int StepKey(int key, int dx, int dy) {
-    const int rows = int(sizeof KeyboardLayout - 1) / KeyboardRowLength;
+    const int rows = KeyboardKeys / KeyboardRowLength;
     int r = key / KeyboardRowLength, c = key % KeyboardRowLength;
     if (dx != 0) {
         for (int n = 0; n < KeyboardRowLength; ++n) {
             c = (c + dx + KeyboardRowLength) % KeyboardRowLength;
-            if (KeyboardLayout[r * KeyboardRowLength + c] != '~') return r * KeyboardRowLength + c;
+            if (KeyAt(entry.page, r * KeyboardRowLength + c) != '~') return r * KeyboardRowLength + c;
         }
         return key;
     }
     r = (r + dy + rows) % rows;
     for (int d = 0; d < KeyboardRowLength; ++d)
         for (int side = c - d; side <= c + d; side += d > 0 ? 2 * d : 1)
-            if (side >= 0 && side < KeyboardRowLength && KeyboardLayout[r * KeyboardRowLength + side] != '~')
+            if (side >= 0 && side < KeyboardRowLength && KeyAt(entry.page, r * KeyboardRowLength + side) != '~')
                 return r * KeyboardRowLength + side;
     return key;
 }
@@ -182,7 +225,7 @@ int WalkKeyboard(bool* returnPressedKey) {
 // Types the characters the hardware keyboard sent into the name, passing over the first
 // Return when skipReturn. False once a Return finished the name (later ones stay queued).
 bool TypeQueuedChars(bool skipReturn) {
-    for (uint8_t c = PopChar(); c != 0; c = PopChar()) {
+    for (uint32_t c = PopChar(); c != 0; c = PopChar()) {
         if (c == 13 && skipReturn) {
             skipReturn = false;
             continue;
@@ -194,13 +237,16 @@ bool TypeQueuedChars(bool skipReturn) {
 
 // Draws the keyboard and performs the key under a tap, if any, or the key given by index.
 // Returns the character the key typed, or 0.
-uint8_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
-    uint8_t typed = 0;
+uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
+    uint32_t typed = 0;
     if (entry.pressCountdown > 0) --entry.pressCountdown;
-    char labels[KeyboardRowLength][8];
+    char labels[KeyboardRowLength][16];
     int widths[KeyboardRowLength];
+    // A page key turns the page from the next frame on; this one draws the page it began with.
+    const int page = entry.page;
     for (int r = 0; r < 4; ++r) {
-        const char* row = KeyboardLayout + r * KeyboardRowLength;
+        uint32_t row[KeyboardRowLength];
+        for (int i = 0; i < KeyboardRowLength; ++i) row[i] = KeyAt(page, r * KeyboardRowLength + i);
         const int top = 230 + 19 * r;
         int total = 0;
         for (int i = 0; i < KeyboardRowLength; ++i) {
@@ -208,6 +254,14 @@ uint8_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
+        }
+        // A row wider than the screen (a layout with too many keys) is drawn cut, and noted.
+        if (total > 240) {
+            char row_text[4 * KeyboardRowLength + 1] = "";
+            size_t n = 0;
+            for (int i = 0; i < KeyboardRowLength; ++i) n += size_t(Utf8Encode(row[i], row_text + n));
+            row_text[n] = 0;
+            TextNoteOverflow(row_text, total, 240);
         }
         int x = (240 - total) / 2;
         for (int i = 0; i < KeyboardRowLength; ++i) {
@@ -219,12 +273,12 @@ uint8_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
                 entry.pressCountdown = 5;
                 entry.pressedKey = key;
                 typed = PressKey(row[i]);
-                KeyLabel(row[i], labels[i]);  // shift may have changed the label
+                if (entry.page == page) KeyLabel(row[i], labels[i]);  // shift may have changed the label
             }
             const int o = key == entry.pressedKey ? entry.pressCountdown / 2 : 0;
             DrawKeyCaps(x + 3 - o, top + 3 - o, w, DrawTint);
             DrawKeyCaps(x + o, top + o, w, 0);
-            TextDraw(x + w / 2 + o, top + 1 + o, labels[i], TextCentre, ColourWhite, -1);
+            TextDrawFitted(x + w / 2 + o, top + 1 + o, w - 4, labels[i], TextCentre, ColourWhite, -1);
             if (key == entry.cursorKey)
                 FrameRect(x - 1, top - 1, x + w + 1, top + KeyboardKeyHeight, 2, ColourWhite, DrawSolid, -1);
             x += w + 1;
@@ -247,10 +301,14 @@ void RecordEntry() {
     const GameSession& g = Game;
     TrimName(PlayerName);
     HighScoresBeginEntry();
-    // Text 1 keeps the mode, so the table can be shown by mode; text 2 the game's code.
+    // Text 1 keeps the mode, so the table can be shown by mode; text 2 the game's code. A name
+    // beyond ASCII goes in as its ASCII form in text 0, which older versions show, and whole in
+    // text 3.
     char code[GameCodeSize];
     if (!g.playerControlled || !GameCodeMake(GameModeNow(), g.seed, code)) code[0] = 0;
-    const char* texts[HighScoreTexts] = {PlayerName, ScoreModeStoredName(ScoreModeOfGame()), code, "", ""};
+    char ascii[HighScoreTextLength], full[HighScoreTextLength];
+    HighScoreNameTexts(PlayerName, ascii, full);
+    const char* texts[HighScoreTexts] = {ascii, ScoreModeStoredName(ScoreModeOfGame()), code, full, ""};
     HighScoresSetTexts(texts);
     const int32_t values[HighScoreValues] = {g.score, g.level, g.boxesCleared, g.shapesPlaced,
                                              int32_t(uint32_t(g.playTicks) / 650)};
@@ -291,9 +349,9 @@ void SetNameFieldText(bool caret) {
     // Measured with the wider of caret and blank, so that the blinking does not shift the name.
     const int edge = MaxOf(TextWidth("{_}", 0), TextWidth("{ }", 0));
     const int inside = ImageWidth(uint32_t(ManagerImage(ManagerImageKeys))) * NameFieldSegments - 2 * NameFieldMargin;
-    char shown[PlayerNameMax + 3];
+    char shown[PlayerNameBytes + 2];
     TextFit(PlayerName, inside - edge, 0, true, shown, sizeof shown);
-    char text[PlayerNameMax + 8];
+    char text[PlayerNameBytes + 8];
     snprintf(text, sizeof text, caret ? "{%s_}" : "{%s }", shown);
     SetButtonText(OverButtonNameField, text);
 }
@@ -306,6 +364,7 @@ static bool GameOverEnter(uint8_t) {
     const GameRecording& r = Recording;
     if (r.complete && !r.example && !Game.endedBySave && r.finalScore == Game.score) ReplaySaveUser(ReplayLastName, r);
     ChooseKeyboardLayout();
+    entry.page = 0;
     SetKeyButton(OverButtonNameField, 120, 185, NameFieldSegments, "", ButtonPlain | ButtonCaptionRaised);
     ClearCharEvents();
     entry.cursorKey = -1;
@@ -325,7 +384,7 @@ void GameOverKeepPendingEntry() {
 
 static void GameOverRun() {
     const GameSession& g = Game;
-    if (!KeyboardLayout[0]) ChooseKeyboardLayout();
+    if (keyboard.pages == 0) ChooseKeyboardLayout();
     if (g.endedBySave) {
         RequestFade();
         SwitchScreen(ScreenTitle, 0, false);
@@ -336,7 +395,7 @@ static void GameOverRun() {
 
     const uint8_t centred = TextCentre | TextShadow;
     char text[128];
-    TextDraw(120, 20, g.endMessage, centred, ColourWhite, -1);
+    TextDrawFitted(120, 20, 200, g.endMessage, centred, ColourWhite, -1);
     const struct {
         MsgId format;
         int32_t value;
@@ -350,7 +409,7 @@ static void GameOverRun() {
     };
     for (const auto& line : lines) {
         snprintf(text, sizeof text, MsgText(line.format), line.value);
-        TextDraw(120, line.y, text, centred, ColourWhite, -1);
+        TextDrawFitted(120, line.y, 160, text, centred, ColourWhite, -1);
     }
     // The game's code: the same deals again, here or on a friend's machine.
     char code[GameCodeSize];
@@ -366,7 +425,7 @@ static void GameOverRun() {
         if (e.type == InputPress) entry.cursorKey = -1;
         bool returnPressedKey = false;
         const int walked = WalkKeyboard(&returnPressedKey);
-        const uint8_t typed = RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
+        const uint32_t typed = RunKeyboard(e.type == 1 && e.code == 0, e.x, e.y, walked);
         // What the hardware keyboard typed comes first, then the on-screen key.
         bool goingOn = TypeQueuedChars(returnPressedKey);
         if (goingOn && typed) goingOn = EditTextChar(PlayerName, PlayerNameMax, typed);
@@ -376,9 +435,9 @@ static void GameOverRun() {
             StoreEntry();
             return;
         }
-        TextDraw(120, 155, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
-        TextDraw(120, 170, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
-        const bool caret = strlen(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
+        TextDrawFitted(120, 155, 224, MsgText(MsgNewHighScore), centred, ColourWhite, -1);
+        TextDrawFitted(120, 170, 224, MsgText(MsgTypeYourName), centred, ColourWhite, -1);
+        const bool caret = Utf8Length(PlayerName) < size_t(PlayerNameMax) && (NowSeconds() & 1);
         SetNameFieldText(caret);
         UpdateButtons();
         return;

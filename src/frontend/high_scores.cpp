@@ -354,6 +354,21 @@ const char* HighScoreText(int entry, int field) {
     return HighScores.entries[entry].texts[field];
 }
 
+void HighScoreNameTexts(const char* name, char* ascii, char* full) {
+    AsciiFold(name, ascii, HighScoreTextLength);
+    full[0] = 0;
+    if (strcmp(ascii, name) != 0) StrCopyBounded(full, HighScoreTextLength, name);
+}
+
+const char* HighScoreName(int entry) {
+    const char* ascii = HighScoreText(entry, 0);
+    const char* full = HighScoreText(entry, HighScoreFullNameText);
+    if (!full[0]) return ascii;
+    char folded[HighScoreTextLength];
+    AsciiFold(full, folded, sizeof folded);
+    return strcmp(folded, ascii) == 0 ? full : ascii;
+}
+
 bool HighScoreReplayName(const HighScoreEntry& entry, char* out, size_t size) {
     if (IsEmpty(entry) || entry.id < 1 || entry.id > 32767) return false;
     std::snprintf(out, size, "replay-%d-%d.rpl", static_cast<int>(entry.id), static_cast<int>(entry.values[0]));

@@ -137,7 +137,7 @@ static void HighScoresRun() {
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
-    TextDraw(120, 10, MsgText(MsgHighScoresHeading), centred, ColourWhite, -1);
+    TextDrawFitted(120, 10, 200, MsgText(MsgHighScoresHeading), centred, ColourWhite, -1);
     const Colour panel = ColourFromRGB(20, 20, 100);
     DrawMessagePanel(14, 12, panel, 7);
 
@@ -159,7 +159,7 @@ static void HighScoresRun() {
         TextDraw(30, y, text, centred | tint, colour, isNew ? 100 : -1);
         if (shown < 0 && filter != ScoreModeAll) continue;  // fewer entries of this mode than rows
         // A long name is cut short of the score column, so that the score stays readable.
-        TextFit(HighScoreText(k, 0), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
+        TextFit(HighScoreName(k), ScoresScoreX - ScoresNameX - ScoresColumnGap, TextShadow, false, name,
                 sizeof name);
         TextDraw(ScoresNameX, y, name, TextShadow | tint, colour, isNew ? 100 : -1);
         snprintf(text, sizeof text, "%d", HighScoreValue(k, 0));
@@ -168,8 +168,8 @@ static void HighScoresRun() {
     if (confirming) {
         DrawMessagePanel(13, 7, panel, 7);
         DrawMessagePanel(11, 5, panel, 7);
-        TextDraw(120, 120, MsgText(MsgResetAllHighScores), centred, ColourWhite, -1);
-        TextDraw(120, 135, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
+        TextDrawFitted(120, 120, 13 * 16 - 16, MsgText(MsgResetAllHighScores), centred, ColourWhite, -1);
+        TextDrawFitted(120, 135, 11 * 16 - 16, MsgText(MsgAreYouSure), centred, ColourWhite, -1);
     }
 
     // Under the table: the chosen entry's code (Ctrl+C copies it), or why Watch did nothing.

@@ -100,11 +100,16 @@ void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out
     // the dots fit; out may be too small for the whole text, so start from what it holds.
     size_t keep = size < 3 ? 0 : size - 3;
     if (keep > n) keep = n;
+    // The cut falls between characters: never inside a letter's UTF-8 bytes.
+    auto inside = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     for (;; --keep) {
-        if (keepEnd)
+        if (keepEnd) {
+            while (keep > 0 && inside(static_cast<unsigned char>(text[n - keep]))) --keep;
             snprintf(out, size, "..%s", text + (n - keep));
-        else
+        } else {
+            while (keep > 0 && keep < n && inside(static_cast<unsigned char>(text[keep]))) --keep;
             snprintf(out, size, "%.*s..", static_cast<int>(keep), text);
+        }
         if (keep == 0 || TextWidth(out, flags) <= width) return;
     }
 }
@@ -268,18 +273,19 @@ static bool ChooseLevelEnter(uint8_t) {
 static void ChooseLevelRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 20 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
+    TextDrawFitted(W / 2, 20 * S, W - 40 * S, MsgText(MsgPlayAGame), TextCentre | TextShadow, ColourWhite, -1);
     // One line on each mode, under the buttons, on a dark panel over the moving blocks; after a
     // refused code, what was wrong with it instead.
     static const MsgId modeLines[] = {MsgModeEasy, MsgModeMedium, MsgModeHard, MsgModeRelaxing};
     const int top = (Buttons.button[4].active ? 68 + 118 : 52 + 118) * S;
     DrawPanelTiles(8 * S, top - 6 * S, (W - 16 * S) / 16, 4 * S, ColourBlack);
     if (ChooseLevelMessage >= 0)
-        TextDraw(W / 2, top + 19 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)), TextCentre | TextShadow,
-                 ColourWhite, -1);
+        TextDrawFitted(W / 2, top + 19 * S, W - 24 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)),
+                       TextCentre | TextShadow, ColourWhite, -1);
     else
         for (int i = 0; i < 4; ++i)
-            TextDraw(W / 2, top + 13 * S * i, MsgText(modeLines[i]), TextCentre | TextShadow, ColourWhite, -1);
+            TextDrawFitted(W / 2, top + 13 * S * i, W - 24 * S, MsgText(modeLines[i]), TextCentre | TextShadow,
+                           ColourWhite, -1);
     const int pressed = UpdateButtonsPressed();
     if (pressed >= 0) ChooseLevelMessage = -1;
     switch (pressed) {
@@ -363,15 +369,30 @@ void DrawControlsPage() {
     };
     // A dark panel behind the text keeps it readable over the moving blocks.
     DrawPanelTiles(8 * S, 42 * S, (W - 16 * S) / 16, 14 * S, ColourBlack);
+    const uint16_t width = static_cast<uint16_t>(W - 16 * S);
+    // The three blocks in the panel, in the font's smaller size when a language needs more lines.
+    auto height = [&]() {
+        int h = 0;
+        for (const Block& b : blocks)
+            h += 16 * S + TextDrawWrapped(0, 0, width, MsgText(b.text), flags | TextMeasureOnly, ColourWhite, -1) + 10 * S;
+        return h;
+    };
+    const int room = 14 * 16 * S - 8 * S;
+    const uint32_t saved = FontCurrent();
+    if (height() > room && FontFallback() >= 0) FontSelect(uint32_t(FontFallback()));
+    if (height() > room) {
+        FontSelect(saved);
+        TextNoteOverflow(MsgText(blocks[0].text), height(), room);
+    }
     int y = 50 * S;
     for (const Block& b : blocks) {
         TextDraw(static_cast<uint16_t>(W / 2), static_cast<uint16_t>(y), MsgText(b.title), flags | TextCopyTint,
                  heading, 100);
         y += 16 * S;
-        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), static_cast<uint16_t>(W - 16 * S), MsgText(b.text), flags,
-                             ColourWhite, -1);
+        y += TextDrawWrapped(8 * S, static_cast<uint16_t>(y), width, MsgText(b.text), flags, ColourWhite, -1);
         y += 10 * S;
     }
+    FontSelect(saved);
 }
 
 void DrawInstructionsPage(int page) {
@@ -379,26 +400,31 @@ void DrawInstructionsPage(int page) {
     const int flags = TextCentre | TextShadow;
     const Colour outlineColour = ColourFromRGB(10, 20, 60);
     // White text over the moving blocks, with a dark outline one pixel round it, so
-    // that bright blocks behind it do not wash it out. The lines break as before.
-    // Returns the height the text took.
-    auto wrapped = [&](int y, const char* text) {
+    // that bright blocks behind it do not wash it out. The lines break as before. Each text
+    // has the room down to what the page draws below it; a language that needs more takes
+    // the font's smaller size. Returns the height the text took.
+    auto wrapped = [&](int y, const char* text, int room) {
+        const uint32_t saved = FontCurrent();
+        FontSelect(TextWrappedFont(static_cast<uint16_t>(W - 16 * S), static_cast<uint16_t>(room), text, flags));
         const int outline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : outline)
             TextDrawWrapped(static_cast<uint16_t>(8 * S + d[0]), static_cast<uint16_t>(y + d[1]), W - 16 * S, text,
                             TextCentre | TextSolid, outlineColour, -1);
-        return TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        const int height = TextDrawWrapped(8 * S, y, W - 16 * S, text, flags, ColourWhite, -1);
+        FontSelect(saved);
+        return height;
     };
     switch (page) {
     case InstructionsButtonPrevious:
-        wrapped(50 * S, MsgText(MsgRulesShapes));
+        wrapped(50 * S, MsgText(MsgRulesShapes), 100);
         DrawPicturePair(MenuImagePictures);
         break;
     case InstructionsButtonMenu:
-        wrapped(50 * S, MsgText(MsgRulesLines));
+        wrapped(50 * S, MsgText(MsgRulesLines), 100);
         DrawPicturePair(MenuImagePictures + 2);
         break;
     case 2: {
-        wrapped(50 * S, MsgText(MsgRulesBlockers));
+        wrapped(50 * S, MsgText(MsgRulesBlockers), 35);
         const int bw = ImageWidth(SceneImageBox + 1);
         const int x0 = W / 2 - int(float(bw) * 3.5f);
         for (int i = 0; i < 7; ++i) {
@@ -406,7 +432,7 @@ void DrawInstructionsPage(int page) {
             const int block = SceneImageBox + (i == 3 ? CellBlocker : i < 3 ? 1 + i : i);
             DrawImage(block, x0 + i * bw, 90 * S, DrawAlpha, ColourWhite, -1);
         }
-        wrapped(140, MsgText(MsgRulesBombs));
+        wrapped(140, MsgText(MsgRulesBombs), 55);
         const int n = fe.instructionsFrame;
         const Colour glow = ColourFromRGB(n / 2 * 60 + 135, n / 3 * 70 + 115, n / 3 * 80 + 95);
         const int half = int(float(bw) * 0.5f);
@@ -416,17 +442,20 @@ void DrawInstructionsPage(int page) {
     }
     case InstructionsPointsPage: {
         static const MsgId paragraphs[] = {MsgRulesPointsScore, MsgRulesPointsBlocker, MsgRulesPointsUndo};
-        wrapped(50 * S, MsgText(MsgRulesPointsTitle));
+        wrapped(50 * S, MsgText(MsgRulesPointsTitle), 24 * S);
+        // The paragraphs share the room down to the buttons.
+        const int bottom = UiHeight() - 50 * S;
         int y = 74 * S;
-        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text)) + 10 * S;
+        for (MsgId text : paragraphs) y += wrapped(y, MsgText(text), bottom - y) + 10 * S;
+        if (y - 10 * S > bottom) TextNoteOverflow(MsgText(paragraphs[0]), y - 10 * S - 74 * S, bottom - 74 * S);
         break;
     }
     case InstructionsControlsPage:
         DrawControlsPage();
         break;
     default:
-        wrapped(50 * S, MsgText(MsgRulesRelaxingTitle));
-        wrapped(80 * S, MsgText(MsgRulesRelaxing));
+        wrapped(50 * S, MsgText(MsgRulesRelaxingTitle), 30);
+        wrapped(80 * S, MsgText(MsgRulesRelaxing), 190);
         break;
     }
 }
@@ -438,7 +467,8 @@ static void InstructionsRun() {
     FrontEndBackground();
     char heading[96];
     snprintf(heading, sizeof heading, MsgText(MsgInstructionsHeading), fe.instructionsPage + 1, InstructionsPages);
-    TextDraw(W / 2, 25 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
+    // Between the page buttons.
+    TextDrawFitted(W / 2, 25 * S, W - 100 * S, heading, TextCentre | TextShadow, ColourWhite, -1);
     fe.instructionsFrame = fe.instructionsFrame >= 5 ? 0 : fe.instructionsFrame + 1;
     DrawInstructionsPage(fe.instructionsPage);
 

@@ -61,13 +61,17 @@ void RefreshPage() {
 // What an option's new value changes at once, beyond what the game reads as it goes.
 void OptionChanged(int option) {
     if (option == OptionBoxMarks) ApplyBoxMarks();
+    if (option == OptionLanguage) ApplyLanguageOption();
 }
 
 // Steps the option whose button is hot; false when hot is no option's button.
+int languageButton = -1;  // the button of the Language option on the page on show, or -1
+
 bool StepOption(int hot) {
     bool stepped = false;
     ForEachPlace([&](int option, const OptionPlace& place) {
         if (stepped || RowButton(page, place.row) != hot) return;
+        languageButton = option == OptionLanguage ? hot : -1;
         OptionValues[option] = OptionNextValue(option, place);
         OptionChanged(option);
         stepped = true;
@@ -99,7 +103,7 @@ static bool OptionsEnter(uint8_t) {
 static void OptionsRun() {
     const int W = UiWidth(), S = UiScale();
     FrontEndBackground();
-    TextDraw(W / 2, 25 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
+    TextDrawFitted(W / 2, 25 * S, W - 40 * S, MsgText(MsgOptionsHeading), TextCentre | TextShadow, ColourWhite, -1);
     TakeKeys();
     const int pressed = UpdateButtonsPressed();
     if (pressed == ButtonBack) {
@@ -120,7 +124,16 @@ static void OptionsRun() {
         page = OptionPageSecond;
         LayOutPage();
     } else if (StepOption(pressed)) {
-        RefreshPage();
+        // A new language changes every text on the page, Back's too: lay it out again, the
+        // keyboard's selection staying on the option.
+        if (pressed == languageButton) {
+            const int selected = Buttons.selected;
+            ClearAllButtons();
+            LayOutPage();
+            Buttons.selected = selected;
+        } else {
+            RefreshPage();
+        }
         PlayEffect(GameSoundClick, 0);
     }
 }

@@ -14,9 +14,10 @@
 #include "core/text_bytes.h"
 #include "core/option_values.h"
 #include "rules/info_tips.h"
+#include "core/language.h"
 #include "core/messages.h"
 
-char PlayerName[PlayerNameMax + 1] = "";
+char PlayerName[PlayerNameBytes] = "";
 int32_t StartCounter = 1;
 bool FirstRun = false;
 
@@ -32,9 +33,12 @@ const TipText TipTexts[11] = {
     {MsgTipNewHighScore, 255}, {MsgTipGoodScore, 255},   {MsgTipGlowing, 3},
 };
 
-// Printable ASCII, which the font can show, except the tag brackets, which would cut the
-// name short in the settings file, and the two deleting characters of the line editor.
-bool NameCharAllowed(unsigned char c) { return c >= 0x20 && c < 0x7F && !strchr("<>=\\", c); }
+// A character from the space on, but DEL and the C1 controls, the tag brackets, which would
+// cut the name short in the settings file, and the two deleting characters of the line editor.
+bool NameCharAllowed(uint32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == Utf8Replacement) return false;
+    return c >= 0x80 || !strchr("<>=\\", static_cast<int>(c));
+}
 
 // "InfoTip" and any int fit.
 constexpr size_t TipKeyLength = 24;
@@ -100,8 +104,18 @@ void DropUnknownKeys() {
 
 void FilterPlayerName(char* name) {
     size_t out = 0;
-    for (size_t i = 0; name[i]; ++i)
-        if (NameCharAllowed(static_cast<unsigned char>(name[i]))) name[out++] = name[i];
+    int kept = 0;
+    for (size_t i = 0; name[i];) {
+        int length;
+        const uint32_t c = Utf8Decode(name + i, &length);
+        // An ill-formed byte reads as U+FFFD and goes; a real U+FFFD would look like one.
+        if (NameCharAllowed(c) && kept < PlayerNameMax) {
+            std::memmove(name + out, name + i, static_cast<size_t>(length));
+            out += static_cast<size_t>(length);
+            ++kept;
+        }
+        i += static_cast<size_t>(length);
+    }
     name[out] = 0;
 }
 
@@ -117,8 +131,7 @@ void LoadSettings() {
     OptionsReadStore();
 
     if (const char* name = SettingsGet("LastNameEntry")) {
-        strncpy(PlayerName, name, PlayerNameMax);
-        PlayerName[PlayerNameMax] = 0;
+        StrCopyBounded(PlayerName, sizeof PlayerName, name);
         FilterPlayerName(PlayerName);
     }
     int32_t plays = SettingsGetInt("Plays");
@@ -149,6 +162,12 @@ void RetextGameTips() {
         InfoTips[i].pending = kept.pending;
         InfoTips[i].doneThisGame = kept.doneThisGame;
     }
+}
+
+void ApplyLanguageOption() {
+    const int chosen = OptionLanguageChosen();
+    LanguageUse(chosen >= 0 && chosen < LanguageCount ? chosen : LanguageAutomatic());
+    if (InfoTips[0].text) RetextGameTips();
 }
 
 void LoadTipCounts() {

@@ -9,6 +9,7 @@
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
+#include "graphics/glyph_set.h"
 #include "graphics/image_cut.h"
 #include "graphics/package.h"
 
@@ -109,6 +110,7 @@ const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullp
 
 bool StartUpLoading() {
     LoadSettings();
+    ApplyLanguageOption();
     ResetTips();
     RegisterGameTips();
     LoadTipCounts();
@@ -137,8 +139,25 @@ bool StartUpLoading() {
     FontSelect(0);
     FontBuild(SheetLoadSlot, 0, 0, 14, 16, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
     ImageRelease(SheetLoadSlot);
+    // The letters beyond ASCII, in the same cells, for the languages and the names.
+    if (!LoadPackage(SheetLoadSlot, GameFileGlyphs)) return false;
+    FontBuildExtra(SheetLoadSlot, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
+                   FontImageExtraGlyphs, 0, CutCornerRadius, ColourBlack);
+    ImageRelease(SheetLoadSlot);
+    // The same font's smaller size, font 1, for texts a language makes too long for their
+    // room: ASCII in its first rows, the glyph set from its seventh.
+    if (!LoadPackage(SheetLoadSlot, GameFileSmallFont)) return false;
+    FontSelect(1);
+    FontBuild(SheetLoadSlot, 0, 0, 14, 13, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    FontBuildExtra(SheetLoadSlot, 0, 6 * 13, 14, 13, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
+                   FontImageExtraGlyphsSmall, 0, CutCornerRadius, ColourBlack);
+    FontSelect(0);
+    FontSetFallback(1);
+    ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(SceneImageFrame, GameFileDesktop)) return false;
+    // The score wells' labels in every language, drawn over the frame's English ones.
+    if (!LoadPackage(SceneImageLabels, GameFileLabels)) return false;
 
     ImageCreate(SceneImageScratch, 24, 24, 16);
     SetManagerImage(ManagerImageFade, ImageSlotFirst(SlotFade));

@@ -1,12 +1,14 @@
 // Bitmap fonts: building glyph slots from a sheet, measuring, drawing and word-wrapping text.
 #include "graphics/font.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "graphics/draw.h"
 #include "graphics/image_cut.h"
 #include "graphics/image_table.h"
+#include "core/text_bytes.h"
 
 FontTable Fonts = {nullptr, 1, 0};
 
@@ -25,6 +27,36 @@ uint16_t ShadowSource(const Font& f) {
     const int k = 'e' - f.firstCharacter;
     if (k < 0 || k >= f.glyphCount) return 0;
     return f.advances[k];
+}
+
+// The glyph of the character at p, which it steps past: its slot (-1 when nothing is drawn)
+// and its advance in proportional text.
+struct Glyph {
+    int32_t slot;
+    uint16_t advance;
+};
+
+Glyph NextGlyph(const Font& f, const unsigned char*& p, uint16_t missing) {
+    if (*p < 0x80) {
+        const int k = *p++ - f.firstCharacter;
+        if (k < 0 || k >= f.glyphCount) return {-1, missing};
+        return {f.firstSlot + k, f.advances[k]};
+    }
+    int length;
+    const uint32_t c = Utf8Decode(reinterpret_cast<const char*>(p), &length);
+    p += length;
+    if (f.extraCount == 0) return {-1, missing};
+    int lo = 0, hi = f.extraCount;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (f.extraCodes[mid] < c)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int i = lo < f.extraCount && f.extraCodes[lo] == c ? lo : f.extraReplacement;
+    if (i < 0) return {-1, missing};
+    return {f.extraFirstSlot + i, f.extraAdvances[i]};
 }
 
 uint8_t GlyphFlags(const Font& f, uint8_t flags) {
@@ -71,6 +103,9 @@ void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int 
     f->lineHeight = static_cast<uint16_t>(ch);
     f->defaultDrawFlags = (cutFlags & CutSoftAlpha) ? DrawAlpha : 0;
     std::memset(f->advances, 0, sizeof(f->advances));
+    f->extraCodes = nullptr;
+    f->extraCount = 0;
+    f->extraReplacement = -1;
     if (f->glyphCount == 0 || f->firstSlot < 0) return;
     if (columns < 1) columns = 1;
     const uint32_t saved = GetRenderTarget();
@@ -90,6 +125,34 @@ void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int 
     SetRenderTarget(saved);
 }
 
+bool FontBuildExtra(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, const uint32_t* codes, int count,
+                    uint32_t replacement, uint32_t firstSlot, uint8_t cutFlags, int radius, Colour colour) {
+    Font* f = CurrentFont();
+    if (!f || !f->built || !ImageIsValid(sheet) || !codes || count < 1 || count > FontExtraMax) return false;
+    f->extraCodes = nullptr;
+    f->extraCount = 0;
+    f->extraReplacement = -1;
+    const int64_t first = firstSlot;
+    if (first + count > int64_t(Images.capacity) - 256 * int64_t(Fonts.count)) return false;
+    for (int i = 1; i < count; ++i)
+        if (codes[i] <= codes[i - 1]) return false;
+    if (columns < 1) columns = 1;
+    const uint32_t saved = GetRenderTarget();
+    SetRenderTarget(sheet);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t slot = uint32_t(first + i);
+        ImageCut(slot, sheet, static_cast<uint16_t>(gx + cw * (i % columns)), static_cast<uint16_t>(gy + ch * (i / columns)),
+                 static_cast<uint16_t>(cw), static_cast<uint16_t>(ch), cutFlags, radius, colour);
+        f->extraAdvances[i] = static_cast<uint16_t>(ImageWidth(slot) + 1);
+        if (codes[i] == replacement) f->extraReplacement = int16_t(i);
+    }
+    SetRenderTarget(saved);
+    f->extraCodes = codes;
+    f->extraFirstSlot = int32_t(first);
+    f->extraCount = uint16_t(count);
+    return true;
+}
+
 void FontSelect(uint32_t index) {
     if (index < Fonts.count) Fonts.current = index;
 }
@@ -101,14 +164,9 @@ uint16_t TextWidth(const char* text, uint8_t flags) {
     if (!f || !f->built || !text || !text[0]) return 0;
     uint16_t width = 0;
     const uint16_t missing = MissingAdvance(*f);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        const int k = *p - f->firstCharacter;
-        if (flags & TextFixedPitch)
-            width = static_cast<uint16_t>(width + f->fixedAdvance);
-        else if (k >= 0 && k < f->glyphCount)
-            width = static_cast<uint16_t>(width + f->advances[k]);
-        else
-            width = static_cast<uint16_t>(width + missing);
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const Glyph g = NextGlyph(*f, p, missing);
+        width = static_cast<uint16_t>(width + ((flags & TextFixedPitch) ? f->fixedAdvance : g.advance));
     }
     return width;
 }
@@ -125,13 +183,13 @@ void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour co
     const uint8_t glyphFlags = GlyphFlags(*f, flags);
     const uint16_t missing = MissingAdvance(*f);
     const int s = ShadowSource(*f);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        const int k = *p - f->firstCharacter;
-        if (k < 0 || k >= f->glyphCount) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const Glyph g = NextGlyph(*f, p, missing);
+        if (g.slot < 0) {
             x = static_cast<uint16_t>(x + ((flags & TextFixedPitch) ? f->fixedAdvance : missing));
             continue;
         }
-        const uint32_t slot = static_cast<uint32_t>(f->firstSlot + k);
+        const uint32_t slot = static_cast<uint32_t>(g.slot);
         if (flags & TextShadow) {
             if (glyphFlags & DrawAlpha) {
                 const int o = s / 8 ? s / 8 : 1;
@@ -144,7 +202,7 @@ void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour co
             }
         }
         DrawImage(slot, x, y, glyphFlags, colour, percent);
-        x = static_cast<uint16_t>(x + ((flags & TextFixedPitch) ? f->fixedAdvance : f->advances[k]));
+        x = static_cast<uint16_t>(x + ((flags & TextFixedPitch) ? f->fixedAdvance : g.advance));
     }
 }
 
@@ -195,4 +253,94 @@ uint16_t TextDrawWrapped(uint16_t x, uint16_t y, uint16_t w, const char* text, u
             ++p;  // the space after the word
     }
     return static_cast<uint16_t>(cy - y);
+}
+
+// --- Room ------------------------------------------------------------------------
+
+namespace {
+
+int fallbackFont = -1;
+TextOverflow overflows[TextOverflowMax];
+int overflowCount = 0;
+
+bool FallbackUsable() {
+    return fallbackFont >= 0 && uint32_t(fallbackFont) < Fonts.count && Fonts.fonts &&
+           Fonts.fonts[fallbackFont].built && uint32_t(fallbackFont) != Fonts.current;
+}
+
+}  // namespace
+
+void FontSetFallback(int index) { fallbackFont = index; }
+int FontFallback() { return fallbackFont; }
+
+void TextNoteOverflow(const char* text, int width, int room) {
+    // The same text is noted once until the notes are cleared.
+    for (int i = 0; i < overflowCount; ++i)
+        if (std::strncmp(overflows[i].text, text ? text : "", sizeof overflows[i].text - 1) == 0) return;
+    if (overflowCount >= TextOverflowMax) return;
+    TextOverflow& o = overflows[overflowCount++];
+    std::snprintf(o.text, sizeof o.text, "%s", text ? text : "");
+    o.width = width;
+    o.room = room;
+}
+
+int TextOverflowCount() { return overflowCount; }
+const TextOverflow* TextOverflowAt(int index) {
+    return index >= 0 && index < overflowCount ? &overflows[index] : nullptr;
+}
+void TextOverflowsClear() { overflowCount = 0; }
+
+void TextDrawFitted(uint16_t x, uint16_t y, uint16_t room, const char* text, uint8_t flags, Colour colour,
+                    int16_t percent) {
+    if (!text || !text[0]) return;
+    flags |= TextCentre;
+    const uint16_t width = TextWidth(text, flags);
+    if (width <= room || !FallbackUsable()) {
+        if (width > room) TextNoteOverflow(text, width, room);
+        TextDraw(x, y, text, flags, colour, percent);
+        return;
+    }
+    const uint32_t saved = Fonts.current;
+    FontSelect(uint32_t(fallbackFont));
+    const uint16_t small = TextWidth(text, flags);
+    if (small > room) TextNoteOverflow(text, small, room);
+    TextDraw(x, static_cast<uint16_t>(y + 1), text, flags, colour, percent);
+    FontSelect(saved);
+}
+
+namespace {
+
+// Whether the text wrapped into w fits h in the current font: no more lines than h holds
+// and no word wider than w. *height is how tall it is.
+bool WrappedFits(uint16_t w, uint16_t h, const char* text, uint8_t flags, uint16_t* height) {
+    *height = TextDrawWrapped(0, 0, w, text, flags | TextMeasureOnly, 0, -1);
+    if (*height > h) return false;
+    char word[256];
+    for (const char* p = text; *p;) {
+        while (*p == ' ') ++p;
+        size_t n = 0;
+        while (p[n] && p[n] != ' ') ++n;
+        std::snprintf(word, sizeof word, "%.*s", static_cast<int>(n), p);
+        if (TextWidth(word, flags) > w) return false;
+        p += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t TextWrappedFont(uint16_t w, uint16_t h, const char* text, uint8_t flags) {
+    const uint32_t current = Fonts.current;
+    if (!text || !text[0]) return current;
+    uint16_t height = 0;
+    if (WrappedFits(w, h, text, flags, &height)) return current;
+    if (FallbackUsable()) {
+        FontSelect(uint32_t(fallbackFont));
+        uint16_t small = 0;
+        const bool fits = WrappedFits(w, h, text, flags, &small);
+        FontSelect(current);
+        if (fits) return uint32_t(fallbackFont);
+    }
+    TextNoteOverflow(text, height, h);
+    return current;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "scene/scene_links.h"
 #include "scene/seam_tints.h"
 #include "graphics/image_table.h"
@@ -22,6 +23,20 @@ constexpr int8_t PausePhaseTable[9][9] = {
 };
 
 constexpr int SeamCornerGap = 2;
+
+// A covered cell's state changes rarely, at random: the next frame shows it.
+// True when the draw gave the cell a new state.
+bool StepPauseCover(Rng* rng, uint8_t* state) {
+    if (RngBelow(rng, 800) != 0) return false;
+    const uint8_t next = static_cast<uint8_t>(RngRange(rng, 0, 2));
+    const bool changed = next != *state;
+    *state = next;
+    return changed;
+}
+bool PauseCoverChanged = false;  // the last paused frame changed a cover after drawing it
+
+// The frame a paused board's shimmer shows for the animation count n.
+int PauseShimmerStep(int n) { return n / 3; }
 
 // When the next sparkle starts. Its time is drawn in advance, so that a game
 // standing still knows when its picture changes and need not draw the frames
@@ -102,6 +117,11 @@ void DrawFrame() {
     DrawImagePart(SceneImageFrame, 264, 0, 12, 108, 228, 51, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 276, 0, 12, 108, 228, 159, DrawOpaque, white, -1);
     DrawImagePart(SceneImageFrame, 24, 55, 240, 53, 0, 267, DrawOpaque, white, -1);
+    // The score wells' labels in the language in use, over the frame's English ones.
+    const int language = LanguageCurrent();
+    if (language > 0 && ImageHeight(SceneImageLabels) >= SceneLabelBandHeight * (language + 1))
+        DrawImagePart(SceneImageLabels, 0, SceneLabelBandHeight * language, 240, SceneLabelBandHeight, 0,
+                      SceneLabelBandTop, DrawOpaque, white, -1);
 }
 
 void DrawScoreLine(const GameSession& g) {
@@ -164,7 +184,7 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
             DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
         else if (state == 1)
             DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
-        if (RngBelow(&Ornaments, 800) == 0) state = static_cast<uint8_t>(RngRange(&Ornaments, 0, 2));
+        if (StepPauseCover(&Ornaments, &state)) PauseCoverChanged = true;
     }
 }
 
@@ -280,6 +300,18 @@ int BalancedWrapWidth(const char* text, int width) {
     return fit;
 }
 
+// The panels' text keeps to five lines across the widest panel; a language that needs more
+// takes the font's smaller size for that text. Selected for the life of the scope.
+constexpr int PanelTextWidest = 16 * 13 - 2 * TextPanelMargin;
+constexpr int PanelTextTallest = 5 * 16;
+struct PanelFont {
+    uint32_t saved = FontCurrent();
+    explicit PanelFont(const char* text) {
+        FontSelect(TextWrappedFont(PanelTextWidest, PanelTextTallest, text, PanelTextFlags));
+    }
+    ~PanelFont() { FontSelect(saved); }
+};
+
 // Makes the scratch image the source image at s by s pixels.
 void PrepareScratch(int source, int s) {
     if (s == 24)
@@ -313,6 +345,32 @@ bool SceneSparkleDue(uint32_t* at) {
 }
 
 int ScenePausePhase(int x, int y) { return PausePhaseTable[y][x]; }
+
+int ScenePausedFramesStill() {
+    const GameSession& g = Game;
+    if (PauseCoverChanged) return 1;
+    // The frames to come, drawn on copies: the shimmer's next step, and the
+    // first cover a draw of the ornaments' generator changes.
+    Rng rng = Ornaments;
+    uint8_t states[BoardCells];
+    std::memcpy(states, g.pauseCellState, sizeof states);
+    const int shown = PauseShimmerStep(g.pauseAnim == 0 ? 35 : g.pauseAnim - 1);
+    for (int k = 1; k <= 36; ++k) {
+        if (PauseShimmerStep((g.pauseAnim + k - 1) % 36) != shown) return k;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (g.board.cells[9 * x + y].content != 0 && StepPauseCover(&rng, &states[9 * x + y])) return k + 1;
+    }
+    return 36;
+}
+
+void ScenePausedSkippedFrame() {
+    GameSession& g = Game;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (g.board.cells[9 * x + y].content != 0) StepPauseCover(&Ornaments, &g.pauseCellState[9 * x + y]);
+    g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);
+}
 
 int DrawGameScene() {
     GameSession& g = Game;
@@ -423,6 +481,7 @@ void DrawPanelTiles(int left, int top, int columns, int rows, Colour colour) {
 
 int TextPanelColumns(const char* text, int maxColumns) {
     if (text == nullptr || text[0] == '\0') return 0;
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * maxColumns - 2 * TextPanelMargin);
     int columns = (width + 2 * TextPanelMargin + 15) / 16;
     if (columns < 3) columns = 3;
@@ -431,6 +490,7 @@ int TextPanelColumns(const char* text, int maxColumns) {
 
 int TextPanelHeight(int columns, const char* text) {
     if (text == nullptr || text[0] == '\0' || columns < 2) return 0;
+    const PanelFont font(text);
     int textHeight = WrappedHeight(text, BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin));
     int rows = (textHeight + 2 * TextPanelMargin + 15) / 16;
     return 16 * (rows < 2 ? 2 : rows);
@@ -441,6 +501,7 @@ int DrawTextPanel(int columns, int top, const char* text) {
     if (height == 0) return 0;
     int left = 120 - 8 * columns;
     DrawPanelTiles(left, top, columns, height / 16, ColourBlack);
+    const PanelFont font(text);
     int width = BalancedWrapWidth(text, 16 * columns - 2 * TextPanelMargin);
     int textHeight = WrappedHeight(text, width);
     TextDrawWrapped(static_cast<uint16_t>(120 - width / 2), static_cast<uint16_t>(top + (height - textHeight) / 2),
@@ -450,12 +511,13 @@ int DrawTextPanel(int columns, int top, const char* text) {
 
 int DrawPausedBoard() {
     GameSession& g = Game;
+    PauseCoverChanged = false;
     // The board's animations go on in the game's own time while paused.
     GameAdvance(NowMs());
     int count = DrawGameScene();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
-            int frame = (g.pauseAnim / 3 + PausePhaseTable[y][x]) % 12;
+            int frame = (PauseShimmerStep(g.pauseAnim) + PausePhaseTable[y][x]) % 12;
             DrawImage(SceneImageRemoval + frame, 8 + 24 * x, 44 + 24 * y, DrawAlphaSolid, ColourWhite, -1);
         }
     g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);

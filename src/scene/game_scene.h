@@ -30,7 +30,12 @@ enum : int {
     SceneImageTileBase = ImageSlotFirst(SlotTiles) - 2,  // + 2 * level (+ 1 for odd cells), level from 1
     SceneImagePanel = ImageSlotFirst(SlotPanel),
     SceneImageRemoval = ImageSlotFirst(SlotRemoval),
+    SceneImageLabels = ImageSlotFirst(SlotLabels),  // the score wells' labels, a band per language
 };
+
+// Where the labels' band lies in the top bar, and its height: one row of the labels' picture.
+constexpr int SceneLabelBandTop = 4;
+constexpr int SceneLabelBandHeight = 17;
 
 // Seeds the ornaments' generator (sparkles, the pause cover) from the game's
 // generator, without drawing from it. Called at the start of every game.
@@ -93,3 +98,9 @@ int DrawPausedBoard();
 
 // The shimmer phase of cell (x, y) for the paused board, 0..10.
 int ScenePausePhase(int x, int y);
+// For a paused board standing still: how many frames from this one the first
+// that looks different is (the shimmer's next step, a cover that changes), 1
+// to 36, worked out on copies of the ornaments' generator and the covers.
+int ScenePausedFramesStill();
+// What a paused frame not drawn changes: the covers' draws and the shimmer's count.
+void ScenePausedSkippedFrame();

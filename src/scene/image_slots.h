@@ -7,12 +7,13 @@
 // add an id and a row in free space. The fonts sit at the top, as the font table places them: font
 // i owns the FontSlotsPerFont slots from ImageSlotCapacity - FontSlotsPerFont * (i + 1), so more
 // fonts or more capacity are a change of the two numbers below. Free today: 2, 8..9, 44..49,
-// 51..89, 93..94, 98..99, 103..109, 119, 152..159, 164..169, 179..190, 215..233, 339..399.
+// 51..89, 93..94, 98..99, 103..109, 119, 152..159, 164..169, 179..190, 215..233, 339..399,
+// 432..1199, 1584..1599, 1984..1999, 2001..2303.
 #pragma once
 
 #include <cstdint>
 
-constexpr uint32_t ImageSlotCapacity = 1200;  // slots in the image table
+constexpr uint32_t ImageSlotCapacity = 3072;  // slots in the image table
 constexpr uint32_t ImageSlotFontCount = 3;    // fonts at the top of the table
 constexpr uint32_t FontSlotsPerFont = 256;    // glyph slots each font owns
 
@@ -44,6 +45,9 @@ enum ImageSlotRangeId : int {
     SlotHaze,           // fifteen ever bluer copies of the seven blocks, seven slots each
     SlotMarksMarked,    // Box Marks: the marked boxes, dispenser boxes and pictures
     SlotMarksPlain,     // Box Marks: a copy of the plain ones
+    SlotGlyphs,         // the game font's letters beyond ASCII (the glyph set)
+    SlotGlyphsSmall,    // the same for the font's smaller size
+    SlotLabels,         // the score wells' labels, a band per language
     SlotFonts,          // every font's glyphs
     SlotRangeCount,
 };
@@ -82,6 +86,9 @@ inline constexpr ImageSlotRange ImageSlotRanges[SlotRangeCount] = {
     {SlotHaze, 234, 105},
     {SlotMarksMarked, 400, 16},
     {SlotMarksPlain, 416, 16},
+    {SlotGlyphs, 1200, 384},
+    {SlotGlyphsSmall, 1600, 384},
+    {SlotLabels, 2000, 1},
     {SlotFonts, ImageSlotCapacity - ImageSlotFontCount* FontSlotsPerFont, ImageSlotFontCount* FontSlotsPerFont},
 };
 

@@ -171,14 +171,18 @@ int ExampleReturnScreen(int returnCode) {
     }
 }
 
-// Centred white text with a shadow.
-void DrawCaption(int x, int y, const char* text) {
-    TextDraw(static_cast<uint16_t>(x), static_cast<uint16_t>(y), text, TextCentre | TextShadow, ColourWhite, -1);
+// The room for a line of text in a message panel of that many 16-pixel columns.
+constexpr int PanelRoom(int columns) { return 16 * columns - 16; }
+
+// Centred white text with a shadow, in room pixels.
+void DrawCaption(int x, int y, const char* text, int room) {
+    TextDrawFitted(static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(room), text,
+                   TextCentre | TextShadow, ColourWhite, -1);
 }
 
 void DrawEndMessage(const GameSession& g) {
     DrawMessagePanel(12, 3, ColourBlack, 0);
-    DrawCaption(120, 152, g.endMessage);
+    DrawCaption(120, 152, g.endMessage, PanelRoom(12));
 }
 
 bool SaveAllowed(const GameSession& g) { return g.playerControlled && g.restoreCount <= 2; }
@@ -296,7 +300,10 @@ void InGameScreensRegister() {
     inGame.quiet = InGameQuietUntil;
     inGame.skipped = InGameSkippedFrame;
     RegisterScreen(ScreenInGame, inGame);
-    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    ScreenRecord paused{"Paused Mode", PausedEnter, PausedRun};
+    paused.quiet = PausedQuietUntil;
+    paused.skipped = PausedSkippedFrame;
+    RegisterScreen(ScreenPaused, paused);
     RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
     RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
@@ -376,7 +383,7 @@ void HandleGameKeys() {
         }
     }
     // Backspace has no key number; it arrives as a typed character.
-    for (uint8_t c = PopChar(); c != 0; c = PopChar())
+    for (uint32_t c = PopChar(); c != 0; c = PopChar())
         if (c == 8 && !KeyboardPlayChar(c)) Undo();
 }
 
@@ -521,11 +528,11 @@ void GameIntroRun() {
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
         if (g.introCountdown > 3) {
-            DrawCaption(120, 152, MsgText(MsgGetReady));
+            DrawCaption(120, 152, MsgText(MsgGetReady), PanelRoom(9));
         } else {
             char text[96];
             std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
-            DrawCaption(120, 152, text);
+            DrawCaption(120, 152, text, PanelRoom(9));
         }
         if (now - g.lastStepTime >= 500) {
             int before = g.introCountdown--;
@@ -534,8 +541,8 @@ void GameIntroRun() {
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
-        DrawCaption(120, 146, MsgText(MsgExampleTapToEnd));
-        DrawCaption(120, 160, MsgText(MsgExampleAnyTime));
+        DrawCaption(120, 146, MsgText(MsgExampleTapToEnd), PanelRoom(12));
+        DrawCaption(120, 160, MsgText(MsgExampleAnyTime), PanelRoom(12));
         if (now - g.lastStepTime >= 900) {
             g.introCountdown--;
             g.lastStepTime = now;
@@ -734,6 +741,27 @@ bool InGameSkippedFrame(uint32_t at) {
     return HintsAdvance(at) != before;
 }
 
+bool PausedQuietUntil(uint32_t* tick) {
+    const GameSession& g = Game;
+    if (SceneCurrentScreen() != ScreenPaused || !g.paused || Shell.frameLength <= 0) return false;
+    // The board's animations run on while paused until they come to rest.
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.removalTimer > 0) return false;
+    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    for (const Shape& d : g.dispensers)
+        if (d.present && (d.fade != fadeEnd || d.turnProgress != 100)) return false;
+    if (g.held.present && g.held.fade != fadeEnd) return false;
+    *tick = Shell.frameStart + static_cast<uint32_t>(ScenePausedFramesStill() * Shell.frameLength);
+    return true;
+}
+
+bool PausedSkippedFrame(uint32_t at) {
+    if (SceneCurrentScreen() != ScreenPaused) return true;
+    GameAdvance(at);
+    ScenePausedSkippedFrame();
+    return false;
+}
+
 // --- Paused Mode --------------------------------------------------------------
 
 bool PausedEnter(uint8_t) {
@@ -754,8 +782,8 @@ void PausedRun() {
     InputEvent event = PopPointerEvent();
     if (event.type == InputRelease) SwitchScreen(ScreenPaused, 0, true);
     DrawMessagePanel(9, 3, ColourBlack, 0);
-    DrawCaption(120, 152, MsgText(MsgGamePaused));
-    DrawCaption(120, 170, MsgText(MsgPausedGoOn));
+    DrawCaption(120, 152, MsgText(MsgGamePaused), PanelRoom(9));
+    DrawCaption(120, 170, MsgText(MsgPausedGoOn), PanelRoom(9));
 }
 
 // --- In-Game Menu ---------------------------------------------------------------
@@ -821,7 +849,7 @@ void InGameMenuRun() {
     if (SceneCurrentScreen() != ScreenInGameMenu) return;
     DrawPausedBoard();
     DrawMessagePanel(9, 10, ColourBlack, 0);
-    DrawCaption(120, 89, MsgText(saveFailed ? MsgNotSaved : MsgGameMenu));
+    DrawCaption(120, 89, MsgText(saveFailed ? MsgNotSaved : MsgGameMenu), PanelRoom(9));
     // Undo's time runs on while the menu is open: the button goes once pressing it
     // would be refused.
     if (Buttons.button[MenuUndo].active && UndoRefusalNow() != UndoAllowed) {

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/text_bytes.h"
 #include "scene/deal_indicator.h"
 #include "scene/in_game_screens.h"
 #include "scene/keyboard_play.h"
@@ -33,16 +34,20 @@ struct JsonOut {
         length += static_cast<size_t>(n);
     }
 
-    // A JSON string with quotes, control characters escaped.
+    // A JSON string with quotes, control characters and every character beyond ASCII
+    // escaped (UTF-8 read as characters, an ill-formed byte as U+FFFD).
     void AddString(const char* text) {
         Add("\"");
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-            if (*p == '"' || *p == '\\')
-                Add("\\%c", *p);
-            else if (*p < 0x20 || *p >= 0x7F)
-                Add("\\u%04x", *p);
+        for (int length; *text; text += length) {
+            const uint32_t c = Utf8Decode(text, &length);
+            if (c == '"' || c == '\\')
+                Add("\\%c", static_cast<int>(c));
+            else if (c >= 0x10000)
+                Add("\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
+            else if (c < 0x20 || c >= 0x7F)
+                Add("\\u%04x", c);
             else
-                Add("%c", *p);
+                Add("%c", static_cast<int>(c));
         }
         Add("\"");
     }

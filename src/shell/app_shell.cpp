@@ -335,7 +335,7 @@ int32_t ShellWindowProc(const HostMessage& m) {
         OnKeyUp(m.wParam);
         break;
     case HostMsgChar:
-        OnChar(m.wParam & 0xFF);
+        OnChar(static_cast<uint32_t>(m.wParam));
         break;
     case HostMsgMouseMove:
         OnPointerMove(HostPointX(m.lParam), HostPointY(m.lParam), false, false);

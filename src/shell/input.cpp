@@ -1,5 +1,7 @@
 #include "shell/input.h"
 
+#include "core/text_bytes.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -119,8 +121,9 @@ void OnKeyUp(uint32_t code) {
 }
 
 void OnChar(uint32_t code) {
+    if (code > 0x10FFFF) return;
     InputEvent e;
-    e.code = static_cast<int32_t>(code & 0xFF);
+    e.code = static_cast<int32_t>(code);
     e.type = InputPress;
     EventQueuePush(&Input.chars, e);
 }
@@ -185,25 +188,26 @@ void OnPointerUp(int button, bool fromMouse) {
 InputEvent PopKeyEvent() { return EventQueuePop(&Input.keys); }
 InputEvent PopPointerEvent() { return EventQueuePop(&Input.pointer); }
 
-uint8_t PopChar() {
+uint32_t PopChar() {
     const InputEvent e = EventQueuePop(&Input.chars);
-    return e.type == InputNone ? 0 : static_cast<uint8_t>(e.code);
+    return e.type == InputNone ? 0 : static_cast<uint32_t>(e.code);
 }
 
 void ClearKeyEvents() { Input.keys = EventQueue{}; }
 void ClearPointerEvents() { Input.pointer = EventQueue{}; }
 void ClearCharEvents() { Input.chars = EventQueue{}; }
 
-bool EditTextChar(char* text, int maximum, uint8_t c) {
+bool EditTextChar(char* text, int maximum, uint32_t c) {
     if (!text) return true;
     const size_t length = std::strlen(text);
     if (c == 0x08 || c == '=' || c == '\\') {
-        if (length > 0) text[length - 1] = '\0';
+        text[Utf8DropLast(text)] = '\0';
     } else if (c == 0x0D) {
         return false;
-    } else if (c >= 0x20 && static_cast<int>(length) < maximum) {
-        text[length] = static_cast<char>(c);
-        text[length + 1] = '\0';
+    } else if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c <= 0x10FFFF &&
+               !(c >= 0xD800 && c <= 0xDFFF) && static_cast<int>(Utf8Length(text)) < maximum) {
+        const int n = Utf8Encode(c, text + length);
+        text[length + static_cast<size_t>(n)] = '\0';
     }
     return true;
 }

@@ -124,8 +124,8 @@ void OnPointerUp(int button, bool fromMouse = false);
 // Queue reads: the oldest event, or an event of type 0 when the queue is empty.
 InputEvent PopKeyEvent();
 InputEvent PopPointerEvent();
-// The oldest character, or 0 when none waits.
-uint8_t PopChar();
+// The oldest character (a Unicode code point), or 0 when none waits.
+uint32_t PopChar();
 void ClearKeyEvents();
 void ClearPointerEvents();
 void ClearCharEvents();
@@ -133,11 +133,13 @@ void ClearCharEvents();
 void EventQueuePush(EventQueue* queue, const InputEvent& event);
 InputEvent EventQueuePop(EventQueue* queue);
 
-// The line editor: one typed character into text (a buffer of at least maximum + 1
-// bytes, zero-terminated). Backspace, '=' and '\' delete the last character;
-// 0x20..0xFF append while shorter than maximum; others do nothing. Returns false
-// for a Return (the entry is complete), true otherwise.
-bool EditTextChar(char* text, int maximum, uint8_t c);
+// The line editor: one typed character into text, UTF-8 in a buffer of at least
+// 4 x maximum + 1 bytes, zero-terminated. Backspace, '=' and '\' delete the last
+// character (all of its bytes); any other character from U+0020 on, but DEL, the
+// C1 controls and what is no character, is appended while the text holds fewer
+// than maximum characters; others do nothing. Returns false for a Return (the
+// entry is complete), true otherwise.
+bool EditTextChar(char* text, int maximum, uint32_t c);
 
 int16_t PointerX();
 int16_t PointerY();

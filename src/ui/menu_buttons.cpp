@@ -126,7 +126,9 @@ bool DrawButton(int index, const ButtonStyle& style, int px, int py) {
     const int raised = (b.flags & ButtonCaptionRaised) ? 2 * S : 0;
     const int textY = b.y + S * h + (H - TextLineHeight()) / 2 - raised;
     const uint8_t textFlags = label ? (TextCentre | TextBlend) : (TextCentre | TextShadow);
-    TextDraw(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), b.text, textFlags, ColourWhite, -1);
+    // The caption keeps clear of the rounded ends; a longer one takes the smaller letters.
+    TextDrawFitted(static_cast<uint16_t>(b.x + S * h), static_cast<uint16_t>(textY), static_cast<uint16_t>(W * N - 4 * S),
+                   b.text, textFlags, ColourWhite, -1);
     if (key) FontSelect(savedFont);
     if (glow) DrawSelectionMarks(left + S * h, left + W * N + S * h, b.y + S * h + H / 2);
     return hot || label;

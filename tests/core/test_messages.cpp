@@ -241,6 +241,8 @@ TEST(Languages, TheEnvironmentChoosesAsGettextDoes) {
         {huge.c_str(), nullptr, nullptr, huge.c_str(), "en"},
         {hugeList.c_str(), nullptr, nullptr, "es_ES", "de"},
         {":::", nullptr, nullptr, "es_ES", "es"},
+        {"C:de", nullptr, nullptr, "es_ES", "en"},
+        {"xx:POSIX:de", nullptr, nullptr, "es_ES", "en"},
         {"\xff\xfe", nullptr, nullptr, "\xc3\xa9", "en"},
     };
     for (const auto& c : cases) {

@@ -95,7 +95,7 @@ for file in config.xml scores.khs zentback.dat; do
 done
 
 # A package or the sound archive of any type and size.
-for file in zentile-pda.kvp textures-pda.kvp logo-pda.kvp font-pda.kvp desktop-pda.kvp sounds.kar; do
+for file in zentile-pda.kvp textures-pda.kvp logo-pda.kvp font-pda.kvp glyphs-pda.kvp font-small-pda.kvp desktop-pda.kvp labels-pda.kvp sounds.kar; do
     for kind in fifo folder zero huge; do
         dir="$work/$file-$kind"
         rm -rf "$dir"

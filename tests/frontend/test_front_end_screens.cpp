@@ -197,7 +197,7 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
 
     Tap(120, 154);
     EXPECT_EQ(Current(), ScreenOptions);
-    EXPECT_FALSE(Button(6).active);  // the second page's rows are buttons 1 and on
+    EXPECT_STRNE(Button(6).text, "More Options");  // the second page's rows are buttons 1 and on
     EXPECT_STREQ(Button(1).text, "Mouse: Click Places");
     EXPECT_STREQ(Button(2).text, "Preview: On");
     EXPECT_STREQ(Button(3).text, "Box Marks: Off");

@@ -214,6 +214,43 @@ TEST_F(HighScoresFile, SaveAndLoadGiveTheSameTable) {
     EXPECT_EQ(HighScoreValue(3, 0), 0);
 }
 
+// A name beyond ASCII: its ASCII form in text 0, which older versions show, the whole name
+// in text 3; the table shows text 3 only while it still folds to text 0.
+TEST_F(HighScoresFile, NamesBeyondAsciiKeepAnAsciiFormForOlderVersions) {
+    const struct {
+        const char* name;
+        const char* ascii;
+        const char* full;
+    } cases[] = {
+        {"Pat O'Neil", "Pat O'Neil", ""},
+        {"J\xC3\xBCrgen", "Jurgen", "J\xC3\xBCrgen"},
+        {"\xC5\x81ukasz", "Lukasz", "\xC5\x81ukasz"},
+        {"\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F", "Zhenya", "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F"},
+        {"Stra\xC3\x9F" "e \xE2\x82\xAC", "Strasse ?", "Stra\xC3\x9F" "e \xE2\x82\xAC"},
+    };
+    ResetTable(30);
+    int32_t score = 900;
+    for (const auto& c : cases) {
+        char ascii[HighScoreTextLength], full[HighScoreTextLength];
+        HighScoreNameTexts(c.name, ascii, full);
+        EXPECT_STREQ(ascii, c.ascii);
+        EXPECT_STREQ(full, c.full);
+        HighScoresBeginEntry();
+        const char* texts[HighScoreTexts] = {ascii, "Easy", "", full, ""};
+        HighScoresSetTexts(texts);
+        const int32_t values[HighScoreValues] = {score--, 1, 1, 1, 1};
+        HighScoresSetValues(values);
+        HighScoresInsert();
+    }
+    HighScoresSave("scores.khs");
+    ResetTable(30);
+    ASSERT_TRUE(HighScoresLoad("scores.khs"));
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(HighScoreName(i), cases[i].name);
+    // A text 3 that is not the name of text 0 (another program's, or an edit) is not shown.
+    strcpy(HighScores.entries[1].texts[3], "Someone else");
+    EXPECT_STREQ(HighScoreName(1), "Jurgen");
+}
+
 TEST_F(HighScoresFile, DamagedOrMissingFileIsRefused) {
     EXPECT_FALSE(HighScoresLoad("scores.khs"));
     ResetTable(30);

@@ -199,9 +199,27 @@ TEST_F(SettingsKeys, LastNameSurvivesTheRoundTrip) {
 }
 
 TEST(PlayerNameFilter, KeepsPrintableTextTheSettingsFileCanHold) {
-    char name[40] = "a<b>c&d\"e\x01\xE9 F-9();./'=\\!?@_~";
-    FilterPlayerName(name);
-    EXPECT_STREQ(name, "abc&d\"e F-9();./'!?@_~");
+    const struct {
+        const char* name;
+        const char* kept;
+    } cases[] = {
+        {"a<b>c&d\"e\x01\xE9 F-9();./'=\\!?@", "abc&d\"e F-9();./'!?@"},  // a lone \xE9 is no character
+        {"Zo\xC3\xAB", "Zo\xC3\xAB"},                                    // Zoë
+        {"\xD0\x96\xD0\xBE\xD1\x80\xD0\xB0", "\xD0\x96\xD0\xBE\xD1\x80\xD0\xB0"},  // Жора
+        {"a\xC2\x85" "b\xEF\xBF\xBD" "c\xC0\xAF", "abc"},                 // C1, U+FFFD, overlong
+        {"\xE2\x82", ""},                                                // cut short
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},            // twenty characters
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+         "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+         "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        char name[PlayerNameBytes + 8] = {};
+        std::strncpy(name, c.name, sizeof name - 1);
+        FilterPlayerName(name);
+        EXPECT_STREQ(name, c.kept) << c.name;
+    }
 }
 
 TEST_F(SettingsKeys, HintCountsReadTheirLowSixteenBits) {

@@ -1,6 +1,9 @@
 // Fonts: building from a sheet, widths, fixed pitch, centring, shadows, wrapping and the font table.
 #include "glyph_sheet.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class FontTest : public GraphicsTest {
@@ -24,13 +27,13 @@ TEST_F(FontTest, BuildsTheGameLayout) {
     const Font& f = Fonts.fonts[0];
     EXPECT_TRUE(f.built);
     EXPECT_EQ(f.glyphCount, 94);
-    EXPECT_EQ(f.firstSlot, 1200 - 256);
+    EXPECT_EQ(f.firstSlot, int32_t(Images.capacity) - 256);
     EXPECT_EQ(f.fixedAdvance, 12);
     EXPECT_EQ(f.lineHeight, 16);
     EXPECT_EQ(TextLineHeight(), 16);
     EXPECT_EQ(Advance('A'), 7);                   // 6 pixels wide + 1
-    EXPECT_EQ(ImageOriginX(944 + 'A' - 33), -2);  // the glyph's offset in its cell
-    EXPECT_EQ(ImageOriginY(944 + 'A' - 33), -3);
+    EXPECT_EQ(ImageOriginX(uint32_t(f.firstSlot) + 'A' - 33), -2);  // the glyph's offset in its cell
+    EXPECT_EQ(ImageOriginY(uint32_t(f.firstSlot) + 'A' - 33), -3);
     EXPECT_EQ(GetRenderTarget(), 0u);
 }
 
@@ -46,6 +49,46 @@ TEST_F(FontTest, WidthsOfTextInAndOutsideTheFont) {
     EXPECT_EQ(TextLineHeight(), 0);
     FontSelect(3);  // beyond the count: unchanged
     EXPECT_EQ(FontCurrent(), 1u);
+}
+
+// UTF-8 through extra glyphs: here é is drawn with the cell of '.', Ж with '/''s and the
+// replacement with '0''s, so that widths tell which glyph each character got.
+TEST_F(FontTest, ExtraGlyphsDrawUtf8AndTheReplacementForTheRest) {
+    static const uint32_t codes[] = {0xE9, 0x416, 0xFFFD};
+    MakeGlyphSheet(10, ColourWhite);
+    ASSERT_TRUE(FontBuildExtra(10, 13 * 14, 0, 14, 16, 3, codes, 3, 0xFFFD, 100, 0, 10, ColourBlack));
+    ImageRelease(10);
+    const int a = Advance('.'), b = Advance('/'), c = Advance('0'), A = Advance('A');
+    ASSERT_NE(a, c);
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"\xC3\xA9", a},                      // é
+        {"\xD0\x96", b},                      // Ж
+        {"A\xC3\xA9" "A", 2 * A + a},           // between ASCII
+        {"\xE2\x82\xAC", c},                  // €, which this font lacks
+        {"\xF0\x9F\x98\x80", c},              // one character of four bytes
+        {"\xC3", c},                           // cut short
+        {"\xC0\xAF", 2 * c},                   // overlong: two bad bytes
+        {"\xED\xA0\x80", 3 * c},               // a surrogate
+        {"\x80\xBF", 2 * c},                   // stray continuations
+        {"\xF4\x90\x80\x80", 4 * c},           // past U+10FFFF
+        {"\xFF", c},
+    };
+    for (const auto& t : cases) EXPECT_EQ(TextWidth(t.text, 0), t.width) << t.width;
+    EXPECT_EQ(TextWidth("\xC3\xA9\xFF", TextFixedPitch), 24) << "fixed pitch counts characters";
+    // Drawing takes the same glyphs: é draws as A does.
+    ImageFill(0, ColourBlack, 0);
+    TextDraw(10, 10, "\xC3\xA9", 0, ColourWhite, -1);
+    std::vector<Colour> accented(ImagePixels16(0), ImagePixels16(0) + 240 * 64);
+    ImageFill(0, ColourBlack, 0);
+    TextDraw(10, 10, ".", 0, ColourWhite, -1);
+    EXPECT_TRUE(std::equal(accented.begin(), accented.end(), ImagePixels16(0)));
+    // Wrong orders and no room are refused, leaving the font without extras.
+    static const uint32_t unordered[] = {0x416, 0xE9};
+    EXPECT_FALSE(FontBuildExtra(10, 0, 0, 14, 16, 3, unordered, 2, 0xFFFD, 100, 0, 10, ColourBlack));
+    EXPECT_EQ(TextWidth("\xC3\xA9", 0), A / 2) << "without extras a character only moves the pen";
 }
 
 TEST_F(FontTest, CentringMovesThePen) {

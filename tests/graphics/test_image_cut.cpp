@@ -68,7 +68,7 @@ TEST_F(CutTest, RectangleBeyondTheSource) {
     ASSERT_TRUE(ImageCut(20, 10, 20, 0, 14, 16, CutNoTrim | CutAlphaFromBrightness, 10, ColourBlack));
     EXPECT_EQ(ImageAlpha(20)[8], 0);
     EXPECT_FALSE(ImageCut(20, 11, 0, 0, 4, 4, 0, 10, ColourBlack));    // empty source
-    EXPECT_FALSE(ImageCut(1200, 10, 0, 0, 4, 4, 0, 10, ColourBlack));  // beyond the table
+    EXPECT_FALSE(ImageCut(Images.capacity, 10, 0, 0, 4, 4, 0, 10, ColourBlack));  // beyond the table
 }
 
 TEST_F(CutTest, AlphaFromBrightnessAfterAPlainCut) {

@@ -231,7 +231,7 @@ TEST_F(PackageFileTest, NamesAreLowerCasedAndNeedTheExtension) {
     EXPECT_FALSE(ImageIsValid(11));
     EXPECT_FALSE(PackageLoad(10, "data/missing.kvp", 16));
     EXPECT_FALSE(PackageLoad(10, "", 16));
-    EXPECT_FALSE(PackageLoad(1200, "data/pic.kvp", 16));
+    EXPECT_FALSE(PackageLoad(Images.capacity, "data/pic.kvp", 16));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(WindowProcTest, InputAndFocusMessages) {
         EXPECT_EQ(got.modifiers, ModifierMouse);
     }
     ShellWindowProc({HostMsgChar, 0x1E9, 0});
-    EXPECT_EQ(PopChar(), 0xE9);
+    EXPECT_EQ(PopChar(), 0x1E9u);  // a character arrives whole
     ShellWindowProc({HostMsgKillFocus, 0, 0});
     EXPECT_FALSE(Shell.focus);
     EXPECT_TRUE(host.DisplaySuspended());

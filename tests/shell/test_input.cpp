@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "shell_fixture.h"
@@ -46,10 +47,11 @@ TEST_F(InputTest, UnmappedKeysAndUnpressedReleasesGiveNoKeyEvent) {
     OnKeyDown(0x20);  // Space
     OnKeyUp(0x08);    // Backspace
     OnKeyUp(0x41);    // A, never pressed
-    OnChar(0x120);    // the character still arrives, cut to 8 bits
+    OnChar(0x120);    // the character still arrives, whole
+    OnChar(0x110000);  // no character: dropped
     EXPECT_EQ(PopKeyEvent().type, InputNone);
-    EXPECT_EQ(PopChar(), 0x20);
-    EXPECT_EQ(PopChar(), 0);
+    EXPECT_EQ(PopChar(), 0x120u);
+    EXPECT_EQ(PopChar(), 0u);
 }
 
 TEST_F(InputTest, ModifiersFollowEitherShiftAndControl) {
@@ -123,7 +125,7 @@ TEST_F(InputTest, LineEditor) {
     } cases[] = {
         {"", "abc", 10, "abc", true},    {"ab", "\x08", 10, "a", true},          {"ab", "=", 10, "a", true},
         {"ab", "\\", 10, "a", true},     {"", "\x08x", 10, "x", true},           {"abc", "de", 4, "abcd", true},
-        {"ab", "c\r", 10, "abc", false}, {"", "\x01\x1f\xe9", 10, "\xe9", true},
+        {"ab", "c\r", 10, "abc", false}, {"", "\x01\x1f\xe9", 10, "\xc3\xa9", true},
     };
     for (const auto& c : cases) {
         char text[16];
@@ -132,6 +134,30 @@ TEST_F(InputTest, LineEditor) {
         for (const char* p = c.typed; *p; ++p) goesOn = EditTextChar(text, c.maximum, static_cast<uint8_t>(*p));
         EXPECT_EQ(goesOn, c.goesOn) << c.typed;
         EXPECT_STREQ(text, c.text) << c.typed;
+    }
+}
+
+// Characters beyond ASCII go in as UTF-8, a delete takes a whole character, and the maximum
+// counts characters, not bytes.
+TEST_F(InputTest, LineEditorKeepsUtf8Characters) {
+    const struct {
+        const char* start;
+        std::vector<uint32_t> typed;
+        int maximum;
+        const char* text;
+    } cases[] = {
+        {"", {0x17B, 'o', 0x142, 0x107}, 10, "\xC5\xBBo\xC5\x82\xC4\x87"},   // Żołć
+        {"\xD0\x96", {0x8}, 10, ""},                                        // Ж deleted whole
+        {"a\xE2\x82\xAC", {0x8, 'b'}, 10, "ab"},                            // € deleted whole
+        {"", {0xE9, 0xE9, 0xE9}, 2, "\xC3\xA9\xC3\xA9"},                      // two characters
+        {"", {0x85, 0x9F, 0x7F, 0xD800, 0x110000, 0x1F600}, 10, "\xF0\x9F\x98\x80"},  // no controls
+        {"\xFF", {0x8}, 10, ""},                                             // a bad byte deletes as one
+    };
+    for (const auto& c : cases) {
+        char text[4 * 10 + 1];
+        std::strcpy(text, c.start);
+        for (uint32_t ch : c.typed) EXPECT_TRUE(EditTextChar(text, c.maximum, ch));
+        EXPECT_STREQ(text, c.text) << c.start;
     }
 }
 

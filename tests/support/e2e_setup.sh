@@ -13,6 +13,11 @@ command -v python3 > /dev/null || { echo "FAIL: python3 is not installed: the te
 # stopped by the system and its script fails, instead of outliving the test's own time limit.
 ulimit -t 120
 
+# The game speaks the session's language; every script starts it in English unless it asks for
+# another (the catalogues' and the layout's scripts do).
+unset LANGUAGE LC_MESSAGES LANG
+export LC_ALL=C.UTF-8
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

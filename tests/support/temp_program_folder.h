@@ -23,16 +23,25 @@ inline std::string TempProgramFolderMake(const char* prefix, const char* root = 
 }
 
 #ifdef ZK_DATA_DIR
-// Links the shipped packages and sound archive of the build's data/ (ZK_DATA_DIR) into FOLDER/data,
+// Links the shipped packages, sound archive and catalogues of the build's data/ (ZK_DATA_DIR) into FOLDER/data,
 // so start-up loading finds them while the player's files are written in FOLDER alone; false when a
 // link cannot be made. Only where the build gives ZK_DATA_DIR (tests and benches).
 inline bool ShippedDataLink(const std::string& folder) {
     for (const char* name :
-         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "desktop-pda.kvp", "sounds.kar"}) {
+         {"zentile-pda.kvp", "textures-pda.kvp", "logo-pda.kvp", "font-pda.kvp", "glyphs-pda.kvp", "font-small-pda.kvp",
+          "desktop-pda.kvp", "labels-pda.kvp",
+          "sounds.kar"}) {
         const std::string from = std::string(ZK_DATA_DIR) + "/" + name, to = folder + "/data/" + name;
         if (symlink(from.c_str(), to.c_str()) != 0) return false;
     }
-    return true;
+    // The languages' catalogues, whichever the build compiled.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ZK_DATA_DIR, error)) {
+        if (entry.path().extension() != ".mo") continue;
+        const std::string to = folder + "/data/" + entry.path().filename().string();
+        if (symlink(entry.path().c_str(), to.c_str()) != 0) return false;
+    }
+    return !error;
 }
 #endif
 

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/platform_services.h"
 #include "graphics/font.h"
+#include "graphics/glyph_set.h"
 #include "graphics/image_cut.h"
 #include "graphics/image_table.h"
 #include "graphics/package.h"
@@ -104,7 +105,7 @@ int MaxAlpha(uint32_t slot) {
     return *std::max_element(a, a + ImageAlphaBytes(slot));
 }
 
-// The engine as start-up has it (565, the game's key, 1200 slots, 3 fonts),
+// The engine as start-up has it (565, the game's key, 3072 slots, 3 fonts),
 // reading shipped data from the build's data/ folder.
 class ShippedPackages : public ::testing::Test {
 protected:
@@ -314,9 +315,9 @@ TEST_F(ShippedPackages, FontGivesNinetyFourGlyphsThatFitTheGamesTexts) {
     const Font& f = Fonts.fonts[0];
     ASSERT_TRUE(f.built);
     ASSERT_EQ(f.glyphCount, 94);
-    EXPECT_EQ(f.firstSlot, 944);
+    EXPECT_EQ(f.firstSlot, int32_t(Images.capacity) - 256);
     for (int k = 0; k < 94; ++k) {
-        const uint32_t slot = 944 + k;
+        const uint32_t slot = uint32_t(f.firstSlot) + k;
         const Colour* px = ImagePixels16(slot);
         int brightest = 0;
         for (int i = 0; i < ImageWidth(slot) * ImageHeight(slot); ++i) {
@@ -364,7 +365,7 @@ TEST_F(ShippedPackages, FontHasWholePixelStemsAndASerifCapitalI) {
     ASSERT_TRUE(Fonts.fonts[0].built);
     // Brightness of each pixel of a glyph's row, -1 for the key.
     auto row = [](char ch, int y) {
-        const uint32_t slot = 944 + (ch - 33);
+        const uint32_t slot = uint32_t(Fonts.fonts[0].firstSlot) + (ch - 33);
         std::vector<int> out;
         for (int x = 0; x < ImageWidth(slot); ++x) {
             Colour c = ImagePixels16(slot)[y * ImageWidth(slot) + x];
@@ -378,15 +379,55 @@ TEST_F(ShippedPackages, FontHasWholePixelStemsAndASerifCapitalI) {
         return std::count_if(r.begin(), r.end(), [](int v) { return v >= 0; });
     };
     for (char ch : {'l', 'I', 'H', 'i', 'n', 'u', 'L'}) {
-        const uint32_t slot = 944 + (ch - 33);
+        const uint32_t slot = uint32_t(Fonts.fonts[0].firstSlot) + (ch - 33);
         std::vector<int> mid = row(ch, ImageHeight(slot) - 3);
         for (int v : mid) EXPECT_TRUE(v < 0 || v >= 200) << ch << " has a grey stem edge: " << v;
     }
-    const uint32_t capitalI = 944 + ('I' - 33);
+    const uint32_t capitalI = uint32_t(Fonts.fonts[0].firstSlot) + ('I' - 33);
     const int h = ImageHeight(capitalI);
     EXPECT_GT(inked(row('I', 0)), inked(row('I', h / 2))) << "no serif on top";
     EXPECT_GT(inked(row('I', h - 1)), inked(row('I', h / 2))) << "no serif at the foot";
-    EXPECT_NE(ImageWidth(capitalI), ImageWidth(944 + ('l' - 33)));
+    EXPECT_NE(ImageWidth(capitalI), ImageWidth(uint32_t(Fonts.fonts[0].firstSlot) + ('l' - 33)));
+}
+
+// The letters beyond ASCII: every one of the glyph set has ink (but the two blanks), an
+// accented capital keeps its accent above the capital (taller than the plain one, on the same
+// baseline) and takes about the plain letter's width, and the replacement glyph is there.
+TEST_F(ShippedPackages, GlyphsCarryEveryLetterWithItsAccentAndWidth) {
+    Load("font-pda.kvp");
+    FontSelect(0);
+    FontBuild(10, 0, 0, 14, 16, 18, 33, 126, 0, 10, ColourBlack);
+    ImageRelease(10);
+    Load("glyphs-pda.kvp");
+    ASSERT_TRUE(FontBuildExtra(10, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
+                               1200, 0, 10, ColourBlack));
+    const Font& f = Fonts.fonts[0];
+    ASSERT_GE(f.extraReplacement, 0);
+    auto slotOf = [&](uint32_t c) {
+        if (c < 0x80) return uint32_t(f.firstSlot) + (c - 33);
+        const uint32_t* at = std::lower_bound(f.extraCodes, f.extraCodes + f.extraCount, c);
+        return uint32_t(f.extraFirstSlot) + uint32_t(at - f.extraCodes);
+    };
+    for (int i = 0; i < GlyphSetCount; ++i) {
+        const uint32_t c = GlyphSet.codes[i];
+        if (c == 0xA0 || c == 0xAD) continue;
+        EXPECT_GT(ImageWidth(slotOf(c)), 1) << std::hex << c << " has no ink";
+    }
+    const struct {
+        uint32_t accented, plain;
+    } pairs[] = {{0xC4, 'A'}, {0xC9, 'E'}, {0xD6, 'O'}, {0xDC, 'U'}, {0x15A, 'S'}, {0x17B, 'Z'},
+                 {0x10C, 'C'}, {0x158, 'R'}, {0xC5, 'A'}, {0xD1, 'N'}, {0x419, 0x418}, {0x401, 0x415}};
+    for (const auto& p : pairs) {
+        const uint32_t a = slotOf(p.accented), b = slotOf(p.plain);
+        SCOPED_TRACE(testing::Message() << std::hex << p.accented);
+        EXPECT_GT(ImageHeight(a), ImageHeight(b)) << "no accent above the capital";
+        EXPECT_EQ(ImageHeight(a) - ImageOriginY(a), ImageHeight(b) - ImageOriginY(b)) << "another baseline";
+        EXPECT_LE(std::abs(ImageWidth(a) - ImageWidth(b)), 1) << "another width";
+    }
+    for (uint32_t c : {0xE9u, 0xF6u, 0x105u, 0x142u, 0x430u, 0x436u, 0x44Bu}) {
+        EXPECT_GE(ImageWidth(slotOf(c)), 3) << std::hex << c;
+        EXPECT_LE(ImageWidth(slotOf(c)), 12) << std::hex << c;
+    }
 }
 
 // The package writer through the game's loader: exact colours, the key kept
@@ -429,10 +470,12 @@ TEST_F(ShippedPackages, WrittenPackagesLoadBackExactly) {
 // The build's data/ is what the generator paints now, byte for byte, and
 // painting twice gives the same bytes.
 TEST(Packages, BuiltPackagesMatchAFreshDeterministicPainting) {
+    // The labels are painted from the catalogues the build compiled beside the packages.
+    AssetgenSetCatalogueFolder(DataPath(""));
     std::vector<AssetSheet> first = PaintAllSheets();
     std::vector<AssetSheet> second = PaintAllSheets();
-    ASSERT_EQ(first.size(), 5u);
-    ASSERT_EQ(second.size(), 5u);
+    ASSERT_EQ(first.size(), 8u);
+    ASSERT_EQ(second.size(), 8u);
     for (size_t i = 0; i < first.size(); ++i) {
         std::vector<uint8_t> bytes = PackageBytes(first[i]);
         EXPECT_EQ(bytes, PackageBytes(second[i])) << first[i].fileName;

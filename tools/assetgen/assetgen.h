@@ -190,9 +190,28 @@ AssetSheet PaintLogoSheet();
 // "font-pda.kvp": characters 33..126 in 14 by 16 cells, 18 to a row.
 // Returns an empty sheet (width 0) when the font face cannot be read.
 AssetSheet PaintFontSheet();
+// "glyphs-pda.kvp": the glyph set beyond ASCII (graphics/glyph_set.h), in the font's cells and look.
+AssetSheet PaintGlyphsSheet();
+// "font-small-pda.kvp": the same font at 10 pixels in 14 by 13 cells, for texts a language makes
+// too long for their room: characters 33..126 in rows 0..5, the glyph set from row 6.
+AssetSheet PaintSmallFontSheet();
 
 // "desktop-pda.kvp": the game frame with its score bar and dispenser strip.
 AssetSheet PaintDesktopSheet();
+// The score wells' labels in one language: its code and the two words.
+struct AssetLabels {
+    std::string code, score, best;
+};
+// Where the labels' band lies in the top bar, as the game draws it.
+constexpr int LabelBandTop = 4;
+constexpr int LabelBandHeight = 17;
+// "labels-pda.kvp": the top bar's label band, one row of LabelBandHeight pixels per language.
+AssetSheet PaintLabelsSheet(const std::vector<AssetLabels>& labels);
+// The labels in each shipped language, from the catalogues compiled into folder (DATA/CODE.mo);
+// a language whose catalogue is missing gets the English words.
+std::vector<AssetLabels> ReadLabels(const std::string& folder);
+// The folder PaintAllSheets reads the catalogues from ("" for the English words only).
+void AssetgenSetCatalogueFolder(const std::string& folder);
 
 // ---------------------------------------------------------------------------
 // Packages

@@ -1,12 +1,20 @@
 // The generator's three commands: write data/, write previews, write sounds to listen to.
 #include "assetgen/assetgen.h"
 
+#include "core/catalogue.h"
+#include "core/language.h"
+#include "core/messages.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cerrno>
 
 namespace {
+
+std::string CatalogueFolder;  // where the compiled catalogues are read from for the labels
 
 bool MakeDir(const std::string& dir) {
     // Create each missing folder along the path.
@@ -125,6 +133,23 @@ bool WriteContactSheet(const std::vector<AssetSheet>& sheets, const std::string&
 
 }  // namespace
 
+void AssetgenSetCatalogueFolder(const std::string& folder) { CatalogueFolder = folder; }
+
+std::vector<AssetLabels> ReadLabels(const std::string& folder) {
+    std::vector<AssetLabels> labels;
+    for (const LanguageInfo& language : Languages) {
+        CatalogueClear();
+        if (!folder.empty() && language.code != std::string("en")) {
+            std::ifstream in(Join(folder, std::string(language.code) + ".mo"), std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!bytes.empty()) CatalogueUse(bytes.data(), bytes.size());
+        }
+        labels.push_back({language.code, MsgText(MsgLabelScore), MsgText(MsgLabelBest)});
+    }
+    CatalogueClear();
+    return labels;
+}
+
 std::vector<AssetSheet> PaintAllSheets() {
     std::vector<AssetSheet> sheets;
     if (!TextFacesOpen()) return sheets;
@@ -132,7 +157,10 @@ std::vector<AssetSheet> PaintAllSheets() {
     sheets.push_back(PaintTextureSheet());
     sheets.push_back(PaintLogoSheet());
     sheets.push_back(PaintFontSheet());
+    sheets.push_back(PaintGlyphsSheet());
+    sheets.push_back(PaintSmallFontSheet());
     sheets.push_back(PaintDesktopSheet());
+    sheets.push_back(PaintLabelsSheet(ReadLabels(CatalogueFolder)));
     TextFacesClose();
     for (const AssetSheet& s : sheets)
         if (s.width == 0) return {};
@@ -141,6 +169,8 @@ std::vector<AssetSheet> PaintAllSheets() {
 
 bool AssetgenWriteData(const std::string& dir) {
     if (!MakeDir(dir)) return false;
+    // The catalogues the build compiled beside the pictures give the labels' words.
+    if (CatalogueFolder.empty()) CatalogueFolder = dir;
     std::vector<AssetSheet> sheets = PaintAllSheets();
     if (sheets.empty()) return false;
     for (const AssetSheet& s : sheets)

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "graphics/glyph_set.h"
 
 namespace {
 
@@ -166,19 +169,19 @@ AssetSheet PaintLogoSheet() {
 
 namespace {
 
-// Opens a face at 12 pixels; null when the file is missing or unreadable.
-FT_Face FontFaceOpen(FT_Library lib, const char* file) {
+// Opens a face at 12 pixels (or the size given); null when the file is missing or unreadable.
+FT_Face FontFaceOpen(FT_Library lib, const char* file, int pixels = 12) {
     FT_Face face = nullptr;
     std::string path = std::string(FontDejaVuDir) + file;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
-    FT_Set_Pixel_Sizes(face, 0, 12);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
     return face;
 }
 
 // Coverage of one character in a cell, 0 to 1, with a column left free on
 // each side for the cell's trim.
-void FontCoverage(FT_Face face, int ch, int baseline, float (&fill)[16][14]) {
-    const int cellW = 14, cellH = 16;
+void FontCoverage(FT_Face face, int ch, int baseline, float (&fill)[16][14], int cellH = 16) {
+    const int cellW = 14;
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
     FT_Bitmap& bm = face->glyph->bitmap;
     int left = std::max(face->glyph->bitmap_left, 0) + 1;
@@ -224,13 +227,96 @@ void FontDropFaintEdges(float (&fill)[16][14], float ink, float faint) {
 
 }  // namespace
 
-AssetSheet PaintFontSheet() {
-    const int cellW = 14, cellH = 16, perRow = 18, first = 33, last = 126;
-    const int rows = (last - first + perRow) / perRow;
-    const int baseline = 12;
+namespace {
+
+// Coverage of a character beyond ASCII. An accent over a capital (or over a tall letter)
+// reaches above the 16-pixel cell at 12 pixels; it is painted in a taller cell and its rows
+// above the capitals' top are moved down into the rows left above the capitals, with a
+// row of space under the accent where there is room, so that the letter keeps its baseline
+// and its accent.
+void FontCoverageAccented(FT_Face face, int ch, int baseline, int capitalTop, float (&fill)[16][14], int cellH) {
+    constexpr int Headroom = 8;
+    float tall[16 + Headroom][14] = {};
+    const int cellW = 14;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
+    FT_Bitmap& bm = face->glyph->bitmap;
+    int left = std::max(face->glyph->bitmap_left, 0) + 1;
+    if (left + static_cast<int>(bm.width) > cellW - 1) left = std::max(1, cellW - 1 - static_cast<int>(bm.width));
+    const int top = baseline + Headroom - face->glyph->bitmap_top;
+    for (unsigned j = 0; j < bm.rows; ++j)
+        for (unsigned i = 0; i < bm.width; ++i) {
+            int x = left + static_cast<int>(i), y = top + static_cast<int>(j);
+            if (x < 0 || y < 0 || x >= cellW || y >= 16 + Headroom) continue;
+            tall[y][x] = bm.buffer[j * bm.pitch + i] / 255.0f;
+        }
+    auto inked = [&](int y) {
+        for (int x = 0; x < cellW; ++x)
+            if (tall[y][x] > 0.2f) return true;
+        return false;
+    };
+    int first = 0;
+    while (first < 16 + Headroom && !inked(first)) ++first;
+    const int body = capitalTop + Headroom;  // the capitals' top row in the tall cell
+    if (first >= Headroom || first >= body) {
+        for (int y = 0; y < cellH; ++y)
+            for (int x = 0; x < cellW; ++x) fill[y][x] = tall[y + Headroom][x];
+        return;
+    }
+    // The accent: the inked rows above the body, and the gap rows between it and the body.
+    int last = first;
+    while (last + 1 < body && inked(last + 1)) ++last;
+    const int accentRows = last - first + 1;
+    const int room = capitalTop;  // rows 0 .. capitalTop - 1 of the cell
+    const int gap = accentRows + 1 <= room ? 1 : 0;
+    const int keep = std::min(accentRows, room - gap);
+    for (int y = 0; y < cellH; ++y)
+        for (int x = 0; x < cellW; ++x) fill[y][x] = y >= capitalTop ? tall[y + Headroom][x] : 0.0f;
+    for (int k = 0; k < keep; ++k) {
+        const int from = last - k, to = capitalTop - 1 - gap - k;
+        for (int x = 0; x < cellW; ++x) fill[to][x] = std::max(fill[to][x], tall[from][x]);
+    }
+}
+
+// The top row of the capitals in the cell: the first inked row of 'H'.
+int FontCapitalTop(FT_Face face, int baseline, int cellH) {
+    float fill[16][14] = {};
+    FontCoverage(face, 'H', baseline, fill, cellH);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 14; ++x)
+            if (fill[y][x] > 0.2f) return y;
+    return 3;
+}
+
+// Whether a character is a capital I, plain or accented, Latin or Cyrillic: those come from
+// the serif face, as the plain one does.
+bool FontCapitalI(uint32_t c) {
+    switch (c) {
+    case 'I':
+    case 0xCC: case 0xCD: case 0xCE: case 0xCF:
+    case 0x128: case 0x12A: case 0x12C: case 0x12E: case 0x130:
+    case 0x406: case 0x407:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size of a painted font: its pixel size, its cells' height and its baseline in them.
+struct GlyphSize {
+    int pixels, cellH, baseline;
+};
+constexpr GlyphSize GlyphSizeGame = {12, 16, 12};
+constexpr GlyphSize GlyphSizeSmall = {10, 13, 10};
+
+// Paints a sheet of glyphs, one per 14-pixel-wide cell, 18 to a row, for the characters given;
+// a code of 0 leaves its cell empty (so that a run of glyphs can start a row).
+AssetSheet PaintGlyphSheet(const char* fileName, const std::vector<uint32_t>& codes, GlyphSize size) {
+    const int cellW = 14, cellH = size.cellH, perRow = 18;
+    const int rows = (int(codes.size()) + perRow - 1) / perRow;
+    const int baseline = size.baseline;
     const float ink = 0.3f, faint = 0.45f;
     const AssetColour rim{22, 24, 44};
-    AssetSheet sheet = SheetNew("font-pda.kvp", cellW * perRow, cellH * rows);
+    AssetSheet sheet = SheetNew(fileName, cellW * perRow, cellH * rows);
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return AssetSheet{};
     // Version 35 is the interpreter that applies horizontal hints too; it is
@@ -240,18 +326,29 @@ AssetSheet PaintFontSheet() {
         FT_Done_FreeType(lib);
         return AssetSheet{};
     }
-    FT_Face face = FontFaceOpen(lib, "DejaVuSansCondensed-Bold.ttf");
-    FT_Face serif = FontFaceOpen(lib, "DejaVuSerif-Bold.ttf");
+    FT_Face face = FontFaceOpen(lib, "DejaVuSansCondensed-Bold.ttf", size.pixels);
+    FT_Face serif = FontFaceOpen(lib, "DejaVuSerif-Bold.ttf", size.pixels);
     if (!face || !serif) {
         if (face) FT_Done_Face(face);
         if (serif) FT_Done_Face(serif);
         FT_Done_FreeType(lib);
         return AssetSheet{};
     }
-    for (int ch = first; ch <= last; ++ch) {
-        int k = ch - first, cx = (k % perRow) * cellW, cy = (k / perRow) * cellH;
+    const int capitalTop = FontCapitalTop(face, baseline, cellH);
+    for (int k = 0; k < int(codes.size()); ++k) {
+        const uint32_t ch = codes[k];
+        int cx = (k % perRow) * cellW, cy = (k / perRow) * cellH;
+        if (ch == 0) {
+            for (int y = 0; y < cellH; ++y)
+                for (int x = 0; x < cellW; ++x) SheetSet(sheet, cx + x, cy + y, AssetKey);
+            continue;
+        }
         float fill[16][14] = {};
-        FontCoverage(ch == 'I' ? serif : face, ch, baseline, fill);
+        FT_Face from = FontCapitalI(ch) ? serif : face;
+        if (ch < 0x80)
+            FontCoverage(from, int(ch), baseline, fill, cellH);
+        else
+            FontCoverageAccented(from, int(ch), baseline, capitalTop, fill, cellH);
         FontDropFaintEdges(fill, ink, faint);
         // A stroke thinner than a pixel, such as the bar of |, is hinted to
         // one grey column; lift it to full strength so that every glyph is
@@ -274,13 +371,38 @@ AssetSheet PaintFontSheet() {
             }
         }
         char name[16];
-        std::snprintf(name, sizeof name, "'%c'", ch);
+        if (ch < 0x80)
+            std::snprintf(name, sizeof name, "'%c'", char(ch));
+        else
+            std::snprintf(name, sizeof name, "U+%04X", unsigned(ch));
         SheetAddCut(sheet, name, cx, cy, cellW, cellH, AssetCutKeyed);
     }
     FT_Done_Face(serif);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return sheet;
+}
+
+}  // namespace
+
+AssetSheet PaintFontSheet() {
+    std::vector<uint32_t> codes;
+    for (uint32_t ch = 33; ch <= 126; ++ch) codes.push_back(ch);
+    return PaintGlyphSheet("font-pda.kvp", codes, GlyphSizeGame);
+}
+
+AssetSheet PaintGlyphsSheet() {
+    return PaintGlyphSheet("glyphs-pda.kvp", std::vector<uint32_t>(GlyphSet.codes, GlyphSet.codes + GlyphSetCount),
+                           GlyphSizeGame);
+}
+
+AssetSheet PaintSmallFontSheet() {
+    // The ASCII rows, then the glyph set from the next row on.
+    std::vector<uint32_t> codes;
+    for (uint32_t ch = 33; ch <= 126; ++ch) codes.push_back(ch);
+    while (codes.size() % 18) codes.push_back(0);
+    codes.insert(codes.end(), GlyphSet.codes, GlyphSet.codes + GlyphSetCount);
+    return PaintGlyphSheet("font-small-pda.kvp", codes, GlyphSizeSmall);
 }
 
 // ---------------------------------------------------------------------------
@@ -302,7 +424,9 @@ void PaintWell(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_stroke(cr);
 }
 
-void PaintGameFrame(cairo_t* cr) {
+// Paints the game frame with the two labels over the score wells (the English ones on the
+// desktop sheet).
+void PaintGameFrame(cairo_t* cr, const char* scoreLabel = "SCORE", const char* bestLabel = "BEST") {
     // Brushed dark-blue metal everywhere.
     PaintLinear(cr, 0, 0, 240, 320, {{0.0, {58, 84, 140}}, {0.5, {30, 46, 92}}, {1.0, {20, 30, 66}}}, PaintFillAll);
     AssetRandom rng{0x5EEDF00Du};
@@ -324,7 +448,7 @@ void PaintGameFrame(cairo_t* cr) {
     PaintWell(cr, 8, 21, 74, 23, 6);
     PaintWell(cr, 156, 21, 74, 23, 6);
     TextUse(cr, "DejaVuSans-Bold.ttf", 9);
-    const char* labels[2] = {"SCORE", "BEST"};
+    const char* labels[2] = {scoreLabel, bestLabel};
     const double centres[2] = {45, 193};
     for (int i = 0; i < 2; ++i) {
         double w = TextAdvance(cr, labels[i]);
@@ -418,5 +542,28 @@ AssetSheet PaintDesktopSheet() {
         CanvasFree(cv);
     }
     CanvasFree(screen);
+    return sheet;
+}
+
+// ---------------------------------------------------------------------------
+// Labels: the band of the top bar that holds the score wells' labels, painted
+// in each shipped language, one band a row in the order of the languages, so
+// that the game can draw its language's over the desktop's English. The
+// English row is the desktop sheet's band exactly.
+
+AssetSheet PaintLabelsSheet(const std::vector<AssetLabels>& labels) {
+    const int bandY = LabelBandTop, bandH = LabelBandHeight;
+    AssetSheet sheet = SheetNew("labels-pda.kvp", 240, bandH * int(labels.size()));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        AssetCanvas screen = CanvasNew(240, 320);
+        PaintGameFrame(screen.cr, labels[i].score.c_str(), labels[i].best.c_str());
+        cairo_surface_flush(screen.surface);
+        AssetCanvas band = CanvasNew(240, bandH);
+        cairo_set_source_surface(band.cr, screen.surface, 0, -bandY);
+        cairo_paint(band.cr);
+        SheetPlace(sheet, labels[i].code.c_str(), 0, bandH * int(i), band, AssetCutOpaque);
+        CanvasFree(band);
+        CanvasFree(screen);
+    }
     return sheet;
 }

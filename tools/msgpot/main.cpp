@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     const MsgEntry* table = MsgTable();
     for (int id = 0; id < MsgCount; ++id) {
         const MsgEntry& e = table[id];
+        if (e.fixed) continue;
         pot += "\n";
         if (e.note) pot += std::string("#. ") + e.note + "\n";
         if (std::strchr(e.english, '%')) pot += "#, c-format\n";

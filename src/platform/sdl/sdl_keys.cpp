@@ -48,23 +48,23 @@ uint32_t SdlVirtualKey(SDL_Keycode key) {
 
 int SdlTextCharacters(const char* text, uint32_t* out, int capacity) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    int n = 0;
-    for (size_t i = 0; s && s[i] && n < capacity;) {
-        uint32_t cp = s[i];
-        size_t length = 1;
-        if (cp >= 0x80 && cp < 0xC0) {
-            cp = 0x100;  // a stray continuation byte
-        } else if (cp >= 0xC0 && cp < 0xE0 && s[i + 1]) {
-            cp = ((cp & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            length = 2;
-        } else if (cp >= 0xE0) {
-            length = cp < 0xF0 ? 3 : 4;
-            for (size_t k = 1; k < length; ++k)
-                if (!s[i + k]) length = k;
-            cp = 0x100;
-        }
-        if (cp >= 0x20 && cp <= 0xFF && cp != 0x7F) out[n++] = cp;
-        i += length;
+    int count = 0;
+    for (size_t i = 0; s && s[i] && count < capacity;) {
+        // UTF-8 to characters, one each; what is not well-formed is dropped.
+        const unsigned lead = s[i];
+        const size_t n = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
+        uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+        size_t k = 1;
+        for (; k < n && (s[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+        const bool formed =
+            n == 1 || (n > 1 && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF));
+        if (formed && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) out[count++] = cp;
+        i += n == 0 ? 1 : k;
     }
-    return n;
+    return count;
 }

@@ -332,9 +332,10 @@
     if (vk) post(Msg.KeyDown, vk, 0);
     if (e.code === 'Enter' || e.code === 'NumpadEnter') post(Msg.Char, 13, 0);
     else if (e.code === 'Backspace') post(Msg.Char, 8, 0);
-    else if (e.key.length === 1) {
-      const c = e.key.charCodeAt(0);
-      if (c >= 0x20 && c <= 0xFF && c !== 0x7F) post(Msg.Char, c, 0);
+    else if ([...e.key].length === 1) {
+      // One character, whatever its script: the game keeps UTF-8 names.
+      const c = e.key.codePointAt(0);
+      if (c >= 0x20 && c !== 0x7F && !(c >= 0x80 && c < 0xA0)) post(Msg.Char, c, 0);
     }
     if (gameKeys.has(e.code)) e.preventDefault();
   });
