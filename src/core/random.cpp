@@ -1,4 +1,4 @@
-// Random numbers: the Marsaglia-Zaman universal generator in single precision, its save stack, and the math helpers.
+// Random numbers: the Marsaglia-Zaman universal generator in single precision, and the math helpers.
 #include "core/random.h"
 
 #include <cstdint>
@@ -9,8 +9,6 @@ namespace {
 
 struct RngStore {
     Rng current;
-    Rng saved[RngStackDepth];
-    int savedCount;
 };
 
 // Seeded with 1 on first use, so the generator is ready even for code that
@@ -132,18 +130,6 @@ uint32_t RngBelow(Rng* rng, uint32_t n) {
     return result >= n ? n - 1 : result;
 }
 
-void PushRngState() {
-    RngStore& store = Store();
-    if (store.savedCount < RngStackDepth) store.saved[store.savedCount++] = store.current;
-}
-
-void PopRngState() {
-    RngStore& store = Store();
-    if (store.savedCount > 0) store.current = store.saved[--store.savedCount];
-}
-
-int RngSavedCount() { return Store().savedCount; }
-
 int32_t MaxOf(int32_t a, int32_t b) { return b > a ? b : a; }
 
 int32_t MinOf(int32_t a, int32_t b) { return b < a ? b : a; }
@@ -155,14 +141,6 @@ int32_t Clamp(int32_t x, int32_t low, int32_t high) {
     if (x < low) return low;
     return x;
 }
-
-float ClampFloat(float x, float low, float high) {
-    if (x > high) return high;
-    if (x < low) return low;
-    return x;
-}
-
-bool IsOdd(int32_t a) { return a % 2 != 0; }
 
 float Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     int64_t dx = int64_t{x1} - x2;

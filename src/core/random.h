@@ -15,8 +15,6 @@ struct Rng {
     int32_t j97;  // second lag index, 0..96
 };
 
-constexpr int RngStackDepth = 4;
-
 // Seeds any state. The seed is reduced to 0..32000 first, so seeds that
 // differ by a multiple of 32000 give the same sequence (-1 gives 31999).
 // The same as RngSeedPair(rng, s, 32000 - s) with s the reduced seed.
@@ -57,12 +55,6 @@ int32_t RandomRange(int32_t low, int32_t high);
 // An integer in 0..n-1 (0 for n = 0): NextUniform() * float(n), truncated; a
 // result equal to n becomes n - 1.
 uint32_t RandomBelow(uint32_t n);
-// Saves a copy of the state, up to four deep; a fifth push is ignored.
-void PushRngState();
-// Restores and removes the most recently saved state; nothing when none is saved.
-void PopRngState();
-// States saved now (0..4).
-int RngSavedCount();
 
 // The larger or smaller of two values; on a tie, a.
 int32_t MaxOf(int32_t a, int32_t b);
@@ -70,9 +62,6 @@ int32_t MinOf(int32_t a, int32_t b);
 int32_t AbsOf(int32_t a);
 // high if x > high, else low if x < low, else x (so high wins when low > high).
 int32_t Clamp(int32_t x, int32_t low, int32_t high);
-float ClampFloat(float x, float low, float high);
-// True when a is odd, negative values included.
-bool IsOdd(int32_t a);
 // The straight-line distance, through the platform's double square root of
 // dx*dx + dy*dy summed in 32-bit integers.
 float Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -27,14 +27,6 @@ bool StrCopyBounded(char* destination, size_t capacity, const char* source) {
     return source[i] == '\0';
 }
 
-void StrCopyN(char* destination, const char* source, size_t n) {
-    size_t i = 0;
-    for (; i < n && source[i]; ++i) destination[i] = source[i];
-    for (; i < n; ++i) destination[i] = '\0';
-}
-
-void StrClear(char* s) { s[0] = '\0'; }
-
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -42,8 +34,6 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsAlnum(char c) { return IsAlpha(c) || IsDigit(c); }
 
 static bool SameChar(char a, char b, bool exact) { return exact ? a == b : AsciiLower(a) == AsciiLower(b); }
 
@@ -67,14 +57,6 @@ const char* StrFind(const char* s, const char* pattern, bool exact) {
 
 char* StrFind(char* s, const char* pattern, bool exact) {
     return const_cast<char*>(StrFind(static_cast<const char*>(s), pattern, exact));
-}
-
-void StrUpper(char* s) {
-    for (; *s; ++s) *s = AsciiUpper(*s);
-}
-
-void StrLower(char* s) {
-    for (; *s; ++s) *s = AsciiLower(*s);
 }
 
 void StrTrimLeft(char* s, char c) {
@@ -149,10 +131,6 @@ int StrFormat(char* buffer, size_t capacity, const char* format, ...) {
     return static_cast<size_t>(n) >= capacity ? static_cast<int>(capacity - 1) : n;
 }
 
-void IntToStr(char* buffer, int32_t value) {
-    if (buffer) std::snprintf(buffer, 12, "%d", static_cast<int>(value));
-}
-
 int32_t StrToInt(const char* s) {
     if (!s) return 0;
     while (*s == ' ' || *s == '\t') ++s;
@@ -163,25 +141,8 @@ int32_t StrToInt(const char* s) {
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-void WidenText(uint16_t* destination, const char* s) {
-    size_t i = 0;
-    do {
-        destination[i] = static_cast<uint8_t>(s[i]);
-    } while (s[i++]);
-}
-
-void NarrowText(char* destination, const uint16_t* source) {
-    size_t i = 0;
-    for (; (source[i] & 0xFF) != 0; ++i) destination[i] = static_cast<char>(source[i] & 0xFF);
-    destination[i] = '\0';
-}
-
 static const uint8_t* Bytes(const void* p) { return static_cast<const uint8_t*>(p); }
 static uint8_t* Bytes(void* p) { return static_cast<uint8_t*>(p); }
-
-uint8_t LoadByte(const void* p) { return Bytes(p)[0]; }
-
-void StoreByte(void* p, uint8_t value) { Bytes(p)[0] = value; }
 
 uint16_t LoadU16LE(const void* p) {
     const uint8_t* b = Bytes(p);
@@ -214,17 +175,6 @@ void StoreU16LE(void* p, uint16_t value) {
 void StoreU32LE(void* p, uint32_t value) {
     uint8_t* b = Bytes(p);
     for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void StoreU16BE(void* p, uint16_t value) {
-    uint8_t* b = Bytes(p);
-    b[0] = static_cast<uint8_t>(value >> 8);
-    b[1] = static_cast<uint8_t>(value);
-}
-
-void StoreU32BE(void* p, uint32_t value) {
-    uint8_t* b = Bytes(p);
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
 // The machine's order, written through memcpy so that unaligned places are fine.

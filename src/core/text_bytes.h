@@ -18,11 +18,6 @@ char* StrCopy(char* destination, const char* source);
 // Copies at most capacity - 1 bytes of source and always terminates (nothing
 // is written when capacity is 0). True when the whole of source fitted.
 bool StrCopyBounded(char* destination, size_t capacity, const char* source);
-// Copies at most n bytes. If source ends first the rest of the n bytes are set
-// to 0; if it does not, no terminator is written.
-void StrCopyN(char* destination, const char* source, size_t n);
-// Makes s empty.
-void StrClear(char* s);
 // True when a and b are equal up to their terminators; with exact false,
 // ASCII letters compare equal to the other case.
 bool StrEqual(const char* a, const char* b, bool exact);
@@ -30,16 +25,12 @@ bool StrEqual(const char* a, const char* b, bool exact);
 // or null. An empty pattern is found at s itself.
 const char* StrFind(const char* s, const char* pattern, bool exact);
 char* StrFind(char* s, const char* pattern, bool exact);
-// In place, ASCII letters only.
-void StrUpper(char* s);
-void StrLower(char* s);
 // 'a'..'z' to 'A'..'Z' and back; every other byte unchanged.
 char AsciiUpper(char c);
 char AsciiLower(char c);
 // ASCII letters, '0'..'9', or either; false for 127 and every byte of 0x80 or above.
 bool IsAlpha(char c);
 bool IsDigit(char c);
-bool IsAlnum(char c);
 // Remove every leading or trailing byte equal to c.
 void StrTrimLeft(char* s, char c);
 void StrTrimRight(char* s, char c);
@@ -58,17 +49,10 @@ bool StrReplaceAll(char* s, size_t capacity, const char* search, const char* rep
 // always terminated (when capacity > 0). Returns the count of bytes written,
 // terminator excluded.
 int StrFormat(char* buffer, size_t capacity, const char* format, ...) __attribute__((format(printf, 3, 4)));
-// value as "%d" (buffer needs 12 bytes). Does nothing for a null buffer.
-void IntToStr(char* buffer, int32_t value);
 // Skips leading spaces and tabs, takes one optional '+' or '-', then decimal
 // digits up to the first other byte; 0 when there are none. Wraps silently on
 // overflow. A null s gives 0.
 int32_t StrToInt(const char* s);
-// Each byte becomes one 16-bit unit of the same value, terminator included.
-void WidenText(uint16_t* destination, const char* s);
-// Each unit becomes its low byte; stops (and terminates) at the first unit
-// whose low byte is 0.
-void NarrowText(char* destination, const uint16_t* source);
 
 // ---------------------------------------------------------------------------
 // UTF-8. The game's texts and the names players type are UTF-8; the routines
@@ -104,16 +88,12 @@ uint32_t CharLower(uint32_t c);
 // ---------------------------------------------------------------------------
 // Byte order. p may be unaligned; the numbers are read and written byte by byte.
 // ---------------------------------------------------------------------------
-uint8_t LoadByte(const void* p);
-void StoreByte(void* p, uint8_t value);
 uint16_t LoadU16LE(const void* p);
 uint32_t LoadU32LE(const void* p);
 uint16_t LoadU16BE(const void* p);
 uint32_t LoadU32BE(const void* p);
 void StoreU16LE(void* p, uint16_t value);
 void StoreU32LE(void* p, uint32_t value);
-void StoreU16BE(void* p, uint16_t value);
-void StoreU32BE(void* p, uint32_t value);
 // Convert a number stored in the named order to the machine's order, in place
 // or from source into destination (which may be the same place).
 void FromBE16(void* p);

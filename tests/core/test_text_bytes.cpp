@@ -24,18 +24,12 @@ TEST(Strings, EqualAndFindIgnoreOnlyAsciiCase) {
 }
 
 TEST(Strings, CaseAndClassesStopAtAscii) {
-    char s[] = "aZ9\xE9!";
-    StrUpper(s);
-    EXPECT_STREQ(s, "AZ9\xE9!");
-    StrLower(s);
-    EXPECT_STREQ(s, "az9\xE9!");
     for (int c = 0; c < 256; ++c) {
         char ch = static_cast<char>(c);
         bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         bool digit = c >= '0' && c <= '9';
         ASSERT_EQ(IsAlpha(ch), letter) << c;
         ASSERT_EQ(IsDigit(ch), digit) << c;
-        ASSERT_EQ(IsAlnum(ch), letter || digit) << c;
         if (!letter) {
             ASSERT_EQ(AsciiUpper(ch), ch) << c;
         }
@@ -74,20 +68,9 @@ TEST(Strings, StrToInt) {
                  {"-2147483648", INT32_MIN}};
     for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     EXPECT_EQ(StrToInt(nullptr), 0);
-    char buffer[12];
-    IntToStr(buffer, INT32_MIN);
-    EXPECT_STREQ(buffer, "-2147483648");
-    IntToStr(nullptr, 5);
 }
 
-TEST(Strings, CopyN) {
-    char a[8];
-    std::memset(a, 'z', sizeof a);
-    StrCopyN(a, "abc", 5);
-    EXPECT_EQ(std::memcmp(a, "abc\0\0zzz", 8), 0);
-    std::memset(a, 'z', sizeof a);
-    StrCopyN(a, "abcdef", 5);
-    EXPECT_EQ(std::memcmp(a, "abcdezzz", 8), 0);  // no terminator
+TEST(Strings, CopyBounded) {
     char b[4];
     EXPECT_FALSE(StrCopyBounded(b, sizeof b, "abcdef"));
     EXPECT_STREQ(b, "abc");
@@ -129,18 +112,6 @@ TEST(Strings, ReplaceAll) {
     EXPECT_EQ(StrLength(room.c_str()), 6000u);
 }
 
-TEST(Strings, WidenAndNarrow) {
-    uint16_t wide[4];
-    WidenText(wide, "A\xE9");
-    EXPECT_EQ(wide[0], 'A');
-    EXPECT_EQ(wide[1], 0xE9);
-    EXPECT_EQ(wide[2], 0);
-    const uint16_t units[] = {'A', 0x0100, 'B', 0};
-    char narrow[4] = "zzz";
-    NarrowText(narrow, units);
-    EXPECT_STREQ(narrow, "A");
-}
-
 TEST(Bytes, UnalignedLoadsAndStores) {
     uint8_t buffer[9] = {};
     StoreU32LE(buffer + 1, 0x12345678u);
@@ -150,12 +121,6 @@ TEST(Bytes, UnalignedLoadsAndStores) {
     StoreU16LE(buffer + 5, 0xBEEF);
     EXPECT_EQ(LoadU16LE(buffer + 5), 0xBEEF);
     EXPECT_EQ(LoadU16BE(buffer + 5), 0xEFBE);
-    StoreU32BE(buffer + 3, 0xA1B2C3D4u);
-    EXPECT_EQ(std::memcmp(buffer + 3, "\xA1\xB2\xC3\xD4", 4), 0);
-    StoreU16BE(buffer, 0x0102);
-    EXPECT_EQ(LoadByte(buffer), 1);
-    StoreByte(buffer + 8, 0xFF);
-    EXPECT_EQ(LoadByte(buffer + 8), 0xFF);
 
     uint8_t be[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
     uint32_t out32;
