@@ -127,6 +127,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zk_web_verify_replay() {
 
 // The game code on show, for the page's copy (Ctrl+C in the browser): "" when none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_code_on_show() { return CodeOnShow(); }
+// The page's paste (Ctrl+V in the browser): the text, written by the page at
+// /tmp/zentile-paste.txt, goes to Play a Code when it is on show.
+extern "C" EMSCRIPTEN_KEEPALIVE void zk_web_paste() {
+    std::FILE* f = std::fopen("/tmp/zentile-paste.txt", "rb");
+    if (!f) return;
+    char text[257];
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = 0;
+    PlayCodePaste(text);
+}
+// What has been typed or pasted on Play a Code, for the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_typed_code() { return PlayCodeTyped(); }
 
 int main(int argc, char** argv) {
     static WebHost host;

@@ -75,6 +75,8 @@ void StartUpWatch(const GameRecording* replay);
 // The Play a Code screen's registration, and what has been typed on it.
 void PlayCodeScreenRegister();
 const char* PlayCodeTyped();
+// Text pasted into the game (the page's paste): typed into Play a Code when it is on show.
+void PlayCodePaste(const char* text);
 // The level choice says this (a code refused) the next time it is shown.
 void ChooseLevelSay(int msgId);
 // The code shown on the screen now, which Ctrl+C (or the page's copy) copies; "" for none.

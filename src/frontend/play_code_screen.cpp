@@ -171,6 +171,10 @@ void PlayCodeScreenRegister() { RegisterScreen(ScreenPlayCode, {"Play a Code", P
 
 const char* PlayCodeTyped() { return entry.typed; }
 
+void PlayCodePaste(const char* text) {
+    if (text && Screens.currentScreen == ScreenPlayCode) Paste(text);
+}
+
 namespace {
 uint32_t CopiedAt = 0;
 bool Copied = false;

@@ -11,6 +11,8 @@ const char Alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 const char ModeLetters[] = "EMHR";  // GameModeEasy .. GameModeRelaxing
 constexpr int SymbolCount = 8;
 constexpr uint64_t SeedBits = 30, VersionBits = 3, CheckBits = 7;
+static_assert(SeedBits + VersionBits + CheckBits == 5 * SymbolCount, "the code's characters hold its bits");
+static_assert(GameSeedCount <= (uint64_t{1} << SeedBits), "every seed has a code");
 
 uint32_t Version() { return GameRulesVersion & ((1u << VersionBits) - 1); }
 

@@ -6,6 +6,7 @@
 #include "frontend/front_end_fixture.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
+#include "rules/game_code.h"
 #include "rules/game_play.h"
 #include "rules/replay.h"
 #include "rules/saved_game.h"
@@ -596,6 +597,9 @@ TEST_F(NameEntry, AHighScoreKeepsItsReplayToWatchWhileItStaysInTheTable) {
     ASSERT_TRUE(ReplayLoad(name, true, &ReplayScratch(), &reason)) << name << ": " << reason;
     EXPECT_TRUE(ReplayVerify(ReplayScratch()).ok);
     EXPECT_FALSE(ReadFile(ReplayLastName).empty()) << "the last game's replay is kept too";
+    char code[GameCodeSize];
+    ASSERT_TRUE(GameCodeMake(GameModeEasy, 2718, code));
+    EXPECT_STREQ(code, HighScoreText(row, 2)) << "the entry keeps its game's code";
 
     // Chosen on the high-score screen and watched to its end: the table's score.
     SwitchScreen(ScreenHiScores, 0, false);

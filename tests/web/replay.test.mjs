@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, cpSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, open, waitRunning } from './support.mjs';
+import { serve, launch, open, waitRunning, waitDump, tap } from './support.mjs';
 
 let server;
 before(async () => { server = await serve(); });
@@ -70,5 +70,30 @@ test('a replay checks out alike on the headless host and in the page', async (t)
     }
   } finally {
     rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test('a game code pasted into the page reaches Play a Code', async () => {
+  const browser = await launch();
+  try {
+    const { page, errors } = await open(browser.context, server.url);
+    await waitRunning(page);
+    await tap(page, 120, 185);  // the first start's "Skip Example"
+    await waitDump(page, (d) => d.screenName === 'Title', 'the title');
+    await tap(page, 120, 124);  // "Play Game"
+    await waitDump(page, (d) => d.screenName === 'Choose Level', 'the level choice');
+    await page.waitForTimeout(400);
+    await tap(page, 120, 241);  // "Play a Code"
+    await waitDump(page, (d) => d.screenName === 'Play a Code', 'Play a Code');
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', ' h-sax2-zp7m\n');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    });
+    await page.waitForFunction(() => window.zentile.typedCode().length > 0, null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.zentile.typedCode()), 'H-SAX2-ZP7M');
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
   }
 });

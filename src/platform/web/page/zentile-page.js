@@ -81,6 +81,7 @@
     },
     // A replay's bytes checked as --verify-replay does: the final score, minus the first
     // move out of step, or null when the replay is refused.
+    typedCode: () => Module.UTF8ToString(Module._zk_web_typed_code()),
     verifyReplay: (bytes) => {
       Module.FS.writeFile('/tmp/zentile-check.rpl', bytes);
       const result = Module._zk_web_verify_replay();
@@ -308,8 +309,8 @@
   const gameKeys = new Set(['Space', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
                             'PageUp', 'PageDown', 'Home', 'End', 'Enter', 'NumpadEnter', 'Quote', 'Slash']);
 
-  // Ctrl+C and Ctrl+V are the browser's: a copy takes the game code on show, a paste types
-  // its text into the game (a code on the Play a Code screen).
+  // Ctrl+C and Ctrl+V are the browser's: a copy takes the game code on show, a paste gives
+  // its text to the game (a code on the Play a Code screen).
   document.addEventListener('copy', (e) => {
     const code = started && Module._zk_web_code_on_show ? Module.UTF8ToString(Module._zk_web_code_on_show()) : '';
     if (!code || !e.clipboardData) return;
@@ -318,10 +319,9 @@
   });
   document.addEventListener('paste', (e) => {
     const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
-    for (const ch of text.slice(0, 64)) {
-      const c = ch.charCodeAt(0);
-      if (c > 0x20 && c < 0x7F) post(Msg.Char, c, 0);
-    }
+    if (!started || !text || !Module._zk_web_paste) return;
+    Module.FS.writeFile('/tmp/zentile-paste.txt', text.slice(0, 256));
+    Module._zk_web_paste();
     e.preventDefault();
   });
 
