@@ -41,11 +41,11 @@ import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
 from e2e_checks import check, dump_loader, read_scores
 load = dump_loader(sys.argv[1])
-GAME_OVER, HI_SCORES = 8, 7
+GAME_OVER, HI_SCORES = "GameOver", "Hi-Scores"
 entry = load("entry")
-check(entry["screen"] == GAME_OVER and entry["ended"], "the quit game reached the name entry")
+check(entry["screenName"] == GAME_OVER and entry["ended"], "the quit game reached the name entry")
 hard = load("hard")
-check(hard["screen"] == HI_SCORES, f"the name entry led to the table (screen {hard['screen']})")
+check(hard["screenName"] == HI_SCORES, f"the name entry led to the table, not {hard['screenName']}")
 check(hard["scoresFilter"] == 3, "filtered to the game's mode, Hard")
 check(len(hard["scoresShown"]) == 1 and hard["scoresShown"][0][0] == 0 and hard["scoresShown"][0][2],
       f"the new Hard entry alone, highlighted: {hard['scoresShown']}")

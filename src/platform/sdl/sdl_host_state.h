@@ -1,0 +1,156 @@
+// SDL host, shared by its files: the host's whole state (window, picture, input, sound) and the
+// steps the window, input and host files carry out on it. Private to the SDL host's files.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/surface_blit.h"
+
+constexpr int BackWidth = 240;
+constexpr uint32_t SdlPadPollMs = 20;
+constexpr int BackHeight = 320;
+
+inline int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+struct SdlHostState {
+    HostOptions options;
+    std::string modulePath;
+    SDL_Window* window = nullptr;
+    // Drivers without a window surface (no shared-memory images) fall back to
+    // SDL's renderer with a streaming texture; X11 never needs it.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool videoStarted = false;
+    bool fullscreen = false;
+    // Full screen made by the host itself, for a bare X server: the window
+    // moved over the whole display, and where it stood before.
+    bool ownFullscreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
+    std::string displayFailure;  // why no window could be made, for the one line on standard error
+    bool displayOpen = false;
+    bool suspended = false;
+    // What the shell draws into between DisplayBeginDraw and DisplayEndDraw,
+    // and what the window shows now: only the rows that differ are converted
+    // and sent to the X server.
+    std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+    // The back-buffer pixels the window's pixels were last converted from:
+    // a later paint converts only the pixels of `shown` that differ.
+    std::vector<uint16_t> painted = std::vector<uint16_t>(BackWidth * BackHeight, 0);
+#ifdef ZK_X11_CHECKS
+    X11Picture x11;  // the window's pixels on X11, when it can be had
+#endif
+    // Rows of `shown` not yet on the screen because the last picture was
+    // still with the X server: [heldFirst, heldLast), or all of it.
+    int heldFirst = BackHeight;
+    int heldLast = 0;
+    bool heldAll = false;
+    SDL_Surface* surface = nullptr;  // the window surface last drawn into
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    BlitLayout layout;
+    BlitPlacement placement;
+    std::deque<HostMessage> pending;
+    int pointerX = 0;  // last pointer position in back-buffer pixels
+    int pointerY = 0;
+    unsigned long presented = 0;
+    unsigned long picturesSent = 0;
+    // Input-to-picture latency: the first pointer input since the last
+    // picture that carried one, read before frame number inputSerial + 1
+    // was handed over; a picture from that frame or a later one carries it.
+    bool keepLatencies = false;
+    std::vector<SdlInputLatency> latencies;
+    bool inputPending = false;
+    bool presenting = false;  // inside the present of a frame handed over
+    int64_t inputReadNs = 0;
+    int32_t inputServerMs = -1;
+    unsigned long inputSerial = 0;
+    // The X server's stamp of the last pointer event SDL read from the
+    // connection, and when it read it (the event then waits in SDL's queue).
+    long long lastPointerServerMs = -1;
+    int64_t lastPointerReadNs = 0;
+    int xInputOpcode = -1;  // the X input extension's major opcode, or -1
+    bool watching = false;
+    int64_t clockStart = MonotonicNs();
+    SdlGamepads pads;
+
+    uint32_t Now() const { return Tick(); }
+
+    // A pointer event was read: the start of an input-to-picture measurement.
+    void NotePointerInput();
+#ifdef ZK_X11_CHECKS
+    // Sees every event as SDL reads it from the X connection: the only moment
+    // at which an input extension event's data (its server time) can be read.
+    static int WatchEvent(void* self, SDL_Event* e);
+    // Starts watching the X events for input-to-picture latency.
+    void WatchInput();
+    void UnwatchInput();
+#else
+    void WatchInput() {}
+    void UnwatchInput() {}
+#endif
+
+    // A picture went to the window system.
+    void NotePictureSent();
+    // A frame was handed over that changed nothing on the screen: an input
+    // read before it changed nothing either, so it is not measured.
+    void NoteUnchangedFrame();
+
+    static void PostPadMessage(void* self, const HostMessage& m) {
+        static_cast<SdlHostState*>(self)->pending.push_back(m);
+    }
+
+    SdlAudio sound;  // the audio device and its mix (sdl_audio.cpp)
+
+    // The window's surface, and whether it is a new one (first use, or
+    // replaced after a resize or a change of full screen) whose every pixel
+    // must be drawn. Null when the window has none.
+    SDL_Surface* Surface(bool* fresh);
+
+    // Shows back-buffer rows [row0, row1) of `shown`; everything (bars
+    // included) when `all` is set or the surface is new.
+    void Paint(int row0, int row1, bool all);
+
+#ifdef ZK_X11_CHECKS
+    // Waits, at most PictureWaitMs, for the server to finish with the last
+    // put. Its completion may already sit in SDL's queue, read with other
+    // events, or still be on the connection.
+    static constexpr uint32_t PictureWaitMs = 50;
+    void AwaitPicture();
+
+    void PaintX11(int row0, int row1, bool all);
+#endif
+
+    // Takes the frame the shell just drew: the rows that differ from what is
+    // shown are copied over and painted. A frame equal to the last one costs
+    // one comparison and no drawing at all.
+    void PresentFrame();
+
+    uint32_t Tick() const { return static_cast<uint32_t>((MonotonicNs() - clockStart) / 1000000LL); }
+
+    void SetFullscreen(bool on);
+
+    // The largest whole factor whose window fits the desktop's usable area.
+    int FittingScale();
+
+    // Window coordinates to back-buffer pixels. The renderer maps them itself;
+    // on the surface they are surface pixels (scaled when the window's size
+    // in points differs from its size in pixels) placed like the picture.
+    void PointerFromEvent(int x, int y);
+
+    bool Translate(const SDL_Event& e);
+};

@@ -1,0 +1,393 @@
+// SDL host, window and picture: the window and its full screen, the frame handed over and the rows
+// of it that changed put on the screen (X11 shared memory, the window surface, or a renderer).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <algorithm>
+
+#include "platform/sdl/sdl_host_state.h"
+
+void SdlHostState::NotePictureSent() {
+    ++picturesSent;
+    if (!inputPending || presented <= inputSerial) return;
+    inputPending = false;
+    const int64_t now = MonotonicNs();
+    SdlInputLatency l;
+    l.withItsFrame = presenting && presented == inputSerial + 1;
+    l.tick = Tick();
+    l.readMicros = static_cast<uint32_t>((now - inputReadNs) / 1000);
+    if (inputServerMs >= 0)
+        l.serverMillis =
+            static_cast<int32_t>(static_cast<uint32_t>(now / 1000000LL) - static_cast<uint32_t>(inputServerMs));
+    latencies.push_back(l);
+}
+
+void SdlHostState::NoteUnchangedFrame() {
+    if (inputPending && inputSerial < presented) inputPending = false;
+}
+
+SDL_Surface* SdlHostState::Surface(bool* fresh) {
+    SDL_Surface* now = SDL_GetWindowSurface(window);
+    *fresh = false;
+    if (!now) return nullptr;
+    if (now != surface || now->w != surfaceWidth || now->h != surfaceHeight) {
+        surface = now;
+        surfaceWidth = now->w;
+        surfaceHeight = now->h;
+        const SDL_PixelFormat* f = now->format;
+        layout.bytesPerPixel = f->BytesPerPixel;
+        layout.rShift = f->Rshift, layout.gShift = f->Gshift, layout.bShift = f->Bshift;
+        layout.rLoss = f->Rloss, layout.gLoss = f->Gloss, layout.bLoss = f->Bloss;
+        layout.alphaMask = f->Amask;
+        placement = BlitPlace(now->w, now->h, BackWidth, BackHeight);
+        *fresh = true;
+    }
+    return now;
+}
+
+void SdlHostState::Paint(int row0, int row1, bool all) {
+    if (!window) return;
+    if (renderer) {
+        if (!texture || (!all && row0 >= row1)) return;
+        SDL_UpdateTexture(texture, nullptr, shown.data(), BackWidth * 2);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        NotePictureSent();
+        return;
+    }
+#ifdef ZK_X11_CHECKS
+    if (x11.Active()) {
+        PaintX11(row0, row1, all);
+        return;
+    }
+#endif
+    bool fresh = false;
+    SDL_Surface* target = Surface(&fresh);
+    if (!target) return;
+    if (fresh) all = true;
+    if (all) row0 = 0, row1 = BackHeight;
+    if (row0 >= row1) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(target->pixels);
+    if (all) {
+        BlitClear(pixels, target->pitch, target->w, target->h, layout);
+        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
+                 placement);
+        painted = shown;
+    } else {
+        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w,
+                    target->h, layout, placement, &row0, &row1);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (all) {
+        SDL_UpdateWindowSurface(window);
+        NotePictureSent();
+        return;
+    }
+    if (row0 >= row1) return;
+    // Only the band of surface rows that changed goes to the screen.
+    SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
+    if (band.y < 0) band.h += band.y, band.y = 0;
+    if (band.y + band.h > target->h) band.h = target->h - band.y;
+    if (band.h > 0) {
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+        NotePictureSent();
+    }
+}
+
+#ifdef ZK_X11_CHECKS
+void SdlHostState::AwaitPicture() {
+    if (!x11.Busy()) return;
+    const int64_t until = MonotonicNs() + int64_t{PictureWaitMs} * 1000000LL;
+    for (;;) {
+        SDL_Event queued[16];
+        int n = 0;
+        while ((n = SDL_PeepEvents(queued, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+            for (int i = 0; i < n; ++i) x11.NoteEvent(queued[i].syswm.msg);
+        if (!x11.Busy() || x11.TakeCompletion()) return;
+        const int64_t left = until - MonotonicNs();
+        if (left <= 0) return;
+        x11.PollConnection(static_cast<uint32_t>((left + 999999) / 1000000));
+    }
+}
+#endif
+
+#ifdef ZK_X11_CHECKS
+void SdlHostState::PaintX11(int row0, int row1, bool all) {
+    // While the last picture is with the server, the rows wait; they go
+    // out together with the next frame's.
+    if (all) heldAll = true;
+    if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+    // The picture goes out with the frame that made it: a put still with
+    // the server is waited for here (it takes microseconds). Only a
+    // server that stays busy holds the rows back for its completion.
+    AwaitPicture();
+    if (x11.Busy()) return;
+    int pitch = 0, w = 0, h = 0;
+    bool fresh = false;
+    BlitLayout l;
+    uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
+    if (!pixels) return;
+    if (fresh) {
+        heldAll = true;
+        layout = l;
+        surfaceWidth = w, surfaceHeight = h;
+        placement = BlitPlace(w, h, BackWidth, BackHeight);
+    }
+    all = heldAll;
+    row0 = all ? 0 : heldFirst;
+    row1 = all ? BackHeight : heldLast;
+    heldAll = false, heldFirst = BackHeight, heldLast = 0;
+    if (row0 >= row1) return;
+    if (all) {
+        BlitClear(pixels, pitch, w, h, layout);
+        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
+        painted = shown;
+        x11.Put(0, 0, w, h);
+        NotePictureSent();
+        return;
+    }
+    BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement,
+                &row0, &row1);
+    if (row0 >= row1) return;
+    int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
+    if (y < 0) bandH += y, y = 0;
+    if (y + bandH > h) bandH = h - y;
+    // Only the picture's columns: the bars beside it never change.
+    int x = placement.originX, bandW = BackWidth * placement.scale;
+    if (x < 0) bandW += x, x = 0;
+    if (x + bandW > w) bandW = w - x;
+    x11.Put(x, y, bandW, bandH);
+    NotePictureSent();
+}
+#endif
+
+void SdlHostState::PresentFrame() {
+    int first = 0, last = BackHeight;
+    const size_t rowBytes = BackWidth * sizeof(uint16_t);
+    while (first < BackHeight && std::memcmp(&frame[static_cast<size_t>(first) * BackWidth],
+                                             &shown[static_cast<size_t>(first) * BackWidth], rowBytes) == 0)
+        ++first;
+    while (last > first && std::memcmp(&frame[static_cast<size_t>(last - 1) * BackWidth],
+                                       &shown[static_cast<size_t>(last - 1) * BackWidth], rowBytes) == 0)
+        --last;
+    if (first < last)
+        std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
+                    rowBytes * static_cast<size_t>(last - first));
+    if (first >= last) NoteUnchangedFrame();
+    // A new surface (after a resize) is drawn whole even when the frame did not change.
+    Paint(first, last, false);
+}
+
+void SdlHostState::SetFullscreen(bool on) {
+    if (!window) return;
+    if (on && !fullscreen && !WindowManagerRuns(window)) {
+        // Nobody would act on a full-screen request, yet SDL would hand
+        // over a surface of the display's size for a window that keeps
+        // its own. The host lays the window over the display itself.
+        const int index = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            SDL_RaiseWindow(window);
+            ownFullscreen = true;
+            fullscreen = true;
+        }
+    } else if (!on && ownFullscreen) {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        ownFullscreen = false;
+        fullscreen = false;
+    } else if (on != fullscreen) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+    }
+    Paint(0, BackHeight, true);
+}
+
+int SdlHostState::FittingScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = 1;
+    // Leave room for the window's title bar and borders.
+    while (BackWidth * (scale + 1) <= usable.w && BackHeight * (scale + 1) + 48 <= usable.h) ++scale;
+    return scale;
+}
+
+namespace {
+
+// Starts SDL's video once. With no display to talk to, SDL would fall back on its off-screen
+// driver and the game would run where nobody sees it; a driver asked for by name
+// (SDL_VIDEODRIVER) is taken as it is. False, with the reason kept, when there is no display.
+bool StartVideo(SdlHostState& s) {
+    if (s.videoStarted) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = asked && *asked;
+    const char* where = x11 && *x11 ? x11 : wayland && *wayland ? wayland : "";
+    if (!named && !*where) {
+        s.displayFailure = "cannot open display: DISPLAY is not set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        s.displayFailure = std::string("cannot open display ") + where + ": " + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        s.displayFailure = std::string("cannot open display ") + where;
+        return false;
+    }
+    s.videoStarted = true;
+    return true;
+}
+
+// The window's scale: the one asked for, unless it does not fit the desktop (then the largest
+// that does, and a line saying so), or the largest that fits.
+int ChooseScale(const SdlHostState& s, int fitting) {
+    const int scale = s.options.scale > 0 ? s.options.scale : fitting;
+    if (scale <= fitting) return scale;
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    std::fprintf(stderr, "zentile: --scale %d does not fit the %dx%d screen; using --scale %d\n", scale, usable.w,
+                 usable.h, fitting);
+    return fitting;
+}
+
+// No window surface on this video driver: SDL's renderer scales a texture instead, by whole
+// factors and letter-boxed the same way; the mouse positions it reports are then back-buffer
+// pixels already. False, the window gone, when neither can be had.
+bool UseRenderer(SdlHostState& s) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (s.renderer) {
+        SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
+        SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+        s.texture =
+            SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
+    }
+    if (s.texture) return true;
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);
+    s.renderer = nullptr;
+    s.window = nullptr;
+    return false;
+}
+
+}  // namespace
+
+bool SdlHost::WindowCreate(const char* title, int, int) {
+    SdlHostState& s = *state_;
+    if (s.window || !StartVideo(s)) return false;
+    const int scale = ChooseScale(s, s.FittingScale());
+    // The window surface must be the X server's own image, never one that SDL
+    // emulates with a renderer texture: that would bring back a GL context
+    // (a software one, with its thread pool, on machines without a GPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    s.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, BackWidth * scale,
+                                BackHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (!s.window) return false;
+    SDL_SetWindowMinimumSize(s.window, BackWidth, BackHeight);
+    bool fresh = false;
+#ifdef ZK_X11_CHECKS
+    const bool direct = s.x11.Start(s.window);
+#else
+    const bool direct = false;
+#endif
+    if (!direct && !s.Surface(&fresh) && !UseRenderer(s)) return false;
+    SDL_StartTextInput();
+    s.WatchInput();
+    if (s.options.fullscreen) s.SetFullscreen(true);
+    // Without a controller subsystem the game plays on with keyboard and mouse.
+    SdlGamepadsStart(&s.pads, s.Now());
+    return true;
+}
+
+void SdlHost::WindowDestroy() {
+    SdlHostState& s = *state_;
+    if (!s.window) return;
+    s.UnwatchInput();
+    SDL_StopTextInput();
+#ifdef ZK_X11_CHECKS
+    s.x11.Stop();
+#endif
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    SDL_DestroyWindow(s.window);  // frees the window surface too
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.surface = nullptr;
+    s.surfaceWidth = s.surfaceHeight = 0;
+    s.displayOpen = false;
+    s.pending.push_back({HostMsgDestroy, 0, 0});
+}
+
+void SdlHost::WindowSetCaption(const char* text) {
+    if (state_->window) SDL_SetWindowTitle(state_->window, text ? text : "");
+}
+
+void SdlHost::ScreenSize(int* width, int* height) {
+    if (width) *width = BackWidth;
+    if (height) *height = BackHeight;
+}
+
+bool SdlHost::ClipboardSet(const char* text) { return text && SDL_SetClipboardText(text) == 0; }
+
+bool SdlHost::ClipboardGet(char* out, size_t size) {
+    if (!out || size == 0 || !SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    size_t n = 0;
+    while (text[n] && n + 1 < size) ++n;
+    std::memcpy(out, text, n);
+    out[n] = 0;
+    SDL_free(text);
+    return n > 0;
+}
+
+bool SdlHost::WindowVisible() {
+    SdlHostState& s = *state_;
+    if (!s.window) return true;
+    return (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlHost::DisplayOpen() {
+    if (!state_->window) return false;
+    state_->displayOpen = true;
+    state_->suspended = false;
+    return true;
+}
+
+void SdlHost::DisplayClose() { state_->displayOpen = false; }
+
+HostDisplayProperties SdlHost::DisplayProperties() {
+    return HostDisplayProperties{BackWidth, BackHeight, 2, BackWidth * 2, 16, HostFormat565};
+}
+
+uint8_t* SdlHost::DisplayBeginDraw() {
+    if (!state_->displayOpen) return nullptr;
+    return reinterpret_cast<uint8_t*>(state_->frame.data());
+}
+
+void SdlHost::DisplayEndDraw() {
+    SdlHostState& s = *state_;
+    if (!s.displayOpen || s.suspended || !s.window) return;
+    ++s.presented;
+    s.presenting = true;
+    s.PresentFrame();
+    s.presenting = false;
+}
+
+void SdlHost::DisplaySuspend() { state_->suspended = true; }
+void SdlHost::DisplayResume() { state_->suspended = false; }
