@@ -147,9 +147,10 @@ enter_state() {
         title|pointer|full) sleep 2 ;;
         *)
             sleep 1.5
-            click "$win" 120 185; sleep 0.8   # Play
-            click "$win" 120 124; sleep 0.8   # new game
-            click "$win" 120 62; sleep 4      # Easy, then the count-down
+            # A new player's title offers the example first: "Skip Example".
+            [ -z "$config" ] && { click "$win" 120 185; sleep 0.8; }
+            click "$win" 120 124; sleep 0.8   # Play Game
+            click "$win" 120 62; sleep 4      # New Easy Game, then the count-down
             case "$state" in
                 paused) xdotool key --window "$win" p; sleep 1.5 ;;
                 unfocused) take_focus; sleep 1.5 ;;
