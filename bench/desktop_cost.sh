@@ -2,7 +2,7 @@
 # What the desktop game costs the machine, state by state, beside other programs.
 #
 #   bench/desktop_cost.sh [--runs N] [--seconds S] [--build DIR] [--states LIST]
-#                         [--game-args 'ARGS'] [--compare 'COMMAND ARGS'] ...
+#                         [--game-args 'ARGS'] [--config FILE] [--compare 'COMMAND ARGS'] ...
 #
 # Runs the built SDL program (DIR/zentile with DIR/data, default build/ of the
 # source tree) on a virtual X server with no window manager, at --scale 2 and
@@ -33,6 +33,9 @@
 #
 # --game-args gives the game more arguments (--nomusic: the cost of the music
 # is the difference of two tables).
+# --config FILE starts each run with FILE as the player's config.xml (say, a
+# player past the first games, with the music off); without it every run
+# starts as a new player.
 #
 # --compare runs another program the same way (a player's other games) in the
 # states that need no knowledge of it: started, unfocused and drag (the mouse
@@ -48,6 +51,7 @@ runs=3
 seconds=10
 states="title pointer game paused unfocused drag full"
 others=()
+config=""
 game_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -56,9 +60,10 @@ while [ $# -gt 0 ]; do
         --build) build="$2"; shift 2 ;;
         --states) states="$2"; shift 2 ;;
         --compare) others+=("$2"); shift 2 ;;
+        --config) config="$2"; shift 2 ;;
         # shellcheck disable=SC2206
         --game-args) game_args+=($2); shift 2 ;;
-        -h|--help) sed -n '2,42p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,45p' "$0"; exit 0 ;;
         *) echo "desktop_cost: unknown argument $1 (try --help)" >&2; exit 2 ;;
     esac
 done
@@ -178,6 +183,7 @@ measure() {
     mkdir -p "$work/prog"
     cp -r "$build/data" "$work/prog/data"
     rm -f "$work/prog/data/config.xml" "$work/prog/data/scores.khs" "$work/prog/data/zentback.dat"
+    [ -n "$config" ] && cp "$config" "$work/prog/data/config.xml"
     launched="$(now_ms)"
     if [ $# -eq 0 ]; then
         local extra=()

@@ -43,12 +43,12 @@ bool AppStateDump(const char* path) {
     // The high-score rows the Hi-Scores screen shows under its filter: score, id and
     // whether it is the highlighted new entry.
     length += std::snprintf(text + length, sizeof text - length, ", \"scoresFilter\": %d, \"scoresShown\": [",
-                            HiScoresFilter());
+                            HighScoresShownMode());
     for (int row = 0; row < 15; ++row) {
-        const int e = HiScoresShownEntry(row);
+        const int e = HighScoresShownEntry(row);
         if (e < 0) break;
         length += std::snprintf(text + length, sizeof text - length, "%s[%d, %d, %s]", row ? ", " : "",
-                                HighScoreValue(e, 0), HighScores.entries[e].id, HiScoresHighlighted(e) ? "true" : "false");
+                                HighScoreValue(e, 0), HighScores.entries[e].id, HighScoresHighlighted(e) ? "true" : "false");
     }
     length += std::snprintf(text + length, sizeof text - length, "]");
     // The daily game and the statistics: today, what kind of game runs, the streak, the days

@@ -218,9 +218,9 @@ void GameOverKeepPendingEntry();
 // The Hi-Scores screen's view: the table index shown in row 0..14 under the mode filter
 // (-1 for an empty row), whether an entry is the highlighted new one, and the filter
 // (0 every mode, then Easy, Medium, Hard, Relaxing).
-int HiScoresShownEntry(int row);
-bool HiScoresHighlighted(int entry);
-int HiScoresFilter();
+int HighScoresShownEntry(int row);
+bool HighScoresHighlighted(int entry);
+int HighScoresShownMode();
 // --- Daily game and statistics (daily_screens.cpp, statistics.h) ---------------
 
 // Today, as a day of the daily game (UTC, from the host's wall clock).

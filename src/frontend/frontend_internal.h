@@ -119,6 +119,6 @@ void ShowHighScores(int mode, int32_t highlightId);
 
 // Each screen file registers its own screens (RegisterGameScreens calls them all).
 void MenuScreensRegister();  // Title, Choose Level, Instructions
-void HiScoresScreenRegister();
+void HighScoresScreenRegister();
 void GameOverScreenRegister();
 void OptionsScreenRegister();

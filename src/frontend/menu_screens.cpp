@@ -221,7 +221,7 @@ static void TitleRun() {
         FadeToScreen(ScreenChooseLevel, 0, GameSoundMenu);
         break;
     case TitleButtonScores:
-        FadeToScreen(ScreenHiScores, 0, GameSoundMenu);
+        FadeToScreen(ScreenHighScores, 0, GameSoundMenu);
         break;
     case TitleButtonOptions:
         FadeToScreen(ScreenOptions, 0, GameSoundMenu);

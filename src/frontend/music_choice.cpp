@@ -21,7 +21,7 @@ int PieceFor(int screen) {
     case ScreenWatch:  // a replay plays in the game session, level and all
         // Relaxing stays calm whatever its level.
         return Game.relaxing || Game.level < LivelyFromLevel ? MusicCalm : MusicLively;
-    case ScreenHiScores:
+    case ScreenHighScores:
     case ScreenGameOver:
         return MusicScores;
     default:

@@ -98,7 +98,7 @@ bool Newcomer() { return StartCounter < 5; }
 void RegisterGameScreens() {
     InGameScreensRegister();
     MenuScreensRegister();
-    HiScoresScreenRegister();
+    HighScoresScreenRegister();
     GameOverScreenRegister();
     OptionsScreenRegister();
     WatchScreenRegister();

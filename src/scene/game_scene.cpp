@@ -24,6 +24,20 @@ constexpr int8_t PausePhaseTable[9][9] = {
 
 constexpr int SeamCornerGap = 2;
 
+// A covered cell's state changes rarely, at random: the next frame shows it.
+// True when the draw gave the cell a new state.
+bool StepPauseCover(Rng* rng, uint8_t* state) {
+    if (RngBelow(rng, 800) != 0) return false;
+    const uint8_t next = static_cast<uint8_t>(RngRange(rng, 0, 2));
+    const bool changed = next != *state;
+    *state = next;
+    return changed;
+}
+bool PauseCoverChanged = false;  // the last paused frame changed a cover after drawing it
+
+// The frame a paused board's shimmer shows for the animation count n.
+int PauseShimmerStep(int n) { return n / 3; }
+
 // When the next sparkle starts. Its time is drawn in advance, so that a game
 // standing still knows when its picture changes and need not draw the frames
 // before: after an 800 ms rest, a try about every 100 ms, one try in five lights
@@ -170,7 +184,7 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
             DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
         else if (state == 1)
             DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
-        if (RngBelow(&Ornaments, 800) == 0) state = static_cast<uint8_t>(RngRange(&Ornaments, 0, 2));
+        if (StepPauseCover(&Ornaments, &state)) PauseCoverChanged = true;
     }
 }
 
@@ -332,6 +346,32 @@ bool SceneSparkleDue(uint32_t* at) {
 
 int ScenePausePhase(int x, int y) { return PausePhaseTable[y][x]; }
 
+int ScenePausedFramesStill() {
+    const GameSession& g = Game;
+    if (PauseCoverChanged) return 1;
+    // The frames to come, drawn on copies: the shimmer's next step, and the
+    // first cover a draw of the ornaments' generator changes.
+    Rng rng = Ornaments;
+    uint8_t states[BoardCells];
+    std::memcpy(states, g.pauseCellState, sizeof states);
+    const int shown = PauseShimmerStep(g.pauseAnim == 0 ? 35 : g.pauseAnim - 1);
+    for (int k = 1; k <= 36; ++k) {
+        if (PauseShimmerStep((g.pauseAnim + k - 1) % 36) != shown) return k;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (g.board.cells[9 * x + y].content != 0 && StepPauseCover(&rng, &states[9 * x + y])) return k + 1;
+    }
+    return 36;
+}
+
+void ScenePausedSkippedFrame() {
+    GameSession& g = Game;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (g.board.cells[9 * x + y].content != 0) StepPauseCover(&Ornaments, &g.pauseCellState[9 * x + y]);
+    g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);
+}
+
 int DrawGameScene() {
     GameSession& g = Game;
     bool paused = ScreenShowsPauseCover();
@@ -471,12 +511,13 @@ int DrawTextPanel(int columns, int top, const char* text) {
 
 int DrawPausedBoard() {
     GameSession& g = Game;
+    PauseCoverChanged = false;
     // The board's animations go on in the game's own time while paused.
     GameAdvance(NowMs());
     int count = DrawGameScene();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
-            int frame = (g.pauseAnim / 3 + PausePhaseTable[y][x]) % 12;
+            int frame = (PauseShimmerStep(g.pauseAnim) + PausePhaseTable[y][x]) % 12;
             DrawImage(SceneImageRemoval + frame, 8 + 24 * x, 44 + 24 * y, DrawAlphaSolid, ColourWhite, -1);
         }
     g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);

@@ -98,3 +98,9 @@ int DrawPausedBoard();
 
 // The shimmer phase of cell (x, y) for the paused board, 0..10.
 int ScenePausePhase(int x, int y);
+// For a paused board standing still: how many frames from this one the first
+// that looks different is (the shimmer's next step, a cover that changes), 1
+// to 36, worked out on copies of the ornaments' generator and the covers.
+int ScenePausedFramesStill();
+// What a paused frame not drawn changes: the covers' draws and the shimmer's count.
+void ScenePausedSkippedFrame();

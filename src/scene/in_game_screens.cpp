@@ -300,7 +300,10 @@ void InGameScreensRegister() {
     inGame.quiet = InGameQuietUntil;
     inGame.skipped = InGameSkippedFrame;
     RegisterScreen(ScreenInGame, inGame);
-    RegisterScreen(ScreenPaused, {"Paused Mode", PausedEnter, PausedRun});
+    ScreenRecord paused{"Paused Mode", PausedEnter, PausedRun};
+    paused.quiet = PausedQuietUntil;
+    paused.skipped = PausedSkippedFrame;
+    RegisterScreen(ScreenPaused, paused);
     RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
     RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
 }
@@ -736,6 +739,27 @@ bool InGameSkippedFrame(uint32_t at) {
     CheckScoreHints(g);
     const int before = Hints.showing;
     return HintsAdvance(at) != before;
+}
+
+bool PausedQuietUntil(uint32_t* tick) {
+    const GameSession& g = Game;
+    if (SceneCurrentScreen() != ScreenPaused || !g.paused || Shell.frameLength <= 0) return false;
+    // The board's animations run on while paused until they come to rest.
+    for (const BoardCell& cell : g.board.cells)
+        if (cell.removalTimer > 0) return false;
+    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    for (const Shape& d : g.dispensers)
+        if (d.present && (d.fade != fadeEnd || d.turnProgress != 100)) return false;
+    if (g.held.present && g.held.fade != fadeEnd) return false;
+    *tick = Shell.frameStart + static_cast<uint32_t>(ScenePausedFramesStill() * Shell.frameLength);
+    return true;
+}
+
+bool PausedSkippedFrame(uint32_t at) {
+    if (SceneCurrentScreen() != ScreenPaused) return true;
+    GameAdvance(at);
+    ScenePausedSkippedFrame();
+    return false;
 }
 
 // --- Paused Mode --------------------------------------------------------------

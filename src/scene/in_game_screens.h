@@ -102,6 +102,10 @@ bool InGameQuietUntil(uint32_t* tick);
 // started: the game's own time, the hints. True when the picture changed
 // after all (a hint came or went, a shape was dealt).
 bool InGameSkippedFrame(uint32_t at);
+// The same for the Paused screen: its shimmer steps every third frame and a
+// cover changes now and then; the frames between draw nothing new.
+bool PausedQuietUntil(uint32_t* tick);
+bool PausedSkippedFrame(uint32_t at);
 
 // Takes every queued key event and acts on releases: undo, pause, menu, turns.
 // Also takes typed characters: Backspace undoes, as the hint texts promise.

@@ -15,7 +15,7 @@ enum ScreenId : uint8_t {
     ScreenChooseLevel = 3,
     ScreenTitle = 4,
     ScreenGameIntro = 6,
-    ScreenHiScores = 7,
+    ScreenHighScores = 7,
     ScreenGameOver = 8,
     ScreenInstructions = 9,
     ScreenOptions = 10,

@@ -15,9 +15,7 @@ holds_game() { [ "$(head -c 1 "$saved" 2> /dev/null | od -An -tu1 | tr -d ' ')" 
 
 # A new Easy game, saved from the menu at once.
 cat > "$work/save.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 key Escape
 5600 tap 120 144
 9000 close

@@ -12,9 +12,7 @@ config="$work/game/data/config.xml"
 # the stylus then rests over the top of the board, so the hint shows over
 # the bottom.
 cat > "$work/hint.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 6000 shot $work/before.png
 17000 dump $work/hint.json
 17000 shot $work/hint.png

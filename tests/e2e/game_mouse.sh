@@ -12,9 +12,7 @@ source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 # Skip Example, Play Game, New Easy Game: the stylus's menu taps, as in the other games.
 opening() {
     cat << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5000 dump $1/start.json
 EOF
 }

@@ -12,9 +12,7 @@ program_folder "$work/game"
 # "New Easy Game", dispenser 2, a cell and a half below the centre of board cell (4, 4)
 # (a carried shape is drawn and lands that far above the finger).
 cat > "$work/play.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5000 dump $work/start.json
 5000 shot $work/start.png
 5100 move 120 293

@@ -20,9 +20,7 @@ holds_game() { [ "$(head -c 1 "${1:-$saved}" 2> /dev/null | od -An -tu1 | tr -d 
 # 1. A new Easy game ("Skip Example", "Play Game", "New Easy Game"); place
 # the first shape on cell (4, 4), then Escape and "Save".
 cat > "$work/save.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 move 120 293
 5100 down 120 293
 5400 up 120 293

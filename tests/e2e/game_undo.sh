@@ -9,9 +9,7 @@ source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 program_folder "$work/game"
 cat > "$work/undo.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5000 shot $work/start.png
 5100 click 120 293
 5600 click 120 159
@@ -38,9 +36,7 @@ run_game "$work/game" "$work/undo.txt" --audio-log "$work/audio.txt"
 # The menu's Undo: it undoes and goes back to the board.
 program_folder "$work/menu"
 cat > "$work/menu.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 click 120 293
 5600 click 120 159
 5800 key Escape
@@ -54,9 +50,7 @@ run_game "$work/menu" "$work/menu.txt" --nosound
 # nine seconds are over the Undo button goes; a click where it stood does nothing.
 program_folder "$work/late"
 cat > "$work/late.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 click 120 293
 5600 click 120 159
 5800 key Escape

@@ -57,9 +57,7 @@ play_ok() {
 home="$work/home"
 mkdir -p "$home"
 cat > "$work/save.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 move 120 293
 5100 down 120 293
 5400 up 120 293

@@ -10,9 +10,7 @@ program_folder "$work/game"
 # place (a touch-carried shape lands a cell and a half above the finger), pause and
 # resume, ask for a shape, and quit from the menu.
 cat > "$work/play.txt" << SCRIPT
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 tap 120 293
 5600 move 120 195
 5600 down 120 195

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # A window without the keyboard focus runs no frames: in a game the frame that
 # notices the loss pauses it, and then nothing runs until the focus is back,
-# when the frames come 23 ms apart again and the game is still paused.
+# when the frames come again on the 23 ms grid and the game is still paused.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/prog"
 
 cat > "$work/focus.txt" << EOF2
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5000 dump $work/playing.json
 6000 focus out
 16000 focus in
@@ -27,7 +25,8 @@ away = [t for t in times if 6000 < t < 16000]
 assert len(away) == 1 and away[0] - 6000 < 23, f"frames ran while unfocused: {away[:5]} ... ({len(away)})"
 after = [t for t in times if t >= 16000]
 assert after and after[0] == 16000, after[:3]
-assert {b - a for a, b in zip(after, after[1:])} == {23}, "frames after the return are not 23 ms apart"
+# The game stays paused: its frames keep to the 23 ms grid, drawn when the covers' shimmer steps.
+assert len(after) >= 10 and all((b - a) % 23 == 0 for a, b in zip(after, after[1:])), "frames after the return are off the 23 ms grid"
 playing = json.load(open(work + "/playing.json"))
 back = json.load(open(work + "/back.json"))
 assert playing["screenName"] == "In Game", playing["screenName"]

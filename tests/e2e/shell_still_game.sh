@@ -4,7 +4,8 @@
 # --every-frame: an Easy game left alone (the time-limit bar fills, shapes are
 # dealt and fade in, a hint comes and goes, or in a newcomer's first game
 # the time limit waits for the first placement), a shape taken and set down, then
-# left alone again until the dispensers are full and the warning beats. Every
+# left alone again until the dispensers are full and the warning beats, then
+# paused (the covers' shimmer steps every third frame). Every
 # shot and every dump must be the same in both runs, while the sleeping run's
 # frame log shows the gaps: in the still stretches it draws far fewer frames,
 # and none of them shows the picture of the frame before.
@@ -17,9 +18,11 @@ script() {
     # The first dispenser's shape taken with the mouse, then set down on the board.
     echo "15000 click 120 293"
     echo "16000 click 120 160"
-    for t in $(seq 5000 250 44000); do echo "$t shot $1/s$t.png"; done
-    for t in 9000 15100 16400 25000 44000; do echo "$t dump $1/d$t.json"; done
-    echo "44100 close"
+    # Paused: the shimmer steps every third frame, a cover changes now and then.
+    echo "44200 key P"
+    for t in $(seq 5000 250 50000); do echo "$t shot $1/s$t.png"; done
+    for t in 9000 15100 16400 25000 44000 50000; do echo "$t dump $1/d$t.json"; done
+    echo "50100 close"
 }
 for run in still every; do
     program_folder "$work/$run/prog"
@@ -52,7 +55,7 @@ def frames(run):
     return out
 
 still, every = frames("still"), frames("every")
-for a, b in ((7000, 14900), (18000, 43900)):
+for a, b, most in ((7000, 14900, 0.5), (18000, 43900, 0.5), (45000, 49900, 0.5)):
     s = [f for f in still if a <= f[0] < b]
     e = [f for f in every if a <= f[0] < b]
     # A still game wakes after 5 s at the latest even when nothing is due.
@@ -61,6 +64,6 @@ for a, b in ((7000, 14900), (18000, 43900)):
     print("%d-%d ms: %d frames drawn of %d, longest gap %d ms" % (a, b, len(s), len(e), max(gaps)))
     if same:
         sys.exit("FAIL: frames at %s showed the same picture as the one before" % same[:8])
-    if len(s) * 2 > len(e) or max(gaps) < 100:
+    if len(s) > most * len(e) or max(gaps) < 60:
         sys.exit("FAIL: a still game drew %d frames of %d between %d and %d ms" % (len(s), len(e), a, b))
 EOF

@@ -10,9 +10,7 @@ source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 
 program_folder "$work/game"
 cat > "$work/game.txt" << EOF
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 62
+$(easy_game_start)
 5100 click 120 293
 5600 click 120 159
 7000 key P

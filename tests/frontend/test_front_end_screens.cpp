@@ -31,7 +31,7 @@ TEST_F(FrontEndScreens, EveryScreenIsRegisteredUnderItsNumberAndName) {
     const std::pair<int, const char*> screens[] = {
         {ScreenInGame, "In Game"},           {ScreenPaused, "Paused Mode"}, {ScreenInGameMenu, "In-Game Menu"},
         {ScreenChooseLevel, "Choose Level"}, {ScreenTitle, "Title"},        {ScreenGameIntro, "Game Intro"},
-        {ScreenHiScores, "Hi-Scores"},       {ScreenGameOver, "GameOver"},  {ScreenInstructions, "Instructions"},
+        {ScreenHighScores, "Hi-Scores"},       {ScreenGameOver, "GameOver"},  {ScreenInstructions, "Instructions"},
         {ScreenOptions, "Options"},
     };
     for (const auto& [id, name] : screens) {
@@ -98,7 +98,7 @@ TEST_F(FrontEndScreens, ReleaseOverAnotherButtonActsOnThatOne) {
     OnPointerMove(120, 150, false, false);  // "High Scores"
     OnPointerUp(0);
     Frames(2);
-    EXPECT_EQ(Current(), ScreenHiScores);
+    EXPECT_EQ(Current(), ScreenHighScores);
 }
 
 TEST_F(FrontEndScreens, ChooseLevelStartsEachMode) {
@@ -264,7 +264,7 @@ TEST_F(FrontEndScreens, SecondOptionsPageHoldsTheDesktopOptions) {
 
 TEST_F(FrontEndScreens, ResetScoresAsksFirst) {
     Tap(120, 150);
-    ASSERT_EQ(Current(), ScreenHiScores);
+    ASSERT_EQ(Current(), ScreenHighScores);
     const std::string before = ReadFile("scores.khs");
     EXPECT_EQ(Button(3).flags, ButtonHidden);
 
@@ -273,7 +273,7 @@ TEST_F(FrontEndScreens, ResetScoresAsksFirst) {
     EXPECT_EQ(Button(2).flags, 3);
     EXPECT_EQ(Button(3).flags, 1);
     Tap(70, 295);  // "Menu" is only a label now
-    EXPECT_EQ(Current(), ScreenHiScores);
+    EXPECT_EQ(Current(), ScreenHighScores);
     Tap(165, 165);  // "No!"
     EXPECT_EQ(Button(3).flags, ButtonHidden);
     EXPECT_EQ(ReadFile("scores.khs"), before);
@@ -602,7 +602,7 @@ TEST_F(NameEntry, AHighScoreKeepsItsReplayToWatchWhileItStaysInTheTable) {
     EXPECT_STREQ(code, HighScoreText(row, 2)) << "the entry keeps its game's code";
 
     // Chosen on the high-score screen and watched to its end: the table's score.
-    SwitchScreen(ScreenHiScores, 0, false);
+    SwitchScreen(ScreenHighScores, 0, false);
     Frames(2);
     Tap(120, 35 + 15 * row + 5);
     Tap(120, 266);  // "Watch"
@@ -613,13 +613,13 @@ TEST_F(NameEntry, AHighScoreKeepsItsReplayToWatchWhileItStaysInTheTable) {
     EXPECT_EQ(score, Game.score);
     Tap(216, 8);  // "Back"
     Frames(16);
-    EXPECT_EQ(Current(), ScreenHiScores);
+    EXPECT_EQ(Current(), ScreenHighScores);
 
     // An entry without a replay says so and stays.
     int invented = row == 0 ? 1 : 0;
     Tap(120, 35 + 15 * invented + 5);
     Tap(120, 266);
-    EXPECT_EQ(Current(), ScreenHiScores);
+    EXPECT_EQ(Current(), ScreenHighScores);
 
     // The entry leaves the table (a reset): its replay goes with it.
     HighScoreReplayNames before;

@@ -77,7 +77,7 @@ class Layout : public FrontEndTest {
         Press(202, 285);
         // The high scores and their question.
         Press(120, 154);
-        ASSERT_EQ(Current(), ScreenHiScores);
+        ASSERT_EQ(Current(), ScreenHighScores);
         Press(110, 295, 5);  // the mode filter through every mode
         Press(190, 295);
         Frames(4);

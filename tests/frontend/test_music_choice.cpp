@@ -22,7 +22,7 @@ TEST(MusicChoice, ThePieceFollowsTheScreenAndTheLevel) {
         {ScreenInGame, 7, false, MusicLively},     {ScreenPaused, 15, false, MusicLively},
         {ScreenInGameMenu, 8, false, MusicLively}, {ScreenInGame, 12, true, MusicCalm},
         {ScreenWatch, 10, false, MusicLively},     {ScreenWatch, 2, false, MusicCalm},
-        {ScreenGameOver, 10, false, MusicScores},  {ScreenHiScores, 1, false, MusicScores},
+        {ScreenGameOver, 10, false, MusicScores},  {ScreenHighScores, 1, false, MusicScores},
     };
     const GameSession before = Game;
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         WatchScreenRegister();
-        RegisterScreen(ScreenHiScores, {"Hi-Scores", [](uint8_t) { return true; }, [] {}});
+        RegisterScreen(ScreenHighScores, {"Hi-Scores", [](uint8_t) { return true; }, [] {}});
         // A short game: take, place, take, turn, place, then quit; about 12 s.
         Game = GameSession{};
         GameBegin(GameModeEasy, 31415);
@@ -35,8 +35,8 @@ protected:
         // The session holds another game while the replay is watched.
         Game = GameSession{};
         Game.score = 4321;
-        Screens.currentScreen = ScreenHiScores;
-        WatchSetReplay(&replay, ScreenHiScores);
+        Screens.currentScreen = ScreenHighScores;
+        WatchSetReplay(&replay, ScreenHighScores);
         SwitchScreen(ScreenWatch, 0, true);
         ASSERT_EQ(ScreenWatch, Screens.currentScreen);
     }
@@ -106,7 +106,7 @@ TEST_F(WatchScreenTest, SkipsToTheEndWithTheGamesScoreAndLeavesTheSessionAsItWas
     EXPECT_EQ(finalScore, Game.score);
     KeyRelease(KeyEscape);
     WatchRun();
-    EXPECT_EQ(ScreenHiScores, Screens.currentScreen);
+    EXPECT_EQ(ScreenHighScores, Screens.currentScreen);
     EXPECT_EQ(4321, Game.score) << "the game held before watching is back";
 
     // Played through at 1x it ends the same way, and a tap then leaves.
@@ -116,7 +116,7 @@ TEST_F(WatchScreenTest, SkipsToTheEndWithTheGamesScoreAndLeavesTheSessionAsItWas
     EXPECT_EQ(finalScore, Game.score);
     Pointer(InputRelease, 0, 120, 160, 60);
     WatchRun();
-    EXPECT_EQ(ScreenHiScores, Screens.currentScreen);
+    EXPECT_EQ(ScreenHighScores, Screens.currentScreen);
 }
 
 TEST_F(WatchScreenTest, AReplayOutOfStepSaysWhere) {

@@ -31,3 +31,8 @@ program_folder() {
     cp -r "$ZK_DATA_DIR" "$1/data"
     rm -f "$1/data/config.xml" "$1/data/scores.khs" "$1/data/zentback.dat"
 }
+
+# easy_game_start: the three script lines that start an Easy game on a first start, for a
+# script's here-document ($(easy_game_start)): "Skip Example" on the title's offer, "Play Game",
+# "New Easy Game". The game's intro then counts down; play starts at about 4.9 s.
+easy_game_start() { printf '%s\n' "800 tap 120 185" "1600 tap 120 124" "2400 tap 120 62"; }

@@ -64,6 +64,7 @@ export async function launch(options = {}) {
   });
   return {
     context,
+    profile,
     close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); },
   };
 }

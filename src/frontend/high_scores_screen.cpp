@@ -1,4 +1,4 @@
-// The Hi-Scores screen: the top fifteen entries, and resetting the table after a confirmation.
+// The High Scores screen ("Hi-Scores" to the screen manager): the top fifteen entries, and resetting the table after a confirmation.
 #include <cstdio>
 #include <cstring>
 
@@ -26,19 +26,19 @@ const MsgId FilterTexts[ScoreModeCount] = {MsgScoresAllModes, MsgScoresEasy, Msg
 
 }  // namespace
 
-int HiScoresShownEntry(int row);
+int HighScoresShownEntry(int row);
 
 namespace {
 
 // Watches the game of the chosen row's entry, when its replay was kept and reads back.
 void WatchChosen() {
-    const int entry = HiScoresShownEntry(chosen);
+    const int entry = HighScoresShownEntry(chosen);
     char name[40];
     const char* reason = nullptr;
     GameRecording& replay = ReplayScratch();
     if (entry >= 0 && HighScoreReplayName(HighScores.entries[entry], name, sizeof name) &&
         ReplayLoad(name, true, &replay, &reason) && replay.finalScore == HighScoreValue(entry, 0)) {
-        WatchSetReplay(&replay, ScreenHiScores);
+        WatchSetReplay(&replay, ScreenHighScores);
         RequestFade();
         SwitchScreen(ScreenWatch, 0, true);
         if (Screens.currentScreen == ScreenWatch) return;
@@ -73,7 +73,7 @@ int ScoreModeOfGame() {
                                                                                                : ScoreModeEasy;
 }
 
-int HiScoresShownEntry(int row) {
+int HighScoresShownEntry(int row) {
     // The first fifteen entries of the mode shown, in the table's order.
     const char* mode = ScoreModeStoredName(filter);
     int entry = -1;
@@ -85,20 +85,20 @@ int HiScoresShownEntry(int row) {
     return entry;
 }
 
-bool HiScoresHighlighted(int entry) {
+bool HighScoresHighlighted(int entry) {
     return entry >= 0 && entry < HighScores.size && highlightId >= 0 && HighScores.entries[entry].id == highlightId;
 }
 
-int HiScoresFilter() { return filter; }
+int HighScoresShownMode() { return filter; }
 
 void ShowHighScores(int mode, int32_t id) {
     RequestFade();
-    SwitchScreen(ScreenHiScores, 1, false);
+    SwitchScreen(ScreenHighScores, 1, false);
     filter = mode >= 0 && mode < ScoreModeCount ? mode : ScoreModeAll;
     highlightId = id;
 }
 
-static bool HiScoresEnter(uint8_t argument) {
+static bool HighScoresEnter(uint8_t argument) {
     confirming = false;
     // Opened from the menus: every mode, nothing highlighted; ShowHighScores sets both after.
     if (argument != 1) {
@@ -121,7 +121,7 @@ static bool HiScoresEnter(uint8_t argument) {
     return true;
 }
 
-static void HiScoresRun() {
+static void HighScoresRun() {
     // While the question is up, only "Yes" and "No!" can be pressed.
     SetButtonFlags(ScoresButtonMenu, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
     SetButtonFlags(ScoresButtonReset, confirming ? ButtonPlain | ButtonLabel : ButtonPlain);
@@ -148,10 +148,10 @@ static void HiScoresRun() {
     if (!confirming)
         FrameRect(22, RowsTop + 15 * chosen - 2, 218, RowsTop + 15 * chosen + 13, 1, ColourWhite, DrawSolid, -1);
     for (int i = 0; i < RowsShown; ++i) {
-        const int shown = HiScoresShownEntry(i);
+        const int shown = HighScoresShownEntry(i);
         const int k = shown >= 0 ? shown : HighScores.size;  // past the end: an empty row
         const int y = RowsTop + 15 * i;
-        const bool isNew = HiScoresHighlighted(shown);
+        const bool isNew = HighScoresHighlighted(shown);
         const Colour colour = isNew ? highlight : ColourWhite;
         const uint8_t tint = isNew ? TextCopyTint : 0;
         if (isNew) FillRect(20, y - 2, 219, y + 12, ColourFromRGB(90, 70, 10), DrawTint, 40);
@@ -173,7 +173,7 @@ static void HiScoresRun() {
     }
 
     // Under the table: the chosen entry's code (Ctrl+C copies it), or why Watch did nothing.
-    const int chosenEntry = HiScoresShownEntry(chosen);
+    const int chosenEntry = HighScoresShownEntry(chosen);
     const char* code = chosenEntry >= 0 ? HighScoreText(chosenEntry, 2) : "";
     if (!confirming && code && code[0]) {
         ShowCode(code);
@@ -233,4 +233,4 @@ static void HiScoresRun() {
     }
 }
 
-void HiScoresScreenRegister() { RegisterScreen(ScreenHiScores, {"Hi-Scores", HiScoresEnter, HiScoresRun}); }
+void HighScoresScreenRegister() { RegisterScreen(ScreenHighScores, {"Hi-Scores", HighScoresEnter, HighScoresRun}); }
