@@ -47,22 +47,24 @@ uint32_t SdlVirtualKey(SDL_Keycode key) {
 }
 
 int SdlTextCharacters(const char* text, uint32_t* out, int capacity) {
-    // UTF-8 to characters, whatever their script (the game keeps UTF-8 names); what is not
-    // well-formed, controls, DEL and the C1 controls are dropped.
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    int n = 0;
-    for (size_t i = 0; s && s[i] && n < capacity;) {
+    int count = 0;
+    for (size_t i = 0; s && s[i] && count < capacity;) {
+        // UTF-8 to characters, one each; what is not well-formed is dropped.
         const unsigned lead = s[i];
-        const size_t size = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                          : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-        uint32_t cp = size == 1 ? lead : size == 2 ? (lead & 0x1F) : size == 3 ? (lead & 0x0F) : (lead & 0x07);
+        const size_t n = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
+        uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
         size_t k = 1;
-        for (; k < size && (s[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        const uint32_t least = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
+        for (; k < n && (s[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
         const bool formed =
-            size == 1 || (size > 1 && k == size && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF));
-        if (formed && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) out[n++] = cp;
-        i += size == 0 ? 1 : k;
+            n == 1 || (n > 1 && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF));
+        if (formed && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) out[count++] = cp;
+        i += n == 0 ? 1 : k;
     }
-    return n;
+    return count;
 }
