@@ -83,7 +83,7 @@ test('a game code pasted into the page reaches Play a Code', async () => {
     await tap(page, 120, 124);  // "Play Game"
     await waitDump(page, (d) => d.screenName === 'Choose Level', 'the level choice');
     await page.waitForTimeout(400);
-    await tap(page, 120, 241);  // "Play a Code"
+    await tap(page, 176, 270);  // "Play a Code", right of "Daily Game"
     await waitDump(page, (d) => d.screenName === 'Play a Code', 'Play a Code');
     await page.evaluate(() => {
       const data = new DataTransfer();
