@@ -16,6 +16,7 @@ close (config.xml). After every kill:
 - config.xml is whole (the header, one line per key, the closing root) with "Plays" not
   lower than before;
 - zentback.dat is either absent or a whole sealed 1000-byte game;
+- stats.dat (the game saved from the menu counts in the statistics) is absent or whole and sealed;
 - a restart loads them all: it says nothing on standard error and sets nothing aside.
 A test that kills a program which never saves would lose nothing and show nothing, so both
 modes also check that the run really saves (a whole run leaves the new high score, one more
@@ -82,7 +83,7 @@ class Folder:
 
     def reset(self):
         for name in os.listdir(self.data):
-            if name.startswith(("config.xml", "scores.khs", "zentback.dat")):
+            if name.startswith(("config.xml", "scores.khs", "zentback.dat", "stats.dat")):
                 os.remove(os.path.join(self.data, name))
         open(self.config, "w").write(
             '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n\t<Plays>7</Plays>\n'
@@ -108,6 +109,9 @@ class Folder:
             image = open(self.saved, "rb").read()
             if len(image) != 1000 or not checks.sealed(image):
                 raise Loss("zentback.dat is not a whole saved game (%d bytes)" % len(image))
+        stats = os.path.join(self.data, "stats.dat")
+        if os.path.exists(stats) and not checks.sealed(open(stats, "rb").read()):
+            raise Loss("stats.dat is not a whole statistics file")
         restart = subprocess.run([zentile, "--headless", "--nosound", "--program-dir", self.folder,
                                   "--max-frames", "3"], capture_output=True, text=True)
         if restart.returncode != 0 or restart.stderr:
@@ -225,8 +229,9 @@ def kill_in_each_call(zentile, game, command, work):
         if call in counts:
             counts[call] += 1
         if call == "rename" and "= 0" in line:
-            renamed.update(n for n in ("scores.khs\"", "config.xml\"", "zentback.dat\"") if line.count(n) == 1)
-    if len(renamed) != 3:
+            renamed.update(n for n in ("scores.khs\"", "config.xml\"", "zentback.dat\"", "stats.dat\"")
+                           if line.count(n) == 1)
+    if len(renamed) != 4:
         print("a whole run replaced only %s: not every kind of player file was saved" % sorted(renamed))
         return 1
     losses = kills = missed = 0
