@@ -19,6 +19,9 @@ add_custom_command(OUTPUT ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.metainfo.xml
     COMMENT "Translating the metainfo")
 add_custom_target(dist_translated ALL
     DEPENDS ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.desktop ${ZK_DIST_OUT}/${ZENTILE_APP_ID}.metainfo.xml)
+# Built with the data, so that a build of only the game and its data (scripts/package,
+# scripts/run) can still be installed.
+add_dependencies(assets dist_translated)
 configure_file(${ZK_DIST_DIR}/zentile.6.in ${ZK_DIST_OUT}/zentile.6 @ONLY)
 
 install(TARGETS zentile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
