@@ -80,6 +80,7 @@ test('a game code pasted into the page reaches Play a Code', async () => {
     await waitRunning(page);
     await tap(page, 120, 185);  // the first start's "Skip Example"
     await waitDump(page, (d) => d.screenName === 'Title', 'the title');
+    await page.waitForTimeout(400);  // the cross-fade takes no taps
     await tap(page, 120, 124);  // "Play Game"
     await waitDump(page, (d) => d.screenName === 'Choose Level', 'the level choice');
     await page.waitForTimeout(400);
