@@ -16,36 +16,19 @@
 #include "platform/audio_mix.h"
 #include "sound/music.h"
 #include "sound/sound.h"
+#include "support/quiet_host.h"
 
 namespace {
 
 // A host that opens any device and hands the music source to the benchmark.
-class BenchHost final : public Host {
+class BenchHost final : public QuietHost {
 public:
     HostMusicSource* source = nullptr;
-    uint32_t now = 0;
-    bool WindowCreate(const char*, int, int) override { return false; }
-    void WindowDestroy() override {}
-    void WindowSetCaption(const char*) override {}
-    void ScreenSize(int* w, int* h) override { *w = 240, *h = 320; }
-    bool MessagePeek(HostMessage*) override { return false; }
-    void MessagePost(const HostMessage&) override {}
-    const char* ModulePath() override { return ""; }
-    bool DisplayOpen() override { return false; }
-    void DisplayClose() override {}
-    HostDisplayProperties DisplayProperties() override { return {}; }
-    uint8_t* DisplayBeginDraw() override { return nullptr; }
-    void DisplayEndDraw() override {}
-    void DisplaySuspend() override {}
-    void DisplayResume() override {}
-    uint32_t TickCount() override { return now; }
-    void Sleep(uint32_t ms) override { now += ms; }
     uint32_t AudioDeviceCount() override { return 1; }
     bool AudioOpen(int, const HostAudioFormat&) override { return true; }
     uint32_t AudioSupport() override { return HostAudioVolume; }
     bool AudioSetVolume(uint32_t) override { return true; }
     bool AudioWrite(const void*, uint32_t) override { return true; }
-    void AudioReset() override {}
     void AudioSetMusic(HostMusicSource* s) override { source = s; }
 };
 
