@@ -91,6 +91,9 @@ struct GameSession {
     int32_t difficulty = DifficultyEasy;  // 1 Easy, 2 Medium, 3 Hard or Relaxing, 4 example
     bool relaxing = false;
     bool playerControlled = true;  // false while the example player plays
+    // The best score of the high-score table, given before a game starts
+    // (GameSetBestScore); the tips compare the score with it. Survives StartGame.
+    int32_t bestScore = 0;
 
     // The game's own generator: it deals, drops blockers, times the removals
     // and drives the example player, and nothing else draws from it, so a

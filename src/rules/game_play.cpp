@@ -9,7 +9,7 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/game_record.h"
 #include "rules/move_rules.h"
 #include "rules/saved_game.h"
@@ -78,6 +78,12 @@ bool NextDue(uint32_t from, uint32_t now, uint32_t* due) {
     return true;
 }
 
+// Ends the game and notes how.
+void EndAs(GameOverHow how, MsgId message) {
+    GameEnd(MsgText(message), how == GameOverSaved);
+    GameEventNote(GameEventGameOver, -1, -1, how);
+}
+
 // One instant of the game's time, with the clock held at it.
 void RunInstant(uint32_t t) {
     GameSession& g = Game;
@@ -94,7 +100,7 @@ void RunInstant(uint32_t t) {
     if (RunTimeLimit(CountShapesPresent()) != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
-    GameEnd(MsgText(g.playerControlled ? MsgEndGameOver : MsgEndExampleOver), false);
+    EndAs(GameOverNoRoom, g.playerControlled ? MsgEndGameOver : MsgEndExampleOver);
 }
 
 void DealFirstShapes() {
@@ -137,7 +143,7 @@ bool CarryOut(const GameMove& move) {
         if (!PlaceHeldShape(move.a, move.b)) return false;
         if (!g.playerControlled) {
             ++g.examplePlacements;
-            if (g.examplePlacements > ExamplePlacementLimit) GameEnd(MsgText(MsgEndEnoughExample), false);
+            if (g.examplePlacements > ExamplePlacementLimit) EndAs(GameOverEnoughExample, MsgEndEnoughExample);
         }
         return true;
     }
@@ -166,7 +172,7 @@ bool CarryOut(const GameMove& move) {
         return true;
     case MoveQuit:
         if (g.playerControlled) EraseSavedGame();
-        GameEnd(MsgText(MsgEndQuitGame), false);
+        EndAs(GameOverQuit, MsgEndQuitGame);
         g.endedByQuit = true;
         return true;
     case MoveSave:
@@ -176,12 +182,11 @@ bool CarryOut(const GameMove& move) {
             TakeSnapshot();
             return true;
         }
-        GameEnd(MsgText(MsgEndGameSaved), true);
+        EndAs(GameOverSaved, MsgEndGameSaved);
         return true;
     case MoveEndExample:
         if (g.playerControlled) return false;
-        GameEnd(MsgText(MsgEndExampleEnded), false);
-        GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
+        EndAs(GameOverExampleEnded, MsgEndExampleEnded);
         return true;
     case MoveHoldLimit:
         if ((move.a != 0) == g.limitHeld) return false;
@@ -198,13 +203,17 @@ bool CarryOut(const GameMove& move) {
 
 }  // namespace
 
+void GameSetBestScore(int32_t best) { Game.bestScore = best > 0 ? best : 0; }
+
 void GameBegin(GameMode mode, uint32_t seed) {
+    GameEventScope events;
     StartNewGame(mode, seed);
     DealFirstShapes();
     RecordBegin();
 }
 
 bool GameContinue() {
+    GameEventScope events;
     const bool continued = StartGame(true);
     if (!continued) {
         DealFirstShapes();
@@ -218,6 +227,7 @@ bool GameContinue() {
 
 void GameAdvance(uint32_t now) {
     GameSession& g = Game;
+    GameEventScope events;
     if (!g.clockRunning || !Later(now, g.clock)) return;
     ClockAt clock;
     uint32_t t = 0;
@@ -233,8 +243,10 @@ void GameAdvance(uint32_t now) {
 }
 
 bool GamePlayMove(GameMove move) {
+    GameEventScope events;
     GameAdvance(NowMs());
     const bool changed = CarryOut(move);
+    if (!changed) GameEventNote(GameEventRefused, -1, -1, move.kind);
     // A refused move changes nothing and is not kept, but for the undo key:
     // one too late gives up the move for good.
     if (changed || move.kind == MoveUndo) RecordMove(move.kind, move.a, move.b);
@@ -280,18 +292,23 @@ void GameStepNow() {
     MovePendingPoints();
 }
 
-bool CarryOutPendingAction() {
+GameMove TakePendingMove() {
     GameSession& g = Game;
     GameMove move;
-    move.kind = static_cast<uint8_t>(g.pendingAction);
+    if (g.pendingAction >= ActionTurnClockwise && g.pendingAction <= ActionPlace)
+        move.kind = static_cast<uint8_t>(g.pendingAction);
     if (g.pendingAction == ActionDispenser) move.a = static_cast<int8_t>(g.actionDispenser);
     if (g.pendingAction == ActionPlace) {
         move.a = static_cast<int8_t>(g.actionX);
         move.b = static_cast<int8_t>(g.actionY);
     }
     g.pendingAction = ActionNone;
-    if (move.kind < MoveTurnClockwise || move.kind > MovePlace) return false;
-    return GamePlayMove(move) && move.kind == MovePlace;
+    return move;
+}
+
+bool CarryOutPendingAction() {
+    const GameMove move = TakePendingMove();
+    return move.kind != MoveNone && GamePlayMove(move) && move.kind == MovePlace;
 }
 
 ExampleFrameResult ExamplePlayFrame() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "rules/game_events.h"
 #include "rules/game_start.h"
 
 // The kinds of move. The first five are the pending actions' numbers.
@@ -41,6 +42,10 @@ struct GameMove {
 constexpr uint32_t GameStepMs = 80;    // the game step comes when more than this has passed
 constexpr uint32_t PausedStepMs = 15;  // the board's animations while paused, one frame's worth
 
+// The best score of the high-score table (0 when it is empty), for the tips
+// that speak of it; given before a game starts.
+void GameSetBestScore(int32_t best);
+
 // Starts a new game of a mode from a seed at NowMs() and deals its first
 // shapes (five in Relaxing, otherwise one); the dispensers show.
 void GameBegin(GameMode mode, uint32_t seed);
@@ -58,8 +63,11 @@ void GameAdvance(uint32_t now);
 
 // Runs the game's time up to NowMs(), then carries out the move. True when
 // the move changed the game; a refused move (a shape that does not fit, a
-// turn while paused, a move of an ended game) changes nothing. Every move
-// given, taken or refused, goes to the recording (game_record.h).
+// turn while paused, a move of an ended game) changes nothing but notes
+// GameEventRefused. Every move taken goes to the recording (game_record.h).
+//
+// GameBegin, GameContinue, GameAdvance and GamePlayMove each note what they
+// did in the game's events (game_events.h), which the scene reads after the call.
 bool GamePlayMove(GameMove move);
 
 // Ends the game: the dispensers fade out, the board is wiped, the pending
@@ -72,6 +80,8 @@ void GameEnd(const char* message, bool bySave);
 // animations and the score's count-up.
 void GameStepNow();
 
+// The pending action as a move (MoveNone when none is pending), cleared.
+GameMove TakePendingMove();
 // Carries out Game.pendingAction (turn, take or put back, place) as a move
 // and clears it. True when a shape was placed.
 bool CarryOutPendingAction();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/language.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 #include "scene/seam_tints.h"
 #include "graphics/image_table.h"
@@ -128,7 +129,7 @@ void DrawScoreLine(const GameSession& g) {
     char text[24];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(g.score));
     TextDraw(45, 25, text, TextCentre, ColourWhite, -1);
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(GameBestScore()));
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(g.bestScore));
     TextDraw(193, 25, text, TextCentre, ColourWhite, -1);
 }
 
@@ -513,7 +514,7 @@ int DrawPausedBoard() {
     GameSession& g = Game;
     PauseCoverChanged = false;
     // The board's animations go on in the game's own time while paused.
-    GameAdvance(NowMs());
+    SceneAdvance(NowMs());
     int count = DrawGameScene();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {

@@ -6,6 +6,7 @@
 
 #include "scene/carried_shape.h"
 #include "scene/deal_indicator.h"
+#include "scene/game_feedback.h"
 #include "scene/game_scene.h"
 #include "scene/keyboard_play.h"
 #include "scene/landing_preview.h"
@@ -42,17 +43,8 @@ uint32_t TakeNextSeed() {
     return Seeds.queuedSeed;
 }
 
-// The player's own placements and clears are also felt, where the device can buzz.
-void Feel(int kind) {
-    if (Game.playerControlled && HostCurrent()) HostCurrent()->Feedback(kind);
-}
-
-void HookPlayEffect(int slot, int flags) {
-    PlayEffect(slot, static_cast<uint32_t>(flags));
-    if (slot == GameSoundPlace) Feel(HostFeedbackPlaced);
-    if (slot == GameSoundRemove || slot == GameSoundBlockClear || slot == GameSoundExplode) Feel(HostFeedbackCleared);
-}
-int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
+// The best score of the high-score table, as the front end knows it.
+int32_t TableBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
 enum : int {
@@ -141,7 +133,7 @@ void DrawHint(int tip) {
 
 // The hints the in-game screens ask for, once a game step: the good score.
 void CheckScoreHints(const GameSession& g) {
-    int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     if (Hints.goodScoreNoted || best <= 0 || g.score <= best / 2) return;
     Hints.goodScoreNoted = true;
     if (g.score <= best) RequestTip(TipGoodScore);
@@ -228,7 +220,7 @@ bool LimitWaits(const GameSession& g) {
 
 void HoldTimeLimit(const GameSession& g) {
     const bool wait = LimitWaits(g);
-    if (wait != g.limitHeld) GamePlayMove(GameMove{MoveHoldLimit, static_cast<int8_t>(wait ? 1 : 0), 0});
+    if (wait != g.limitHeld) ScenePlayMove(GameMove{MoveHoldLimit, static_cast<int8_t>(wait ? 1 : 0), 0});
 }
 
 // Carries out the pending move. For the example game the pointer first
@@ -243,10 +235,7 @@ bool RunPendingAction(GameSession& g) {
     // Boxes that would be on the board if the move cleared nothing.
     const bool placing = g.pendingAction == ActionPlace;
     const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
-    if (!CarryOutPendingAction()) {
-        if (placing) Feel(HostFeedbackRefused);
-        return true;
-    }
+    if (!ScenePlayPending()) return true;
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
@@ -256,10 +245,10 @@ bool RunPendingAction(GameSession& g) {
 void RunExamplePlayer() {
     const InputEvent event = PopPointerEvent();
     if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
-        GamePlayMove(GameMove{MoveEndExample, 0, 0});
+        ScenePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    if (ExampleThinkDue()) GamePlayMove(GameMove{MoveThink, 0, 0});
+    if (ExampleThinkDue()) ScenePlayMove(GameMove{MoveThink, 0, 0});
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
@@ -289,10 +278,6 @@ void InGameQueueSeed(uint32_t seed) {
 
 void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
     FrontEnd = frontEnd;
-    GameHooksInstalled.playEffect = HookPlayEffect;
-    GameHooksInstalled.requestFade = RequestFade;
-    GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
-    GameHooksInstalled.bestScore = HookBestScore;
 }
 
 void InGameScreensRegister() {
@@ -323,13 +308,13 @@ void EndGame(const char* message, bool bySave) {
 }
 
 void PauseBegin() {
-    GamePlayMove(GameMove{MovePause, PauseKey, 0});
+    ScenePlayMove(GameMove{MovePause, PauseKey, 0});
     PauseKey = 0;
     std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
 }
 
 void PauseEnd() {
-    GamePlayMove(GameMove{MoveResume, PauseKey, 0});
+    ScenePlayMove(GameMove{MoveResume, PauseKey, 0});
     PauseKey = 0;
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
@@ -371,11 +356,11 @@ void HandleGameKeys() {
             break;
         case KeyLeft:
         case KeyDown:
-            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
+            if (g.playerControlled && !g.ended) ScenePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
             break;
         case KeyUp:
         case KeyRight:
-            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
+            if (g.playerControlled && !g.ended) ScenePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
             VolumeKeyStep(event.code, event.modifiers);
@@ -444,7 +429,7 @@ void HandleStylus() {
             g.pendingAction = ActionDispenser;
             g.actionDispenser = k;
         } else if (!fromPress) {
-            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
+            ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     } else if (region == InGameRegionScoreBar) {
         if (!g.held.present) SwitchScreen(ScreenInGameMenu, 0, true);
@@ -457,7 +442,7 @@ void HintsReset() {
     const GameSession& g = Game;
     Hints = HintState{};
     Hints.lastCall = NowMs();
-    int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     Hints.goodScoreNoted = best > 0 && g.score > best / 2;
 }
 
@@ -504,7 +489,9 @@ bool GameIntroEnter(uint8_t) {
     if (!g.playerControlled) StartExample(g.returnScreen);
     Seeds.introSeed = TakeNextSeed();
     Seeds.fromIntro = true;
+    GameSetBestScore(TableBestScore());
     StartNewGame(GameModeNow(), Seeds.introSeed);
+    RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
     g.introCountdown = 4;
     return true;
@@ -516,7 +503,7 @@ void GameIntroRun() {
     PopPointerEvent();
     if (g.introCountdown < 1) {
         SwitchScreen(ScreenInGame, 0, false);
-        GamePlayEffect(GameSoundAppear, GameSoundNormal);
+        ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
             SetManagerImage(ManagerImagePointer, -1);
             g.pointerX = static_cast<int16_t>(PointerX());
@@ -537,7 +524,7 @@ void GameIntroRun() {
         if (now - g.lastStepTime >= 500) {
             int before = g.introCountdown--;
             g.lastStepTime = now;
-            if (before >= 2) GamePlayEffect(GameSoundRemove, GameSoundHigh);
+            if (before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
@@ -557,6 +544,7 @@ bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
     g.pendingAction = ActionNone;
+    GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
         // so does a new game started because the save could not be continued.
@@ -566,6 +554,8 @@ bool InGameEnter(uint8_t argument) {
         const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
         GameBegin(GameModeNow(), seed);
     }
+    SceneShowGameEvents(GameEventsLast(), false);
+    RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
     Seeds.fromIntro = false;
     HintsReset();
@@ -596,13 +586,13 @@ void InGameRun() {
         return;
     }
     HoldTimeLimit(g);
+    SceneAdvance(NowMs());
     // A blocker the time limit drops shows over the carried shape for a moment.
-    int8_t before[BoardCells];
-    for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
-    GameAdvance(NowMs());
-    for (int x = 0; x < BoardSize; ++x)
-        for (int y = 0; y < BoardSize; ++y)
-            if (before[BoardIndex(x, y)] != CellBlocker && BoardAt(x, y).content == CellBlocker) CarryNoteBlocker(x, y);
+    const GameEventList& events = GameEventsLast();
+    for (int i = 0; i < events.count; ++i) {
+        const GameEvent& e = events.events[i];
+        if (e.kind == GameEventBlockerDropped && e.x >= 0) CarryNoteBlocker(e.x, e.y);
+    }
     if (g.ended)
         Hints.showing = -1;  // the closing message takes the board
     else if (g.playerControlled)
@@ -671,7 +661,7 @@ bool StepShows(const GameSession& g) {
         if (shows(d)) return true;
     for (const BoardCell& cell : g.board.cells)
         if (cell.content == CellBomb) return true;
-    const int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     return !Hints.goodScoreNoted && best > 0 && g.score > best / 2;
 }
 
@@ -733,7 +723,7 @@ bool InGameSkippedFrame(uint32_t at) {
     // what it holds between two drawn frames is the same.
     const int shapes = CountShapesPresent();
     const int32_t score = g.score;
-    GameAdvance(at);
+    SceneAdvance(at);
     if (g.ended || CountShapesPresent() != shapes || g.score != score) return true;
     if (!g.playerControlled) return false;
     CheckScoreHints(g);
@@ -757,7 +747,7 @@ bool PausedQuietUntil(uint32_t* tick) {
 
 bool PausedSkippedFrame(uint32_t at) {
     if (SceneCurrentScreen() != ScreenPaused) return true;
-    GameAdvance(at);
+    SceneAdvance(at);
     ScenePausedSkippedFrame();
     return false;
 }
@@ -765,7 +755,7 @@ bool PausedSkippedFrame(uint32_t at) {
 // --- Paused Mode --------------------------------------------------------------
 
 bool PausedEnter(uint8_t) {
-    GamePlayEffect(GameSoundClick, GameSoundLow);
+    ScenePlaySound(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame) {
         PauseBegin();
@@ -810,10 +800,10 @@ bool SettleSave() {
     if (kept == FileKept) {
         PauseEnd();
         ClearButtons();
-        GamePlayMove(GameMove{MoveSave, 1, 0});
+        ScenePlayMove(GameMove{MoveSave, 1, 0});
         Hints.showing = -1;
     } else {
-        GamePlayMove(GameMove{MoveSave, 0, 0});
+        ScenePlayMove(GameMove{MoveSave, 0, 0});
         saveFailed = true;
         SetButtonFlags(MenuSave, 1 | ButtonLabel);
     }
@@ -825,7 +815,7 @@ bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
     saveFailed = false;
     saveWaiting = false;
-    GamePlayEffect(GameSoundClick, GameSoundLow);
+    ScenePlaySound(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
         PauseBegin();
@@ -869,18 +859,18 @@ void InGameMenuRun() {
     case MenuQuit:
         PauseEnd();
         ClearButtons();
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         // Quitting the example leaves the player's saved game alone (the move knows).
-        GamePlayMove(GameMove{MoveQuit, 0, 0});
+        ScenePlayMove(GameMove{MoveQuit, 0, 0});
         Hints.showing = -1;
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         if (!SaveGame()) {
             // Nothing was written: the game goes on rather than end as saved,
             // and the caption says so (standard error has the reason).
-            GamePlayMove(GameMove{MoveSave, 0, 0});
+            ScenePlayMove(GameMove{MoveSave, 0, 0});
             saveFailed = true;
             SetButtonFlags(MenuSave, ButtonPlain | ButtonLabel);
             break;
@@ -892,7 +882,7 @@ void InGameMenuRun() {
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         break;
     case MenuUndo:
         // Back to the board, so the undone move is seen; a refusal says why there.

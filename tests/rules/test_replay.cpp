@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,31 @@ TEST_F(ReplayTest, TwoHundredSeededGamesPlayAgainToTheSameEnd) {
     }
     EXPECT_GT(placed, 2000);
     EXPECT_GT(undone, 50);
+}
+
+// Replays recorded by an earlier build of these rules verify to the scores they
+// had: the same moves still give the same boards, deals and points.
+TEST_F(ReplayTest, ReplaysRecordedEarlierStillVerify) {
+    const std::string folder = std::string(ZK_SOURCE_DIR) + "/tests/rules/replays/";
+    std::ifstream list(folder + "scores.txt");
+    ASSERT_TRUE(list) << folder;
+    int replays = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        int32_t score = -1;
+        ASSERT_TRUE(fields >> name >> score) << line;
+        std::ifstream file(folder + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const char* reason = nullptr;
+        ASSERT_TRUE(ReplayDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), &Copy(), &reason)) << name << ": " << reason;
+        const ReplayCheck result = ReplayVerify(Copy());
+        EXPECT_TRUE(result.ok) << name << ": out of step at move " << result.badMove << " of " << Copy().moveCount;
+        EXPECT_EQ(score, result.finalScore) << name;
+        ++replays;
+    }
+    EXPECT_GE(replays, 9);
 }
 
 TEST_F(ReplayTest, AReplayThatGoesOutOfStepSaysWhere) {

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded, nullptr});
-        GameHooksInstalled.playEffect = RecordSound;
+        SceneSoundsRoute(RecordSound);
         RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
         RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
         Sounds.clear();
@@ -621,8 +621,11 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
         EXPECT_EQ(InfoTips[TipGreat].pending, c.great) << "two lines: " << c.column;
     }
 
+    // The table's best score goes to the game as it starts.
     static int32_t best = 100;
     InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded, nullptr});
+    StartEasyGame();
+    ASSERT_EQ(Game.bestScore, 100);
     struct ScoreCase {
         int32_t atStart, later;
         bool asked;
