@@ -38,7 +38,7 @@ bool BoardAtRest() {
     const GameSession& g = Game;
     for (const BoardCell& c : g.board.cells)
         if (c.removalTimer > 0) return false;
-    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    const int8_t fadeEnd = DispensersShown() ? 100 : 0;
     for (const Shape& s : g.dispensers)
         if (s.present && (s.fade != fadeEnd || s.turnProgress != 100)) return false;
     return !g.held.present || g.held.fade == fadeEnd;
@@ -106,7 +106,6 @@ void RunInstant(uint32_t t) {
 void DealFirstShapes() {
     const int deals = Game.relaxing ? 5 : 1;
     for (int i = 0; i < deals; ++i) DealShape();
-    Game.dispensersShown = true;
 }
 
 // The pause key (1) or the menu key (2) has been used.
@@ -155,7 +154,6 @@ bool CarryOut(const GameMove& move) {
     case MovePause:
         MarkKeyHint(move.a);
         g.pauseOffset = NowMs() - g.timerStart + 100;
-        g.dispensersShown = false;
         if (!g.paused) g.lastPausedStep = NowMs() - PausedStepMs;
         g.paused = true;
         return true;
@@ -163,7 +161,6 @@ bool CarryOut(const GameMove& move) {
         if (!g.paused) return false;
         MarkKeyHint(move.a);
         g.timerStart = NowMs() - g.pauseOffset;
-        g.dispensersShown = true;
         g.paused = false;
         return true;
     case MoveThink:
@@ -219,7 +216,6 @@ bool GameContinue() {
         DealFirstShapes();
         RecordBegin();
     } else {
-        Game.dispensersShown = true;
         RecordDrop();
     }
     return continued;
@@ -255,7 +251,6 @@ bool GamePlayMove(GameMove move) {
 
 void GameEnd(const char* message, bool bySave) {
     GameSession& g = Game;
-    g.dispensersShown = false;
     WipeBoard();
     std::strncpy(g.endMessage, message ? message : "", sizeof g.endMessage - 1);
     g.endMessage[sizeof g.endMessage - 1] = '\0';
@@ -271,24 +266,13 @@ void GameEnd(const char* message, bool bySave) {
 
 void GameStepNow() {
     GameSession& g = Game;
-    if (g.glowRising) {
-        if (++g.glowLevel >= 7) {
-            g.glowLevel = 7;
-            g.glowRising = false;
-        }
-    } else if (--g.glowLevel <= 0) {
-        g.glowLevel = 0;
-        g.glowRising = true;
-    }
+    ++g.steps;
     g.lastStepTime = NowMs();
     if (!g.paused && !g.ended) {
         g.playTicks++;
         if (g.playerControlled) CheckHints();
     }
-    g.animPhase++;
-    if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
     StepBoardAnimations();
-    if (g.animPhase > 2) g.animPhase = 0;
     MovePendingPoints();
 }
 

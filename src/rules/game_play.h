@@ -47,10 +47,10 @@ constexpr uint32_t PausedStepMs = 15;  // the board's animations while paused, o
 void GameSetBestScore(int32_t best);
 
 // Starts a new game of a mode from a seed at NowMs() and deals its first
-// shapes (five in Relaxing, otherwise one); the dispensers show.
+// shapes (five in Relaxing, otherwise one).
 void GameBegin(GameMode mode, uint32_t seed);
 // Continues the saved game at NowMs() (a new game of the mode set when it
-// cannot be loaded, dealt like GameBegin's); the dispensers show. True when
+// cannot be loaded, dealt like GameBegin's). True when
 // the saved game was continued.
 bool GameContinue();
 
@@ -75,9 +75,9 @@ bool GamePlayMove(GameMove move);
 // is kept; bySave tells the game-over screen the game was saved.
 void GameEnd(const char* message, bool bySave);
 
-// One game step at NowMs(): the glow pulse, play time and hints (while the
-// game runs and is not paused), the bomb frame, the sparkle, the board's
-// animations and the score's count-up.
+// One game step at NowMs(): play time and hints (while the game runs and is
+// not paused), the board's animations and the score's count-up. The scene's
+// ornaments (the glow, the bomb frame, the sparkle) follow the count of steps.
 void GameStepNow();
 
 // The pending action as a move (MoveNone when none is pending), cleared.

@@ -109,7 +109,7 @@ void RemoveFullLines() {
 }
 
 void FadeShape(Shape& shape) {
-    if (Game.dispensersShown)
+    if (DispensersShown())
         shape.fade = static_cast<int8_t>(shape.fade + 8 < 100 ? shape.fade + 8 : 100);
     else
         shape.fade = static_cast<int8_t>(shape.fade - 8 > 0 ? shape.fade - 8 : 0);

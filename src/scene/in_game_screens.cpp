@@ -310,7 +310,7 @@ void EndGame(const char* message, bool bySave) {
 void PauseBegin() {
     ScenePlayMove(GameMove{MovePause, PauseKey, 0});
     PauseKey = 0;
-    std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
+    ScenePauseCoverReset();
 }
 
 void PauseEnd() {
@@ -324,6 +324,7 @@ void GameStep() {
     GameSession& g = Game;
     if (!g.paused && !g.ended && g.playerControlled) CheckScoreHints(g);
     GameStepNow();
+    SceneOrnamentsFollow();
 }
 
 void HandleGameKeys() {
@@ -653,7 +654,7 @@ bool HasBomb(const Shape& shape) {
 // count up, or the good-score hint is asked for.
 bool StepShows(const GameSession& g) {
     // Points that count down a score of 0 leave it at 0.
-    if (g.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
+    if (Ornaments.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
     const bool glow = GlowEnabled();
     auto shows = [glow](const Shape& s) { return s.present && ((glow && s.fits == 0) || s.fade < 100 || HasBomb(s)); };
     if (shows(g.held)) return true;
@@ -670,7 +671,8 @@ bool StepShows(const GameSession& g) {
 bool InGameQuietUntil(uint32_t* tick) {
     const GameSession& g = Game;
     if (ChangedAfterDrawing) return false;
-    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !g.dispensersShown ||
+    SceneOrnamentsFollow();
+    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !DispensersShown() ||
         g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
     if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
@@ -682,7 +684,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
     uint32_t sparkleAt = 0;
-    if (g.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
+    if (Ornaments.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
 
     const uint32_t now = NowMs();
     uint32_t at = now + QuietLongestMs;
@@ -692,7 +694,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     // The time limit runs out on the first millisecond past it; a held one never does.
     if (!g.limitHeld) earlier(g.timerStart + static_cast<uint32_t>(g.timeLimit) + 1);
     if (!DealIndicatorStillUntil(now, &at)) return false;
-    if (g.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
+    if (Ornaments.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
     if (StepShows(g)) earlier(g.lastStepTime + StepPeriodMs);
 
     enum { HintsOff = 3 };
@@ -737,7 +739,7 @@ bool PausedQuietUntil(uint32_t* tick) {
     // The board's animations run on while paused until they come to rest.
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
-    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    const int8_t fadeEnd = DispensersShown() ? 100 : 0;
     for (const Shape& d : g.dispensers)
         if (d.present && (d.fade != fadeEnd || d.turnProgress != 100)) return false;
     if (g.held.present && g.held.fade != fadeEnd) return false;

@@ -466,13 +466,15 @@ TEST_F(MoveRulesTest, DispensersFadeInAndOutAndTurnsComeToRest) {
     Game.held = MakeShape(0);
     Game.held.fade = 5;
     Game.held.turnProgress = 40;
-    Game.dispensersShown = true;
+    Game.clockRunning = true;  // a game runs: the dispensers are on show
+    ASSERT_TRUE(DispensersShown());
     StepBoardAnimations();
     EXPECT_EQ(100, Game.dispensers[0].fade);
     EXPECT_EQ(100, Game.dispensers[0].turnProgress);
     EXPECT_EQ(13, Game.held.fade);
     EXPECT_EQ(40, Game.held.turnProgress);  // the held shape's turn is the scene's to finish
-    Game.dispensersShown = false;
+    Game.paused = true;  // and hidden while it is paused
+    ASSERT_FALSE(DispensersShown());
     StepBoardAnimations();
     StepBoardAnimations();
     EXPECT_EQ(0, Game.held.fade);

@@ -53,6 +53,7 @@ protected:
         OptionValuesReset();
         Seed(1);
         Game = GameSession{};
+        Ornaments = SceneOrnaments{};
         KeyboardPlayReset();
     }
 
