@@ -8,6 +8,7 @@
 #include "core/game_files.h"
 #include "frontend/frontend_internal.h"
 #include "scene/in_game_screens.h"
+#include "shell/display.h"
 #include "graphics/glyph_set.h"
 #include "graphics/image_cut.h"
 #include "graphics/package.h"
@@ -110,6 +111,7 @@ const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullp
 bool StartUpLoading() {
     LoadSettings();
     ApplyLanguageOption();
+    DisplaySetFill(OptionScalingFills());
     ResetTips();
     RegisterGameTips();
     LoadTipCounts();
