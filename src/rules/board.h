@@ -176,28 +176,10 @@ struct GameSession {
     uint32_t lastThinkTime = 0;
     int32_t thinkState = 0;  // 0 choose a dispenser, 1 take its shape, 2 place it
     int32_t chosenDispenser = 0;
-    int16_t pointerX = 0;
-    int16_t pointerY = 0;
-    int32_t pointerWait = 0;
-
-    // The move waiting to be carried out.
-    int32_t pendingAction = 0;  // 0 none, 1 turn clockwise, 2 counter-clockwise, 3 dispenser, 4 place
-    int32_t actionX = 0;
-    int32_t actionY = 0;
-    int32_t actionDispenser = 0;
 };
 
 // The one game session.
 extern GameSession Game;
-
-// Pending actions, as the play frame and the example player pass them.
-enum : int32_t {
-    ActionNone = 0,
-    ActionTurnClockwise = 1,
-    ActionTurnCounterClockwise = 2,
-    ActionDispenser = 3,
-    ActionPlace = 4,
-};
 
 // The five kinds of game, as a game start and a game code name them.
 enum GameMode : int32_t {

@@ -88,8 +88,11 @@ bool ScenePlayMove(GameMove move) {
     return changed;
 }
 
+GameMove PendingMove;
+
 bool ScenePlayPending() {
-    const GameMove move = TakePendingMove();
+    const GameMove move = PendingMove;
+    PendingMove = GameMove{};
     return move.kind != MoveNone && ScenePlayMove(move) && move.kind == MovePlace;
 }
 

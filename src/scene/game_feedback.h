@@ -23,9 +23,12 @@ void SceneShowGameEvents(const GameEventList& events, bool felt);
 
 // A move of the game: GamePlayMove, then its events shown (felt in the player's own game).
 bool ScenePlayMove(GameMove move);
-// Carries out the pending move (Game.pendingAction: a turn, a take or put
-// back, a placement) through ScenePlayMove and clears it. True when a shape
-// was placed.
+// The move an input asked for (a turn, a take or put back, a placement), or
+// the example player chose, waiting for the next play frame to carry it out;
+// kind MoveNone when none waits. The scene's own, never the game's.
+extern GameMove PendingMove;
+// Carries out the pending move through ScenePlayMove and clears it. True when
+// a shape was placed.
 bool ScenePlayPending();
 // The game's time up to now (GameAdvance), then its events shown.
 void SceneAdvance(uint32_t now);

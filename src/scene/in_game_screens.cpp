@@ -229,11 +229,11 @@ bool RunPendingAction(GameSession& g) {
     if (!g.playerControlled) {
         int tx = 0;
         int ty = 0;
-        ExampleActionTarget(&tx, &ty);
-        if (!MovePointerTowards(tx, ty)) return false;
+        ExampleMoveTarget(PendingMove, ScenePointer, &tx, &ty);
+        if (!MovePointerTowards(&ScenePointer, tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const bool placing = g.pendingAction == ActionPlace;
+    const bool placing = PendingMove.kind == MovePlace;
     const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
     if (!ScenePlayPending()) return true;
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
@@ -248,18 +248,18 @@ void RunExamplePlayer() {
         ScenePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    if (ExampleThinkDue()) ScenePlayMove(GameMove{MoveThink, 0, 0});
+    if (ExampleThinkDue() && ScenePlayMove(GameMove{MoveThink, 0, 0})) PendingMove = ExampleMoveChosen();
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
-void AskPlace(GameSession& g, int cellX, int cellY) {
+void AskPlace(const GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    g.pendingAction = ActionPlace;
-    g.actionX = cellX - g.held.pivotX;
-    g.actionY = cellY - g.held.pivotY;
+    PendingMove = GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
 }
 
 }  // namespace
+
+ExamplePointer ScenePointer;
 
 // --- Installation -------------------------------------------------------------
 
@@ -402,15 +402,15 @@ void HandleStylus() {
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
     if (!fromPress && stylus && quickTaps && g.held.present && event.duration < QuickTapMs) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 1 || button == 5) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 6) {
-        g.pendingAction = ActionTurnCounterClockwise;
+        PendingMove = GameMove{MoveTurnCounterClockwise, 0, 0};
         return;
     }
     if (!stylus) return;
@@ -427,8 +427,7 @@ void HandleStylus() {
     } else if (region >= InGameRegionDispenser && region < InGameRegionDispenser + 5) {
         int k = region - InGameRegionDispenser;
         if (g.held.present || g.dispensers[k].present) {
-            g.pendingAction = ActionDispenser;
-            g.actionDispenser = k;
+            PendingMove = GameMove{MoveDispenser, static_cast<int8_t>(k), 0};
         } else if (!fromPress) {
             ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
@@ -486,7 +485,7 @@ bool GameIntroEnter(uint8_t) {
     g.introCountdown = 4;
     // A move left pending by the last game does not carry into this one, and a
     // restarted example begins with a fresh example player.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     if (!g.playerControlled) StartExample(g.returnScreen);
     Seeds.introSeed = TakeNextSeed();
     Seeds.fromIntro = true;
@@ -507,8 +506,7 @@ void GameIntroRun() {
         ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
             SetManagerImage(ManagerImagePointer, -1);
-            g.pointerX = static_cast<int16_t>(PointerX());
-            g.pointerY = static_cast<int16_t>(PointerY());
+            ScenePointer = ExamplePointer{static_cast<int16_t>(PointerX()), static_cast<int16_t>(PointerY()), 0};
         }
         return;
     }
@@ -544,7 +542,7 @@ void GameIntroRun() {
 bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
@@ -615,12 +613,12 @@ void InGameRun() {
         KeyboardPlayDrawCursor();
         DrawNewBlocker();
     } else {
-        DrawLandingPreview(g.pointerX, g.pointerY);
-        DrawCarriedShape(g.pointerX, g.pointerY);
-        DrawExamplePointer(g.pointerX, g.pointerY);
+        DrawLandingPreview(ScenePointer.x, ScenePointer.y);
+        DrawCarriedShape(ScenePointer.x, ScenePointer.y);
+        DrawExamplePointer(ScenePointer.x, ScenePointer.y);
     }
 
-    if (g.pendingAction != ActionNone) {
+    if (PendingMove.kind != MoveNone) {
         RunPendingAction(g);
         ChangedAfterDrawing = true;
     } else if (g.playerControlled) {
@@ -673,7 +671,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     if (ChangedAfterDrawing) return false;
     SceneOrnamentsFollow();
     if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !DispensersShown() ||
-        g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
+        PendingMove.kind != MoveNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
     if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
     // The next frame holds the time limit or lets it go.

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "rules/example_player.h"
+
 // --- Screen handlers ------------------------------------------------------
 // Enter handlers take the switch's argument and return whether the screen
 // becomes current; run handlers are called once a frame.
@@ -37,6 +39,10 @@ void PausedRun();
 bool InGameMenuEnter(uint8_t argument);
 // The menu frame: the covered board, the panel and the five buttons.
 void InGameMenuRun();
+
+// The example player's pointer as the In Game screen shows it; its travel
+// times the example's moves.
+extern ExamplePointer ScenePointer;
 
 // --- Installation -----------------------------------------------------------
 
