@@ -355,8 +355,7 @@ void DailyStart(int32_t day) {
     Daily.kind = day == today && !StatsDay(today) ? StatsDailyToday : StatsDailyPractice;
     Daily.day = day;
     InGameQueueSeed(DailySeed(day, VersionKey()));
-    Game.difficulty = DifficultyMedium;
-    Game.relaxing = false;
+    GameModeSet(GameModeMedium);
     FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
 }
 

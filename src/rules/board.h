@@ -139,7 +139,7 @@ struct GameSession {
     bool paused = false;
     uint32_t lastPausedStep = 0;
 
-    int16_t introCountdown = 0;
+    int16_t introCountdown = 0;  // kept in the saved game's image (always 0 there); the intro counts in the scene
     int8_t restoreCount = 0;  // times this game was brought back (undo, continue)
 
     // End of the game.

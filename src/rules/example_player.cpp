@@ -51,6 +51,8 @@ void StartExample(int returnScreen) {
     g.thinkState = ThinkChoose;
 }
 
+void StopExample() { Game.playerControlled = true; }
+
 GameMove ExampleThink() {
     GameSession& g = Game;
     GameMove move;

@@ -16,6 +16,8 @@ enum : int {
 // Hands the game to the example player: playerControlled false, returnScreen
 // (an ExampleReturn value), no placements yet, the first thinking step after 1100 ms.
 void StartExample(int returnScreen);
+// Gives the game back to the player (playerControlled true): the next game is the player's own.
+void StopExample();
 // One thinking step: choose a dispenser whose shape fits, take it, then turn
 // it until its best placement needs no turn, and place it. Returns the move
 // it chose to make next (kind MoveNone while it is still choosing).

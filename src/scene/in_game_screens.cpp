@@ -194,7 +194,7 @@ void FinishEndedGame(GameSession& g) {
     // The score is read now: the recording ends with it.
     RecordFinish();
     if (!g.playerControlled) {
-        g.playerControlled = true;
+        StopExample();
         if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
         RequestFade();
         SwitchScreen(static_cast<uint8_t>(ExampleReturnScreen(g.returnScreen)), 0, false);
@@ -480,9 +480,19 @@ int HintShowing() { return Hints.showing; }
 
 // --- Game Intro ---------------------------------------------------------------
 
+namespace {
+// The intro's count: 4 "Get Ready...", then 3, 2, 1; the example's note counts too.
+struct IntroState {
+    int16_t count = 0;
+    uint32_t lastTick = 0;
+};
+IntroState Intro;
+}  // namespace
+
+int GameIntroCount() { return Intro.count; }
+
 bool GameIntroEnter(uint8_t) {
     GameSession& g = Game;
-    g.introCountdown = 4;
     // A move left pending by the last game does not carry into this one, and a
     // restarted example begins with a fresh example player.
     PendingMove = GameMove{};
@@ -493,7 +503,7 @@ bool GameIntroEnter(uint8_t) {
     StartNewGame(GameModeNow(), Seeds.introSeed);
     RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
-    g.introCountdown = 4;
+    Intro = IntroState{4, NowMs()};
     return true;
 }
 
@@ -501,7 +511,7 @@ void GameIntroRun() {
     GameSession& g = Game;
     DrawGameScene();
     PopPointerEvent();
-    if (g.introCountdown < 1) {
+    if (Intro.count < 1) {
         SwitchScreen(ScreenInGame, 0, false);
         ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
@@ -513,25 +523,25 @@ void GameIntroRun() {
     uint32_t now = NowMs();
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
-        if (g.introCountdown > 3) {
+        if (Intro.count > 3) {
             DrawCaption(120, 152, MsgText(MsgGetReady), PanelRoom(9));
         } else {
             char text[96];
-            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
+            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(Intro.count));
             DrawCaption(120, 152, text, PanelRoom(9));
         }
-        if (now - g.lastStepTime >= 500) {
-            int before = g.introCountdown--;
-            g.lastStepTime = now;
+        if (now - Intro.lastTick >= 500) {
+            int before = Intro.count--;
+            Intro.lastTick = now;
             if (before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
         DrawCaption(120, 146, MsgText(MsgExampleTapToEnd), PanelRoom(12));
         DrawCaption(120, 160, MsgText(MsgExampleAnyTime), PanelRoom(12));
-        if (now - g.lastStepTime >= 900) {
-            g.introCountdown--;
-            g.lastStepTime = now;
+        if (now - Intro.lastTick >= 900) {
+            Intro.count--;
+            Intro.lastTick = now;
         }
     }
     ClearPointerEvents();

@@ -20,6 +20,8 @@ bool GameIntroEnter(uint8_t argument);
 // Game Intro frame: "Get Ready..." and the count of 3, 2, 1 (or the example
 // note), then the switch to In Game.
 void GameIntroRun();
+// The intro's count: 4 while "Get Ready..." shows, then 3, 2, 1; below 1 it is over.
+int GameIntroCount();
 
 // In Game: argument 1 continues the saved game (a new game when it cannot
 // be loaded); anything else starts a new game and deals its first shapes.

@@ -113,7 +113,7 @@ size_t GameStateFormat(char* out, size_t capacity) {
         ", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
         "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
         "\"pointer\": [%d, %d], ",
-        removing, PendingMove.kind, g.introCountdown, Bool(DispensersShown()), Bool(g.newShapeRequested),
+        removing, PendingMove.kind, GameIntroCount(), Bool(DispensersShown()), Bool(g.newShapeRequested),
         g.examplePlacements, ScenePointer.x, ScenePointer.y, PointerX(), PointerY());
     json.Add(
         "\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "
