@@ -5,7 +5,6 @@
 
 #include "core/memory_pool.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
 #include "rules/game_play.h"
 #include "rules/game_record.h"
 #include "rules/replay.h"
@@ -35,15 +34,11 @@ bool ReadSavedRecording(GameRecording* saved) {
     const uint8_t* bytes = SavedGameRecording(&length);
     const char* reason = nullptr;
     if (!bytes || !ReplayDecode(bytes, length, saved, &reason) || saved->example) return false;
-    // Played without sounds or fades: the run gives back the hooks it found.
-    const GameHooks hooks = GameHooksInstalled;
-    GameHooksReset();
     ReplayRun run;
     ReplayRunBegin(&run, saved);
     const bool inStep = ReplayRunTo(&run, saved->endTime) && run.finished;
     const bool matches = inStep && SavedGameMatches();
     ReplayRunEnd(&run);
-    GameHooksInstalled = hooks;
     return matches;
 }
 
