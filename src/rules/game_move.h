@@ -19,7 +19,8 @@ enum GameMoveKind : uint8_t {
     MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not
     MoveEndExample = 12, // a tap ends the example game
     MoveHoldLimit = 13,  // a = 1: the time limit holds still (a panel to read); 0: it runs on
-    GameMoveKindCount = 14,
+    MoveContinue = 14,   // in a recording: the game was saved here and goes on continued
+    GameMoveKindCount = 15,
 };
 
 struct GameMove {

@@ -558,7 +558,7 @@ bool InGameEnter(uint8_t argument) {
         // A save made before the generator was kept goes on with a fresh one;
         // so does a new game started because the save could not be continued.
         GameSeed(InGameFreshSeed());
-        GameContinue();
+        GameResume();
     } else {
         const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
         GameBegin(GameModeNow(), seed);

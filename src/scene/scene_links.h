@@ -11,6 +11,7 @@
 #include "rules/fits.h"
 #include "rules/game_play.h"
 #include "rules/game_record.h"
+#include "rules/game_resume.h"
 #include "rules/game_start.h"
 #include "rules/game_events.h"
 #include "rules/info_tips.h"

@@ -10,6 +10,7 @@
 #include "core/game_files.h"
 #include "core/text_bytes.h"
 #include "rules/dealer.h"
+#include "rules/game_resume.h"
 #include "rules/game_start.h"
 #include "rules/time_limit.h"
 #include "rules/example_player.h"

@@ -357,7 +357,7 @@ TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
     EXPECT_STREQ(Game.endMessage, "Game Saved");
     struct stat info {};
     ASSERT_EQ(stat((folder + "/data/zentback.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 1000);
+    EXPECT_GT(info.st_size, 1000);  // the image and its seal, and the recording so far
 }
 
 TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
