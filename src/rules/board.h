@@ -49,8 +49,11 @@ struct Shape {
     int8_t pivotY = 0;
     int8_t fits = -1;           // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
     int8_t fade = 0;            // 0 hidden .. 100 fully shown
-    int8_t turnProgress = 100;  // rotation animation, 100 = at rest
-    int8_t turnSteps = 1;       // 1 after a clockwise turn, 3 after a counter-clockwise one
+    // The last turn: set to 0 and its quarter turns by a turn, 100 again on a
+    // dispenser's next step. The scene eases the turn in with its own count
+    // (nothing draws from these); an exchange's test of a change compares them.
+    int8_t turnProgress = 100;
+    int8_t turnSteps = 1;  // 1 after a clockwise turn, 3 after a counter-clockwise one
 };
 static_assert(sizeof(Shape) == 27, "a shape record is 27 bytes");
 

@@ -17,6 +17,15 @@ void SceneSoundsRoute(void (*play)(int slot, int flags));
 // Plays one of the game's sounds (GameSound..., with its play flags) by that route.
 void ScenePlaySound(int slot, int flags);
 
+// The carried shape's turn as the scene eases it in: a turn (GameEventTurned)
+// starts it again from 0 in its direction, a shape taken, exchanged, put back,
+// placed or undone is at rest. Drawing moves progress on to 100.
+struct SceneTurn {
+    int8_t progress = 100;  // 100: at rest
+    int8_t steps = 1;       // 1 after a clockwise turn, 3 after a counter-clockwise one
+};
+extern SceneTurn CarriedTurn;
+
 // Turns a list of the rules' events into sounds and the level-up fade and,
 // when felt, the device's buzz for a placement, a clear and a refused placement.
 void SceneShowGameEvents(const GameEventList& events, bool felt);

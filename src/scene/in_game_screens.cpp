@@ -553,6 +553,7 @@ bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
     PendingMove = GameMove{};
+    CarriedTurn = SceneTurn{};
     GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
@@ -688,7 +689,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     if (LimitWaits(g) != g.limitHeld) return false;
     // Anything that moves from frame to frame (a turn), or whose steps make
     // sounds and change the board (a removal).
-    if (g.held.present && g.held.turnProgress < 100) return false;
+    if (g.held.present && CarriedTurn.progress < 100) return false;
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
     uint32_t sparkleAt = 0;
