@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Daily games on faked days (ZENTILE_TEST_DATE, which only the headless host reads): the first
-# finished game of a day counts for it, a second one that day is practice, one finished after its
-# day ended in UTC is practice too, the streak runs over days in a row and a missed day breaks it,
-# the game-over screen's Share copies the day's line with its code, and stats.dat keeps it all for
+# Daily games on faked days (ZENTILE_TEST_DATE, which only the headless host reads; practice
+# games, Restart and the day's end are in the front end's unit tests): the first finished game
+# of a day counts for it, the streak runs over days in a row and a missed day breaks it, the
+# game-over screen's Share copies the day's line with its code, and stats.dat keeps it all for
 # the next start, where the Statistics screen and the calendar show it; the calendar watches a
 # counted day's replay (counting nothing) and shows no Watch for a damaged one; clocks at 1970
 # and 2100 give a sensible day.
@@ -28,39 +28,33 @@ SCRIPT
 
 play_daily 2027-01-30 first
 play_daily 2027-01-31 second
-play_daily 2027-01-31 again
 play_daily 2027-02-02 later
-play_daily 2027-02-03T23:55 late
 
 python3 - "$E2E_WORK" << 'PY' || fail "the daily games did not count as they should"
 import json, re, sys
 work = sys.argv[1]
 def dump(name):
     return json.load(open(f"{work}/{name}.json"))
-for name in ("first", "second", "again", "later"):
+for name in ("first", "second", "later"):
     start, end = dump(name + "-start"), dump(name)
     assert start["screenName"] == "In Game" and start["difficulty"] == 2 and start["daily"]["playing"], (name, start["screenName"])
     assert end["ended"] and end["screenName"] == "GameOver", (name, end["screenName"])
-first, second, again, later = (dump(n) for n in ("first", "second", "again", "later"))
+first, second, later = (dump(n) for n in ("first", "second", "later"))
 assert first["daily"]["days"] == 1 and first["daily"]["streak"] == [1, 1], first["daily"]
 assert "ZeNtIlE daily 2027-01-30:" in first["daily"]["shareLine"], first["daily"]["shareLine"]
 assert second["daily"]["streak"] == [2, 2] and second["daily"]["days"] == 2, "over the month's end: %s" % second["daily"]
-assert again["daily"]["practice"] and again["daily"]["days"] == 2, "a second game that day is practice: %s" % again["daily"]
 assert later["daily"]["streak"] == [1, 2] and later["daily"]["days"] == 3, "a missed day breaks the streak: %s" % later["daily"]
 for name in ("first", "second", "later"):
     assert not dump(name)["daily"]["practice"], name
-assert later["statsPlayed"] == [0, 0, 0, 0, 4], later["statsPlayed"]
-late = dump("late")
-assert late["daily"]["practice"] and late["daily"]["days"] == 3, "finished after its day: %s" % late["daily"]
-assert ", practice:" in late["daily"]["shareLine"], late["daily"]["shareLine"]
+assert later["statsPlayed"] == [0, 0, 0, 0, 3], later["statsPlayed"]
 # Share on the game-over screen put the day's line, with the day's code, on the clipboard.
-for name in ("first", "again"):
+for name in ("first", "later"):
     shared = dump(name + "-shared")["daily"]
     assert shared["clipboard"] == shared["shareLine"] and re.search(r" \(M-[0-9A-Z]{4}-[0-9A-Z]{4}\)$", shared["clipboard"]), shared
 assert dump("first-shared")["codeOnShow"] in dump("first-shared")["daily"]["clipboard"]
-# The same day deals the same shapes: the two games of 2027-01-31 began alike.
-a, b = dump("second-start"), dump("again-start")
-assert [d["pattern"] for d in a["dispensers"]] == [d["pattern"] for d in b["dispensers"]], "the day's deals differ"
+# Each day deals its own shapes.
+a, b = dump("first-start"), dump("second-start")
+assert [d["pattern"] for d in a["dispensers"]] != [d["pattern"] for d in b["dispensers"]], "two days dealt alike"
 PY
 
 # The next start reads stats.dat back: the Statistics screen (Daily first) and the calendar on
@@ -69,7 +63,6 @@ PY
 for day in 2027-01-30 2027-01-31 2027-02-02; do
     [ -s "$dir/data/daily-$day.rpl" ] || fail "no replay was kept of $day"
 done
-[ ! -e "$dir/data/daily-2027-02-03.rpl" ] || fail "a day that did not count kept a replay"
 cp "$dir/data/stats.dat" "$E2E_WORK/stats-before.dat"
 # A damaged replay of 2027-01-31 (one byte changed) is not offered.
 python3 - "$dir/data/daily-2027-01-31.rpl" << 'PY'
@@ -108,7 +101,7 @@ import json, sys
 def dump(name):
     return json.load(open(f"{sys.argv[1]}/{name}.json"))
 d = dump("calendar")
-assert d['daily']['streak'] == [1, 2] and d['daily']['days'] == 3 and d['statsPlayed'][4] == 5, d['daily']
+assert d['daily']['streak'] == [1, 2] and d['daily']['days'] == 3 and d['statsPlayed'][4] == 3, d['daily']
 assert d['daily']['calendarDay'] == d['daily']['today'] and d['daily']['watchable'], d['daily']
 back = dump("watched")
 assert back["screenName"] == "Calendar" and back["daily"]["calendarDay"] == d['daily']['today'], back["daily"]
