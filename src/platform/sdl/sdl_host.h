@@ -61,6 +61,8 @@ public:
     void DisplayEndDraw() override;
     void DisplaySuspend() override;
     void DisplayResume() override;
+    bool DisplayScalingOffered() override { return true; }
+    void DisplaySetFill(bool fill) override;
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;

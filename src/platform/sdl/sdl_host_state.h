@@ -64,6 +64,16 @@ struct SdlHostState {
     int surfaceHeight = 0;
     BlitLayout layout;
     BlitPlacement placement;
+    // The Fill scaling: asked for, and whether the placement must be made
+    // again for it. A smooth placement keeps the whole-number picture in
+    // `whole` (four bytes a pixel, in the target's layout; `painted` then says
+    // what it shows), which SDL stretches into the view.
+    bool fill = false;
+    bool placementStale = false;
+    std::vector<uint32_t> whole;
+    int wholeWidth = 0;
+    int wholeHeight = 0;
+    SDL_Surface* wholeSurface = nullptr;  // `whole` as SDL sees it
     std::deque<HostMessage> pending;
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
@@ -120,6 +130,16 @@ struct SdlHostState {
     // replaced after a resize or a change of full screen) whose every pixel
     // must be drawn. Null when the window has none.
     SDL_Surface* Surface(bool* fresh);
+
+    // The placement for a target of width by height pixels, by the scaling asked for.
+    void Place(int width, int height);
+    // Draws a smooth placement's picture into a four-byte target: the rows of
+    // `shown` that changed (all of them with `all`) into `whole`, then all of
+    // `whole` stretched into the view. False when nothing changed or the
+    // stretch failed; else *sent is the rectangle that must go to the screen.
+    bool PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent);
+    void ReleaseWhole();
+    void SetFill(bool on);
 
     // Shows back-buffer rows [row0, row1) of `shown`; everything (bars
     // included) when `all` is set or the surface is new.

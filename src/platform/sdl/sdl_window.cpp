@@ -1,5 +1,6 @@
 // SDL host, window and picture: the window and its full screen, the frame handed over and the rows
-// of it that changed put on the screen (X11 shared memory, the window surface, or a renderer).
+// of it that changed put on the screen (X11 shared memory, the window surface, or a renderer),
+// at a whole-number scale or, for the Fill scaling, stretched smoothly by SDL to fill the window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,10 +41,81 @@ SDL_Surface* SdlHostState::Surface(bool* fresh) {
         layout.rShift = f->Rshift, layout.gShift = f->Gshift, layout.bShift = f->Bshift;
         layout.rLoss = f->Rloss, layout.gLoss = f->Gloss, layout.bLoss = f->Bloss;
         layout.alphaMask = f->Amask;
-        placement = BlitPlace(now->w, now->h, BackWidth, BackHeight);
+        Place(now->w, now->h);
         *fresh = true;
     }
     return now;
+}
+
+void SdlHostState::Place(int width, int height) {
+    // SDL's smooth stretch takes four-byte pixels only; other targets stay sharp.
+    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && layout.bytesPerPixel == 4);
+    placementStale = false;
+}
+
+void SdlHostState::ReleaseWhole() {
+    if (wholeSurface) SDL_FreeSurface(wholeSurface);
+    wholeSurface = nullptr;
+    whole.clear();
+    wholeWidth = wholeHeight = 0;
+}
+
+namespace {
+
+// SDL's name for a four-byte layout, or SDL_PIXELFORMAT_UNKNOWN.
+Uint32 FormatOf(const BlitLayout& l) {
+    if (l.bytesPerPixel != 4) return SDL_PIXELFORMAT_UNKNOWN;
+    const auto mask = [](uint8_t loss, uint8_t shift) { return (0xFFu >> loss) << shift; };
+    return SDL_MasksToPixelFormatEnum(32, mask(l.rLoss, l.rShift), mask(l.gLoss, l.gShift), mask(l.bLoss, l.bShift),
+                                      l.alphaMask);
+}
+
+}  // namespace
+
+bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent) {
+    const Uint32 format = FormatOf(layout);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+    const int w = BackWidth * placement.scale, h = BackHeight * placement.scale;
+    if (!wholeSurface || w != wholeWidth || h != wholeHeight || wholeSurface->format->format != format) {
+        ReleaseWhole();
+        whole.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        wholeSurface = SDL_CreateRGBSurfaceWithFormatFrom(whole.data(), w, h, 32, w * 4, format);
+        if (!wholeSurface) return false;
+        wholeWidth = w, wholeHeight = h;
+        all = true;
+    }
+    // The whole-number picture is drawn as the sharp scaling draws the window: only what changed.
+    auto* to = reinterpret_cast<uint8_t*>(whole.data());
+    const BlitPlacement inWhole{placement.scale, 0, 0};
+    if (all) {
+        BlitRows(shown.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
+        painted = shown;
+    } else {
+        int row0 = 0, row1 = 0;
+        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout,
+                    inWhole, &row0, &row1);
+        if (row0 >= row1) return false;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    if (!target) return false;
+    if (all) BlitClear(pixels, pitch, width, height, layout);
+    SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
+    const bool done = SDL_SoftStretchLinear(wholeSurface, nullptr, target, &view) == 0;
+    SDL_FreeSurface(target);
+    *sent = all ? SDL_Rect{0, 0, width, height} : view;
+    return done;
+}
+
+void SdlHostState::SetFill(bool on) {
+    if (on == fill) return;
+    fill = on;
+    placementStale = true;
+    if (renderer) {
+        // SDL's renderer stretches the texture itself, smoothly, to the largest size that fits.
+        SDL_RenderSetIntegerScale(renderer, on ? SDL_FALSE : SDL_TRUE);
+        if (texture) SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    Paint(0, BackHeight, true);
 }
 
 void SdlHostState::Paint(int row0, int row1, bool all) {
@@ -67,11 +139,24 @@ void SdlHostState::Paint(int row0, int row1, bool all) {
     bool fresh = false;
     SDL_Surface* target = Surface(&fresh);
     if (!target) return;
+    if (placementStale) Place(target->w, target->h), all = true;
     if (fresh) all = true;
     if (all) row0 = 0, row1 = BackHeight;
     if (row0 >= row1) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixels = static_cast<uint8_t*>(target->pixels);
+    if (placement.smooth) {
+        SDL_Rect sent;
+        const bool drawn = PaintSmooth(pixels, target->pitch, target->w, target->h, all, &sent);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (!drawn) return;
+        if (all)
+            SDL_UpdateWindowSurface(window);
+        else
+            SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+        NotePictureSent();
+        return;
+    }
     if (all) {
         BlitClear(pixels, target->pitch, target->w, target->h, layout);
         BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
@@ -131,17 +216,24 @@ void SdlHostState::PaintX11(int row0, int row1, bool all) {
     BlitLayout l;
     uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
     if (!pixels) return;
-    if (fresh) {
+    if (fresh || placementStale) {
         heldAll = true;
         layout = l;
         surfaceWidth = w, surfaceHeight = h;
-        placement = BlitPlace(w, h, BackWidth, BackHeight);
+        Place(w, h);
     }
     all = heldAll;
     row0 = all ? 0 : heldFirst;
     row1 = all ? BackHeight : heldLast;
     heldAll = false, heldFirst = BackHeight, heldLast = 0;
     if (row0 >= row1) return;
+    if (placement.smooth) {
+        SDL_Rect sent;
+        if (!PaintSmooth(pixels, pitch, w, h, all, &sent)) return;
+        x11.Put(sent.x, sent.y, sent.w, sent.h);
+        NotePictureSent();
+        return;
+    }
     if (all) {
         BlitClear(pixels, pitch, w, h, layout);
         BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
@@ -264,16 +356,18 @@ int ChooseScale(const SdlHostState& s, int fitting) {
 }
 
 // No window surface on this video driver: SDL's renderer scales a texture instead, by whole
-// factors and letter-boxed the same way; the mouse positions it reports are then back-buffer
+// factors and letter-boxed the same way (or, for Fill, smoothly to the largest size that fits,
+// in one step from the back buffer); the mouse positions it reports are then back-buffer
 // pixels already. False, the window gone, when neither can be had.
 bool UseRenderer(SdlHostState& s) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (s.renderer) {
         SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
-        SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+        SDL_RenderSetIntegerScale(s.renderer, s.fill ? SDL_FALSE : SDL_TRUE);
         s.texture =
             SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
+        if (s.texture && s.fill) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
     }
     if (s.texture) return true;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -323,6 +417,7 @@ void SdlHost::WindowDestroy() {
 #endif
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.ReleaseWhole();
     SDL_DestroyWindow(s.window);  // frees the window surface too
     s.texture = nullptr;
     s.renderer = nullptr;
@@ -388,6 +483,8 @@ void SdlHost::DisplayEndDraw() {
     s.PresentFrame();
     s.presenting = false;
 }
+
+void SdlHost::DisplaySetFill(bool fill) { state_->SetFill(fill); }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
 void SdlHost::DisplayResume() { state_->suspended = false; }
