@@ -179,7 +179,12 @@ uint16_t TextLineHeight() {
 void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour colour, int16_t percent) {
     const Font* f = CurrentFont();
     if (!f || !text || !text[0]) return;
-    if (flags & TextCentre) x = static_cast<uint16_t>(x - TextWidth(text, flags) / 2);
+    const int width = TextWidth(text, flags);
+    const int left = (flags & TextCentre) ? int(x) - width / 2 : int(x);
+    if (flags & TextCentre) x = static_cast<uint16_t>(x - width / 2);
+    // A text that leaves the picture it is drawn on is cut: noted, as the fitting operations do.
+    const int targetWidth = ImageWidth(GetRenderTarget());
+    if (targetWidth > 0 && (left < 0 || left + width > targetWidth)) TextNoteOverflow(text, width, targetWidth - left);
     const uint8_t glyphFlags = GlyphFlags(*f, flags);
     const uint16_t missing = MissingAdvance(*f);
     const int s = ShadowSource(*f);
