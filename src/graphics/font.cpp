@@ -45,7 +45,8 @@ Glyph NextGlyph(const Font& f, const unsigned char*& p, uint16_t missing) {
     int length;
     const uint32_t c = Utf8Decode(reinterpret_cast<const char*>(p), &length);
     p += length;
-    if (f.extraCount == 0) return {-1, missing};
+    // A no-break space is a space that wrapping keeps ("9 seconds" stays on one line).
+    if (c == 0xA0 || f.extraCount == 0) return {-1, missing};
     int lo = 0, hi = f.extraCount;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
