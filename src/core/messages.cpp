@@ -263,7 +263,7 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
     {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},
     {MsgCodeNotACode, nullptr, "That is not a game code", nullptr, "On the level choice after a bad code, 220 px."},
-    {MsgCodeOtherVersion, nullptr, "A code of another version of the game", nullptr,
+    {MsgCodeOtherVersion, nullptr, "That code is from another version", nullptr,
      "On the level choice: the code needs other rules, 220 px."},
     {MsgCodeCopied, nullptr, "Code copied", nullptr, "After Ctrl+C copied the code, 170 px."},
     {MsgDistGenericName, nullptr,
