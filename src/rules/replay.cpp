@@ -8,7 +8,7 @@
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
 #include "rules/example_player.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/game_play.h"
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
@@ -125,7 +125,6 @@ bool MoveValid(uint8_t kind, int a, int b, uint8_t format) {
 // What a run puts aside while it plays, and gives back at its end.
 struct RunSaved {
     GameSession game;
-    GameHooks hooks;
     InfoTip tips[InfoTipCount];
 };
 RunSaved* Saved = nullptr;
@@ -243,12 +242,13 @@ void ReplayRunBegin(ReplayRun* run, const GameRecording* replay) {
     run->replay = replay;
     if (!Saved) Saved = new RunSaved;
     Saved->game = Game;
-    Saved->hooks = GameHooksInstalled;
     std::memcpy(Saved->tips, InfoTips, sizeof Saved->tips);
     RecordSuspend(true);
     SavedGameUseFiles(false);
 
     Game = GameSession{};
+    // Not the game's: the best score on show stays the player's.
+    Game.bestScore = Saved->game.bestScore;
     ClockHold(replay->startTime);
     if (replay->example) StartExample(0);
     GameBegin(static_cast<GameMode>(replay->mode), replay->seed);
@@ -261,6 +261,8 @@ uint32_t ReplayNextMoveTime(const ReplayRun& run) {
 }
 
 bool ReplayRunTo(ReplayRun* run, uint32_t upTo) {
+    // One run's events are read together: every move's and the time's between.
+    GameEventScope events;
     if (run->outOfStep || run->finished) return !run->outOfStep;
     const GameRecording& r = *run->replay;
     if (upTo > r.endTime) upTo = r.endTime;
@@ -298,7 +300,6 @@ bool ReplayRunTo(ReplayRun* run, uint32_t upTo) {
 void ReplayRunEnd(ReplayRun* run) {
     if (!Saved || !run->replay) return;
     Game = Saved->game;
-    GameHooksInstalled = Saved->hooks;
     std::memcpy(InfoTips, Saved->tips, sizeof Saved->tips);
     SavedGameUseFiles(true);
     RecordSuspend(false);
@@ -308,7 +309,6 @@ void ReplayRunEnd(ReplayRun* run) {
 ReplayCheck ReplayVerify(const GameRecording& replay) {
     ReplayRun run;
     ReplayRunBegin(&run, &replay);
-    GameHooksReset();  // no sounds, no fades
     ReplayRunTo(&run, replay.endTime);
     ReplayCheck check;
     check.ok = !run.outOfStep && run.finished;

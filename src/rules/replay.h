@@ -68,6 +68,7 @@ void ReplayRunBegin(ReplayRun* run, const GameRecording* replay);
 // Plays on up to `upTo` ms since the start (the end at most): each move at
 // its time, then the game's time. Checks every check and, at the end, the
 // final score and check. Returns false once out of step (and stays there).
+// The game's events (game_events.h) then hold all that the run did.
 bool ReplayRunTo(ReplayRun* run, uint32_t upTo);
 // Ends playing: the player's files and the recording are used again.
 void ReplayRunEnd(ReplayRun* run);
@@ -81,5 +82,5 @@ struct ReplayCheck {
     uint32_t badMove = 0;     // the first move out of step, from 1; moveCount + 1 for the end
 };
 // Plays a replay through without screens or sounds and checks it. The game
-// session, the tips and the hooks are as they were afterwards.
+// session and the tips are as they were afterwards.
 ReplayCheck ReplayVerify(const GameRecording& replay);

@@ -10,7 +10,7 @@
 #include "core/text_bytes.h"
 #include "rules/board.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 
 namespace {
 
@@ -328,7 +328,7 @@ bool UndoLastMove() {
     // The flags are not in the image: work them out for the board brought
     // back, so no shape glows as fitting nowhere when it fits again.
     UpdateFitFlags();
-    GamePlayEffect(GameSoundOops, GameSoundNormal);
+    GameEventNote(GameEventUndone, -1, -1, 0, -UndoCost);
     AddPendingPoints(-UndoCost);
     g.lastUndoTime = now;
     g.undoTimeValid = true;

@@ -13,7 +13,7 @@
 #include "rules/game_record.h"
 #include "rules/game_resume.h"
 #include "rules/game_start.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/info_tips.h"
 #include "rules/levels.h"
 #include "rules/move_rules.h"
