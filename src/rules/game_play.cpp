@@ -114,6 +114,13 @@ void MarkKeyHint(int key) {
     if (key == 2) Game.menuKeyUsed = true;
 }
 
+// The saved game continued (StartGame), or a new game when it cannot be.
+bool ContinueSaved() {
+    const bool continued = StartGame(true);
+    if (!continued) DealFirstShapes();
+    return continued;
+}
+
 bool CarryOut(const GameMove& move) {
     GameSession& g = Game;
     if (move.kind == MoveUndo) {
@@ -185,6 +192,12 @@ bool CarryOut(const GameMove& move) {
         if (g.playerControlled) return false;
         EndAs(GameOverExampleEnded, MsgEndExampleEnded);
         return true;
+    case MoveContinue:
+        // A recording's continue: the game is saved and continued at once, as
+        // the player's save and later continue did. Only while the saved game
+        // stays in memory, so no file of the player's is touched.
+        if (!g.playerControlled || SavedGameUsesFiles() || !SavedGameWrite(nullptr, 0)) return false;
+        return ContinueSaved();
     case MoveHoldLimit:
         if ((move.a != 0) == g.limitHeld) return false;
         g.limitHeld = move.a != 0;
@@ -211,13 +224,12 @@ void GameBegin(GameMode mode, uint32_t seed) {
 
 bool GameContinue() {
     GameEventScope events;
-    const bool continued = StartGame(true);
-    if (!continued) {
-        DealFirstShapes();
-        RecordBegin();
-    } else {
+    const bool continued = ContinueSaved();
+    // A continued game's recording is GameResume's to take on.
+    if (continued)
         RecordDrop();
-    }
+    else
+        RecordBegin();
     return continued;
 }
 
