@@ -8,7 +8,6 @@
 #include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
 #include "rules/game_play.h"
 #include "rules/game_record.h"
 #include "rules/replay.h"
@@ -42,15 +41,11 @@ bool ReadSavedRecording(GameRecording* saved, const char** why) {
     if (!ReplayDecode(bytes, length, saved, why)) return false;
     *why = "of another game";
     if (saved->example) return false;
-    // Played without sounds or fades: the run gives back the hooks it found.
-    const GameHooks hooks = GameHooksInstalled;
-    GameHooksReset();
     ReplayRun run;
     ReplayRunBegin(&run, saved);
     const bool inStep = ReplayRunTo(&run, saved->endTime) && run.finished;
     const bool matches = inStep && SavedGameMatches();
     ReplayRunEnd(&run);
-    GameHooksInstalled = hooks;
     if (matches) *why = nullptr;
     return matches;
 }
