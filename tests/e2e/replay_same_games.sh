@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The same taps give the same game: scripts played on the headless host before
+# The same input gives the same game: scripts of stylus taps, keys and mouse
+# clicks played on the headless host before
 # the in-game screens made their moves through the rules' events (with the
 # replays they left then, in tests/rules/replays) leave the very same last.rpl
 # today, and each replay verifies to the score it had.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 fixtures="$ZK_SOURCE_DIR/tests/rules/replays"
-for name in played-stylus played-medium played-hard; do
+for name in played-stylus played-medium played-hard played-keys played-mouse; do
     program_folder "$work/$name"
     "$ZENTILE" --headless --nosound --program-dir "$work/$name" --script "$fixtures/$name.txt" 2> "$work/$name.err" ||
         fail "$name: the run failed: $(cat "$work/$name.err")"
