@@ -258,6 +258,10 @@ constexpr MsgEntry Table[MsgCount] = {
      "Calendar: the weekdays' initials, Monday first, seven separated by spaces; at most two letters each, "
      "28 px a column."},
     {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d line (%s)", "ZeNtIlE daily %s: %s points, %d lines (%s)", "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
+    {MsgSharePracticeLine, nullptr, "ZeNtIlE daily %s, practice: %s points, %d line (%s)",
+     "ZeNtIlE daily %s, practice: %s points, %d lines (%s)",
+     "The line copied to share a practice game of a day: the date, the score, the lines, the day's code. Not drawn."},
+    {MsgDailyOfDay, "statistics", "Daily Game %s", nullptr, "Game over: the heading of a daily game; its date. 200 px."},
     {MsgGameCode, nullptr, "Code: %s", nullptr, "The game's code (the same deals to play again), 170 px with the code."},
     {MsgPlayACode, nullptr, "Play a Code", nullptr, "Button on the level choice: a game from its code, 140 px."},
     {MsgTypeACode, nullptr, "Type or paste a game code", nullptr, "Heading above the code keypad, 220 px."},

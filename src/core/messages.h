@@ -222,6 +222,8 @@ enum MsgId : uint16_t {
     MsgDayNotPlayed,
     MsgCalendarWeekdays,
     MsgShareLine,
+    MsgSharePracticeLine,
+    MsgDailyOfDay,
     // Game codes
     MsgGameCode,
     MsgPlayACode,

@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
+#include "rules/daily.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ enum : int {
     OverButtonEnd = 0,
     OverButtonNameField = 1,  // a key button showing the name being typed
     OverButtonRestart = 2,
+    OverButtonShare = 3,  // a daily game's result to the clipboard
 };
 
 struct NameEntryState {
@@ -69,6 +71,7 @@ struct NameEntryState {
     int cursorKey = -1;   // the key the arrows walk to (index into the page's keys), -1 while hidden
     int page = 0;         // the keyboard's page on show
     bool statsLaidOut = false;
+    bool tableOnEnd = false;  // a daily game's name is in: End shows the table with it
 };
 NameEntryState entry;
 
@@ -349,11 +352,17 @@ void RecordEntry() {
 }
 
 // The name is in: the entry goes into the table, and the table shows it among its mode.
+// A daily game's summary comes first, with its Share; its End then shows the table.
 void StoreEntry() {
     PlayEffect(GameSoundBlockClear, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
+    if (DailyPlaying() && DailyShareLine()[0]) {
+        ClearCharEvents();
+        entry.tableOnEnd = true;
+        return;
+    }
     ShowHighScores(ScoreModeOfGame(), entry.storedId);
 }
 
@@ -384,6 +393,7 @@ static bool GameOverEnter(uint8_t) {
     ClearCharEvents();
     entry.cursorKey = -1;
     entry.statsLaidOut = false;
+    entry.tableOnEnd = false;
     return true;
 }
 
@@ -411,6 +421,15 @@ static void GameOverRun() {
     const uint8_t centred = TextCentre | TextShadow;
     char text[128];
     TextDrawFitted(120, 20, 200, g.endMessage, centred, ColourWhite, -1);
+    // A daily game says whose day it was, and a practice game that it did not count.
+    const bool daily = DailyPlaying();
+    if (daily) {
+        char date[16];
+        DailyDateText(DailyDayPlayed(), date, sizeof date);
+        snprintf(text, sizeof text, MsgText(MsgDailyOfDay), date);
+        TextDrawFitted(120, 46, 160, text, centred, ColourFromRGB(255, 230, 120), -1);
+        if (DailyPractice()) TextDrawFitted(120, 155, 160, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
+    }
     const struct {
         MsgId format;
         int32_t value;
@@ -459,18 +478,32 @@ static void GameOverRun() {
     }
 
     ClearButton(OverButtonNameField);
+    const bool sharing = daily && DailyShareLine()[0];
     const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
         SetMenuButton(OverButtonRestart, 70, 280, 5, MsgText(MsgRestart), ButtonPlain);
         SetMenuButton(OverButtonEnd, 170, 280, 5, MsgText(MsgEnd), ButtonPlain);
-        SetSelectedButton(OverButtonEnd);
+        if (sharing) SetMenuButton(OverButtonShare, 120, 244, 5, MsgText(MsgShare), ButtonPlain);
+        SetSelectedButton(sharing ? OverButtonShare : OverButtonEnd);
     }
+    if (sharing) DailyDrawNotice(216);
     if (pressed == OverButtonEnd) {
-        FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+        if (entry.tableOnEnd) {
+            PlayEffect(GameSoundMenu, 0);
+            ShowHighScores(ScoreModeOfGame(), entry.storedId);
+        } else {
+            FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+        }
     } else if (pressed == OverButtonRestart) {
-        FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
+        // A daily game starts its day again, as practice once the day has counted.
+        if (daily)
+            DailyStart(DailyDayPlayed());
+        else
+            FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
+    } else if (pressed == OverButtonShare) {
+        DailyShareLast();
     }
 }
 

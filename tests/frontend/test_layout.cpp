@@ -10,6 +10,7 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "front_end_fixture.h"
+#include "frontend/statistics.h"
 #include "rules/info_tips.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
@@ -154,8 +155,31 @@ class Layout : public FrontEndTest {
             SwitchScreen(uint8_t(screen), 0, false);
             Frames(20);
         }
-        Press(196, 288);  // Share
+        // A daily game's end, counted and then as practice, with the Share notice; the calendar
+        // on a counted day with a long score, and on a day before it.
+        Stats = PlayerStats{};
+        for (int practice = 0; practice < 2; ++practice) {
+            DailyStart(DailyToday());
+            Frames(4);
+            Game = GameSession{};
+            Game.playerControlled = true;
+            Game.difficulty = DifficultyMedium;
+            Game.shapesPlaced = 3;
+            Game.ended = true;
+            std::snprintf(Game.endMessage, sizeof Game.endMessage, "%s", MsgText(MsgEndGameOver));
+            FrontEndGameLeft(InGameLeftFinished);
+            SwitchScreen(ScreenGameOver, 0, false);
+            Frames(4);
+            Press(120, 254);  // Share
+        }
+        Stats.days[0].score = 45678;
+        Stats.days[0].lines = 288;
+        SwitchScreen(ScreenCalendar, 0, false);
         Frames(4);
+        Press(120, 254);  // Watch, with no replay: nothing
+        Press(190, 264);  // Share
+        for (int x = 36; x < 230; x += 28) Press(x, 100);  // the days of the first rows
+        Stats = PlayerStats{};
         // Watching a new game, quit at once: its bar, paused, at every speed, its end, and a
         // replay that goes out of step.
         SwitchScreen(ScreenTitle, 0, false);
