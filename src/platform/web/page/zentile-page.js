@@ -15,10 +15,12 @@
   // replays of the high-score entries are named by entry and score
   // (replay-ID-SCORE.rpl).
   const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat', 'stats.dat', 'last.rpl'];
+  // The replays of the daily games that counted for their day, one file a day.
+  const DailyReplay = /^daily-[0-9]{4}-[0-9]{2}-[0-9]{2}\.rpl$/;
   const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
   const EntryReplay = /^replay-[0-9]{1,5}-[0-9]{1,10}\.rpl$/;
   function isPlayerFile(name) {
-    return EntryReplay.test(name) ||
+    return DailyReplay.test(name) || EntryReplay.test(name) ||
       PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
   }
   const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
