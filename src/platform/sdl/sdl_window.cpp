@@ -46,11 +46,58 @@ SDL_Surface* SdlHostState::Surface(bool* fresh) {
     return now;
 }
 
-void SdlHostState::Paint(int row0, int row1, bool all) {
+void SdlHostState::NoteDue(const BlitBox& box) {
+    if (box.Empty()) return;
+    if (due.size() >= DueBoxes) {
+        BlitBox all = box;
+        for (const BlitBox& b : due) all = BlitUnion(all, b);
+        due.assign(1, all);
+        return;
+    }
+    due.push_back(box);
+}
+
+int SdlHostState::PaintDue(uint8_t* pixels, int pitch, int w, int h, BlitBox* out) {
+    // While large changes come (the title's moving blocks), they are written
+    // past the cache: the X server reads them next, not this program. A small
+    // one is read back at once into the connection, so it stays cached.
+    const bool stream = streamChanges;
+    size_t area = 0;
+    int n = 0;
+    for (const BlitBox& b : due) {
+        const BlitBox changed = BlitChangesIn(frame.data(), painted.data(), BackWidth, BackHeight, b, pixels, pitch, w,
+                                              h, layout, placement, stream);
+        if (changed.Empty()) continue;
+        const BlitBox onSurface = BlitSurfaceBox(changed, placement, w, h);
+        if (onSurface.Empty()) continue;
+        out[n++] = onSurface;
+        area += static_cast<size_t>(onSurface.x1 - onSurface.x0) * static_cast<size_t>(onSurface.y1 - onSurface.y0);
+    }
+    if (stream) BlitStreamEnd();
+    streamChanges = area * static_cast<size_t>(layout.bytesPerPixel) > StreamedBytes;
+    due.clear();
+    return n;
+}
+
+void SdlHostState::Paint(bool all) {
     if (!window) return;
+    if (all) dueAll = true;
     if (renderer) {
-        if (!texture || (!all && row0 >= row1)) return;
-        SDL_UpdateTexture(texture, nullptr, shown.data(), BackWidth * 2);
+        if (!texture) return;
+        bool changed = dueAll;
+        for (const BlitBox& b : due)
+            for (int y = b.y0; y < b.y1 && !changed; ++y) {
+                const size_t at = static_cast<size_t>(y) * BackWidth + static_cast<size_t>(b.x0);
+                changed = std::memcmp(&frame[at], &painted[at], static_cast<size_t>(b.x1 - b.x0) * 2) != 0;
+            }
+        due.clear();
+        dueAll = false;
+        if (!changed) {
+            NoteUnchangedFrame();
+            return;
+        }
+        painted = frame;
+        SDL_UpdateTexture(texture, nullptr, frame.data(), BackWidth * 2);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -60,42 +107,40 @@ void SdlHostState::Paint(int row0, int row1, bool all) {
     }
 #ifdef ZK_X11_CHECKS
     if (x11.Active()) {
-        PaintX11(row0, row1, all);
+        PaintX11();
         return;
     }
 #endif
     bool fresh = false;
     SDL_Surface* target = Surface(&fresh);
     if (!target) return;
-    if (fresh) all = true;
-    if (all) row0 = 0, row1 = BackHeight;
-    if (row0 >= row1) return;
+    if (fresh) dueAll = true;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixels = static_cast<uint8_t*>(target->pixels);
-    if (all) {
+    if (dueAll) {
         BlitClear(pixels, target->pitch, target->w, target->h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
-                 placement);
-        painted = shown;
-    } else {
-        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w,
-                    target->h, layout, placement, &row0, &row1);
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (all) {
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, pixels, target->pitch, target->w, target->h,
+                 layout, placement);
+        painted = frame;
+        due.clear();
+        dueAll = false;
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         SDL_UpdateWindowSurface(window);
         NotePictureSent();
         return;
     }
-    if (row0 >= row1) return;
-    // Only the band of surface rows that changed goes to the screen.
-    SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
-    if (band.y < 0) band.h += band.y, band.y = 0;
-    if (band.y + band.h > target->h) band.h = target->h - band.y;
-    if (band.h > 0) {
-        SDL_UpdateWindowSurfaceRects(window, &band, 1);
-        NotePictureSent();
+    BlitBox boxes[DueBoxes];
+    const int n = PaintDue(pixels, target->pitch, target->w, target->h, boxes);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (n == 0) {
+        NoteUnchangedFrame();
+        return;
     }
+    // Only the boxes that changed go to the screen.
+    SDL_Rect rects[DueBoxes];
+    for (int i = 0; i < n; ++i) rects[i] = {boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0};
+    SDL_UpdateWindowSurfaceRects(window, rects, n);
+    NotePictureSent();
 }
 
 #ifdef ZK_X11_CHECKS
@@ -116,14 +161,10 @@ void SdlHostState::AwaitPicture() {
 #endif
 
 #ifdef ZK_X11_CHECKS
-void SdlHostState::PaintX11(int row0, int row1, bool all) {
-    // While the last picture is with the server, the rows wait; they go
-    // out together with the next frame's.
-    if (all) heldAll = true;
-    if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+void SdlHostState::PaintX11() {
     // The picture goes out with the frame that made it: a put still with
     // the server is waited for here (it takes microseconds). Only a
-    // server that stays busy holds the rows back for its completion.
+    // server that stays busy holds the due boxes back for its completion.
     AwaitPicture();
     if (x11.Busy()) return;
     int pitch = 0, w = 0, h = 0;
@@ -132,54 +173,42 @@ void SdlHostState::PaintX11(int row0, int row1, bool all) {
     uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
     if (!pixels) return;
     if (fresh) {
-        heldAll = true;
+        dueAll = true;
         layout = l;
         surfaceWidth = w, surfaceHeight = h;
         placement = BlitPlace(w, h, BackWidth, BackHeight);
     }
-    all = heldAll;
-    row0 = all ? 0 : heldFirst;
-    row1 = all ? BackHeight : heldLast;
-    heldAll = false, heldFirst = BackHeight, heldLast = 0;
-    if (row0 >= row1) return;
-    if (all) {
+    if (dueAll) {
         BlitClear(pixels, pitch, w, h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
-        painted = shown;
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, pixels, pitch, w, h, layout, placement, true);
+        BlitStreamEnd();
+        painted = frame;
+        due.clear();
+        dueAll = false;
         x11.Put(0, 0, w, h);
         NotePictureSent();
         return;
     }
-    BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement,
-                &row0, &row1);
-    if (row0 >= row1) return;
-    int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
-    if (y < 0) bandH += y, y = 0;
-    if (y + bandH > h) bandH = h - y;
-    // Only the picture's columns: the bars beside it never change.
-    int x = placement.originX, bandW = BackWidth * placement.scale;
-    if (x < 0) bandW += x, x = 0;
-    if (x + bandW > w) bandW = w - x;
-    x11.Put(x, y, bandW, bandH);
+    BlitBox boxes[DueBoxes];
+    const int n = PaintDue(pixels, pitch, w, h, boxes);
+    if (n == 0) {
+        NoteUnchangedFrame();
+        return;
+    }
+    x11.Put(boxes, n);
     NotePictureSent();
 }
 #endif
 
-void SdlHostState::PresentFrame() {
-    int first = 0, last = BackHeight;
-    const size_t rowBytes = BackWidth * sizeof(uint16_t);
-    while (first < BackHeight && std::memcmp(&frame[static_cast<size_t>(first) * BackWidth],
-                                             &shown[static_cast<size_t>(first) * BackWidth], rowBytes) == 0)
-        ++first;
-    while (last > first && std::memcmp(&frame[static_cast<size_t>(last - 1) * BackWidth],
-                                       &shown[static_cast<size_t>(last - 1) * BackWidth], rowBytes) == 0)
-        --last;
-    if (first < last)
-        std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
-                    rowBytes * static_cast<size_t>(last - first));
-    if (first >= last) NoteUnchangedFrame();
+void SdlHostState::PresentFrame(const HostRect* rects, int count) {
+    if (!rects) {
+        NoteDue({0, 0, BackWidth, BackHeight});
+    } else {
+        for (int i = 0; i < count; ++i)
+            NoteDue({rects[i].x, rects[i].y, rects[i].x + rects[i].w, rects[i].y + rects[i].h});
+    }
     // A new surface (after a resize) is drawn whole even when the frame did not change.
-    Paint(first, last, false);
+    Paint(false);
 }
 
 void SdlHostState::SetFullscreen(bool on) {
@@ -209,7 +238,7 @@ void SdlHostState::SetFullscreen(bool on) {
     } else if (on != fullscreen) {
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
     }
-    Paint(0, BackHeight, true);
+    Paint(true);
 }
 
 int SdlHostState::FittingScale() {
@@ -380,12 +409,14 @@ uint8_t* SdlHost::DisplayBeginDraw() {
     return reinterpret_cast<uint8_t*>(state_->frame.data());
 }
 
-void SdlHost::DisplayEndDraw() {
+void SdlHost::DisplayEndDraw() { DisplayEndDrawRects(nullptr, 0); }
+
+void SdlHost::DisplayEndDrawRects(const HostRect* rects, int count) {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
     ++s.presented;
     s.presenting = true;
-    s.PresentFrame();
+    s.PresentFrame(rects, count);
     s.presenting = false;
 }
 
