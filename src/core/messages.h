@@ -69,6 +69,7 @@ enum MsgId : uint16_t {
     MsgOptionVolume,
     MsgOptionMusic,
     MsgOptionLanguage,
+    MsgOptionScaling,
     // Option values, as shown (config.xml keeps its own English names)
     MsgValueWindowMode,
     MsgValueFullscreen,
@@ -93,6 +94,8 @@ enum MsgId : uint16_t {
     MsgValueMarksOff,
     MsgValueMarksOn,
     MsgValueAutomatic,
+    MsgValueSharp,
+    MsgValueFill,
     // High scores
     MsgHighScoresHeading,
     MsgResetScores,

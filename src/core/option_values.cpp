@@ -94,6 +94,14 @@ constexpr OptionRecord OptionRecords[OptionCount] = {
                MsgLanguageItalian, MsgLanguagePortuguese, MsgLanguageDutch, MsgLanguagePolish, MsgLanguageCzech,
                MsgLanguageSwedish, MsgLanguageRussian},
      .places = {{OptionPageSecond, 5, MsgOptionLanguage}}},
+    // How a window larger than the picture shows it: "Sharp", the largest whole-number scale,
+    // letter-boxed; "Fill", that picture stretched smoothly to the largest size that fits.
+    {.id = OptionScaling,
+     .key = "Scaling",
+     .values = {"Sharp", "Fill"},
+     .initial = 0,
+     .texts = {MsgValueSharp, MsgValueFill},
+     .places = {{OptionPageSecond, 6, MsgOptionScaling}}},
 };
 
 namespace {

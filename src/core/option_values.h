@@ -29,7 +29,8 @@ enum OptionId : int {
     OptionBoxMarks = 7,
     OptionMusic = 8,
     OptionLanguage = 9,  // Automatic (the desktop's language) or one of the shipped languages
-    OptionCount = 10,
+    OptionScaling = 10,  // Sharp (whole-number scales) or Fill (stretched smoothly to the window)
+    OptionCount = 11,
 };
 
 constexpr int OptionValueMax = 16;    // values an option may have
@@ -110,3 +111,4 @@ inline bool OptionPreviewOn() { return OptionValues[OptionPreview] == 0; }
 // for Automatic.
 inline int OptionLanguageChosen() { return OptionValues[OptionLanguage] - 1; }
 inline bool OptionBoxMarksOn() { return OptionValues[OptionBoxMarks] == 1; }
+inline bool OptionScalingFills() { return OptionValues[OptionScaling] == 1; }

@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "frontend/frontend_internal.h"
 #include "scene/volume_keys.h"
+#include "shell/display.h"
 #include "core/messages.h"
 
 namespace {
@@ -28,12 +29,15 @@ void PlaceText(int option, const OptionPlace& place, char (&text)[128]) {
     snprintf(text, sizeof text, MsgText(place.label), OptionValueText(option, OptionValues[option]));
 }
 
+// Whether an option's buttons show here: Scaling only where the window can outgrow the picture.
+bool OptionShown(int option) { return option != OptionScaling || DisplayScalingOffered(); }
+
 // Calls f(option, place) for every option place on the page on show.
 template <typename F>
 void ForEachPlace(F f) {
     for (const OptionRecord& r : OptionRecords)
         for (const OptionPlace& place : r.places)
-            if (place.page == page) f(r.id, place);
+            if (place.page == page && OptionShown(r.id)) f(r.id, place);
 }
 
 // Lays out the buttons of the page on show, with their texts.
@@ -62,6 +66,7 @@ void RefreshPage() {
 void OptionChanged(int option) {
     if (option == OptionBoxMarks) ApplyBoxMarks();
     if (option == OptionLanguage) ApplyLanguageOption();
+    if (option == OptionScaling) DisplaySetFill(OptionScalingFills());
 }
 
 // Steps the option whose button is hot; false when hot is no option's button.

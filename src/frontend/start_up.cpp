@@ -9,6 +9,7 @@
 #include "frontend/frontend_internal.h"
 #include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
+#include "shell/display.h"
 #include "graphics/glyph_set.h"
 #include "graphics/image_cut.h"
 #include "graphics/package.h"
@@ -111,6 +112,7 @@ const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullp
 bool StartUpLoading() {
     LoadSettings();
     ApplyLanguageOption();
+    DisplaySetFill(OptionScalingFills());
     ResetTips();
     RegisterGameTips();
     LoadTipCounts();

@@ -174,6 +174,14 @@ public:
     }
     virtual void DisplaySuspend() = 0;
     virtual void DisplayResume() = 0;
+    // Whether the window can be larger than the picture, so that the player
+    // chooses how the picture fills it (the Scaling option). The default: no.
+    virtual bool DisplayScalingOffered() { return false; }
+    // How a window larger than the picture shows it: at the largest
+    // whole-number scale that fits, letter-boxed (false), or with fill that
+    // picture stretched smoothly to the largest size of its shape that fits,
+    // the pointer mapped through the same stretch. The default ignores it.
+    virtual void DisplaySetFill(bool fill) { (void)fill; }
 
     // --- Clock --------------------------------------------------------------
     // Milliseconds, wrapping modulo 2^32.

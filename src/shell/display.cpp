@@ -55,6 +55,15 @@ bool SetUpFrameBuffer() {
 
 void DisplayReset() { Display = DisplayState{}; }
 
+bool DisplayScalingOffered() {
+    Host* host = HostCurrent();
+    return !host || host->DisplayScalingOffered();
+}
+
+void DisplaySetFill(bool fill) {
+    if (Host* host = HostCurrent()) host->DisplaySetFill(fill);
+}
+
 int DisplayFormatCode(const HostDisplayProperties& p) {
     if (p.ffFormat & HostFormat565) return 5;
     if (p.ffFormat & HostFormat555) return 1;

@@ -41,6 +41,11 @@ bool SetVideoMode(int width, int height, int bits, int request);
 bool OpenDisplay(const char* caption);
 // Releases what OpenDisplay acquired: scale tables, frame buffer, fonts, images.
 void CloseDisplay();
+// Whether the host's window can be larger than the picture, so that the Scaling option
+// matters; and that option's choice handed to the host: the largest whole-number scale,
+// letter-boxed, or with fill the picture stretched smoothly to fill the window.
+bool DisplayScalingOffered();
+void DisplaySetFill(bool fill);
 // Copies the back buffer to the frame buffer, when active and focused.
 void Present();
 bool IsDisplayActive();

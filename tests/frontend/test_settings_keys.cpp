@@ -73,32 +73,38 @@ TEST_F(SettingsKeys, DesktopOptionsTakeOnlyTheirOwnNamesAndRoundTrip) {
         const char* placing;
         const char* preview;
         const char* marks;
-        int32_t want[3];  // MousePlacing, LandingPreview, BoxMarks
+        const char* scaling;  // null: a file from before the Scaling option
+        int32_t want[4];      // MousePlacing, LandingPreview, BoxMarks, Scaling
     };
     const Case cases[] = {
-        {"Tap Turns", "off", "ON", {1, 1, 1}},
-        {"Click Places", "On", "Off", {0, 0, 0}},
-        {"", "", "", {0, 0, 0}},              // empty: the defaults, not an empty slot of the row
-        {"Hold", "Maybe", "Yes", {0, 0, 0}},  // unknown: the defaults
-        {"tap turns", "0", "1", {1, 0, 0}},   // names ignore case; numbers are no names
+        {"Tap Turns", "off", "ON", "Fill", {1, 1, 1, 1}},
+        {"Click Places", "On", "Off", "Sharp", {0, 0, 0, 0}},
+        {"", "", "", "", {0, 0, 0, 0}},                     // empty: the defaults, not an empty slot of the row
+        {"Hold", "Maybe", "Yes", "Stretch", {0, 0, 0, 0}},  // unknown: the defaults
+        {"tap turns", "0", "1", "FILL", {1, 0, 0, 1}},      // names ignore case; numbers are no names
+        {"Tap Turns", "Off", "On", nullptr, {1, 1, 1, 0}},  // no key: Sharp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placing);
         WriteConfig(std::string("\t<MousePlacing>") + c.placing + "</MousePlacing>\n\t<LandingPreview>" + c.preview +
-                    "</LandingPreview>\n\t<BoxMarks>" + c.marks + "</BoxMarks>\n");
+                    "</LandingPreview>\n\t<BoxMarks>" + c.marks + "</BoxMarks>\n" +
+                    (c.scaling ? std::string("\t<Scaling>") + c.scaling + "</Scaling>\n" : std::string()));
         OptionValues[OptionMousePlacing] = OptionValues[OptionPreview] = OptionValues[OptionBoxMarks] = 1;
+        OptionValues[OptionScaling] = 1;
         LoadSettings();
         EXPECT_EQ(OptionValues[OptionMousePlacing], c.want[0]);
         EXPECT_EQ(OptionValues[OptionPreview], c.want[1]);
         EXPECT_EQ(OptionValues[OptionBoxMarks], c.want[2]);
+        EXPECT_EQ(OptionValues[OptionScaling], c.want[3]);
     }
     OptionValues[OptionMousePlacing] = 1;
     OptionValues[OptionPreview] = 1;
     OptionValues[OptionBoxMarks] = 1;
+    OptionValues[OptionScaling] = 1;
     SaveSettings();
     const std::string config = Config();
     for (const char* line : {"\t<MousePlacing>Tap Turns</MousePlacing>\n", "\t<LandingPreview>Off</LandingPreview>\n",
-                             "\t<BoxMarks>On</BoxMarks>\n"})
+                             "\t<BoxMarks>On</BoxMarks>\n", "\t<Scaling>Fill</Scaling>\n"})
         EXPECT_NE(config.find(line), std::string::npos) << line;
 }
 

@@ -281,3 +281,81 @@ TEST(SurfaceBlit, PointerPositionsRoundDownToBackBufferPixels) {
         EXPECT_EQ(y, c.backY) << c.y;
     }
 }
+
+// Fill: the largest rectangle of the picture's shape that fits, centred; the whole-number
+// placement beneath it stays as Sharp has it; a window that is already a whole multiple
+// of the picture in the side that binds is not smoothed needlessly.
+TEST(SurfaceBlit, FillPlacesTheLargestViewOfThePicturesShape) {
+    struct Case {
+        int w, h;
+        bool smooth;
+        int scale, x, y, viewW, viewH;
+    } cases[] = {
+        {900, 500, true, 1, 262, 0, 375, 500},       // the height binds
+        {500, 900, true, 2, 0, 117, 500, 666},       // the width binds; 666.67 rounds down
+        {1920, 1080, true, 3, 555, 0, 810, 1080},    // full screen: 3 by 3 squares, stretched
+        {1024, 768, true, 2, 224, 0, 576, 768},      //
+        {480, 640, false, 2, 0, 0, 480, 640},        // a whole multiple: Sharp's picture
+        {600, 640, false, 2, 60, 0, 480, 640},       // the height binds at a whole multiple
+        {241, 321, true, 1, 0, 0, 240, 321},         // a pixel over is filled too
+        {250, 400, true, 1, 0, 33, 250, 333},        //
+        {200, 300, true, 1, 0, 17, 200, 266},        // smaller than the picture: shrunk to fit
+        {3840, 2160, true, 6, 1110, 0, 1620, 2160},  //
+    };
+    for (const Case& c : cases) {
+        const BlitPlacement sharp = BlitPlace(c.w, c.h, 240, 320);
+        const BlitPlacement p = BlitPlace(c.w, c.h, 240, 320, true);
+        EXPECT_EQ(p.smooth, c.smooth) << c.w << "x" << c.h;
+        EXPECT_EQ(p.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(p.scale, sharp.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(p.originX, sharp.originX) << c.w << "x" << c.h;
+        EXPECT_EQ(p.originY, sharp.originY) << c.w << "x" << c.h;
+        EXPECT_EQ(p.viewX, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(p.viewY, c.y) << c.w << "x" << c.h;
+        EXPECT_EQ(p.viewWidth, c.viewW) << c.w << "x" << c.h;
+        EXPECT_EQ(p.viewHeight, c.viewH) << c.w << "x" << c.h;
+        EXPECT_FALSE(sharp.smooth);
+    }
+}
+
+// A click maps through the same rectangle the picture was stretched to: every surface pixel
+// inside the view lands on the back-buffer pixel drawn there (the one whose stretched square
+// holds it), the view's edges give the first and last pixels, and the bars just outside give
+// -1 and the width, for windows at least the picture's size (the smallest the window may
+// be), filled and sharp.
+TEST(SurfaceBlit, PointerPositionsMapThroughTheFilledView) {
+    const int sizes[][2] = {{900, 500}, {500, 900}, {1920, 1080}, {1024, 768}, {250, 400}, {241, 321}, {480, 640}};
+    for (const auto& size : sizes) {
+        for (bool fill : {false, true}) {
+            const BlitPlacement p = BlitPlace(size[0], size[1], 240, 320, fill);
+            const int left = p.viewX, top = p.viewY, right = p.viewX + p.viewWidth, bottom = p.viewY + p.viewHeight;
+            int x = 0, y = 0;
+            BlitPointToBack(left, top, p, &x, &y);
+            EXPECT_EQ(x, 0) << size[0] << "x" << size[1] << " fill " << fill;
+            EXPECT_EQ(y, 0) << size[0] << "x" << size[1] << " fill " << fill;
+            BlitPointToBack(right - 1, bottom - 1, p, &x, &y);
+            EXPECT_EQ(x, 239) << size[0] << "x" << size[1] << " fill " << fill;
+            EXPECT_EQ(y, 319) << size[0] << "x" << size[1] << " fill " << fill;
+            BlitPointToBack(left - 1, top - 1, p, &x, &y);
+            EXPECT_EQ(x, -1) << size[0] << "x" << size[1] << " fill " << fill;
+            EXPECT_EQ(y, -1) << size[0] << "x" << size[1] << " fill " << fill;
+            BlitPointToBack(right, bottom, p, &x, &y);
+            EXPECT_EQ(x, 240) << size[0] << "x" << size[1] << " fill " << fill;
+            EXPECT_EQ(y, 320) << size[0] << "x" << size[1] << " fill " << fill;
+            // Each back-buffer column covers [x * w / 240, (x + 1) * w / 240) of the view, and
+            // every surface column in it maps back to x; the same for the rows.
+            for (int sx = left; sx < right; ++sx) {
+                BlitPointToBack(sx, top, p, &x, &y);
+                const int64_t from = int64_t{x} * p.viewWidth, to = int64_t{x + 1} * p.viewWidth;
+                ASSERT_TRUE(from <= int64_t{sx - left} * 240 && int64_t{sx - left} * 240 < to)
+                    << size[0] << "x" << size[1] << " column " << sx << " gave " << x;
+            }
+            for (int sy = top; sy < bottom; ++sy) {
+                BlitPointToBack(left, sy, p, &x, &y);
+                const int64_t from = int64_t{y} * p.viewHeight, to = int64_t{y + 1} * p.viewHeight;
+                ASSERT_TRUE(from <= int64_t{sy - top} * 320 && int64_t{sy - top} * 320 < to)
+                    << size[0] << "x" << size[1] << " row " << sy << " gave " << y;
+            }
+        }
+    }
+}

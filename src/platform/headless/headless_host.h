@@ -79,6 +79,11 @@ public:
     void DisplayEndDraw() override;
     void DisplaySuspend() override;
     void DisplayResume() override;
+    // The headless host stands in for the desktop's window: the Scaling option shows, and
+    // its last choice is kept for tests to read.
+    bool DisplayScalingOffered() override { return true; }
+    void DisplaySetFill(bool on) override { fill = on; }
+    bool fill = false;
 
     uint32_t TickCount() override;
     // The test date ZENTILE_TEST_DATE ("YYYY-MM-DD", read only by this host:

@@ -62,6 +62,8 @@ public:
     void DisplayEndDrawRects(const HostRect* rects, int count) override;
     void DisplaySuspend() override;
     void DisplayResume() override;
+    bool DisplayScalingOffered() override { return true; }
+    void DisplaySetFill(bool fill) override;
 
     uint32_t TickCount() override;
     void Sleep(uint32_t ms) override;

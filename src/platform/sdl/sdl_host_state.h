@@ -67,6 +67,16 @@ struct SdlHostState {
     int surfaceHeight = 0;
     BlitLayout layout;
     BlitPlacement placement;
+    // The Fill scaling: asked for, and whether the placement must be made
+    // again for it. A smooth placement keeps the whole-number picture in
+    // `whole` (four bytes a pixel, in the target's layout; `painted` then says
+    // what it shows), which SDL stretches into the view.
+    bool fill = false;
+    bool placementStale = false;
+    std::vector<uint32_t> whole;
+    int wholeWidth = 0;
+    int wholeHeight = 0;
+    SDL_Surface* wholeSurface = nullptr;  // `whole` as SDL sees it
     std::deque<HostMessage> pending;
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
@@ -124,14 +134,26 @@ struct SdlHostState {
     // must be drawn. Null when the window has none.
     SDL_Surface* Surface(bool* fresh);
 
+    // The placement for a target of width by height pixels, by the scaling asked for.
+    void Place(int width, int height);
+    // Draws a smooth placement's picture into a four-byte target: the due
+    // boxes' changed pixels (all of the picture with `all`) into `whole`,
+    // then all of `whole` stretched into the view. False when nothing changed
+    // or the stretch failed; else *sent is the rectangle that must go to the screen.
+    bool PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent);
+    void ReleaseWhole();
+    void SetFill(bool on);
+
     // Adds a box of `frame` to the due ones; past DueBoxes they are merged.
     void NoteDue(const BlitBox& box);
     // Shows the due boxes of `frame`; everything (bars included) when `all`
     // is set or the surface is new.
     void Paint(bool all);
     // The due boxes' changed pixels converted into a surface of w by h at
-    // `pixels`; their surface boxes in out (at most DueBoxes), returns how many.
-    int PaintDue(uint8_t* pixels, int pitch, int w, int h, BlitBox* out);
+    // `pixels` placed as `at`; their boxes in that surface in out (at most
+    // DueBoxes), returns how many.
+    // Written past the cache only with mayStream (a picture another process reads).
+    int PaintDue(uint8_t* pixels, int pitch, int w, int h, const BlitPlacement& at, BlitBox* out, bool mayStream);
 
 #ifdef ZK_X11_CHECKS
     // Waits, at most PictureWaitMs, for the server to finish with the last

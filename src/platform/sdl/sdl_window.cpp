@@ -1,5 +1,6 @@
 // SDL host, window and picture: the window and its full screen, the frame handed over and the rows
-// of it that changed put on the screen (X11 shared memory, the window surface, or a renderer).
+// of it that changed put on the screen (X11 shared memory, the window surface, or a renderer),
+// at a whole-number scale or, for the Fill scaling, stretched smoothly by SDL to fill the window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,11 +41,82 @@ SDL_Surface* SdlHostState::Surface(bool* fresh) {
         layout.rShift = f->Rshift, layout.gShift = f->Gshift, layout.bShift = f->Bshift;
         layout.rLoss = f->Rloss, layout.gLoss = f->Gloss, layout.bLoss = f->Bloss;
         layout.alphaMask = f->Amask;
-        placement = BlitPlace(now->w, now->h, BackWidth, BackHeight);
+        Place(now->w, now->h);
         *fresh = true;
     }
     return now;
 }
+
+void SdlHostState::Place(int width, int height) {
+    // SDL's smooth stretch takes four-byte pixels only; other targets stay sharp.
+    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && layout.bytesPerPixel == 4);
+    placementStale = false;
+}
+
+void SdlHostState::ReleaseWhole() {
+    if (wholeSurface) SDL_FreeSurface(wholeSurface);
+    wholeSurface = nullptr;
+    whole.clear();
+    wholeWidth = wholeHeight = 0;
+}
+
+namespace {
+
+// SDL's name for a four-byte layout, or SDL_PIXELFORMAT_UNKNOWN.
+Uint32 FormatOf(const BlitLayout& l) {
+    if (l.bytesPerPixel != 4) return SDL_PIXELFORMAT_UNKNOWN;
+    const auto mask = [](uint8_t loss, uint8_t shift) { return (0xFFu >> loss) << shift; };
+    return SDL_MasksToPixelFormatEnum(32, mask(l.rLoss, l.rShift), mask(l.gLoss, l.gShift), mask(l.bLoss, l.bShift),
+                                      l.alphaMask);
+}
+
+}  // namespace
+
+bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent) {
+    const Uint32 format = FormatOf(layout);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+    const int w = BackWidth * placement.scale, h = BackHeight * placement.scale;
+    if (!wholeSurface || w != wholeWidth || h != wholeHeight || wholeSurface->format->format != format) {
+        ReleaseWhole();
+        whole.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        wholeSurface = SDL_CreateRGBSurfaceWithFormatFrom(whole.data(), w, h, 32, w * 4, format);
+        if (!wholeSurface) return false;
+        wholeWidth = w, wholeHeight = h;
+        all = true;
+    }
+    // The whole-number picture is drawn as the sharp scaling draws the window: only what changed.
+    auto* to = reinterpret_cast<uint8_t*>(whole.data());
+    const BlitPlacement inWhole{placement.scale, 0, 0};
+    if (all) {
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
+        painted = frame;
+        due.clear();
+    } else {
+        BlitBox boxes[DueBoxes];
+        if (PaintDue(to, w * 4, w, h, inWhole, boxes, false) == 0) return false;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    if (!target) return false;
+    if (all) BlitClear(pixels, pitch, width, height, layout);
+    SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
+    const bool done = SDL_SoftStretchLinear(wholeSurface, nullptr, target, &view) == 0;
+    SDL_FreeSurface(target);
+    *sent = all ? SDL_Rect{0, 0, width, height} : view;
+    return done;
+}
+
+void SdlHostState::SetFill(bool on) {
+    if (on == fill) return;
+    fill = on;
+    placementStale = true;
+    if (renderer) {
+        // SDL's renderer stretches the texture itself, smoothly, to the largest size that fits.
+        SDL_RenderSetIntegerScale(renderer, on ? SDL_FALSE : SDL_TRUE);
+        if (texture) SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    Paint(true);
+}
+
 
 void SdlHostState::NoteDue(const BlitBox& box) {
     if (box.Empty()) return;
@@ -57,24 +129,25 @@ void SdlHostState::NoteDue(const BlitBox& box) {
     due.push_back(box);
 }
 
-int SdlHostState::PaintDue(uint8_t* pixels, int pitch, int w, int h, BlitBox* out) {
+int SdlHostState::PaintDue(uint8_t* pixels, int pitch, int w, int h, const BlitPlacement& at, BlitBox* out,
+                           bool mayStream) {
     // While large changes come (the title's moving blocks), they are written
     // past the cache: the X server reads them next, not this program. A small
     // one is read back at once into the connection, so it stays cached.
-    const bool stream = streamChanges;
+    const bool stream = mayStream && streamChanges;
     size_t area = 0;
     int n = 0;
     for (const BlitBox& b : due) {
         const BlitBox changed = BlitChangesIn(frame.data(), painted.data(), BackWidth, BackHeight, b, pixels, pitch, w,
-                                              h, layout, placement, stream);
+                                              h, layout, at, stream);
         if (changed.Empty()) continue;
-        const BlitBox onSurface = BlitSurfaceBox(changed, placement, w, h);
+        const BlitBox onSurface = BlitSurfaceBox(changed, at, w, h);
         if (onSurface.Empty()) continue;
         out[n++] = onSurface;
         area += static_cast<size_t>(onSurface.x1 - onSurface.x0) * static_cast<size_t>(onSurface.y1 - onSurface.y0);
     }
     if (stream) BlitStreamEnd();
-    streamChanges = area * static_cast<size_t>(layout.bytesPerPixel) > StreamedBytes;
+    if (mayStream) streamChanges = area * static_cast<size_t>(layout.bytesPerPixel) > StreamedBytes;
     due.clear();
     return n;
 }
@@ -114,9 +187,24 @@ void SdlHostState::Paint(bool all) {
     bool fresh = false;
     SDL_Surface* target = Surface(&fresh);
     if (!target) return;
+    if (placementStale) Place(target->w, target->h), dueAll = true;
     if (fresh) dueAll = true;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixels = static_cast<uint8_t*>(target->pixels);
+    if (placement.smooth) {
+        SDL_Rect sent;
+        const bool everything = dueAll;
+        dueAll = false;
+        const bool drawn = PaintSmooth(pixels, target->pitch, target->w, target->h, everything, &sent);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (!drawn) return;
+        if (everything)
+            SDL_UpdateWindowSurface(window);
+        else
+            SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+        NotePictureSent();
+        return;
+    }
     if (dueAll) {
         BlitClear(pixels, target->pitch, target->w, target->h, layout);
         BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, pixels, target->pitch, target->w, target->h,
@@ -130,7 +218,7 @@ void SdlHostState::Paint(bool all) {
         return;
     }
     BlitBox boxes[DueBoxes];
-    const int n = PaintDue(pixels, target->pitch, target->w, target->h, boxes);
+    const int n = PaintDue(pixels, target->pitch, target->w, target->h, placement, boxes, true);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (n == 0) {
         NoteUnchangedFrame();
@@ -172,11 +260,20 @@ void SdlHostState::PaintX11() {
     BlitLayout l;
     uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
     if (!pixels) return;
-    if (fresh) {
+    if (fresh || placementStale) {
         dueAll = true;
         layout = l;
         surfaceWidth = w, surfaceHeight = h;
-        placement = BlitPlace(w, h, BackWidth, BackHeight);
+        Place(w, h);
+    }
+    if (placement.smooth) {
+        SDL_Rect sent;
+        const bool everything = dueAll;
+        dueAll = false;
+        if (!PaintSmooth(pixels, pitch, w, h, everything, &sent)) return;
+        x11.Put(sent.x, sent.y, sent.w, sent.h);
+        NotePictureSent();
+        return;
     }
     if (dueAll) {
         BlitClear(pixels, pitch, w, h, layout);
@@ -190,7 +287,7 @@ void SdlHostState::PaintX11() {
         return;
     }
     BlitBox boxes[DueBoxes];
-    const int n = PaintDue(pixels, pitch, w, h, boxes);
+    const int n = PaintDue(pixels, pitch, w, h, placement, boxes, true);
     if (n == 0) {
         NoteUnchangedFrame();
         return;
@@ -293,16 +390,18 @@ int ChooseScale(const SdlHostState& s, int fitting) {
 }
 
 // No window surface on this video driver: SDL's renderer scales a texture instead, by whole
-// factors and letter-boxed the same way; the mouse positions it reports are then back-buffer
+// factors and letter-boxed the same way (or, for Fill, smoothly to the largest size that fits,
+// in one step from the back buffer); the mouse positions it reports are then back-buffer
 // pixels already. False, the window gone, when neither can be had.
 bool UseRenderer(SdlHostState& s) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (s.renderer) {
         SDL_RenderSetLogicalSize(s.renderer, BackWidth, BackHeight);
-        SDL_RenderSetIntegerScale(s.renderer, SDL_TRUE);
+        SDL_RenderSetIntegerScale(s.renderer, s.fill ? SDL_FALSE : SDL_TRUE);
         s.texture =
             SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, BackWidth, BackHeight);
+        if (s.texture && s.fill) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
     }
     if (s.texture) return true;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -352,6 +451,7 @@ void SdlHost::WindowDestroy() {
 #endif
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.ReleaseWhole();
     SDL_DestroyWindow(s.window);  // frees the window surface too
     s.texture = nullptr;
     s.renderer = nullptr;
@@ -419,6 +519,8 @@ void SdlHost::DisplayEndDrawRects(const HostRect* rects, int count) {
     s.PresentFrame(rects, count);
     s.presenting = false;
 }
+
+void SdlHost::DisplaySetFill(bool fill) { state_->SetFill(fill); }
 
 void SdlHost::DisplaySuspend() { state_->suspended = true; }
 void SdlHost::DisplayResume() { state_->suspended = false; }

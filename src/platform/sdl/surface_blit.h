@@ -43,24 +43,50 @@ inline BlitBox BlitUnion(const BlitBox& a, const BlitBox& b) {
 // Where the picture sits in a surface: each back-buffer pixel is scale by
 // scale surface pixels, and the picture's top-left corner is at (originX,
 // originY), which is negative when the surface is smaller than the picture.
+// A smooth placement (the Fill scaling) shows that whole-number picture
+// stretched, with a smooth filter, to the view rectangle; otherwise the view
+// is the whole-number picture itself.
 struct BlitPlacement {
     int scale = 1;
     int originX = 0;
     int originY = 0;
+    bool smooth = false;
+    int viewX = 0;
+    int viewY = 0;
+    int viewWidth = 0;
+    int viewHeight = 0;
+    int backWidth = 0;  // the picture's own size, for mapping through the view
+    int backHeight = 0;
 };
 
 // The largest whole factor at which a backWidth by backHeight picture fits a
 // surfaceWidth by surfaceHeight surface (at least 1), centred: a full-screen
-// surface gets black bars around the picture, never a stretched one.
-inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidth, int backHeight) {
+// surface gets black bars around the picture, never a stretched one. With
+// fill, the view is the largest rectangle of the picture's shape that fits
+// the surface, centred; it is smooth unless it is the whole-number picture.
+inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidth, int backHeight, bool fill = false) {
     BlitPlacement p;
     if (backWidth <= 0 || backHeight <= 0) return p;
+    p.backWidth = backWidth, p.backHeight = backHeight;
     const int sx = surfaceWidth / backWidth, sy = surfaceHeight / backHeight;
     p.scale = sx < sy ? sx : sy;
     if (p.scale < 1) p.scale = 1;
     // Halves of a negative difference round towards zero on both sides alike.
     p.originX = (surfaceWidth - backWidth * p.scale) / 2;
     p.originY = (surfaceHeight - backHeight * p.scale) / 2;
+    p.viewX = p.originX, p.viewY = p.originY;
+    p.viewWidth = backWidth * p.scale, p.viewHeight = backHeight * p.scale;
+    if (!fill || surfaceWidth <= 0 || surfaceHeight <= 0) return p;
+    int w = surfaceWidth, h = surfaceHeight;
+    // The side that binds sets the other, rounded down so the view never leaves the surface.
+    if (int64_t{surfaceWidth} * backHeight <= int64_t{surfaceHeight} * backWidth)
+        h = static_cast<int>(int64_t{surfaceWidth} * backHeight / backWidth);
+    else
+        w = static_cast<int>(int64_t{surfaceHeight} * backWidth / backHeight);
+    if (w < 1 || h < 1 || (w == p.viewWidth && h == p.viewHeight)) return p;
+    p.smooth = true;
+    p.viewX = (surfaceWidth - w) / 2, p.viewY = (surfaceHeight - h) / 2;
+    p.viewWidth = w, p.viewHeight = h;
     return p;
 }
 
@@ -72,13 +98,20 @@ inline uint32_t BlitPixel(uint16_t pixel, const BlitLayout& layout) {
            ((b >> layout.bLoss) << layout.bShift) | layout.alphaMask;
 }
 
-// A surface position in back-buffer pixels, rounded down, so that the bars
-// around the picture give positions just outside it (-1, or the width).
+// A surface position in back-buffer pixels, rounded down, so that the bars around the picture give positions
+// just outside it (-1, or the width). A smooth placement maps through its
+// view: the same transform the picture was stretched with.
+inline int BlitFloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
 inline void BlitPointToBack(int x, int y, const BlitPlacement& p, int* backX, int* backY) {
+    if (p.smooth && p.viewWidth > 0 && p.viewHeight > 0) {
+        *backX = BlitFloorDiv(int64_t{x - p.viewX} * p.backWidth, p.viewWidth);
+        *backY = BlitFloorDiv(int64_t{y - p.viewY} * p.backHeight, p.viewHeight);
+        return;
+    }
     const int s = p.scale > 0 ? p.scale : 1;
-    const int dx = x - p.originX, dy = y - p.originY;
-    *backX = dx >= 0 ? dx / s : -((-dx + s - 1) / s);
-    *backY = dy >= 0 ? dy / s : -((-dy + s - 1) / s);
+    *backX = BlitFloorDiv(x - p.originX, s);
+    *backY = BlitFloorDiv(y - p.originY, s);
 }
 
 namespace blit_detail {
