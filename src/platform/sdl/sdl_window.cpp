@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_host_state.h"
+#include "platform/sdl/smooth_stretch.h"
 
 void SdlHostState::NotePictureSent() {
     ++picturesSent;
@@ -87,21 +88,29 @@ bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height
     // The whole-number picture is drawn as the sharp scaling draws the window: only what changed.
     auto* to = reinterpret_cast<uint8_t*>(whole.data());
     const BlitPlacement inWhole{placement.scale, 0, 0};
+    int row0 = 0, row1 = BackHeight;
     if (all) {
         BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
         painted = frame;
         due.clear();
     } else {
         BlitBox boxes[DueBoxes];
-        if (PaintDue(to, w * 4, w, h, inWhole, boxes, false) == 0) return false;
+        const int n = PaintDue(to, w * 4, w, h, inWhole, boxes, false);
+        if (n == 0) return false;
+        // The rows of the picture that changed, from the boxes (in rows of `whole`).
+        int top = h, bottom = 0;
+        for (int i = 0; i < n; ++i) top = std::min(top, boxes[i].y0), bottom = std::max(bottom, boxes[i].y1);
+        row0 = top / placement.scale, row1 = (bottom + placement.scale - 1) / placement.scale;
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
     if (!target) return false;
     if (all) BlitClear(pixels, pitch, width, height, layout);
-    SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
-    const bool done = SDL_SoftStretchLinear(wholeSurface, nullptr, target, &view) == 0;
+    // Only the view rows the changed rows reach are stretched again.
+    const SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
+    const bool done = SmoothStretchRows(wholeSurface, target, view, row0 * placement.scale, row1 * placement.scale,
+                                        &stretchRows, sent);
     SDL_FreeSurface(target);
-    *sent = all ? SDL_Rect{0, 0, width, height} : view;
+    if (all) *sent = SDL_Rect{0, 0, width, height};
     return done;
 }
 
