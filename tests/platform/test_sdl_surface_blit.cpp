@@ -207,6 +207,49 @@ TEST(SurfaceBlit, DrawsOnlyTheChangedPixelsAndMatchesAWholeRedraw) {
     }
 }
 
+// Inside a box only: a change outside it is not looked at, the box that comes
+// back is where pixels changed (columns in whole groups of eight), and written
+// past the cache or not, the pixels are those of a whole redraw.
+TEST(SurfaceBlit, DrawsOnlyTheChangesInsideTheBoxItIsGiven) {
+    constexpr int BackW = 32, BackH = 6, S = 2, SurfaceW = BackW * S, SurfaceH = BackH * S, Pitch = SurfaceW * 4;
+    std::vector<uint16_t> before(BackW * BackH);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint16_t>(0x1357 + i * 0x9E37);
+    std::vector<uint16_t> after = before;
+    after[1 * BackW + 2] ^= 0x0801;   // left of the box
+    after[2 * BackW + 13] ^= 0xF000;  // inside
+    after[4 * BackW + 20] ^= 0x0020;  // inside, another group
+    after[5 * BackW + 17] ^= 0x0400;  // below the box
+    const BlitPlacement p{S, 0, 0};
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "streamed" : "cached");
+        alignas(16) static uint8_t surface[Pitch * SurfaceH], whole[Pitch * SurfaceH];
+        BlitRows(before.data(), BackW, BackH, 0, BackH, surface, Pitch, SurfaceW, SurfaceH, Xrgb8888, p);
+        std::vector<uint16_t> painted = before, expected = before;
+        expected[2 * BackW + 13] = after[2 * BackW + 13];
+        expected[4 * BackW + 20] = after[4 * BackW + 20];
+        BlitRows(expected.data(), BackW, BackH, 0, BackH, whole, Pitch, SurfaceW, SurfaceH, Xrgb8888, p);
+        const BlitBox box = BlitChangesIn(after.data(), painted.data(), BackW, BackH, {11, 1, 22, 5}, surface, Pitch,
+                                          SurfaceW, SurfaceH, Xrgb8888, p, stream);
+        BlitStreamEnd();
+        EXPECT_EQ(box.x0, 8);
+        EXPECT_EQ(box.x1, 24);
+        EXPECT_EQ(box.y0, 2);
+        EXPECT_EQ(box.y1, 5);
+        EXPECT_EQ(painted, expected);
+        EXPECT_EQ(std::memcmp(surface, whole, sizeof surface), 0);
+        // Nothing left to draw in it: an empty box.
+        EXPECT_TRUE(BlitChangesIn(after.data(), painted.data(), BackW, BackH, {11, 1, 22, 5}, surface, Pitch, SurfaceW,
+                                  SurfaceH, Xrgb8888, p, stream)
+                        .Empty());
+        // Its place on the surface, clipped to it.
+        const BlitBox onSurface = BlitSurfaceBox({8, 2, 40, 5}, BlitPlacement{S, 4, -2}, SurfaceW, SurfaceH);
+        EXPECT_EQ(onSurface.x0, 20);
+        EXPECT_EQ(onSurface.x1, SurfaceW);
+        EXPECT_EQ(onSurface.y0, 2);
+        EXPECT_EQ(onSurface.y1, 8);
+    }
+}
+
 TEST(SurfaceBlit, ClearsToOpaqueBlack) {
     std::vector<uint32_t> surface(4 * 3, 0x12345678u);
     BlitClear(reinterpret_cast<uint8_t*>(surface.data()), 16, 4, 3, Abgr8888);
