@@ -28,12 +28,6 @@ void GameEventNote(GameEventKind kind, int x, int y, int size, int32_t points) {
     e.points = points;
 }
 
-bool GameEventsHave(GameEventKind kind) {
-    for (int i = 0; i < Events.count; ++i)
-        if (Events.events[i].kind == kind) return true;
-    return false;
-}
-
 GameEventScope::GameEventScope() {
     if (ScopeDepth++ == 0) GameEventsClear();
 }

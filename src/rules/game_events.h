@@ -64,8 +64,6 @@ const GameEventList& GameEventsLast();
 void GameEventsClear();
 // Notes an event (the rules' own call).
 void GameEventNote(GameEventKind kind, int x = -1, int y = -1, int size = 0, int32_t points = 0);
-// Whether the list holds an event of that kind.
-bool GameEventsHave(GameEventKind kind);
 
 // Held for the length of an operation: the outermost one clears the list as it
 // begins, so one call's events are read together.
