@@ -83,8 +83,11 @@ constexpr uint32_t GameSeedCount = uint32_t{RngSeedIjCount} * uint32_t{RngSeedKl
 // as the generator's two numbers (a seed past GameSeedCount is reduced first).
 void GameSeedRng(Rng* rng, uint32_t seed);
 
-// The state of the game in progress. There is exactly one (Game below); it
-// lives for the whole run and StartGame resets it for each game.
+// The state of the game in progress: what decides the game, and nothing the
+// screens draw over it (their ornaments, the pointer, the move waiting for a
+// frame are theirs). Only the rules' operations change it (game_play.h).
+// There is exactly one (Game below); it lives for the whole run and StartGame
+// resets it for each game.
 struct GameSession {
     Board board;
     Shape dispensers[DispenserCount];  // 0 at the left .. 4 at the right
