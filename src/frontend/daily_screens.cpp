@@ -457,8 +457,7 @@ void DailyStart(int32_t day) {
     Daily.shareLine[0] = 0;
     Daily.day = day;
     InGameQueueSeed(DaySeed(day));
-    Game.difficulty = DifficultyMedium;
-    Game.relaxing = false;
+    GameModeSet(GameModeMedium);
     FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
 }
 
