@@ -221,6 +221,8 @@ enum MsgId : uint16_t {
     MsgDayResult,
     MsgDayNotPlayed,
     MsgShareLine,
+    MsgSharePracticeLine,
+    MsgDailyOfDay,
     // Game codes
     MsgGameCode,
     MsgPlayACode,

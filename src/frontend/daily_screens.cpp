@@ -16,7 +16,7 @@ namespace {
 struct DailyState {
     StatsDailyKind kind = StatsNotDaily;  // of the game being played
     int32_t day = 0;                      // its day
-    char shareLine[160] = {};             // the last daily result, ready to copy
+    char shareLine[200] = {};             // the last daily result, ready to copy
     uint32_t noticeAt = 0;                // when "Copied!" (or its refusal) went up
     MsgId notice = MsgCopied;
 };
@@ -31,6 +31,8 @@ StatsScreenState StatsScreen;
 struct CalendarState {
     int year = 1970, month = 1;  // the month on show
     int32_t chosen = -1;         // the day picked, or -1
+    bool watchable = false;      // the chosen day's replay verified; it waits in ReplayScratch()
+    bool backFromWatch = false;  // the next entry comes back from watching: the month and day stay
 };
 CalendarState Calendar;
 
@@ -69,13 +71,24 @@ void Duration(uint64_t ms, char* out, size_t capacity) {
                       static_cast<unsigned long long>(s % 60));
 }
 
-// The line a player copies to show a day's result.
-void MakeShareLine(int32_t day, int32_t score, int lines, char* out, size_t capacity) {
-    char date[16], points[24], code[24];
+uint32_t DaySeed(int32_t day) { return DailySeed(day, VersionKey()); }
+
+// The line a player copies to show a day's result, with the day's game code: a friend
+// who types it into Play a Code gets the same deals. A practice game says so.
+void MakeShareLine(int32_t day, int32_t score, int lines, bool practice, char* out, size_t capacity) {
+    char date[16], points[24], code[GameCodeSize];
     DailyDateText(day, date, sizeof date);
     Thousands(score, points, sizeof points);
-    std::snprintf(code, sizeof code, "D-%s", date);
-    std::snprintf(out, capacity, MsgPlural(MsgShareLine, lines), date, points, lines, code);
+    if (!GameCodeMake(GameModeMedium, DaySeed(day), code)) code[0] = 0;
+    std::snprintf(out, capacity, MsgPlural(practice ? MsgSharePracticeLine : MsgShareLine, lines), date, points, lines,
+                  code);
+}
+
+// Removes the kept replay of a day, if there is one.
+void ForgetDayReplay(int32_t day) {
+    char name[32];
+    DailyReplayName(day, name, sizeof name);
+    FileRemove(name);
 }
 
 void Share(const char* line) {
@@ -84,10 +97,12 @@ void Share(const char* line) {
     Daily.noticeAt = NowMs();
 }
 
-void DrawNotice(int y) {
-    if (Daily.noticeAt == 0 || NowMs() - Daily.noticeAt >= NoticeMs) return;
-    TextDraw(120, static_cast<uint16_t>(y), MsgText(Daily.notice), TextCentre | TextShadow, ColourFromRGB(255, 230, 120),
-             -1);
+// Draws how the last copy went, for a moment after it; false when there is nothing to say.
+bool DrawNotice(int y) {
+    if (Daily.noticeAt == 0 || NowMs() - Daily.noticeAt >= NoticeMs) return false;
+    TextDrawFitted(120, static_cast<uint16_t>(y), 216, MsgText(Daily.notice), TextCentre | TextShadow,
+                   ColourFromRGB(255, 230, 120), -1);
+    return true;
 }
 
 // A label at the left and its value at the right of one row of the table.
@@ -209,6 +224,8 @@ void StatisticsRun() {
         SetSelectedButton(StatsButtonNo);  // a keyboard player starts on the safe answer
         break;
     case StatsButtonYes:
+        // The days' replays go with the days.
+        for (int i = 0; i < Stats.dayCount; ++i) ForgetDayReplay(Stats.days[i].day);
         StatsReset();
         st.confirming = false;
         break;
@@ -222,32 +239,67 @@ void StatisticsRun() {
 
 // --- Calendar ----------------------------------------------------------------------
 
-enum { CalendarButtonBack = 0, CalendarButtonPrevious, CalendarButtonNext, CalendarButtonPlay, CalendarButtonShare };
-constexpr int CalendarLeft = 22, CalendarTop = 62, CalendarCellW = 28, CalendarCellH = 24;
+enum { CalendarButtonBack = 0, CalendarButtonPrevious, CalendarButtonNext, CalendarButtonPlay, CalendarButtonShare,
+       CalendarButtonWatch };
+// Seven columns of days under a row of weekdays; six rows hold any month.
+constexpr int CalendarLeft = 22, CalendarTop = 56, CalendarCellW = 28, CalendarCellH = 24;
+constexpr int CalendarRowsTop = CalendarTop + 14;
+
+// Picks a day, and looks whether its replay can be watched: the kept file reads back,
+// plays through to the end in step, and ends on the score the day counted. Anything
+// else (a file from another version, damaged, or not the day's game) shows no Watch.
+void CalendarChoose(int32_t day) {
+    Calendar.chosen = day;
+    Calendar.watchable = false;
+    const DailyResult* result = StatsDay(day);
+    if (!result) return;
+    char name[32];
+    DailyReplayName(day, name, sizeof name);
+    GameRecording& replay = ReplayScratch();
+    const char* reason = nullptr;
+    if (!ReplayLoad(name, true, &replay, &reason) || replay.finalScore != result->score) return;
+    const ReplayCheck check = ReplayVerify(replay);
+    Calendar.watchable = check.ok && check.finalScore == result->score;
+}
 
 bool CalendarEnter(uint8_t) {
-    int y = 0, m = 0, d = 0;
-    DailyDateOfDay(DailyToday(), &y, &m, &d);
-    Calendar.year = y;
-    Calendar.month = m;
-    Calendar.chosen = DailyToday();
+    if (!Calendar.backFromWatch) {
+        int y = 0, m = 0, d = 0;
+        DailyDateOfDay(DailyToday(), &y, &m, &d);
+        Calendar.year = y;
+        Calendar.month = m;
+        CalendarChoose(DailyToday());
+    }
+    Calendar.backFromWatch = false;
     SetMenuButton(CalendarButtonPrevious, 30, 36, 2, "<", ButtonPlain);
     SetMenuButton(CalendarButtonNext, 210, 36, 2, ">", ButtonPlain);
-    SetMenuButton(CalendarButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
-    SetMenuButton(CalendarButtonPlay, 123, 288, 4, MsgText(MsgPlayDay), ButtonPlain);
-    SetMenuButton(CalendarButtonShare, 196, 288, 4, MsgText(MsgShare), ButtonPlain);
+    // What can be done with the chosen day, then the way back.
+    SetMenuButton(CalendarButtonPlay, 50, 254, 4, MsgText(MsgPlayDay), ButtonPlain);
+    SetMenuButton(CalendarButtonWatch, 120, 254, 4, MsgText(MsgWatch), ButtonPlain);
+    SetMenuButton(CalendarButtonShare, 190, 254, 4, MsgText(MsgShare), ButtonPlain);
+    SetMenuButton(CalendarButtonBack, 50, 288, 4, MsgText(MsgBack), ButtonPlain);
     return true;
 }
 
 // The day of the calendar's cell under a point, or -1.
 int32_t CalendarDayAt(int x, int y) {
-    const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, ButtonPlain);
-    if (first < 0 || x < CalendarLeft || y < CalendarTop + 14) return -1;
-    const int column = (x - CalendarLeft) / CalendarCellW, row = (y - CalendarTop - 14) / CalendarCellH;
+    const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, 1);
+    if (first < 0 || x < CalendarLeft || y < CalendarRowsTop) return -1;
+    const int column = (x - CalendarLeft) / CalendarCellW, row = (y - CalendarRowsTop) / CalendarCellH;
     if (column > 6 || row > 5) return -1;
     const int index = row * 7 + column - DailyWeekday(first);
     if (index < 0 || index >= DailyDaysInMonth(Calendar.year, Calendar.month)) return -1;
     return first + index;
+}
+
+// A day's score in a calendar cell: 1240, then 12k and 3M, so that it fits 28 pixels.
+void CellScore(int32_t score, char* out, size_t capacity) {
+    if (score < 10000)
+        std::snprintf(out, capacity, "%d", static_cast<int>(score));
+    else if (score < 1000000)
+        std::snprintf(out, capacity, "%dk", static_cast<int>(score / 1000));
+    else
+        std::snprintf(out, capacity, "%dM", static_cast<int>(score / 1000000));
 }
 
 void CalendarRun() {
@@ -256,30 +308,36 @@ void CalendarRun() {
     int ty = 0, tm = 0, td = 0;
     DailyDateOfDay(today, &ty, &tm, &td);
     const bool latest = c.year * 12 + c.month >= ty * 12 + tm;
-    SetButtonFlags(CalendarButtonNext, latest ? ButtonPlain | ButtonLabel : ButtonPlain);  // no months after this one
+    const bool earliest = c.year * 12 + c.month <= 1970 * 12 + 1;
+    const auto enable = [](int button, bool on) { SetButtonFlags(button, on ? ButtonPlain : ButtonPlain | ButtonLabel); };
+    enable(CalendarButtonNext, !latest);  // no months after this one
+    enable(CalendarButtonPrevious, !earliest);
     const bool chosenOk = c.chosen >= 0 && c.chosen <= today;
-    SetButtonFlags(CalendarButtonPlay, chosenOk ? ButtonPlain : ButtonPlain | ButtonLabel);
-    SetButtonFlags(CalendarButtonShare, chosenOk && StatsDay(c.chosen) ? ButtonPlain : ButtonPlain | ButtonLabel);
+    const DailyResult* chosenResult = chosenOk ? StatsDay(c.chosen) : nullptr;
+    enable(CalendarButtonPlay, chosenOk);
+    enable(CalendarButtonShare, chosenResult != nullptr);
+    enable(CalendarButtonWatch, chosenResult && c.watchable);
     SetButtonShortcut(KeyEscape, CalendarButtonBack);
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
     TextDraw(120, 10, MsgText(MsgCalendar), centred, ColourWhite, -1);
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text, "%04d-%02d", c.year, c.month);
     TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
-    DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 18);
+    DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 14);
 
     static const char* const weekdays[7] = {"M", "T", "W", "T", "F", "S", "S"};
     for (int i = 0; i < 7; ++i)
         TextDraw(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop, weekdays[i],
                  centred, ColourFromRGB(180, 190, 255), -1);
-    const int32_t first = DailyDayOfDate(c.year, c.month, ButtonPlain);
+    const int32_t first = DailyDayOfDate(c.year, c.month, 1);
     const int lead = DailyWeekday(first);
+    const uint32_t font = FontCurrent();
     for (int d = 0; d < DailyDaysInMonth(c.year, c.month); ++d) {
         const int32_t day = first + d;
         const int cell = lead + d;
-        const int x = CalendarLeft + cell % 7 * CalendarCellW, y = CalendarTop + 14 + cell / 7 * CalendarCellH;
+        const int x = CalendarLeft + cell % 7 * CalendarCellW, y = CalendarRowsTop + cell / 7 * CalendarCellH;
         const DailyResult* result = StatsDay(day);
         if (result)
             FillRect(static_cast<int16_t>(x + 1), static_cast<int16_t>(y), static_cast<int16_t>(x + CalendarCellW - 2),
@@ -288,42 +346,52 @@ void CalendarRun() {
             FrameRect(x, y, x + CalendarCellW - 1, y + CalendarCellH - 2, 1, ColourFromRGB(255, 230, 120), DrawSolid,
                       -1);
         if (day == today)
-            FrameRect(x + 2, y + 2, x + CalendarCellW - 3, y + CalendarCellH - 4, 1, ColourWhite, DrawSolid, -1);
+            FrameRect(x + 2, y + 1, x + CalendarCellW - 3, y + CalendarCellH - 3, 1, ColourWhite, DrawSolid, -1);
         std::snprintf(text, sizeof text, "%d", d + 1);
-        TextDraw(static_cast<uint16_t>(x + CalendarCellW / 2), static_cast<uint16_t>(y + 4), text, centred,
-                 day > today ? ColourFromRGB(110, 110, 140) : ColourWhite, -1);
+        const Colour ink = day > today ? ColourFromRGB(110, 110, 140) : ColourWhite;
+        if (!result) {
+            TextDraw(static_cast<uint16_t>(x + CalendarCellW / 2), static_cast<uint16_t>(y + 4), text, centred, ink, -1);
+            continue;
+        }
+        // A played day: its date above, its score below in the small letters.
+        TextDraw(static_cast<uint16_t>(x + CalendarCellW / 2), static_cast<uint16_t>(y + 1), text, centred, ink, -1);
+        if (FontFallback() >= 0) FontSelect(static_cast<uint32_t>(FontFallback()));
+        CellScore(result->score, text, sizeof text);
+        TextDraw(static_cast<uint16_t>(x + CalendarCellW / 2), static_cast<uint16_t>(y + 12), text, centred,
+                 ColourFromRGB(255, 230, 120), -1);
+        FontSelect(font);
     }
     if (chosenOk) {
         char date[16], points[24];
         DailyDateText(c.chosen, date, sizeof date);
-        if (const DailyResult* r = StatsDay(c.chosen)) {
-            Thousands(r->score, points, sizeof points);
-            std::snprintf(text, sizeof text, MsgPlural(MsgDayResult, static_cast<int32_t>(r->lines)), date, points,
-                          static_cast<int>(r->lines));
+        if (chosenResult) {
+            Thousands(chosenResult->score, points, sizeof points);
+            std::snprintf(text, sizeof text, MsgPlural(MsgDayResult, static_cast<int32_t>(chosenResult->lines)), date,
+                          points, static_cast<int>(chosenResult->lines));
         } else {
             std::snprintf(text, sizeof text, MsgText(MsgDayNotPlayed), date);
         }
-        TextDraw(120, 232, text, centred, ColourWhite, -1);
-        if (c.chosen != today || StatsDay(today)) TextDraw(120, 250, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
+        TextDrawFitted(120, 218, 216, text, centred, ColourWhite, -1);
+        // The line under it: how copying went, for a moment; else whether Play is practice.
+        if (!DrawNotice(233) && (c.chosen != today || StatsDay(today)))
+            TextDrawFitted(120, 233, 216, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
     }
-    DrawNotice(266);
 
-    const int pressed = UpdateButtonsPressed();
+    // The buttons and the days share the frame's pointer event.
     const InputEvent e = PopPointerEvent();
+    const int pressed = ButtonPressed(UpdateButtons(), e);
     if (pressed < 0 && StylusReleased(e)) {
         const int32_t day = CalendarDayAt(e.x, e.y);
-        if (day >= 0 && day <= today) c.chosen = day;
+        if (day >= 0 && day <= today && day != c.chosen) CalendarChoose(day);
     }
     switch (pressed) {
     case CalendarButtonBack:
         FadeToScreen(ScreenStatistics, 0, GameSoundClick);
         break;
     case CalendarButtonPrevious:
-        if (c.year * 12 + c.month > 1970 * 12 + 1) {
-            if (--c.month < 1) {
-                c.month = 12;
-                --c.year;
-            }
+        if (!earliest && --c.month < 1) {
+            c.month = 12;
+            --c.year;
         }
         break;
     case CalendarButtonNext:
@@ -336,9 +404,19 @@ void CalendarRun() {
         if (chosenOk) DailyStart(c.chosen);
         break;
     case CalendarButtonShare:
-        if (const DailyResult* r = StatsDay(c.chosen)) {
-            MakeShareLine(c.chosen, r->score, r->lines, text, sizeof text);
+        if (chosenResult) {
+            MakeShareLine(c.chosen, chosenResult->score, chosenResult->lines, false, text, sizeof text);
             Share(text);
+        }
+        break;
+    case CalendarButtonWatch:
+        // The replay checked when the day was chosen waits in the scratch recording.
+        if (chosenResult && c.watchable) {
+            WatchSetReplay(&ReplayScratch(), ScreenCalendar);
+            c.backFromWatch = true;
+            RequestFade();
+            SwitchScreen(ScreenWatch, 0, true);
+            if (Screens.currentScreen != ScreenWatch) c.backFromWatch = false;
         }
         break;
     default:
@@ -350,11 +428,18 @@ void CalendarRun() {
 
 int32_t DailyToday() { return DailyDayOfSeconds(HostUtcSeconds()); }
 
-void DailyStart(int32_t day) {
+// Today's game counts for today while today has no counted game; any other day's, and
+// today's once counted, is practice.
+StatsDailyKind KindOfDay(int32_t day) {
     const int32_t today = DailyToday();
-    Daily.kind = day == today && !StatsDay(today) ? StatsDailyToday : StatsDailyPractice;
+    return day == today && !StatsDay(today) ? StatsDailyToday : StatsDailyPractice;
+}
+
+void DailyStart(int32_t day) {
+    Daily.kind = KindOfDay(day);
+    Daily.shareLine[0] = 0;
     Daily.day = day;
-    InGameQueueSeed(DailySeed(day, VersionKey()));
+    InGameQueueSeed(DaySeed(day));
     Game.difficulty = DifficultyMedium;
     Game.relaxing = false;
     FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
@@ -366,25 +451,55 @@ bool DailyPlaying() { return Daily.kind != StatsNotDaily; }
 
 bool DailyPractice() { return Daily.kind == StatsDailyPractice; }
 
+int32_t DailyDayPlayed() { return Daily.day; }
+
+void DailyReplayName(int32_t day, char* out, size_t size) {
+    char date[16];
+    DailyDateText(day, date, sizeof date);
+    std::snprintf(out, size, "daily-%s.rpl", date);
+}
+
 void FrontEndGameLeft(int how) {
     const StatsEnd end = how == InGameLeftSaved       ? StatsEndSaved
                          : how == InGameLeftAbandoned ? StatsEndAbandoned
                                                       : StatsEndFinished;
     const GameSession& g = Game;
+    // A day's game counts for the day only while the day lasts in UTC: one finished
+    // after midnight is practice.
+    if (Daily.kind == StatsDailyToday && Daily.day != DailyToday()) Daily.kind = StatsDailyPractice;
+    const bool dayOpen = Daily.kind == StatsDailyToday && !StatsDay(Daily.day);
     const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day);
     if (counted && Daily.kind != StatsNotDaily && end == StatsEndFinished) {
         const int32_t score = g.score > 0 ? g.score : 0;
-        MakeShareLine(Daily.day, score, g.linesCleared, Daily.shareLine, sizeof Daily.shareLine);
+        MakeShareLine(Daily.day, score, g.linesCleared, Daily.kind == StatsDailyPractice, Daily.shareLine,
+                      sizeof Daily.shareLine);
     }
-    // A restarted daily game is dealt afresh: it is no longer the day's.
-    if (how == InGameLeftAbandoned && !g.ended) DailyForget();
+    // The game that counted for its day: its replay is kept for the calendar's Watch, for
+    // the latest DailyReplaysKept counted days.
+    const GameRecording& r = Recording;
+    if (dayOpen && StatsDay(Daily.day)) {
+        char name[32];
+        DailyReplayName(Daily.day, name, sizeof name);
+        if (r.complete && !r.example) ReplaySaveUser(name, r);
+        if (Stats.dayCount > DailyReplaysKept) ForgetDayReplay(Stats.days[Stats.dayCount - 1 - DailyReplaysKept].day);
+    }
+    // A daily game started again from the in-game menu deals the same day again.
+    if (how == InGameLeftAbandoned && !g.ended && Daily.kind != StatsNotDaily) {
+        Daily.kind = KindOfDay(Daily.day);
+        InGameQueueSeed(DaySeed(Daily.day));
+    }
+}
+
+int32_t DailyCalendarChosen(bool* watchable) {
+    *watchable = Calendar.watchable;
+    return Calendar.chosen;
 }
 
 const char* DailyShareLine() { return Daily.shareLine; }
 
 void DailyShareLast() { Share(Daily.shareLine); }
 
-void DailyDrawNotice(int y) { DrawNotice(y); }
+bool DailyDrawNotice(int y) { return DrawNotice(y); }
 
 void DailyScreensRegister() {
     RegisterScreen(ScreenStatistics, {"Statistics", StatisticsEnter, StatisticsRun});

@@ -233,14 +233,25 @@ void DailyForget();
 // The game in progress is a daily game; and a practice one.
 bool DailyPlaying();
 bool DailyPractice();
+// The day of the daily game in progress (or the last one), when DailyPlaying().
+int32_t DailyDayPlayed();
 // Counts the player's game that is over for them (InGameLeft...; the in-game
-// screens call it) in the statistics, and keeps a daily result's share line.
+// screens call it) in the statistics, keeps a daily result's share line and,
+// for a game that counted for its day, its replay.
 void FrontEndGameLeft(int how);
-// The share line of the last daily game finished this run ("" when none).
+// The replay file kept for a counted day ("daily-2027-01-15.rpl" in the player's
+// folder), for the latest DailyReplaysKept counted days; the calendar shows it
+// only when it plays through in step to the day's score.
+constexpr int DailyReplaysKept = 31;
+void DailyReplayName(int32_t day, char* out, size_t size);
+// The share line of the last daily game finished this run ("" when none): its
+// date, score, lines and the day's game code; a practice game says so.
 const char* DailyShareLine();
 // Copies it to the clipboard, with a short notice of how that went.
 void DailyShareLast();
-// Draws that notice for a moment, centred on row y.
-void DailyDrawNotice(int y);
+// Draws that notice for a moment, centred on row y; false when none is up.
+bool DailyDrawNotice(int y);
+// The calendar's chosen day (-1 for none) and whether its replay can be watched.
+int32_t DailyCalendarChosen(bool* watchable);
 // Registers the Statistics and Calendar screens.
 void DailyScreensRegister();

@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "rules/game_code.h"
 #include "frontend/frontend_internal.h"
+#include "rules/daily.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ enum : int {
     OverButtonEnd = 0,
     OverButtonNameField = 1,  // a key button showing the name being typed
     OverButtonRestart = 2,
+    OverButtonShare = 3,  // a daily game's result to the clipboard
 };
 
 struct NameEntryState {
@@ -69,6 +71,7 @@ struct NameEntryState {
     int cursorKey = -1;   // the key the arrows walk to (index into the page's keys), -1 while hidden
     int page = 0;         // the keyboard's page on show
     bool statsLaidOut = false;
+    bool tableOnEnd = false;  // a daily game's name is in: End shows the table with it
 };
 NameEntryState entry;
 
@@ -104,9 +107,13 @@ void KeyLabel(uint32_t c, char* label) {
     label[n] = 0;
 }
 
+// The room the keyboard's rows have: the screen inside the frame's rim.
+constexpr int KeyboardRoom = 224;
+constexpr int SpaceKeyWidth = 39, KeyMinWidth = 15;
+
 int KeyWidth(uint32_t c, const char* label) {
-    if (c == ' ') return 39;
-    return Clamp(TextWidth(label, 0) + 6, 15, 39);
+    if (c == ' ') return SpaceKeyWidth;
+    return Clamp(TextWidth(label, 0) + 6, KeyMinWidth, SpaceKeyWidth);
 }
 
 void KeyClick(int soundId) {
@@ -248,20 +255,31 @@ uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
         uint32_t row[KeyboardRowLength];
         for (int i = 0; i < KeyboardRowLength; ++i) row[i] = KeyAt(page, r * KeyboardRowLength + i);
         const int top = 230 + 19 * r;
-        int total = 0;
+        int total = 0, spaces = 0;
         for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
+            if (row[i] == ' ') ++spaces;
         }
-        // A row wider than the screen (a layout with too many keys) is drawn cut, and noted.
-        if (total > 240) {
+        // A row of many keys narrows its space bar to keep inside the rim.
+        if (total > KeyboardRoom && spaces > 0) {
+            const int over = total - KeyboardRoom, cut = (over + spaces - 1) / spaces;
+            const int space = MaxOf(KeyMinWidth, SpaceKeyWidth - cut);
+            for (int i = 0; i < KeyboardRowLength; ++i)
+                if (row[i] == ' ') {
+                    total -= widths[i] - space;
+                    widths[i] = space;
+                }
+        }
+        // A row wider than the room (a layout with too many keys) covers the rim, and is noted.
+        if (total > KeyboardRoom) {
             char row_text[4 * KeyboardRowLength + 1] = "";
             size_t n = 0;
             for (int i = 0; i < KeyboardRowLength; ++i) n += size_t(Utf8Encode(row[i], row_text + n));
             row_text[n] = 0;
-            TextNoteOverflow(row_text, total, 240);
+            TextNoteOverflow(row_text, total, KeyboardRoom);
         }
         int x = (240 - total) / 2;
         for (int i = 0; i < KeyboardRowLength; ++i) {
@@ -334,11 +352,17 @@ void RecordEntry() {
 }
 
 // The name is in: the entry goes into the table, and the table shows it among its mode.
+// A daily game's summary comes first, with its Share; its End then shows the table.
 void StoreEntry() {
     PlayEffect(GameSoundBlockClear, 0);
     RecordEntry();
     ClearKeyEvents();
     ClearPointerEvents();
+    if (DailyPlaying() && DailyShareLine()[0]) {
+        ClearCharEvents();
+        entry.tableOnEnd = true;
+        return;
+    }
     ShowHighScores(ScoreModeOfGame(), entry.storedId);
 }
 
@@ -369,6 +393,7 @@ static bool GameOverEnter(uint8_t) {
     ClearCharEvents();
     entry.cursorKey = -1;
     entry.statsLaidOut = false;
+    entry.tableOnEnd = false;
     return true;
 }
 
@@ -396,6 +421,15 @@ static void GameOverRun() {
     const uint8_t centred = TextCentre | TextShadow;
     char text[128];
     TextDrawFitted(120, 20, 200, g.endMessage, centred, ColourWhite, -1);
+    // A daily game says whose day it was, and a practice game that it did not count.
+    const bool daily = DailyPlaying();
+    if (daily) {
+        char date[16];
+        DailyDateText(DailyDayPlayed(), date, sizeof date);
+        snprintf(text, sizeof text, MsgText(MsgDailyOfDay), date);
+        TextDrawFitted(120, 46, 160, text, centred, ColourFromRGB(255, 230, 120), -1);
+        if (DailyPractice()) TextDrawFitted(120, 155, 160, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
+    }
     const struct {
         MsgId format;
         int32_t value;
@@ -444,18 +478,32 @@ static void GameOverRun() {
     }
 
     ClearButton(OverButtonNameField);
+    const bool sharing = daily && DailyShareLine()[0];
     const int pressed = UpdateButtonsPressed();
     if (!entry.statsLaidOut) {
         // Laid out once, so that a keyboard player's selection is not put back every frame.
         entry.statsLaidOut = true;
         SetMenuButton(OverButtonRestart, 70, 280, 5, MsgText(MsgRestart), ButtonPlain);
         SetMenuButton(OverButtonEnd, 170, 280, 5, MsgText(MsgEnd), ButtonPlain);
-        SetSelectedButton(OverButtonEnd);
+        if (sharing) SetMenuButton(OverButtonShare, 120, 244, 5, MsgText(MsgShare), ButtonPlain);
+        SetSelectedButton(sharing ? OverButtonShare : OverButtonEnd);
     }
+    if (sharing) DailyDrawNotice(216);
     if (pressed == OverButtonEnd) {
-        FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+        if (entry.tableOnEnd) {
+            PlayEffect(GameSoundMenu, 0);
+            ShowHighScores(ScoreModeOfGame(), entry.storedId);
+        } else {
+            FadeToScreen(ScreenTitle, 0, GameSoundMenu);
+        }
     } else if (pressed == OverButtonRestart) {
-        FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
+        // A daily game starts its day again, as practice once the day has counted.
+        if (daily)
+            DailyStart(DailyDayPlayed());
+        else
+            FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
+    } else if (pressed == OverButtonShare) {
+        DailyShareLast();
     }
 }
 

@@ -92,8 +92,9 @@ void DrawControls() {
                                         speed, MsgText(MsgWatchSkip), MsgText(MsgBack)};
     for (int i = 0; i < ControlCount; ++i) {
         const int x = i * ControlWidth;
-        TextDraw(static_cast<uint16_t>(x + ControlWidth / 2), 3, labels[i], TextCentre | TextShadow,
-                 W.state.over && i != ControlBack ? ColourFromRGB(140, 140, 140) : ColourWhite, -1);
+        const Colour colour = W.state.over && i != ControlBack ? ColourFromRGB(140, 140, 140) : ColourWhite;
+        TextDrawFitted(static_cast<uint16_t>(x + ControlWidth / 2), 3, ControlWidth - 4, labels[i],
+                       TextCentre | TextShadow, colour, -1);
         if (i == W.state.focus) FrameRect(x + 1, 0, x + ControlWidth - 2, ControlHeight, 1, ColourWhite, DrawSolid, -1);
     }
 }

@@ -154,17 +154,19 @@ uint32_t HeadlessHost::TickCount() { return clock_; }
 
 int64_t HeadlessHost::UtcSeconds() {
     const char* date = std::getenv("ZENTILE_TEST_DATE");
-    int year = 0, month = 0, day = 0;
+    int year = 0, month = 0, day = 0, hour = 12, minute = 0;
     char rest = 0;
-    if (!date || std::sscanf(date, "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 || year < 1900 || month < 1 ||
-        month > 12 || day < 1 || day > 31)
+    const int read = date ? std::sscanf(date, "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute, &rest) : 0;
+    if ((read == 3 ? std::strlen(date) != 10 : read != 5) || year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59)
         return Host::UtcSeconds();
-    struct tm noon {};
-    noon.tm_year = year - 1900;
-    noon.tm_mon = month - 1;
-    noon.tm_mday = day;
-    noon.tm_hour = 12;
-    return static_cast<int64_t>(timegm(&noon)) + Elapsed() / 1000;
+    struct tm at {};
+    at.tm_year = year - 1900;
+    at.tm_mon = month - 1;
+    at.tm_mday = day;
+    at.tm_hour = hour;
+    at.tm_min = minute;
+    return static_cast<int64_t>(timegm(&at)) + Elapsed() / 1000;
 }
 
 void HeadlessHost::Sleep(uint32_t ms) {

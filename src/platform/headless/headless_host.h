@@ -87,8 +87,8 @@ public:
 
     uint32_t TickCount() override;
     // The test date ZENTILE_TEST_DATE ("YYYY-MM-DD", read only by this host:
-    // that day at noon UTC, plus the virtual clock's seconds) when it is set
-    // and valid, else the system's clock.
+    // that day at noon UTC, or "YYYY-MM-DDTHH:MM" at that time, plus the
+    // virtual clock's seconds) when it is set and valid, else the system's clock.
     int64_t UtcSeconds() override;
     void Sleep(uint32_t ms) override;
     // Moves the clock to the tick (when it is ahead).

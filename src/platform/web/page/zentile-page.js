@@ -11,11 +11,17 @@
   const DataFolder = '/data/';
   // The player's files: written by the game, kept by the browser. A new player
   // file of the game's is named here; the copies the game keeps aside of a
-  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it.
+  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it. The
+  // replays of the high-score entries are named by entry and score
+  // (replay-ID-SCORE.rpl).
   const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat', 'stats.dat', 'last.rpl'];
+  // The replays of the daily games that counted for their day, one file a day.
+  const DailyReplay = /^daily-[0-9]{4}-[0-9]{2}-[0-9]{2}\.rpl$/;
   const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
+  const EntryReplay = /^replay-[0-9]{1,5}-[0-9]{1,10}\.rpl$/;
   function isPlayerFile(name) {
-    return PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
+    return DailyReplay.test(name) || EntryReplay.test(name) ||
+      PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
   }
   const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
   const Msg = {
