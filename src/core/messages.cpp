@@ -254,6 +254,9 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgNoClipboard, "statistics", "No clipboard here", nullptr, "Shown when the share line cannot be copied, 160 px."},
     {MsgDayResult, nullptr, "%s: %s points, %d line", "%s: %s points, %d lines", "Calendar: a played day; the date, the score with thousands separated, the lines. 220 px."},
     {MsgDayNotPlayed, nullptr, "%s: not played", nullptr, "Calendar: a day without a counted game; the date. 220 px."},
+    {MsgCalendarWeekdays, "calendar", "M T W T F S S", nullptr,
+     "Calendar: the weekdays' initials, Monday first, seven separated by spaces; at most two letters each, "
+     "28 px a column."},
     {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d line (%s)", "ZeNtIlE daily %s: %s points, %d lines (%s)", "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
     {MsgSharePracticeLine, nullptr, "ZeNtIlE daily %s, practice: %s points, %d line (%s)",
      "ZeNtIlE daily %s, practice: %s points, %d lines (%s)",

@@ -220,6 +220,7 @@ enum MsgId : uint16_t {
     MsgNoClipboard,
     MsgDayResult,
     MsgDayNotPlayed,
+    MsgCalendarWeekdays,
     MsgShareLine,
     MsgSharePracticeLine,
     MsgDailyOfDay,

@@ -13,6 +13,22 @@
 
 namespace {
 
+// The weekdays' initials of the language, Monday first (the English ones when it does not give seven).
+void CalendarWeekdays(char (&out)[7][16]) {
+    for (const char* text : {MsgText(MsgCalendarWeekdays), MsgEnglish(MsgCalendarWeekdays)}) {
+        int n = 0;
+        for (const char* p = text; *p && n < 7;) {
+            while (*p == ' ') ++p;
+            size_t k = 0;
+            while (p[k] && p[k] != ' ') ++k;
+            if (k == 0) break;
+            std::snprintf(out[n++], sizeof out[0], "%.*s", static_cast<int>(k), p);
+            p += k;
+        }
+        if (n == 7) return;
+    }
+}
+
 struct DailyState {
     StatsDailyKind kind = StatsNotDaily;  // of the game being played
     int32_t day = 0;                      // its day
@@ -327,7 +343,8 @@ void CalendarRun() {
     TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
     DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 14);
 
-    static const char* const weekdays[7] = {"M", "T", "W", "T", "F", "S", "S"};
+    char weekdays[7][16];
+    CalendarWeekdays(weekdays);
     for (int i = 0; i < 7; ++i)
         TextDraw(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop, weekdays[i],
                  centred, ColourFromRGB(180, 190, 255), -1);
@@ -440,8 +457,7 @@ void DailyStart(int32_t day) {
     Daily.shareLine[0] = 0;
     Daily.day = day;
     InGameQueueSeed(DaySeed(day));
-    Game.difficulty = DifficultyMedium;
-    Game.relaxing = false;
+    GameModeSet(GameModeMedium);
     FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
 }
 

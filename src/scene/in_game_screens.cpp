@@ -194,7 +194,7 @@ void FinishEndedGame(GameSession& g) {
     // The score is read now: the recording ends with it.
     RecordFinish();
     if (!g.playerControlled) {
-        g.playerControlled = true;
+        StopExample();
         if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
         RequestFade();
         SwitchScreen(static_cast<uint8_t>(ExampleReturnScreen(g.returnScreen)), 0, false);
@@ -229,11 +229,11 @@ bool RunPendingAction(GameSession& g) {
     if (!g.playerControlled) {
         int tx = 0;
         int ty = 0;
-        ExampleActionTarget(&tx, &ty);
-        if (!MovePointerTowards(tx, ty)) return false;
+        ExampleMoveTarget(PendingMove, ScenePointer, &tx, &ty);
+        if (!MovePointerTowards(&ScenePointer, tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const bool placing = g.pendingAction == ActionPlace;
+    const bool placing = PendingMove.kind == MovePlace;
     const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
     if (!ScenePlayPending()) return true;
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
@@ -248,18 +248,18 @@ void RunExamplePlayer() {
         ScenePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    if (ExampleThinkDue()) ScenePlayMove(GameMove{MoveThink, 0, 0});
+    if (ExampleThinkDue() && ScenePlayMove(GameMove{MoveThink, 0, 0})) PendingMove = ExampleMoveChosen();
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
-void AskPlace(GameSession& g, int cellX, int cellY) {
+void AskPlace(const GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    g.pendingAction = ActionPlace;
-    g.actionX = cellX - g.held.pivotX;
-    g.actionY = cellY - g.held.pivotY;
+    PendingMove = GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
 }
 
 }  // namespace
+
+ExamplePointer ScenePointer;
 
 // --- Installation -------------------------------------------------------------
 
@@ -408,15 +408,15 @@ void HandleStylus() {
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
     if (!fromPress && stylus && quickTaps && g.held.present && event.duration < QuickTapMs) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 1 || button == 5) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 6) {
-        g.pendingAction = ActionTurnCounterClockwise;
+        PendingMove = GameMove{MoveTurnCounterClockwise, 0, 0};
         return;
     }
     if (!stylus) return;
@@ -433,8 +433,7 @@ void HandleStylus() {
     } else if (region >= InGameRegionDispenser && region < InGameRegionDispenser + 5) {
         int k = region - InGameRegionDispenser;
         if (g.held.present || g.dispensers[k].present) {
-            g.pendingAction = ActionDispenser;
-            g.actionDispenser = k;
+            PendingMove = GameMove{MoveDispenser, static_cast<int8_t>(k), 0};
         } else if (!fromPress) {
             ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
@@ -487,12 +486,22 @@ int HintShowing() { return Hints.showing; }
 
 // --- Game Intro ---------------------------------------------------------------
 
+namespace {
+// The intro's count: 4 "Get Ready...", then 3, 2, 1; the example's note counts too.
+struct IntroState {
+    int16_t count = 0;
+    uint32_t lastTick = 0;
+};
+IntroState Intro;
+}  // namespace
+
+int GameIntroCount() { return Intro.count; }
+
 bool GameIntroEnter(uint8_t) {
     GameSession& g = Game;
-    g.introCountdown = 4;
     // A move left pending by the last game does not carry into this one, and a
     // restarted example begins with a fresh example player.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     if (!g.playerControlled) StartExample(g.returnScreen);
     Seeds.introSeed = TakeNextSeed();
     Seeds.fromIntro = true;
@@ -500,7 +509,7 @@ bool GameIntroEnter(uint8_t) {
     StartNewGame(GameModeNow(), Seeds.introSeed);
     RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
-    g.introCountdown = 4;
+    Intro = IntroState{4, NowMs()};
     return true;
 }
 
@@ -511,11 +520,10 @@ uint32_t IntroStepMs() { return Game.playerControlled ? 500 : 900; }
 
 // The count-down steps on once its step length has passed since the last step.
 void IntroStep(uint32_t now) {
-    GameSession& g = Game;
-    if (now - g.lastStepTime < IntroStepMs()) return;
-    const int before = g.introCountdown--;
-    g.lastStepTime = now;
-    if (g.playerControlled && before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
+    if (now - Intro.lastTick < IntroStepMs()) return;
+    const int before = Intro.count--;
+    Intro.lastTick = now;
+    if (Game.playerControlled && before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
 }
 
 }  // namespace
@@ -524,24 +532,23 @@ void GameIntroRun() {
     GameSession& g = Game;
     DrawGameScene();
     PopPointerEvent();
-    if (g.introCountdown < 1) {
+    if (Intro.count < 1) {
         SwitchScreen(ScreenInGame, 0, false);
         ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
             SetManagerImage(ManagerImagePointer, -1);
-            g.pointerX = static_cast<int16_t>(PointerX());
-            g.pointerY = static_cast<int16_t>(PointerY());
+            ScenePointer = ExamplePointer{static_cast<int16_t>(PointerX()), static_cast<int16_t>(PointerY()), 0};
         }
         return;
     }
     uint32_t now = NowMs();
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
-        if (g.introCountdown > 3) {
+        if (Intro.count > 3) {
             DrawCaption(120, 152, MsgText(MsgGetReady), PanelRoom(9));
         } else {
             char text[96];
-            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
+            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(Intro.count));
             DrawCaption(120, 152, text, PanelRoom(9));
         }
     } else {
@@ -554,23 +561,22 @@ void GameIntroRun() {
 }
 
 bool GameIntroQuietUntil(uint32_t* tick) {
-    const GameSession& g = Game;
-    if (SceneCurrentScreen() != ScreenGameIntro || g.introCountdown < 1 || Shell.frameLength <= 0) return false;
+    if (SceneCurrentScreen() != ScreenGameIntro || Intro.count < 1 || Shell.frameLength <= 0) return false;
     // A step of the count-down this frame shows in the next one.
-    if (static_cast<int32_t>(g.lastStepTime - Shell.frameStart) >= 0) return false;
+    if (static_cast<int32_t>(Intro.lastTick - Shell.frameStart) >= 0) return false;
     // The board is empty: no sparkle comes; nothing but the count-down changes.
     uint32_t sparkleAt = 0;
     if (Ornaments.sparkleX >= 0 || CountSparkleBoxes() > 0 || !SceneSparkleDue(&sparkleAt)) return false;
     // The frame that steps draws the count before the step: the next one shows it.
-    *tick = g.lastStepTime + IntroStepMs() + static_cast<uint32_t>(Shell.frameLength);
+    *tick = Intro.lastTick + IntroStepMs() + static_cast<uint32_t>(Shell.frameLength);
     return true;
 }
 
 bool GameIntroSkippedFrame(uint32_t at) {
     if (SceneCurrentScreen() != ScreenGameIntro) return true;
-    const int before = Game.introCountdown;
+    const int before = Intro.count;
     IntroStep(at);
-    return Game.introCountdown != before;
+    return Intro.count != before;
 }
 
 // --- In Game ------------------------------------------------------------------
@@ -578,7 +584,8 @@ bool GameIntroSkippedFrame(uint32_t at) {
 bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
+    CarriedTurn = SceneTurn{};
     GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
@@ -649,12 +656,12 @@ void InGameRun() {
         KeyboardPlayDrawCursor();
         DrawNewBlocker();
     } else {
-        DrawLandingPreview(g.pointerX, g.pointerY);
-        DrawCarriedShape(g.pointerX, g.pointerY);
-        DrawExamplePointer(g.pointerX, g.pointerY);
+        DrawLandingPreview(ScenePointer.x, ScenePointer.y);
+        DrawCarriedShape(ScenePointer.x, ScenePointer.y);
+        DrawExamplePointer(ScenePointer.x, ScenePointer.y);
     }
 
-    if (g.pendingAction != ActionNone) {
+    if (PendingMove.kind != MoveNone) {
         RunPendingAction(g);
         ChangedAfterDrawing = true;
     } else if (g.playerControlled) {
@@ -707,14 +714,14 @@ bool InGameQuietUntil(uint32_t* tick) {
     if (ChangedAfterDrawing) return false;
     SceneOrnamentsFollow();
     if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !DispensersShown() ||
-        g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
+        PendingMove.kind != MoveNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
     if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
     // The next frame holds the time limit or lets it go.
     if (LimitWaits(g) != g.limitHeld) return false;
     // Anything that moves from frame to frame (a turn), or whose steps make
     // sounds and change the board (a removal).
-    if (g.held.present && g.held.turnProgress < 100) return false;
+    if (g.held.present && CarriedTurn.progress < 100) return false;
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
     uint32_t sparkleAt = 0;

@@ -292,15 +292,18 @@ TEST(SurfaceBlit, FillPlacesTheLargestViewOfThePicturesShape) {
         int scale, x, y, viewW, viewH;
     } cases[] = {
         {900, 500, true, 1, 262, 0, 375, 500},       // the height binds
-        {500, 900, true, 2, 0, 117, 500, 666},       // the width binds; 666.67 rounds down
         {1920, 1080, true, 3, 555, 0, 810, 1080},    // full screen: 3 by 3 squares, stretched
         {1024, 768, true, 2, 224, 0, 576, 768},      //
+        {3840, 2160, true, 6, 1110, 0, 1620, 2160},  //
         {480, 640, false, 2, 0, 0, 480, 640},        // a whole multiple: Sharp's picture
         {600, 640, false, 2, 60, 0, 480, 640},       // the height binds at a whole multiple
-        {241, 321, true, 1, 0, 0, 240, 321},         // a pixel over is filled too
-        {250, 400, true, 1, 0, 33, 250, 333},        //
-        {200, 300, true, 1, 0, 17, 200, 266},        // smaller than the picture: shrunk to fit
-        {3840, 2160, true, 6, 1110, 0, 1620, 2160},  //
+        // Up to 7 rows less for a stretch in more blocks: 666 rows of 640 are 2 blocks, 660
+        // rows 20; 321 rows of 320 are 1, and 320 is the whole-number picture itself.
+        {500, 900, true, 2, 2, 120, 495, 660},
+        {731, 731, true, 2, 92, 0, 547, 730},
+        {241, 321, false, 1, 0, 0, 240, 320},
+        {250, 400, true, 1, 1, 35, 247, 330},
+        {200, 300, true, 1, 2, 20, 195, 260},  // smaller than the picture: shrunk to fit
     };
     for (const Case& c : cases) {
         const BlitPlacement sharp = BlitPlace(c.w, c.h, 240, 320);
@@ -324,7 +327,7 @@ TEST(SurfaceBlit, FillPlacesTheLargestViewOfThePicturesShape) {
 // -1 and the width, for windows at least the picture's size (the smallest the window may
 // be), filled and sharp.
 TEST(SurfaceBlit, PointerPositionsMapThroughTheFilledView) {
-    const int sizes[][2] = {{900, 500}, {500, 900}, {1920, 1080}, {1024, 768}, {250, 400}, {241, 321}, {480, 640}};
+    const int sizes[][2] = {{900, 500}, {500, 900}, {1920, 1080}, {1024, 768}, {250, 400}, {731, 731}, {480, 640}};
     for (const auto& size : sizes) {
         for (bool fill : {false, true}) {
             const BlitPlacement p = BlitPlace(size[0], size[1], 240, 320, fill);

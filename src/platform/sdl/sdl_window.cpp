@@ -48,19 +48,6 @@ SDL_Surface* SdlHostState::Surface(bool* fresh) {
     return now;
 }
 
-void SdlHostState::Place(int width, int height) {
-    // SDL's smooth stretch takes four-byte pixels only; other targets stay sharp.
-    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && layout.bytesPerPixel == 4);
-    placementStale = false;
-}
-
-void SdlHostState::ReleaseWhole() {
-    if (wholeSurface) SDL_FreeSurface(wholeSurface);
-    wholeSurface = nullptr;
-    whole.clear();
-    wholeWidth = wholeHeight = 0;
-}
-
 namespace {
 
 // SDL's name for a four-byte layout, or SDL_PIXELFORMAT_UNKNOWN.
@@ -72,6 +59,19 @@ Uint32 FormatOf(const BlitLayout& l) {
 }
 
 }  // namespace
+
+void SdlHostState::Place(int width, int height) {
+    // SDL's smooth stretch takes four-byte pixels of a layout it knows only; other targets stay sharp.
+    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && FormatOf(layout) != SDL_PIXELFORMAT_UNKNOWN);
+    placementStale = false;
+}
+
+void SdlHostState::ReleaseWhole() {
+    if (wholeSurface) SDL_FreeSurface(wholeSurface);
+    wholeSurface = nullptr;
+    whole.clear();
+    wholeWidth = wholeHeight = 0;
+}
 
 bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent) {
     const Uint32 format = FormatOf(layout);

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,11 +60,15 @@ struct BlitPlacement {
     int backHeight = 0;
 };
 
+// The view heights a filled placement chooses among, the largest first (see BlitPlace).
+constexpr int BlitFillHeightsTried = 8;
+
 // The largest whole factor at which a backWidth by backHeight picture fits a
 // surfaceWidth by surfaceHeight surface (at least 1), centred: a full-screen
 // surface gets black bars around the picture, never a stretched one. With
 // fill, the view is the largest rectangle of the picture's shape that fits
-// the surface, centred; it is smooth unless it is the whole-number picture.
+// the surface (or up to 7 rows less, see below), centred; it is smooth unless
+// it is the whole-number picture.
 inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidth, int backHeight, bool fill = false) {
     BlitPlacement p;
     if (backWidth <= 0 || backHeight <= 0) return p;
@@ -83,6 +88,15 @@ inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidt
         h = static_cast<int>(int64_t{surfaceWidth} * backHeight / backWidth);
     else
         w = static_cast<int>(int64_t{surfaceHeight} * backWidth / backHeight);
+    // A few rows less where that gives the stretch more blocks (rows of the view and of the
+    // picture that repeat in the same proportion, smooth_stretch.h): a frame that changes a few
+    // rows then stretches a few blocks again, not the whole view. Any 8 heights in a row hold
+    // a multiple of 8, so every view gets at least 8 blocks, at most 7 rows smaller.
+    const int64_t rows = int64_t{backHeight} * p.scale;
+    int best = h;
+    for (int t = h; t > h - BlitFillHeightsTried && t > 0; --t)
+        if (std::gcd(rows, int64_t{t}) > std::gcd(rows, int64_t{best})) best = t;
+    if (best != h) h = best, w = static_cast<int>(int64_t{h} * backWidth / backHeight);
     if (w < 1 || h < 1 || (w == p.viewWidth && h == p.viewHeight)) return p;
     p.smooth = true;
     p.viewX = (surfaceWidth - w) / 2, p.viewY = (surfaceHeight - h) / 2;
