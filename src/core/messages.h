@@ -223,6 +223,9 @@ enum MsgId : uint16_t {
     MsgShareLine,
     MsgSharePracticeLine,
     MsgDailyOfDay,
+    MsgWeekdays,
+    MsgStreakValue,
+    MsgThousandsSeparator,
     // Game codes
     MsgGameCode,
     MsgPlayACode,
