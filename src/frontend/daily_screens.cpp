@@ -22,6 +22,14 @@ struct DailyState {
 };
 DailyState Daily;
 
+// The saved game being played on, as it was continued: counted when it was saved, so its
+// end counts only what came after.
+struct ContinuedGame {
+    bool active = false;
+    GameSession from;
+};
+ContinuedGame Continued;
+
 struct StatsScreenState {
     int mode = StatsDaily;
     bool confirming = false;
@@ -512,7 +520,8 @@ void FrontEndGameLeft(int how) {
     // after midnight is practice.
     if (Daily.kind == StatsDailyToday && Daily.day != DailyToday()) Daily.kind = StatsDailyPractice;
     const bool dayOpen = Daily.kind == StatsDailyToday && !StatsDay(Daily.day);
-    const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day);
+    const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day, Continued.active ? &Continued.from : nullptr);
+    Continued.active = false;
     if (counted && Daily.kind != StatsNotDaily && end == StatsEndFinished) {
         const int32_t score = g.score > 0 ? g.score : 0;
         MakeShareLine(Daily.day, score, g.linesCleared, Daily.kind == StatsDailyPractice, Daily.shareLine,
@@ -537,6 +546,12 @@ void FrontEndGameLeft(int how) {
 int32_t DailyCalendarChosen(bool* watchable) {
     *watchable = Calendar.watchable;
     return Calendar.chosen;
+}
+
+void FrontEndGameContinued() {
+    // A saved game that could not be continued leaves a new game, with nothing played yet.
+    Continued.active = Game.playerControlled && Game.playTicks > 0;
+    if (Continued.active) Continued.from = Game;
 }
 
 const char* DailyShareLine() { return Daily.shareLine; }
