@@ -136,8 +136,8 @@ void RunInGameFrames(benchmark::State& state, const char* hint = nullptr) {
         if (hint) DrawTextPanel(13, 55, hint);
         DrawCarriedShape(120, 262 + (y++ % 24));
         Game.held.turnProgress = static_cast<int8_t>(y % 2 ? 0 : 100);
-        Game.animPhase = static_cast<int8_t>(y % 3);
-        Game.sparkleX = -1;
+        Ornaments.animPhase = static_cast<int8_t>(y % 3);
+        Ornaments.sparkleX = -1;
     }
 }
 
@@ -153,7 +153,7 @@ void BM_PausedFrame(benchmark::State& state) {
     SetUpImages();
     SetUpBusyGame();
     Screens.currentScreen = ScreenPaused;
-    for (int i = 0; i < BoardCells; ++i) Game.pauseCellState[i] = static_cast<uint8_t>(i % 3);
+    for (int i = 0; i < BoardCells; ++i) Ornaments.pauseCover[i] = static_cast<uint8_t>(i % 3);
     for (auto _ : state) {
         benchmark::DoNotOptimize(DrawGameScene());
         DrawMessagePanel(9, 3, ColourBlack, 0);

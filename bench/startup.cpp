@@ -16,7 +16,6 @@
 #include "core/platform_services.h"
 #include "core/settings_store.h"
 #include "frontend/frontend.h"
-#include "rules/game_hooks.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
@@ -89,7 +88,6 @@ void BM_StartUpLoading(benchmark::State& state) {
         ScreenManagerReset();
         SetScreenGeometry(240, 320, 16, 1);
         SetScreenOptionFlags(ScreenOptionKeyImages);
-        GameHooksReset();
         state.ResumeTiming();
 
         benchmark::DoNotOptimize(StartUpLoading());

@@ -15,7 +15,6 @@
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
 #include "scene/screen_ids.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -42,7 +41,6 @@ struct Game {
         ScreenManagerReset();
         SetScreenGeometry(240, 320, 16, 1);
         SetScreenOptionFlags(ScreenOptionKeyImages);
-        GameHooksReset();
         if (!StartUpLoading()) return false;
         OptionValues[OptionLanguage] = language + 1;
         ApplyLanguageOption();

@@ -26,4 +26,20 @@ foreach(po IN LISTS ZK_PO_FILES)
         COMMENT "Compiling the ${language} catalogue")
     list(APPEND ZK_CATALOGUE_FILES ${mo})
 endforeach()
-add_custom_target(catalogues ALL DEPENDS ${ZK_POT_FILE} ${ZK_CATALOGUE_FILES})
+
+# The web page's own words in every language (page/zentile-words.js) and its manifest in each
+# (page/manifest-LANG.webmanifest), from the compiled catalogues; the web build copies them
+# beside the page.
+set(ZK_PAGE_WORDS_DIR ${CMAKE_BINARY_DIR}/page)
+set(ZK_PAGE_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/web/page/manifest.webmanifest)
+set(ZK_PAGE_WORDS_FILES ${ZK_PAGE_WORDS_DIR}/zentile-words.js)
+foreach(po IN LISTS ZK_PO_FILES)
+    get_filename_component(language ${po} NAME_WE)
+    list(APPEND ZK_PAGE_WORDS_FILES ${ZK_PAGE_WORDS_DIR}/manifest-${language}.webmanifest)
+endforeach()
+add_custom_command(OUTPUT ${ZK_PAGE_WORDS_FILES}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZK_PAGE_WORDS_DIR}
+    COMMAND msgpot --page ${ZK_DATA_DIR} ${ZK_PAGE_MANIFEST} ${ZK_PAGE_WORDS_DIR}
+    DEPENDS msgpot ${ZK_CATALOGUE_FILES} ${ZK_PAGE_MANIFEST}
+    COMMENT "Writing the web page's words in every language")
+add_custom_target(catalogues ALL DEPENDS ${ZK_POT_FILE} ${ZK_CATALOGUE_FILES} ${ZK_PAGE_WORDS_FILES})

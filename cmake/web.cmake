@@ -77,13 +77,26 @@ foreach(n zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-mas
         COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_ICON_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_ICON_DIR}/${n})
     list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
 endforeach()
+# The page's own words in every language and its manifest in each (the desktop build's msgpot
+# writes them from the catalogues beside data/).
+set(ZK_WEB_WORDS_DIR "${ZK_WEB_DATA_DIR}/../page" CACHE PATH "The page's words from the catalogues")
+if(NOT EXISTS "${ZK_WEB_WORDS_DIR}/zentile-words.js")
+    message(FATAL_ERROR "${ZK_WEB_WORDS_DIR}/zentile-words.js is missing: build the desktop build's catalogues target")
+endif()
+file(GLOB ZK_WEB_WORDS_FILES RELATIVE ${ZK_WEB_WORDS_DIR} CONFIGURE_DEPENDS
+     ${ZK_WEB_WORDS_DIR}/zentile-words.js ${ZK_WEB_WORDS_DIR}/manifest-*.webmanifest)
+foreach(n IN LISTS ZK_WEB_WORDS_FILES)
+    add_custom_command(OUTPUT ${ZK_WEB_SITE}/${n}
+        COMMAND ${CMAKE_COMMAND} -E copy ${ZK_WEB_WORDS_DIR}/${n} ${ZK_WEB_SITE}/${n} DEPENDS ${ZK_WEB_WORDS_DIR}/${n})
+    list(APPEND ZK_WEB_PAGE_OUT ${ZK_WEB_SITE}/${n})
+endforeach()
 add_custom_target(page ALL DEPENDS ${ZK_WEB_PAGE_OUT})
 
 # The offline copy: a service worker that lists every file of the site, with
 # a version made from their contents.
 set(ZK_WEB_CACHED index.html zentile-page.js manifest.webmanifest zentile.js zentile.wasm zentile.data
     zentile.svg zentile-32.png zentile-192.png zentile-512.png zentile-maskable-192.png zentile-maskable-512.png
-    music-title.ogg music-calm.ogg music-lively.ogg music-scores.ogg)
+    music-title.ogg music-calm.ogg music-lively.ogg music-scores.ogg ${ZK_WEB_WORDS_FILES})
 set(ZK_WEB_WORKER ${CMAKE_SOURCE_DIR}/src/platform/web/worker/zentile-sw.js.in)
 string(REPLACE ";" "," ZK_WEB_CACHED_LIST "${ZK_WEB_CACHED}")
 add_custom_command(OUTPUT ${ZK_WEB_SITE}/zentile-sw.js

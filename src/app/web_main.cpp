@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "core/clock.h"
 #include "core/language.h"
+#include "core/option_values.h"
 #include "core/platform_services.h"
 #include "frontend/frontend.h"
 #include "platform/web/web_host.h"
@@ -41,6 +42,12 @@ EM_JS(void, WebPageLanguages, (char* out, int size), {
     stringToUTF8(list, out, size);
 });
 
+// The game's language to the page, which speaks it too: its catalogue name, and whether the
+// Language option names it (else it is the Automatic choice, the browser's).
+EM_JS(void, WebPageLanguage, (const char* code, int chosen), {
+    if (Module.zkLanguage) Module.zkLanguage(UTF8ToString(code), !!chosen);
+});
+
 WebHost* Page = nullptr;
 FramePacer pacer;
 bool closed = false;
@@ -51,7 +58,21 @@ void RunFrameOfScreens() {
 }
 unsigned long framesRun = 0;
 
-void AfterFrame() { Page->FrameDone(++framesRun); }
+// Tells the page the game's language when it changes (at the start, and by the option).
+void ReportLanguage() {
+    static int reportedLanguage = -1, reportedChoice = -2;
+    const int current = LanguageCurrent();
+    const int chosen = OptionLanguageChosen();
+    if (current == reportedLanguage && chosen == reportedChoice) return;
+    reportedLanguage = current;
+    reportedChoice = chosen;
+    WebPageLanguage(Languages[current].code, chosen >= 0 ? 1 : 0);
+}
+
+void AfterFrame() {
+    ReportLanguage();
+    Page->FrameDone(++framesRun);
+}
 
 void FinishRun() {
     if (closed) return;

@@ -1,4 +1,4 @@
-// Game sounds: the sound slots the game's thirteen effects are loaded into, shared by the rules and the sound module.
+// Game sounds: the sound slots the game's thirteen effects are loaded into, shared by the scene and the sound module.
 #pragma once
 
 // The game's sound slots, as start-up loads them.
@@ -18,4 +18,11 @@ enum : int {
     GameSoundOops = 12,       // "oops.wav": undo
     GameSoundCount = 13,
     GameSoundNone = -1,  // where a sound may be asked for: none
+};
+
+// Play flags of a game sound (PlayEffect).
+enum : int {
+    GameSoundNormal = 0,
+    GameSoundHigh = 4,  // high priority
+    GameSoundLow = 16,  // low priority
 };

@@ -11,6 +11,7 @@
 #include "rules/game_record.h"
 #include "rules/replay.h"
 #include "rules/info_tips.h"
+#include "rules/game_resume.h"
 #include "rules/saved_game.h"
 #include "scene/game_scene.h"
 #include "scene/watch_screen.h"

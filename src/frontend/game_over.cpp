@@ -108,9 +108,13 @@ void KeyLabel(uint32_t c, char* label) {
     label[n] = 0;
 }
 
+// The room the keyboard's rows have: the screen inside the frame's rim.
+constexpr int KeyboardRoom = 224;
+constexpr int SpaceKeyWidth = 39, KeyMinWidth = 15;
+
 int KeyWidth(uint32_t c, const char* label) {
-    if (c == ' ') return 39;
-    return Clamp(TextWidth(label, 0) + 6, 15, 39);
+    if (c == ' ') return SpaceKeyWidth;
+    return Clamp(TextWidth(label, 0) + 6, KeyMinWidth, SpaceKeyWidth);
 }
 
 void KeyClick(int soundId) {
@@ -252,20 +256,31 @@ uint32_t RunKeyboard(bool tapped, int tapX, int tapY, int pressKey) {
         uint32_t row[KeyboardRowLength];
         for (int i = 0; i < KeyboardRowLength; ++i) row[i] = KeyAt(page, r * KeyboardRowLength + i);
         const int top = 230 + 19 * r;
-        int total = 0;
+        int total = 0, spaces = 0;
         for (int i = 0; i < KeyboardRowLength; ++i) {
             if (row[i] == '~') continue;
             KeyLabel(row[i], labels[i]);
             widths[i] = KeyWidth(row[i], labels[i]);
             total += widths[i] + 1;
+            if (row[i] == ' ') ++spaces;
         }
-        // A row wider than the screen (a layout with too many keys) is drawn cut, and noted.
-        if (total > 240) {
+        // A row of many keys narrows its space bar to keep inside the rim.
+        if (total > KeyboardRoom && spaces > 0) {
+            const int over = total - KeyboardRoom, cut = (over + spaces - 1) / spaces;
+            const int space = MaxOf(KeyMinWidth, SpaceKeyWidth - cut);
+            for (int i = 0; i < KeyboardRowLength; ++i)
+                if (row[i] == ' ') {
+                    total -= widths[i] - space;
+                    widths[i] = space;
+                }
+        }
+        // A row wider than the room (a layout with too many keys) covers the rim, and is noted.
+        if (total > KeyboardRoom) {
             char row_text[4 * KeyboardRowLength + 1] = "";
             size_t n = 0;
             for (int i = 0; i < KeyboardRowLength; ++i) n += size_t(Utf8Encode(row[i], row_text + n));
             row_text[n] = 0;
-            TextNoteOverflow(row_text, total, 240);
+            TextNoteOverflow(row_text, total, KeyboardRoom);
         }
         int x = (240 - total) / 2;
         for (int i = 0; i < KeyboardRowLength; ++i) {

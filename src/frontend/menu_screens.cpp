@@ -282,10 +282,18 @@ static void ChooseLevelRun() {
     if (ChooseLevelMessage >= 0)
         TextDrawFitted(W / 2, top + 19 * S, W - 24 * S, MsgText(static_cast<MsgId>(ChooseLevelMessage)),
                        TextCentre | TextShadow, ColourWhite, -1);
-    else
+    else {
+        // The four lines in one size: all in the smaller one when any needs it.
+        bool allFit = true;
+        for (MsgId line : modeLines) allFit = allFit && TextWidth(MsgText(line), TextShadow) <= W - 24 * S;
+        const uint32_t font = FontCurrent();
+        if (!allFit && FontFallback() >= 0) FontSelect(uint32_t(FontFallback()));
+        const int lower = FontCurrent() != font ? 1 : 0;  // as TextDrawFitted sets the smaller letters
         for (int i = 0; i < 4; ++i)
-            TextDrawFitted(W / 2, top + 13 * S * i, W - 24 * S, MsgText(modeLines[i]), TextCentre | TextShadow,
+            TextDrawFitted(W / 2, top + 13 * S * i + lower, W - 24 * S, MsgText(modeLines[i]), TextCentre | TextShadow,
                            ColourWhite, -1);
+        FontSelect(font);
+    }
     const int pressed = UpdateButtonsPressed();
     if (pressed >= 0) ChooseLevelMessage = -1;
     switch (pressed) {

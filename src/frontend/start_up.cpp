@@ -7,7 +7,6 @@
 
 #include "core/game_files.h"
 #include "frontend/frontend_internal.h"
-#include "rules/game_hooks.h"
 #include "scene/in_game_screens.h"
 #include "shell/display.h"
 #include "graphics/glyph_set.h"

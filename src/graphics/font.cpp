@@ -45,7 +45,8 @@ Glyph NextGlyph(const Font& f, const unsigned char*& p, uint16_t missing) {
     int length;
     const uint32_t c = Utf8Decode(reinterpret_cast<const char*>(p), &length);
     p += length;
-    if (f.extraCount == 0) return {-1, missing};
+    // A no-break space is a space that wrapping keeps ("9 seconds" stays on one line).
+    if (c == 0xA0 || f.extraCount == 0) return {-1, missing};
     int lo = 0, hi = f.extraCount;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
@@ -179,7 +180,12 @@ uint16_t TextLineHeight() {
 void TextDraw(uint16_t x, uint16_t y, const char* text, uint8_t flags, Colour colour, int16_t percent) {
     const Font* f = CurrentFont();
     if (!f || !text || !text[0]) return;
-    if (flags & TextCentre) x = static_cast<uint16_t>(x - TextWidth(text, flags) / 2);
+    const int width = TextWidth(text, flags);
+    const int left = (flags & TextCentre) ? int(x) - width / 2 : int(x);
+    if (flags & TextCentre) x = static_cast<uint16_t>(x - width / 2);
+    // A text that leaves the picture it is drawn on is cut: noted, as the fitting operations do.
+    const int targetWidth = ImageWidth(GetRenderTarget());
+    if (targetWidth > 0 && (left < 0 || left + width > targetWidth)) TextNoteOverflow(text, width, targetWidth - left);
     const uint8_t glyphFlags = GlyphFlags(*f, flags);
     const uint16_t missing = MissingAdvance(*f);
     const int s = ShadowSource(*f);

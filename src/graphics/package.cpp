@@ -247,36 +247,55 @@ bool PackageLoadFromMemory(uint32_t slot, const uint8_t* bytes, size_t length, u
     return ReadPackage(src, slot, flags);
 }
 
-void DitherRow(uint8_t* dst, const uint8_t* src, int count, int depth) {
-    int16_t er = 0, eg = 0, eb = 0;
-    const PixelFormat& f = CurrentPixelFormat;
-    const int greenMask = f.greenBits == 5 ? 7 : 3;
-    for (int i = 0; i < count; ++i, src += 3) {
+namespace {
+
+// One row to 16 bits with the error carried along it; `pack` is the layout's packing, inlined
+// for the common layouts. The error stays within 0..15, so plain ints hold it.
+template <typename Pack>
+void DitherRow16(uint8_t* dst, const uint8_t* src, int count, int greenMask, Pack pack) {
+    const Colour key = ColourKey;
+    int er = 0, eg = 0, eb = 0;
+    for (int i = 0; i < count; ++i, src += 3, dst += 2) {
         const uint8_t r = src[0], g = src[1], b = src[2];
-        if (depth == 24) {
-            dst[0] = r;
-            dst[1] = g;
-            dst[2] = b;
-            dst += 3;
-            continue;
-        }
-        er = static_cast<int16_t>(er / 2);
-        eg = static_cast<int16_t>(eg / 2);
-        eb = static_cast<int16_t>(eb / 2);
-        if (depth != 16) continue;
-        Colour c = f.PackRGB(r, g, b);
-        if (c == ColourKey) {
+        Colour c = pack(r, g, b);
+        if (c == key) {
             er = eg = eb = 0;
         } else {
-            auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-            const uint8_t r2 = clamp(r + er), g2 = clamp(g + eg), b2 = clamp(b + eb);
-            c = f.PackRGB(r2, g2, b2);
-            er = static_cast<int16_t>(er + (r2 & 7));
-            eb = static_cast<int16_t>(eb + (b2 & 7));
-            eg = static_cast<int16_t>(eg + (g2 & greenMask));
+            er /= 2;
+            eg /= 2;
+            eb /= 2;
+            const uint8_t r2 = static_cast<uint8_t>(r + er > 255 ? 255 : r + er);
+            const uint8_t g2 = static_cast<uint8_t>(g + eg > 255 ? 255 : g + eg);
+            const uint8_t b2 = static_cast<uint8_t>(b + eb > 255 ? 255 : b + eb);
+            c = pack(r2, g2, b2);
+            er += r2 & 7;
+            eb += b2 & 7;
+            eg += g2 & greenMask;
         }
         std::memcpy(dst, &c, 2);
-        dst += 2;
+    }
+}
+
+}  // namespace
+
+void DitherRow(uint8_t* dst, const uint8_t* src, int count, int depth) {
+    if (depth == 24) {
+        std::memcpy(dst, src, static_cast<size_t>(count) * 3);
+        return;
+    }
+    if (depth != 16) return;
+    const PixelFormat& f = CurrentPixelFormat;
+    const int greenMask = f.greenBits == 5 ? 7 : 3;
+    switch (f.family) {
+    case PixelFamily565:
+        DitherRow16(dst, src, count, greenMask, [](uint8_t r, uint8_t g, uint8_t b) { return PackRGB565(r, g, b); });
+        break;
+    case PixelFamily555:
+        DitherRow16(dst, src, count, greenMask, [](uint8_t r, uint8_t g, uint8_t b) { return PackRGB555(r, g, b); });
+        break;
+    default:
+        DitherRow16(dst, src, count, greenMask, f.PackRGB);
+        break;
     }
 }
 

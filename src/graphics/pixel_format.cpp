@@ -8,17 +8,13 @@
 
 namespace {
 
-Colour Pack565(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<Colour>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
+Colour Pack565(uint8_t r, uint8_t g, uint8_t b) { return PackRGB565(r, g, b); }
 void Unpack565(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) {
     *r = static_cast<uint8_t>((p >> 8) & 0xF8);
     *g = static_cast<uint8_t>((p >> 3) & 0xFC);
     *b = static_cast<uint8_t>((p << 3) & 0xFF);
 }
-Colour Pack555(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<Colour>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-}
+Colour Pack555(uint8_t r, uint8_t g, uint8_t b) { return PackRGB555(r, g, b); }
 void Unpack555(Colour p, uint8_t* r, uint8_t* g, uint8_t* b) {
     *r = static_cast<uint8_t>((p >> 7) & 0xF8);
     *g = static_cast<uint8_t>((p >> 2) & 0xF8);

@@ -67,6 +67,14 @@ extern BlendState CurrentBlend;
 // byte-swapped; unknown codes keep 565). Called by the display each time it opens.
 void PixelFormatSet(int code);
 
+// The packings of the 565 and 555 families (what their PackRGB does), for loops that inline them.
+inline Colour PackRGB565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<Colour>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+inline Colour PackRGB555(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<Colour>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
 // PackRGB of the low bytes of r, g and b in the current layout.
 Colour ColourFromRGB(int r, int g, int b);
 

@@ -91,6 +91,9 @@ struct GameSession {
     int32_t difficulty = DifficultyEasy;  // 1 Easy, 2 Medium, 3 Hard or Relaxing, 4 example
     bool relaxing = false;
     bool playerControlled = true;  // false while the example player plays
+    // The best score of the high-score table, given before a game starts
+    // (GameSetBestScore); the tips compare the score with it. Survives StartGame.
+    int32_t bestScore = 0;
 
     // The game's own generator: it deals, drops blockers, times the removals
     // and drives the example player, and nothing else draws from it, so a
@@ -125,6 +128,8 @@ struct GameSession {
     // The limit held still (MoveHoldLimit): it keeps the time it had run when the hold began.
     bool limitHeld = false;
     uint32_t limitHeldElapsed = 0;
+    // The time the limit had run when the game was paused (and 100 ms more): it goes on from there.
+    uint32_t pauseOffset = 0;
 
     // The game's own time (GameAdvance): the instant it has run up to, its
     // start, and the pause, during which only the board's animations go on.
@@ -145,15 +150,8 @@ struct GameSession {
     uint32_t endTime = 0;
     uint32_t lastStepTime = 0;  // last game step of about 80 ms
 
-    // Ornaments, advanced by the game step and drawn by the scene.
-    int8_t animPhase = 0;  // bomb frame 0..2
-    int8_t glowLevel = 0;  // 0..7
-    bool glowRising = true;
-    int16_t sparkleX = -1;  // -1: no sparkle showing
-    int16_t sparkleY = 0;
-    int16_t sparkleFrame = 0;
-    uint32_t sparkleTime = 0;
-    bool dispensersShown = false;
+    // Game steps run (GameStepNow), for the scene's ornaments to keep pace with; nothing in the rules reads it.
+    uint32_t steps = 0;
 
     // Undo rule.
     uint32_t lastPlacementTime = 0;
@@ -182,14 +180,11 @@ struct GameSession {
     int16_t pointerY = 0;
     int32_t pointerWait = 0;
 
-    // Moves waiting to be carried out, and the pause (the in-game screens' fields).
+    // The move waiting to be carried out.
     int32_t pendingAction = 0;  // 0 none, 1 turn clockwise, 2 counter-clockwise, 3 dispenser, 4 place
     int32_t actionX = 0;
     int32_t actionY = 0;
     int32_t actionDispenser = 0;
-    uint32_t pauseOffset = 0;
-    uint8_t pauseCellState[BoardCells] = {};
-    int16_t pauseAnim = 0;
 };
 
 // The one game session.
@@ -222,6 +217,10 @@ void GameSeed(uint32_t seed);
 inline int32_t GameRandomRange(int32_t low, int32_t high) { return RngRange(&Game.rng, low, high); }
 inline uint32_t GameRandomBelow(uint32_t n) { return RngBelow(&Game.rng, n); }
 inline float GameNextUniform() { return RngNext(&Game.rng); }
+
+// Whether the dispensers are on show: a game has started and is neither paused
+// nor over. Shapes fade in while they are, and out while they are not.
+inline bool DispensersShown() { return Game.clockRunning && !Game.paused && !Game.ended; }
 
 // The cell (x, y) of the game's board; x and y must be 0..8.
 inline BoardCell& BoardAt(int x, int y) { return Game.board.cells[BoardIndex(x, y)]; }

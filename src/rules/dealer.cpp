@@ -96,7 +96,7 @@ void GenerateShape(Shape* target, int32_t cap, bool constrained) {
     ShapeUpdateExtents(target);
 }
 
-bool DealShape() {
+bool DealShape(int* dealt) {
     GameSession& g = Game;
     // Relaxing keeps at most five shapes out, the held one included.
     if (g.relaxing && CountShapesPresent() > 4) return false;
@@ -125,5 +125,6 @@ bool DealShape() {
 
     UpdateFitFlags();
     CountProgressEvents(1);
+    if (dealt) *dealt = k;
     return true;
 }

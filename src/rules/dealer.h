@@ -16,5 +16,5 @@ void GenerateShape(Shape* target, int32_t cap, bool constrained);
 // Chooses a dispenser (the preferred one, else the middle one, else a random
 // empty one), fills it, works out the fits flags and counts a progress event.
 // False, with nothing changed, when no dispenser is free or Relaxing already
-// has five shapes out (the held one included). The caller plays the sound.
-bool DealShape();
+// has five shapes out (the held one included). With dealt, the dispenser filled.
+bool DealShape(int* dealt = nullptr);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/option_values.h"
-#include "rules/game_hooks.h"
 #include "rules/info_tips.h"
 #include "core/random.h"
 
@@ -170,7 +169,7 @@ void ResetHintMarks(bool continued) {
     g.menuKeyUsed = continued;
     g.undoUsed = continued;
     g.pauseKeyUsed = continued;
-    if (continued && g.score > GameBestScore()) g.bestScoreNoted = true;
+    if (continued && g.score > g.bestScore) g.bestScoreNoted = true;
 }
 
 namespace {
@@ -201,7 +200,7 @@ void CheckHints() {
         g.glowTipShown = true;
     }
     if (!g.lineClearedOnce && t > 50) RequestTip(TipSolidLines);
-    if (!g.bestScoreNoted && t > 170 && g.score > GameBestScore()) {
+    if (!g.bestScoreNoted && t > 170 && g.score > g.bestScore) {
         g.bestScoreNoted = true;
         RequestTip(TipNewHighScore);
     }
@@ -236,7 +235,7 @@ int32_t HintsNextRequestTicks() {
     consider(!g.turnedOnce && g.held.present, TipTurn, 40);
     consider(!g.glowTipShown && GlowEnabled() && g.held.present && g.held.fits == 0, TipGlow, -1);
     consider(!g.lineClearedOnce, TipSolidLines, 50);
-    consider(!g.bestScoreNoted && g.score > GameBestScore(), TipNewHighScore, 170);
+    consider(!g.bestScoreNoted && g.score > g.bestScore, TipNewHighScore, 170);
     const bool reminder = !g.undoUsed && !g.menuKeyUsed && !g.pauseKeyUsed;
     consider(reminder, TipPauseKey, 120);
     consider(reminder, TipUndo, 120);

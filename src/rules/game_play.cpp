@@ -9,7 +9,7 @@
 #include "rules/dealer.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/game_record.h"
 #include "rules/move_rules.h"
 #include "rules/saved_game.h"
@@ -38,7 +38,7 @@ bool BoardAtRest() {
     const GameSession& g = Game;
     for (const BoardCell& c : g.board.cells)
         if (c.removalTimer > 0) return false;
-    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    const int8_t fadeEnd = DispensersShown() ? 100 : 0;
     for (const Shape& s : g.dispensers)
         if (s.present && (s.fade != fadeEnd || s.turnProgress != 100)) return false;
     return !g.held.present || g.held.fade == fadeEnd;
@@ -78,6 +78,12 @@ bool NextDue(uint32_t from, uint32_t now, uint32_t* due) {
     return true;
 }
 
+// Ends the game and notes how.
+void EndAs(GameOverHow how, MsgId message) {
+    GameEnd(MsgText(message), how == GameOverSaved);
+    GameEventNote(GameEventGameOver, -1, -1, how);
+}
+
 // One instant of the game's time, with the clock held at it.
 void RunInstant(uint32_t t) {
     GameSession& g = Game;
@@ -94,19 +100,25 @@ void RunInstant(uint32_t t) {
     if (RunTimeLimit(CountShapesPresent()) != TimeLimitGameOver) return;
     // The example game never touches the player's saved game.
     if (g.playerControlled) EraseSavedGame();
-    GameEnd(MsgText(g.playerControlled ? MsgEndGameOver : MsgEndExampleOver), false);
+    EndAs(GameOverNoRoom, g.playerControlled ? MsgEndGameOver : MsgEndExampleOver);
 }
 
 void DealFirstShapes() {
     const int deals = Game.relaxing ? 5 : 1;
     for (int i = 0; i < deals; ++i) DealShape();
-    Game.dispensersShown = true;
 }
 
 // The pause key (1) or the menu key (2) has been used.
 void MarkKeyHint(int key) {
     if (key == 1) Game.pauseKeyUsed = true;
     if (key == 2) Game.menuKeyUsed = true;
+}
+
+// The saved game continued (StartGame), or a new game when it cannot be.
+bool ContinueSaved() {
+    const bool continued = StartGame(true);
+    if (!continued) DealFirstShapes();
+    return continued;
 }
 
 bool CarryOut(const GameMove& move) {
@@ -137,7 +149,7 @@ bool CarryOut(const GameMove& move) {
         if (!PlaceHeldShape(move.a, move.b)) return false;
         if (!g.playerControlled) {
             ++g.examplePlacements;
-            if (g.examplePlacements > ExamplePlacementLimit) GameEnd(MsgText(MsgEndEnoughExample), false);
+            if (g.examplePlacements > ExamplePlacementLimit) EndAs(GameOverEnoughExample, MsgEndEnoughExample);
         }
         return true;
     }
@@ -149,7 +161,6 @@ bool CarryOut(const GameMove& move) {
     case MovePause:
         MarkKeyHint(move.a);
         g.pauseOffset = NowMs() - g.timerStart + 100;
-        g.dispensersShown = false;
         if (!g.paused) g.lastPausedStep = NowMs() - PausedStepMs;
         g.paused = true;
         return true;
@@ -157,7 +168,6 @@ bool CarryOut(const GameMove& move) {
         if (!g.paused) return false;
         MarkKeyHint(move.a);
         g.timerStart = NowMs() - g.pauseOffset;
-        g.dispensersShown = true;
         g.paused = false;
         return true;
     case MoveThink:
@@ -166,7 +176,7 @@ bool CarryOut(const GameMove& move) {
         return true;
     case MoveQuit:
         if (g.playerControlled) EraseSavedGame();
-        GameEnd(MsgText(MsgEndQuitGame), false);
+        EndAs(GameOverQuit, MsgEndQuitGame);
         g.endedByQuit = true;
         return true;
     case MoveSave:
@@ -176,13 +186,18 @@ bool CarryOut(const GameMove& move) {
             TakeSnapshot();
             return true;
         }
-        GameEnd(MsgText(MsgEndGameSaved), true);
+        EndAs(GameOverSaved, MsgEndGameSaved);
         return true;
     case MoveEndExample:
         if (g.playerControlled) return false;
-        GameEnd(MsgText(MsgEndExampleEnded), false);
-        GamePlayEffect(GameSoundBlockClear, GameSoundNormal);
+        EndAs(GameOverExampleEnded, MsgEndExampleEnded);
         return true;
+    case MoveContinue:
+        // A recording's continue: the game is saved and continued at once, as
+        // the player's save and later continue did. Only while the saved game
+        // stays in memory, so no file of the player's is touched.
+        if (!g.playerControlled || SavedGameUsesFiles() || !SavedGameWrite(nullptr, 0)) return false;
+        return ContinueSaved();
     case MoveHoldLimit:
         if ((move.a != 0) == g.limitHeld) return false;
         g.limitHeld = move.a != 0;
@@ -198,26 +213,29 @@ bool CarryOut(const GameMove& move) {
 
 }  // namespace
 
+void GameSetBestScore(int32_t best) { Game.bestScore = best > 0 ? best : 0; }
+
 void GameBegin(GameMode mode, uint32_t seed) {
+    GameEventScope events;
     StartNewGame(mode, seed);
     DealFirstShapes();
     RecordBegin();
 }
 
 bool GameContinue() {
-    const bool continued = StartGame(true);
-    if (!continued) {
-        DealFirstShapes();
-        RecordBegin();
-    } else {
-        Game.dispensersShown = true;
+    GameEventScope events;
+    const bool continued = ContinueSaved();
+    // A continued game's recording is GameResume's to take on.
+    if (continued)
         RecordDrop();
-    }
+    else
+        RecordBegin();
     return continued;
 }
 
 void GameAdvance(uint32_t now) {
     GameSession& g = Game;
+    GameEventScope events;
     if (!g.clockRunning || !Later(now, g.clock)) return;
     ClockAt clock;
     uint32_t t = 0;
@@ -233,8 +251,10 @@ void GameAdvance(uint32_t now) {
 }
 
 bool GamePlayMove(GameMove move) {
+    GameEventScope events;
     GameAdvance(NowMs());
     const bool changed = CarryOut(move);
+    if (!changed) GameEventNote(GameEventRefused, -1, -1, move.kind);
     // A refused move changes nothing and is not kept, but for the undo key:
     // one too late gives up the move for good.
     if (changed || move.kind == MoveUndo) RecordMove(move.kind, move.a, move.b);
@@ -243,7 +263,6 @@ bool GamePlayMove(GameMove move) {
 
 void GameEnd(const char* message, bool bySave) {
     GameSession& g = Game;
-    g.dispensersShown = false;
     WipeBoard();
     std::strncpy(g.endMessage, message ? message : "", sizeof g.endMessage - 1);
     g.endMessage[sizeof g.endMessage - 1] = '\0';
@@ -259,39 +278,33 @@ void GameEnd(const char* message, bool bySave) {
 
 void GameStepNow() {
     GameSession& g = Game;
-    if (g.glowRising) {
-        if (++g.glowLevel >= 7) {
-            g.glowLevel = 7;
-            g.glowRising = false;
-        }
-    } else if (--g.glowLevel <= 0) {
-        g.glowLevel = 0;
-        g.glowRising = true;
-    }
+    ++g.steps;
     g.lastStepTime = NowMs();
     if (!g.paused && !g.ended) {
         g.playTicks++;
         if (g.playerControlled) CheckHints();
     }
-    g.animPhase++;
-    if (g.sparkleX >= 0 && ++g.sparkleFrame > 8) g.sparkleX = -1;
     StepBoardAnimations();
-    if (g.animPhase > 2) g.animPhase = 0;
     MovePendingPoints();
 }
 
-bool CarryOutPendingAction() {
+GameMove TakePendingMove() {
     GameSession& g = Game;
     GameMove move;
-    move.kind = static_cast<uint8_t>(g.pendingAction);
+    if (g.pendingAction >= ActionTurnClockwise && g.pendingAction <= ActionPlace)
+        move.kind = static_cast<uint8_t>(g.pendingAction);
     if (g.pendingAction == ActionDispenser) move.a = static_cast<int8_t>(g.actionDispenser);
     if (g.pendingAction == ActionPlace) {
         move.a = static_cast<int8_t>(g.actionX);
         move.b = static_cast<int8_t>(g.actionY);
     }
     g.pendingAction = ActionNone;
-    if (move.kind < MoveTurnClockwise || move.kind > MovePlace) return false;
-    return GamePlayMove(move) && move.kind == MovePlace;
+    return move;
+}
+
+bool CarryOutPendingAction() {
+    const GameMove move = TakePendingMove();
+    return move.kind != MoveNone && GamePlayMove(move) && move.kind == MovePlace;
 }
 
 ExampleFrameResult ExamplePlayFrame() {

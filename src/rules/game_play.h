@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "rules/game_events.h"
 #include "rules/game_start.h"
 
 // The kinds of move. The first five are the pending actions' numbers.
@@ -29,7 +30,8 @@ enum GameMoveKind : uint8_t {
     MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not
     MoveEndExample = 12, // a tap ends the example game
     MoveHoldLimit = 13,  // a = 1: the time limit holds still (a panel to read); 0: it runs on
-    GameMoveKindCount = 14,
+    MoveContinue = 14,   // in a recording: the game was saved here and goes on continued
+    GameMoveKindCount = 15,
 };
 
 struct GameMove {
@@ -41,11 +43,15 @@ struct GameMove {
 constexpr uint32_t GameStepMs = 80;    // the game step comes when more than this has passed
 constexpr uint32_t PausedStepMs = 15;  // the board's animations while paused, one frame's worth
 
+// The best score of the high-score table (0 when it is empty), for the tips
+// that speak of it; given before a game starts.
+void GameSetBestScore(int32_t best);
+
 // Starts a new game of a mode from a seed at NowMs() and deals its first
-// shapes (five in Relaxing, otherwise one); the dispensers show.
+// shapes (five in Relaxing, otherwise one).
 void GameBegin(GameMode mode, uint32_t seed);
 // Continues the saved game at NowMs() (a new game of the mode set when it
-// cannot be loaded, dealt like GameBegin's); the dispensers show. True when
+// cannot be loaded, dealt like GameBegin's). True when
 // the saved game was continued.
 bool GameContinue();
 
@@ -58,8 +64,11 @@ void GameAdvance(uint32_t now);
 
 // Runs the game's time up to NowMs(), then carries out the move. True when
 // the move changed the game; a refused move (a shape that does not fit, a
-// turn while paused, a move of an ended game) changes nothing. Every move
-// given, taken or refused, goes to the recording (game_record.h).
+// turn while paused, a move of an ended game) changes nothing but notes
+// GameEventRefused. Every move taken goes to the recording (game_record.h).
+//
+// GameBegin, GameContinue, GameAdvance and GamePlayMove each note what they
+// did in the game's events (game_events.h), which the scene reads after the call.
 bool GamePlayMove(GameMove move);
 
 // Ends the game: the dispensers fade out, the board is wiped, the pending
@@ -67,11 +76,13 @@ bool GamePlayMove(GameMove move);
 // is kept; bySave tells the game-over screen the game was saved.
 void GameEnd(const char* message, bool bySave);
 
-// One game step at NowMs(): the glow pulse, play time and hints (while the
-// game runs and is not paused), the bomb frame, the sparkle, the board's
-// animations and the score's count-up.
+// One game step at NowMs(): play time and hints (while the game runs and is
+// not paused), the board's animations and the score's count-up. The scene's
+// ornaments (the glow, the bomb frame, the sparkle) follow the count of steps.
 void GameStepNow();
 
+// The pending action as a move (MoveNone when none is pending), cleared.
+GameMove TakePendingMove();
 // Carries out Game.pendingAction (turn, take or put back, place) as a move
 // and clears it. True when a shape was placed.
 bool CarryOutPendingAction();

@@ -4,7 +4,6 @@
 #include "core/clock.h"
 #include "rules/board.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
 #include "rules/info_tips.h"
 #include "rules/levels.h"
 #include "rules/saved_game.h"
@@ -52,7 +51,6 @@ bool StartGame(bool continueSaved) {
         g.baseTimeLimit = 5000 - 450 * g.difficulty;
     }
 
-    GameRegisterTouchRegions();
     UpdateFitFlags();
 
     g.timerStart = NowMs();

@@ -3,7 +3,7 @@
 
 #include "core/random.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 
 namespace {
 constexpr int32_t EventsPerStep = 5;  // progress rises when the count passes this
@@ -27,6 +27,6 @@ void AddProgress(int32_t n) {
     const int32_t step = g.progress < 8 ? 0 : (g.progress - 8) / 4;
     const int16_t level = static_cast<int16_t>(Clamp(step, 1, 15));
     // The board's tiles follow the level; the fade hides the change.
-    if (level != g.level && n > 0) GameRequestFade();
+    if (level != g.level && n > 0) GameEventNote(GameEventLevelUp, -1, -1, level);
     g.level = level;
 }

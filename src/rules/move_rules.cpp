@@ -5,7 +5,7 @@
 
 #include "core/clock.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/levels.h"
 #include "rules/saved_game.h"
 #include "core/random.h"
@@ -38,7 +38,7 @@ void RemoveSquares() {
                     for (int y = y0; y < y0 + s && solid; ++y) solid = BoardAt(x, y).content == c;
                 if (!solid) continue;
                 ++Game.squaresCleared;
-                GamePlayEffect(GameSoundBlockClear, GameSoundHigh);
+                GameEventNote(GameEventSquareCleared, x0, y0, s, SquarePoints * s * s);
                 for (int x = x0; x < x0 + s; ++x) {
                     for (int y = y0; y < y0 + s; ++y) {
                         RemoveCell(BoardAt(x, y), 100 - static_cast<int>(GameRandomBelow(40)));
@@ -89,22 +89,27 @@ void RemoveFullLines() {
         Game.linesCleared = static_cast<uint16_t>(Game.linesCleared + columnFull[i] + rowFull[i]);
     if (n > 9) n = 9;
     CountProgressEvents(n);
-    GamePlayEffect(GameSoundRemove, GameSoundHigh);
     Game.lineClearedOnce = true;
 
     const int32_t crossing = n * 2 < 9 ? n * 2 : 9;
+    int lines = 0;
+    int32_t points = 0;
+    for (int i = 0; i < BoardSize; ++i) lines += columnFull[i] + rowFull[i];
     for (int x = 0; x < BoardSize; ++x) {
         for (int y = 0; y < BoardSize; ++y) {
             if (!columnFull[x] && !rowFull[y]) continue;
             // The removal spreads outwards from near the centre.
             RemoveCell(BoardAt(x, y), 100 - 8 * FastDistance(5, 5, x, y));
-            AddPendingPoints(columnFull[x] && rowFull[y] ? crossing : n);
+            const int32_t award = columnFull[x] && rowFull[y] ? crossing : n;
+            AddPendingPoints(award);
+            points += award;
         }
     }
+    GameEventNote(GameEventLinesCleared, -1, -1, lines, points);
 }
 
 void FadeShape(Shape& shape) {
-    if (Game.dispensersShown)
+    if (DispensersShown())
         shape.fade = static_cast<int8_t>(shape.fade + 8 < 100 ? shape.fade + 8 : 100);
     else
         shape.fade = static_cast<int8_t>(shape.fade - 8 > 0 ? shape.fade - 8 : 0);
@@ -117,7 +122,7 @@ void RotateHeld(int turns) {
     held.turnSteps = static_cast<int8_t>(turns);
     for (int i = 0; i < turns; ++i) ShapeRotateClockwise(&held);
     Game.turnedOnce = true;
-    GamePlayEffect(GameSoundRotate, GameSoundLow);
+    GameEventNote(GameEventTurned, -1, -1, turns);
 }
 
 }  // namespace
@@ -130,9 +135,9 @@ void SwapWithDispenser(int k) {
     Shape& dispenser = g.dispensers[k];
     if (dispenser.present) {
         g.lastSwapTime = now;
-        GamePlayEffect(g.held.present ? GameSoundSwap : GameSoundPick, GameSoundLow);
+        GameEventNote(g.held.present ? GameEventExchanged : GameEventTaken, k);
     } else if (g.held.present) {
-        GamePlayEffect(GameSoundDrop, GameSoundLow);
+        GameEventNote(GameEventPutBack, k);
     }
     const Shape taken = dispenser;
     dispenser = g.held;
@@ -153,6 +158,7 @@ bool PlaceHeldShape(int x0, int y0) {
     TakeSnapshot();
 
     const int32_t perBox = g.relaxing ? 1 : g.difficulty;
+    int boxes = 0;
     for (int i = 0; i < ShapeGrid; ++i) {
         for (int j = 0; j < ShapeGrid; ++j) {
             int8_t& cell = held.cells[ShapeIndex(i, j)];
@@ -160,6 +166,7 @@ bool PlaceHeldShape(int x0, int y0) {
             BoardAt(x0 + i, y0 + j).content = cell == CellBomb ? CellBomb : static_cast<int8_t>(1 + held.colour);
             cell = 0;
             AddPendingPoints(perBox);
+            ++boxes;
         }
     }
     ResolveClears();
@@ -179,7 +186,8 @@ bool PlaceHeldShape(int x0, int y0) {
     held.present = 0;
     g.placedOnce = true;
     UpdateFitFlags();
-    GamePlayEffect(GameSoundPlace, GameSoundNormal);
+    // Noted after the clears it caused, as their sounds come first.
+    GameEventNote(GameEventPlaced, x0, y0, boxes, perBox * boxes);
     return true;
 }
 
@@ -191,7 +199,7 @@ void ResolveClears() {
 
 void BlastAt(int x, int y) {
     if (x < 0 || x >= BoardSize || y < 0 || y >= BoardSize) return;
-    GamePlayEffect(GameSoundExplode, GameSoundHigh);
+    GameEventNote(GameEventBombBlasted, x, y, 0, BlastPoints);
     AddPendingPoints(BlastPoints);
     ++Game.bombsBlasted;
     for (int u = x - 5; u <= x + 5; ++u) {

@@ -8,7 +8,7 @@
 #include "core/memory_pool.h"
 #include "core/text_bytes.h"
 #include "rules/example_player.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/game_play.h"
 #include "rules/info_tips.h"
 #include "rules/saved_game.h"
@@ -93,9 +93,12 @@ struct Reader {
     }
 };
 
-// Whether a move's numbers are ones the game itself records.
-bool MoveValid(uint8_t kind, int a, int b) {
+// Whether a move's numbers are ones the game itself records; a continue
+// only in the format that has it.
+bool MoveValid(uint8_t kind, int a, int b, uint8_t format) {
     switch (kind) {
+    case MoveContinue:
+        return format >= ReplayFormatContinued && a == 0 && b == 0;
     case MoveDispenser:
     case MoveAskShape:
         return a >= 0 && a < DispenserCount && b == 0;
@@ -122,18 +125,27 @@ bool MoveValid(uint8_t kind, int a, int b) {
 // What a run puts aside while it plays, and gives back at its end.
 struct RunSaved {
     GameSession game;
-    GameHooks hooks;
     InfoTip tips[InfoTipCount];
 };
 RunSaved* Saved = nullptr;
 
 }  // namespace
 
-uint32_t ReplayEncode(const GameRecording& r, uint8_t* out, uint32_t capacity) {
-    if (!r.complete || r.moveCount > static_cast<uint32_t>(RecordMoveCapacity)) return 0;
+namespace {
+
+// The bytes of a replay of the moves of r, ending at endTime with this score and check.
+uint32_t Encode(const GameRecording& r, uint32_t endTime, int32_t finalScore, uint32_t finalCheck, uint8_t* out,
+                uint32_t capacity) {
+    if (r.moveCount > static_cast<uint32_t>(RecordMoveCapacity)) return 0;
+    if (r.moveCount > 0 && endTime < r.moves[r.moveCount - 1].time) return 0;
+    // A game that was saved and continued needs a reader that knows the
+    // continue; any other keeps the first format, which every version reads.
+    uint8_t format = static_cast<uint8_t>(ReplayFormatVersion);
+    for (uint32_t i = 0; i < r.moveCount; ++i)
+        if (r.moves[i].kind == MoveContinue) format = static_cast<uint8_t>(ReplayFormatContinued);
     Writer w{out, capacity};
     for (uint8_t b : Magic) w.Byte(b);
-    w.Byte(static_cast<uint8_t>(ReplayFormatVersion));
+    w.Byte(format);
     w.Byte(static_cast<uint8_t>(GameRulesVersion));
     w.Byte(static_cast<uint8_t>(r.mode | (r.example ? ExampleBit : 0)));
     w.Byte(0);
@@ -152,12 +164,23 @@ uint32_t ReplayEncode(const GameRecording& r, uint8_t* out, uint32_t capacity) {
         w.Signed(r.checks[i].score);
         w.Word(r.checks[i].check);
     }
-    w.Count(r.endTime - last);
-    w.Signed(r.finalScore);
-    w.Word(r.finalCheck);
+    w.Count(endTime - last);
+    w.Signed(finalScore);
+    w.Word(finalCheck);
     if (!w.ok) return 0;
     w.Word(Fnv(out, w.pos));
     return w.ok ? w.pos : 0;
+}
+
+}  // namespace
+
+uint32_t ReplayEncode(const GameRecording& r, uint8_t* out, uint32_t capacity) {
+    return r.complete ? Encode(r, r.endTime, r.finalScore, r.finalCheck, out, capacity) : 0;
+}
+
+uint32_t ReplayEncodeSoFar(const GameRecording& r, uint32_t endTime, uint8_t* out, uint32_t capacity) {
+    if (!r.active || endTime > RecordLongestMs) return 0;
+    return Encode(r, endTime, Game.score, GameCheckValue(), out, capacity);
 }
 
 bool ReplayDecode(const uint8_t* bytes, uint32_t length, GameRecording* r, const char** reason) {
@@ -169,7 +192,8 @@ bool ReplayDecode(const uint8_t* bytes, uint32_t length, GameRecording* r, const
     if (length > ReplayFileLimit) return refuse("far larger than a replay");
     if (length < 4 || std::memcmp(bytes, Magic, 4) != 0) return refuse("not a replay");
     if (length < 8 + 4) return refuse("cut short");
-    if (bytes[4] != ReplayFormatVersion || bytes[5] != GameRulesVersion)
+    const uint8_t format = bytes[4];
+    if ((format != ReplayFormatVersion && format != ReplayFormatContinued) || bytes[5] != GameRulesVersion)
         return refuse("made by another version of the game");
     if (Fnv(bytes, length - 4) != LoadU32LE(bytes + length - 4)) return refuse("damaged or cut short");
     Reader in{bytes, length - 4};
@@ -195,7 +219,7 @@ bool ReplayDecode(const uint8_t* bytes, uint32_t length, GameRecording* r, const
         m.kind = static_cast<uint8_t>(packed >> 4);
         m.a = static_cast<int8_t>((packed & 0x0F) - 4);
         m.b = m.kind == MovePlace ? static_cast<int8_t>(in.Byte() - 4) : 0;
-        if (!in.ok || !MoveValid(m.kind, m.a, m.b)) return refuse("damaged");
+        if (!in.ok || !MoveValid(m.kind, m.a, m.b, format)) return refuse("damaged");
     }
     for (uint32_t i = 0; i < r->moveCount / RecordCheckEvery; ++i) {
         r->checks[i].score = in.Signed();
@@ -218,12 +242,13 @@ void ReplayRunBegin(ReplayRun* run, const GameRecording* replay) {
     run->replay = replay;
     if (!Saved) Saved = new RunSaved;
     Saved->game = Game;
-    Saved->hooks = GameHooksInstalled;
     std::memcpy(Saved->tips, InfoTips, sizeof Saved->tips);
     RecordSuspend(true);
     SavedGameUseFiles(false);
 
     Game = GameSession{};
+    // Not the game's: the best score on show stays the player's.
+    Game.bestScore = Saved->game.bestScore;
     ClockHold(replay->startTime);
     if (replay->example) StartExample(0);
     GameBegin(static_cast<GameMode>(replay->mode), replay->seed);
@@ -236,6 +261,8 @@ uint32_t ReplayNextMoveTime(const ReplayRun& run) {
 }
 
 bool ReplayRunTo(ReplayRun* run, uint32_t upTo) {
+    // One run's events are read together: every move's and the time's between.
+    GameEventScope events;
     if (run->outOfStep || run->finished) return !run->outOfStep;
     const GameRecording& r = *run->replay;
     if (upTo > r.endTime) upTo = r.endTime;
@@ -273,7 +300,6 @@ bool ReplayRunTo(ReplayRun* run, uint32_t upTo) {
 void ReplayRunEnd(ReplayRun* run) {
     if (!Saved || !run->replay) return;
     Game = Saved->game;
-    GameHooksInstalled = Saved->hooks;
     std::memcpy(InfoTips, Saved->tips, sizeof Saved->tips);
     SavedGameUseFiles(true);
     RecordSuspend(false);
@@ -283,7 +309,6 @@ void ReplayRunEnd(ReplayRun* run) {
 ReplayCheck ReplayVerify(const GameRecording& replay) {
     ReplayRun run;
     ReplayRunBegin(&run, &replay);
-    GameHooksReset();  // no sounds, no fades
     ReplayRunTo(&run, replay.endTime);
     ReplayCheck check;
     check.ok = !run.outOfStep && run.finished;

@@ -13,6 +13,9 @@
 #include "rules/game_record.h"
 
 constexpr uint32_t ReplayFormatVersion = 1;
+// The format of a game saved and continued (MoveContinue): the same layout,
+// which a version that cannot play a continue refuses as another version's.
+constexpr uint32_t ReplayFormatContinued = 2;
 // The largest replay file read: far above a recording's fullest table.
 constexpr uint32_t ReplayFileLimit = 1u << 20;
 // Bytes a replay of a full recording can take, at most.
@@ -21,6 +24,11 @@ constexpr uint32_t ReplayEncodedCapacity = 64 + 8 * RecordMoveCapacity + 10 * (R
 // Writes a complete recording as the bytes of a replay file. Returns the
 // length, or 0 when the recording is not complete or out does not hold it.
 uint32_t ReplayEncode(const GameRecording& recording, uint8_t* out, uint32_t capacity);
+// Writes the recording in progress as the bytes of a replay that ends at
+// endTime (ms since the start, no earlier than its last move) with the game's
+// score and check now: the recording so far of a game being saved. 0 when
+// not recording or out does not hold it.
+uint32_t ReplayEncodeSoFar(const GameRecording& recording, uint32_t endTime, uint8_t* out, uint32_t capacity);
 // Reads the bytes of a replay file into *recording. False, with a short
 // reason (never bytes of the file) in *reason, for anything but a whole,
 // undamaged replay of this version: any bytes at all are safe to give.
@@ -60,6 +68,7 @@ void ReplayRunBegin(ReplayRun* run, const GameRecording* replay);
 // Plays on up to `upTo` ms since the start (the end at most): each move at
 // its time, then the game's time. Checks every check and, at the end, the
 // final score and check. Returns false once out of step (and stays there).
+// The game's events (game_events.h) then hold all that the run did.
 bool ReplayRunTo(ReplayRun* run, uint32_t upTo);
 // Ends playing: the player's files and the recording are used again.
 void ReplayRunEnd(ReplayRun* run);
@@ -73,5 +82,5 @@ struct ReplayCheck {
     uint32_t badMove = 0;     // the first move out of step, from 1; moveCount + 1 for the end
 };
 // Plays a replay through without screens or sounds and checks it. The game
-// session, the tips and the hooks are as they were afterwards.
+// session and the tips are as they were afterwards.
 ReplayCheck ReplayVerify(const GameRecording& replay);

@@ -10,7 +10,7 @@
 #include "core/text_bytes.h"
 #include "rules/board.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 
 namespace {
 
@@ -72,9 +72,26 @@ constexpr int32_t ValueLimit = 1 << 30;
 uint8_t* buffer = nullptr;
 bool useFiles = true;
 
+// The saved game as a file holds it: the image (with the generator after it),
+// then the recording so far. Two of them: the one a save writes, and the one
+// the last read of the file found, whose recording and image a continue
+// compares with its own game.
+constexpr uint32_t SavedBlockSize = SnapshotSize + SavedRecordingLimit;
+struct SavedBlock {
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;  // 0: none
+};
+SavedBlock written;  // by SavedGameWrite; with the files off, the saved game itself
+SavedBlock read;     // by the last read of zentback.dat
+
 bool EnsureBuffer() {
     if (!buffer) buffer = static_cast<uint8_t*>(PoolAlloc(SnapshotSize, PoolZeroFill));
     return buffer != nullptr;
+}
+
+bool EnsureBlock(SavedBlock* block) {
+    if (!block->bytes) block->bytes = static_cast<uint8_t*>(PoolAlloc(SavedBlockSize, PoolZeroFill));
+    return block->bytes != nullptr;
 }
 
 // Shape record i of the image: dispensers 0..4, then the held shape.
@@ -181,50 +198,9 @@ bool ImageValuesValid(const uint8_t* image) {
            WithinLimit(pending, -ValueLimit);
 }
 
-// Takes a saved-game file's image into the buffer. An empty image is no game
-// (the file of an older erase), not damage; one of another version or with a
-// value the game never writes is damaged.
-const char* CheckSavedFile(const uint8_t* image, uint32_t length, void*) {
-    if (length < SnapshotSize) return "too short for a saved game";
-    if (image[OffValid] != 0 && (image[OffVersion] != SnapshotVersion || !ImageValuesValid(image)))
-        return "not a saved game of this version";
-    std::memcpy(buffer, image, SnapshotSize);
-    return nullptr;
-}
-
-// Reads the image of the saved-game file into the buffer (PlayerFileLoad). False
-// when it is missing, cannot be read (then held back for the run) or is damaged
-// (then kept aside as zentback.dat.damaged); either says so in one line.
-bool ReadSavedFile() {
-    return PlayerFileLoad(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), true, CheckSavedFile,
-                          nullptr, "not offered for continuing")
-        .ok;
-}
-
-// Replaces the saved-game file whole with the buffer and its seal. On failure
-// the old file stays as it was and one line says why.
-bool WriteSavedFile() {
-    return PlayerFileSave(GameFileName(GameFileSavedGame), buffer, SnapshotSize, true, "the game was not saved").ok;
-}
-
-}  // namespace
-
-uint8_t* SnapshotBuffer() { return buffer; }
-
-void SavedGameUseFiles(bool use) { useFiles = use; }
-
-bool DiscardSnapshot() {
-    if (!EnsureBuffer()) return false;
-    buffer[OffValid] = 0;
-    buffer[OffVersion] = 0;
-    return true;
-}
-
-bool TakeSnapshot() {
+// The image of the game now (SnapshotWritten bytes).
+void WriteImage(uint8_t* p) {
     const GameSession& g = Game;
-    Game.lastPlacementTime = NowMs();
-    if (g.ended || !EnsureBuffer()) return false;
-    uint8_t* p = buffer;
     p[OffValid] = 1;
     p[OffVersion] = SnapshotVersion;
     p[OffRestoreCount] = static_cast<uint8_t>(g.restoreCount);
@@ -244,6 +220,58 @@ bool TakeSnapshot() {
     StoreU32LE(p + OffBaseTimeLimit, static_cast<uint32_t>(g.baseTimeLimit));
     StoreU32LE(p + OffDifficulty, static_cast<uint32_t>(g.difficulty));
     for (uint32_t i = OffReserved; i < SnapshotWritten; ++i) p[i] = 0;
+}
+
+// Takes a saved-game file's image into the buffer. An empty image is no game
+// (the file of an older erase), not damage; one of another version or with a
+// value the game never writes is damaged.
+const char* CheckSavedFile(const uint8_t* image, uint32_t length, void*) {
+    if (length < SnapshotSize) return "too short for a saved game";
+    if (image[OffValid] != 0 && (image[OffVersion] != SnapshotVersion || !ImageValuesValid(image)))
+        return "not a saved game of this version";
+    std::memcpy(buffer, image, SnapshotSize);
+    // The recording after the image is kept as read; whether it belongs to
+    // this game is for the continue to find out. One longer than a save writes
+    // is none.
+    if (length <= SavedBlockSize && EnsureBlock(&read)) {
+        std::memcpy(read.bytes, image, length);
+        read.length = length;
+    }
+    return nullptr;
+}
+
+// Reads the image of the saved-game file into the buffer (PlayerFileLoad). False
+// when it is missing, cannot be read (then held back for the run) or is damaged
+// (then kept aside as zentback.dat.damaged); either says so in one line.
+bool ReadSavedFile() {
+    read.length = 0;
+    return PlayerFileLoad(GameFileName(GameFileSavedGame), GameFileLimit(GameFileSavedGame), true, CheckSavedFile,
+                          nullptr, "not offered for continuing")
+        .ok;
+}
+
+}  // namespace
+
+uint8_t* SnapshotBuffer() { return buffer; }
+
+void SavedGameUseFiles(bool use) {
+    useFiles = use;
+    written.length = 0;  // a game saved in memory does not outlive the files' being off
+}
+
+bool SavedGameUsesFiles() { return useFiles; }
+
+bool DiscardSnapshot() {
+    if (!EnsureBuffer()) return false;
+    buffer[OffValid] = 0;
+    buffer[OffVersion] = 0;
+    return true;
+}
+
+bool TakeSnapshot() {
+    Game.lastPlacementTime = NowMs();
+    if (Game.ended || !EnsureBuffer()) return false;
+    WriteImage(buffer);
     return true;
 }
 
@@ -300,7 +328,7 @@ bool UndoLastMove() {
     // The flags are not in the image: work them out for the board brought
     // back, so no shape glows as fitting nowhere when it fits again.
     UpdateFitFlags();
-    GamePlayEffect(GameSoundOops, GameSoundNormal);
+    GameEventNote(GameEventUndone, -1, -1, 0, -UndoCost);
     AddPendingPoints(-UndoCost);
     g.lastUndoTime = now;
     g.undoTimeValid = true;
@@ -319,17 +347,29 @@ UndoRefusal UndoRefusalNow() {
     return UndoAllowed;
 }
 
-bool SaveGame() {
-    if (!TakeSnapshot()) return false;
-    WriteRngTail(buffer, Game.rng, Game.seed);
-    return !useFiles || WriteSavedFile();
+bool SavedGameWrite(const uint8_t* recording, uint32_t length) {
+    if (Game.ended || !EnsureBlock(&written)) return false;
+    if (!recording || length > SavedRecordingLimit) length = 0;
+    uint8_t* p = written.bytes;
+    std::memset(p, 0, SnapshotSize);
+    WriteImage(p);
+    WriteRngTail(p, Game.rng, Game.seed);
+    if (length) std::memcpy(p + SnapshotSize, recording, length);
+    written.length = SnapshotSize + length;
+    if (!useFiles) return true;
+    // One file, replaced whole with its seal: the recording in it is always
+    // the one of the game in it.
+    return PlayerFileSave(GameFileName(GameFileSavedGame), p, written.length, true, "the game was not saved").ok;
 }
 
 FileKeep SavedGameKept() { return FileKeptState(GameFileName(GameFileSavedGame)); }
 
 void EraseSavedGame() {
     DiscardSnapshot();
-    if (!useFiles) return;
+    if (!useFiles) {
+        written.length = 0;
+        return;
+    }
     // Removing the file is one step: there is no moment with half a saved game.
     PlayerFileErase(GameFileName(GameFileSavedGame), "the old saved game could not be erased");
 }
@@ -340,10 +380,29 @@ bool SavedGameAvailable() {
 }
 
 bool LoadSavedGame() {
-    if (!SavedGameAvailable() || !DiscardSnapshot() || !ReadSavedFile()) return false;
+    if (!useFiles) {
+        // The game saved in memory (a recording being played again).
+        if (written.length < SnapshotSize || !EnsureBuffer()) return false;
+        std::memcpy(buffer, written.bytes, SnapshotSize);
+    } else if (!SavedGameAvailable() || !DiscardSnapshot() || !ReadSavedFile()) {
+        return false;
+    }
     if (!RestoreSnapshot()) return false;
     // The game deals on from where it was saved; a save without its generator
     // keeps the one the caller set up.
     ReadRngTail(buffer, &Game.rng, &Game.seed);
     return true;
+}
+
+const uint8_t* SavedGameRecording(uint32_t* length) {
+    *length = read.length > SnapshotSize ? read.length - SnapshotSize : 0;
+    return *length ? read.bytes + SnapshotSize : nullptr;
+}
+
+bool SavedGameMatches() {
+    if (read.length < RngTailEnd) return false;
+    uint8_t image[RngTailEnd] = {};
+    WriteImage(image);
+    WriteRngTail(image, Game.rng, Game.seed);
+    return std::memcmp(image, read.bytes, RngTailEnd) == 0;
 }

@@ -37,12 +37,19 @@ enum UndoRefusal {
     UndoNoneLeft,     // the game has been brought back as often as it may
 };
 UndoRefusal UndoRefusalNow();
-// Writes the game to "zentback.dat" in the user folder and seals it, with
-// the game's generator and seed after the image (bytes SnapshotWritten on). False
-// when the game has ended or the file cannot be written (the old file is then
-// kept and one line on standard error says why).
-bool SaveGame();
-// Whether the game SaveGame wrote has reached the place that keeps it beyond
+// The most bytes of recording a saved game holds after its image: what keeps
+// the whole file within the size every reader of zentback.dat takes (older
+// versions read the image and pass over the rest).
+constexpr uint32_t SavedRecordingLimit = (64u << 10) - SnapshotSize - FileDigestLength;
+// Writes the game to "zentback.dat" in the user folder and seals it: the
+// image, the game's generator and seed after it (bytes SnapshotWritten on),
+// and after the image the `length` bytes of `recording` (none when null or
+// longer than SavedRecordingLimit), all in one file replaced whole. The undo
+// snapshot is left as it is. False when the game has ended or the file cannot
+// be written (the old file is then kept and one line on standard error says
+// why). The game's save with its recording is SaveGame (game_resume.h).
+bool SavedGameWrite(const uint8_t* recording, uint32_t length);
+// Whether the game SavedGameWrite wrote has reached the place that keeps it beyond
 // this run (FileKeptState): at once on the desktop; in a browser page a frame
 // or two later, or never when its storage refuses the write.
 FileKeep SavedGameKept();
@@ -56,10 +63,19 @@ bool SavedGameAvailable();
 // back with it when the file holds them (saves before the generator was kept
 // do not); otherwise the generator is left as the caller set it.
 bool LoadSavedGame();
+// The recording the last read of the file found after its image (length 0
+// and null when none): bytes from the file, not checked.
+const uint8_t* SavedGameRecording(uint32_t* length);
+// Whether the game in the session now, saved, would give the very image and
+// generator of the file last read.
+bool SavedGameMatches();
 
 // Whether saving, erasing and loading touch "zentback.dat" (on at start). A
 // replay being checked turns them off: its saves and erasures stay in memory.
+// With them off, SavedGameWrite keeps the game in memory and LoadSavedGame
+// reads it from there (SavedGameAvailable stays false); switching drops it.
 void SavedGameUseFiles(bool use);
+bool SavedGameUsesFiles();
 
 // The snapshot buffer (SnapshotSize bytes), or null before first use. For
 // tests and tools.

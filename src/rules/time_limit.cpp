@@ -6,7 +6,7 @@
 #include "rules/board.h"
 #include "rules/dealer.h"
 #include "rules/fits.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 
 namespace {
 constexpr int32_t BlockerPenalty = 30;
@@ -29,7 +29,7 @@ void RestartTimeLimit() {
     if (g.baseTimeLimit > 10) g.baseTimeLimit -= 10;
 }
 
-bool DropBlocker() {
+bool DropBlocker(int* cell) {
     int candidate = -1;
     for (int y = 0; y < BoardSize; ++y) {
         for (int x = 0; x < BoardSize; ++x) {
@@ -39,6 +39,7 @@ bool DropBlocker() {
     }
     if (candidate < 0) return false;
     Game.board.cells[candidate].content = CellBlocker;
+    if (cell) *cell = candidate;
     UpdateFitFlags();
     return true;
 }
@@ -51,15 +52,18 @@ TimeLimitResult RunTimeLimit(int shapesPresent) {
 
     TimeLimitResult result;
     if (g.newShapeRequested) g.timerStart += RequestedShapeMs;
-    if (DealShape()) {
-        if (!g.relaxing) GamePlayEffect(GameSoundAppear, GameSoundNormal);
+    int dealt = -1;
+    if (DealShape(&dealt)) {
+        GameEventNote(GameEventShapeDealt, dealt);
         result = TimeLimitDealt;
     } else if (UpdateFitFlags() == 0) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
         result = TimeLimitGameOver;
     } else if (!g.relaxing) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
-        DropBlocker();
+        int cell = -1;
+        DropBlocker(&cell);
+        const int x = cell < 0 ? -1 : cell / BoardSize;
+        const int y = cell < 0 ? -1 : cell % BoardSize;
+        GameEventNote(GameEventBlockerDropped, x, y, 0, -BlockerPenalty);
         AddPendingPoints(-BlockerPenalty);
         result = TimeLimitBlocker;
     } else {

@@ -6,8 +6,9 @@ void ComputeTimeLimit(int shapesPresent);
 // Starts a new time limit now; the base limit shrinks by 10 ms while above 10.
 void RestartTimeLimit();
 // Puts a blocker on a random empty cell and works out the fits flags. False
-// when no cell is empty. The caller plays the sound and takes the points.
-bool DropBlocker();
+// when no cell is empty. With cell, the blocker's cell index. The caller notes
+// the event and takes the points.
+bool DropBlocker(int* cell = nullptr);
 
 // What the time limit did in one play frame.
 enum TimeLimitResult {
@@ -21,7 +22,7 @@ enum TimeLimitResult {
 // The time limit of one play frame: works out the limit; when a shape is due
 // (the limit ran out, nothing is on offer, or the player asked) deals it, or
 // with no free dispenser drops a blocker and takes 30 points (not in
-// Relaxing), playing "appear.wav" or "bad.wav"; restarts the limit when it ran
-// out. On TimeLimitGameOver ("bad.wav" played) the caller erases the saved
+// Relaxing), noting GameEventShapeDealt or GameEventBlockerDropped; restarts
+// the limit when it ran out. On TimeLimitGameOver the caller erases the saved
 // game and ends the game.
 TimeLimitResult RunTimeLimit(int shapesPresent);

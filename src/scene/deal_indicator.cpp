@@ -85,7 +85,7 @@ bool DealIndicatorStillUntil(uint32_t now, uint32_t* at) {
         if (static_cast<int32_t>(t - *at) < 0) *at = t;
     };
     if (State.panelShown && now - State.panelSince < DealWarningMs) earlier(State.panelSince + DealWarningMs);
-    if (!g.dispensersShown || g.ended || g.timeLimit <= 0) return true;
+    if (!DispensersShown() || g.ended || g.timeLimit <= 0) return true;
     const int target = DealIndicatorTarget();
     if (target == DealIntoNone && g.relaxing) return true;
     if (target == DealIntoNone) {
@@ -139,7 +139,7 @@ bool DealWarningShowing() { return State.panelShown && NowMs() - State.panelSinc
 
 void DrawDealIndicator(bool hintShowing) {
     const GameSession& g = Game;
-    if (!g.dispensersShown || g.ended) return;
+    if (!DispensersShown() || g.ended) return;
     const int target = DealIndicatorTarget();
     const int fill = DealIndicatorFill(DealBarWidth);
     const bool late = g.timeLimit > 0 && g.timeLeft * 4 < g.timeLimit;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/language.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 #include "scene/seam_tints.h"
 #include "graphics/image_table.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The ornaments' own generator: sparkles and the pause cover draw from it,
 // never from the game's, so how many frames are drawn changes no deal.
-Rng Ornaments = RngSeededPair(2, 7);
+Rng OrnamentRng = RngSeededPair(2, 7);
 
 // Shimmer phase of the paused board, rows from the top, columns from the left.
 constexpr int8_t PausePhaseTable[9][9] = {
@@ -51,8 +52,8 @@ SparkleSchedule NextSparkle;
 void ScheduleSparkle(uint32_t from) {
     uint32_t delay = 0;
     do {
-        delay += 800 + RngBelow(&Ornaments, 200);
-    } while (RngBelow(&Ornaments, 5) != 0);
+        delay += 800 + RngBelow(&OrnamentRng, 200);
+    } while (RngBelow(&OrnamentRng, 5) != 0);
     NextSparkle.set = true;
     NextSparkle.at = from + delay;
 }
@@ -69,8 +70,9 @@ int CountSparkleBoxes() {
 namespace {
 
 // While no sparkle shows: schedules the next one, or lights a box once it is due.
-void StepSparkle(GameSession& g) {
-    if (g.sparkleX >= 0) return;
+void StepSparkle(const GameSession& g) {
+    SceneOrnaments& o = Ornaments;
+    if (o.sparkleX >= 0) return;
     const uint32_t now = NowMs();
     if (!NextSparkle.set) {
         ScheduleSparkle(now);
@@ -82,14 +84,13 @@ void StepSparkle(GameSession& g) {
     if (boxes == 0) return;
     // The next one is scheduled once this one has gone out.
     NextSparkle.set = false;
-    int pick = static_cast<int>(RngBelow(&Ornaments, static_cast<uint32_t>(boxes)));
+    int pick = static_cast<int>(RngBelow(&OrnamentRng, static_cast<uint32_t>(boxes)));
     for (int i = 0; i < BoardCells; ++i) {
         const int content = g.board.cells[i].content;
         if (content < 1 || content > 6 || pick-- > 0) continue;
-        g.sparkleX = static_cast<int16_t>(i / 9);
-        g.sparkleY = static_cast<int16_t>(i % 9);
-        g.sparkleFrame = 0;
-        g.sparkleTime = now;
+        o.sparkleX = static_cast<int16_t>(i / 9);
+        o.sparkleY = static_cast<int16_t>(i % 9);
+        o.sparkleFrame = 0;
         break;
     }
 }  // rows at each end of a box's edge that its seam leaves uncovered
@@ -128,7 +129,7 @@ void DrawScoreLine(const GameSession& g) {
     char text[24];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(g.score));
     TextDraw(45, 25, text, TextCentre, ColourWhite, -1);
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(GameBestScore()));
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(g.bestScore));
     TextDraw(193, 25, text, TextCentre, ColourWhite, -1);
 }
 
@@ -138,7 +139,7 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
     int left = SceneCellLeft(x);
     int top = SceneCellTop(y);
     int content = cell.content;
-    if (content != 0) DrawImage(CellImage(content, g.animPhase), left, top, DrawOpaque, ColourWhite, -1);
+    if (content != 0) DrawImage(CellImage(content, Ornaments.animPhase), left, top, DrawOpaque, ColourWhite, -1);
 
     if (content >= 1 && content <= 6 && !paused) {
         if (EffectsFull()) {
@@ -164,12 +165,12 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
         }
     }
 
-    if (content != 0 && g.sparkleX == x && g.sparkleY == y)
-        DrawImage(SceneImageSparkle + g.sparkleFrame, left - 3, top - 3, DrawAlphaSolid, ColourWhite, -1);
+    if (content != 0 && Ornaments.sparkleX == x && Ornaments.sparkleY == y)
+        DrawImage(SceneImageSparkle + Ornaments.sparkleFrame, left - 3, top - 3, DrawAlphaSolid, ColourWhite, -1);
 
     if (cell.removalTimer > 0) {
         if (cell.removedContent != 0)
-            DrawImage(CellImage(cell.removedContent, g.animPhase), left, top, DrawBlendOpaque, ColourWhite,
+            DrawImage(CellImage(cell.removedContent, Ornaments.animPhase), left, top, DrawBlendOpaque, ColourWhite,
                       100 - cell.removalTimer);
         int frame = (95 - cell.removalTimer) / 8;
         if (frame < 0) frame = 0;
@@ -179,12 +180,12 @@ void DrawCell(GameSession& g, int x, int y, bool paused) {
     }
 
     if (paused && content != 0) {
-        uint8_t& state = g.pauseCellState[9 * x + y];
+        uint8_t& state = Ornaments.pauseCover[9 * x + y];
         if (state == 0)
             DrawImage(TileImage(g.level, x, y), left, top, DrawOpaque, ColourWhite, -1);
         else if (state == 1)
             DrawImage(TileImage(g.level, x, y), left, top, DrawBlendOpaque, ColourWhite, -1);
-        if (StepPauseCover(&Ornaments, &state)) PauseCoverChanged = true;
+        if (StepPauseCover(&OrnamentRng, &state)) PauseCoverChanged = true;
     }
 }
 
@@ -194,7 +195,7 @@ bool CellCovered(const GameSession& g, int x, int y) {
     if (x < 0 || y < 0 || x > 8 || y > 8) return false;
     int content = g.board.cells[9 * x + y].content;
     if (content == 0) return false;
-    int image = CellImage(content, g.animPhase);
+    int image = CellImage(content, Ornaments.animPhase);
     return ImageWidth(image) == 24 && ImageHeight(image) == 24 && ImageOriginX(image) == 0 && ImageOriginY(image) == 0;
 }
 
@@ -233,9 +234,9 @@ struct ShapeStyle {
     Colour colour;
 };
 
-ShapeStyle StyleOf(const GameSession& g, const Shape& shape) {
+ShapeStyle StyleOf(const Shape& shape) {
     if (shape.fits == 0 && GlowEnabled()) {
-        int grey = 255 - 16 * g.glowLevel;
+        int grey = 255 - 16 * Ornaments.glowLevel;
         return {DrawCopyTintOpaque, 50, ColourFromRGB(grey, grey, grey)};
     }
     return {DrawBlendOpaque, 100 - shape.fade, ColourWhite};
@@ -243,7 +244,7 @@ ShapeStyle StyleOf(const GameSession& g, const Shape& shape) {
 
 void DrawDispenser(const GameSession& g, int i) {
     const Shape& shape = g.dispensers[i];
-    ShapeStyle style = StyleOf(g, shape);
+    ShapeStyle style = StyleOf(shape);
     int left = 37 + 41 * i - 4 * shape.width;
     int top = 291 - static_cast<int>(3.5 * shape.height);
     int shadowPercent = 100 - shape.fade / 2;
@@ -256,7 +257,7 @@ void DrawDispenser(const GameSession& g, int i) {
             int by = top + 8 * y;
             DrawImage(SceneImageSmallBox, bx + 1, by + 1, DrawTint, black, shadowPercent);
             DrawImage(SceneImageSmallBox, bx + 2, by + 2, DrawTint, black, shadowPercent);
-            int image = cell == 8 ? SceneImageSmallBomb + g.animPhase : SceneImageSmallBox + shape.colour;
+            int image = cell == 8 ? SceneImageSmallBomb + Ornaments.animPhase : SceneImageSmallBox + shape.colour;
             DrawImage(image, bx, by, style.flags, style.colour, style.percent);
         }
     }
@@ -331,12 +332,44 @@ void SceneSeedOrnaments(const Rng& game) {
         std::memcpy(&bits, &v, sizeof bits);
         mix = (mix ^ bits) * 16777619u;
     }
-    RngSeedPair(&Ornaments, static_cast<int32_t>(mix % uint32_t{RngSeedIjCount}),
+    RngSeedPair(&OrnamentRng, static_cast<int32_t>(mix % uint32_t{RngSeedIjCount}),
                 static_cast<int32_t>((mix >> 15) % uint32_t{RngSeedKlCount}));
     NextSparkle = SparkleSchedule{};
 }
 
-Rng* SceneOrnamentRng() { return &Ornaments; }
+Rng* SceneOrnamentRng() { return &OrnamentRng; }
+
+SceneOrnaments Ornaments;
+
+namespace {
+// One game step of the ornaments.
+void StepOrnaments(SceneOrnaments& o) {
+    if (o.glowRising) {
+        if (++o.glowLevel >= 7) {
+            o.glowLevel = 7;
+            o.glowRising = false;
+        }
+    } else if (--o.glowLevel <= 0) {
+        o.glowLevel = 0;
+        o.glowRising = true;
+    }
+    o.animPhase = static_cast<int8_t>(o.animPhase >= 2 ? 0 : o.animPhase + 1);
+    if (o.sparkleX >= 0 && ++o.sparkleFrame > 8) o.sparkleX = -1;
+}
+// The glow (14 steps) and the bombs' frame (3) come round together every 42
+// steps, and a sparkle is out after 9: more steps than that change nothing more.
+constexpr uint32_t OrnamentCycle = 42;
+}  // namespace
+
+void SceneOrnamentsFollow() {
+    uint32_t n = Game.steps - Ornaments.steps;
+    Ornaments.steps = Game.steps;
+    if (n > UINT32_MAX / 2) return;  // behind: another game's count
+    if (n > OrnamentCycle) n = OrnamentCycle + n % OrnamentCycle;
+    for (; n > 0; --n) StepOrnaments(Ornaments);
+}
+
+void ScenePauseCoverReset() { std::memset(Ornaments.pauseCover, 2, sizeof Ornaments.pauseCover); }
 
 bool SceneSparkleDue(uint32_t* at) {
     if (!NextSparkle.set) return false;
@@ -351,12 +384,12 @@ int ScenePausedFramesStill() {
     if (PauseCoverChanged) return 1;
     // The frames to come, drawn on copies: the shimmer's next step, and the
     // first cover a draw of the ornaments' generator changes.
-    Rng rng = Ornaments;
+    Rng rng = OrnamentRng;
     uint8_t states[BoardCells];
-    std::memcpy(states, g.pauseCellState, sizeof states);
-    const int shown = PauseShimmerStep(g.pauseAnim == 0 ? 35 : g.pauseAnim - 1);
+    std::memcpy(states, Ornaments.pauseCover, sizeof states);
+    const int shown = PauseShimmerStep(Ornaments.pauseAnim == 0 ? 35 : Ornaments.pauseAnim - 1);
     for (int k = 1; k <= 36; ++k) {
-        if (PauseShimmerStep((g.pauseAnim + k - 1) % 36) != shown) return k;
+        if (PauseShimmerStep((Ornaments.pauseAnim + k - 1) % 36) != shown) return k;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
                 if (g.board.cells[9 * x + y].content != 0 && StepPauseCover(&rng, &states[9 * x + y])) return k + 1;
@@ -368,12 +401,13 @@ void ScenePausedSkippedFrame() {
     GameSession& g = Game;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
-            if (g.board.cells[9 * x + y].content != 0) StepPauseCover(&Ornaments, &g.pauseCellState[9 * x + y]);
-    g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);
+            if (g.board.cells[9 * x + y].content != 0) StepPauseCover(&OrnamentRng, &Ornaments.pauseCover[9 * x + y]);
+    Ornaments.pauseAnim = static_cast<uint16_t>(Ornaments.pauseAnim >= 35 ? 0 : Ornaments.pauseAnim + 1);
 }
 
 int DrawGameScene() {
     GameSession& g = Game;
+    SceneOrnamentsFollow();
     bool paused = ScreenShowsPauseCover();
     if (!paused) StepSparkle(g);
     DrawFrame();
@@ -393,7 +427,7 @@ int DrawGameScene() {
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) DrawCell(g, x, y, paused);
 
-    int p = g.animPhase;
+    int p = Ornaments.animPhase;
     Colour glow = ColourFromRGB(60 * p + 135, 70 * p + 115, 80 * p + 95);
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
@@ -424,7 +458,7 @@ void DrawCarriedShape(int px, int py, int strength) {
         held.turnProgress = static_cast<int8_t>(next > 100 ? 100 : next);
     }
 
-    ShapeStyle style = StyleOf(g, held);
+    ShapeStyle style = StyleOf(held);
     strength = strength < 0 ? 0 : strength > 100 ? 100 : strength;
     // A faint shape lets the board and the landing preview show through.
     if (style.flags == DrawBlendOpaque) style.percent = 100 - held.fade * strength / 100;
@@ -446,7 +480,7 @@ void DrawCarriedShape(int px, int py, int strength) {
                 by -= static_cast<int>(static_cast<float>(s * (dy - ty)) * 0.01f * rest);
             }
             DrawImage(SceneImageScratch, bx + 4, by + 4, DrawTint, ColourBlack, shadowPercent);
-            if (cell == 8) PrepareScratch(SceneImageBomb + g.animPhase, s);
+            if (cell == 8) PrepareScratch(SceneImageBomb + Ornaments.animPhase, s);
             DrawImage(SceneImageScratch, bx, by, style.flags, style.colour, style.percent);
             if (cell == 8) PrepareScratch(boxImage, s);
         }
@@ -510,16 +544,15 @@ int DrawTextPanel(int columns, int top, const char* text) {
 }
 
 int DrawPausedBoard() {
-    GameSession& g = Game;
     PauseCoverChanged = false;
     // The board's animations go on in the game's own time while paused.
-    GameAdvance(NowMs());
+    SceneAdvance(NowMs());
     int count = DrawGameScene();
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
-            int frame = (PauseShimmerStep(g.pauseAnim) + PausePhaseTable[y][x]) % 12;
+            int frame = (PauseShimmerStep(Ornaments.pauseAnim) + PausePhaseTable[y][x]) % 12;
             DrawImage(SceneImageRemoval + frame, 8 + 24 * x, 44 + 24 * y, DrawAlphaSolid, ColourWhite, -1);
         }
-    g.pauseAnim = static_cast<uint16_t>(g.pauseAnim >= 35 ? 0 : g.pauseAnim + 1);
+    Ornaments.pauseAnim = static_cast<uint16_t>(Ornaments.pauseAnim >= 35 ? 0 : Ornaments.pauseAnim + 1);
     return count;
 }

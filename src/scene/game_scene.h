@@ -1,15 +1,16 @@
 // Game scene: draws the board, the frame and score line, the dispensers, the carried shape and message panels.
 //
 // The scene is redrawn in full every frame into the back buffer by the four
-// in-game screens. It reads the GameSession and writes only its ornaments
-// (the sparkle, the carried shape's turn progress, the pause cover) and the
-// scratch image that holds the carried box at its current size.
+// in-game screens. It reads the GameSession and writes only its own ornaments
+// (SceneOrnaments), the carried shape's turn progress and the scratch image
+// that holds the carried box at its current size.
 #pragma once
 
 #include <cstdint>
 
 #include "core/random.h"
 #include "graphics/pixel_format.h"
+#include "rules/board.h"
 #include "scene/image_slots.h"
 
 // Image slots the scene draws from (filled by start-up loading; handed out in image_slots.h).
@@ -36,6 +37,30 @@ enum : int {
 // Where the labels' band lies in the top bar, and its height: one row of the labels' picture.
 constexpr int SceneLabelBandTop = 4;
 constexpr int SceneLabelBandHeight = 17;
+
+// The ornaments the scene draws over the game and keeps for itself: the glow
+// of a shape that fits nowhere, the bombs' frame, the sparkle on a box and the
+// pause cover. They keep pace with the game's steps (GameSession::steps) and
+// the frames drawn, and nothing in the game depends on them.
+struct SceneOrnaments {
+    int8_t animPhase = 0;  // bomb frame 0..2
+    int8_t glowLevel = 0;  // 0..7
+    bool glowRising = true;
+    int16_t sparkleX = -1;  // -1: no sparkle showing
+    int16_t sparkleY = 0;
+    int16_t sparkleFrame = 0;
+    uint32_t steps = 0;                   // the game's steps followed so far
+    uint8_t pauseCover[BoardCells] = {};  // a paused box: 0 its tile, 1 half covered, 2 showing
+    int16_t pauseAnim = 0;                // the paused board's shimmer count, 0..35
+};
+extern SceneOrnaments Ornaments;
+
+// Brings the ornaments up to the game steps run since they last looked: each
+// step pulses the glow, turns the bombs' frame and runs a sparkle on. A game
+// whose count is behind theirs (another game, a replay's) is followed from now.
+void SceneOrnamentsFollow();
+// The pause cover as a pause begins: every box showing.
+void ScenePauseCoverReset();
 
 // Seeds the ornaments' generator (sparkles, the pause cover) from the game's
 // generator, without drawing from it. Called at the start of every game.

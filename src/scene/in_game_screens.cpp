@@ -6,6 +6,7 @@
 
 #include "scene/carried_shape.h"
 #include "scene/deal_indicator.h"
+#include "scene/game_feedback.h"
 #include "scene/game_scene.h"
 #include "scene/keyboard_play.h"
 #include "scene/landing_preview.h"
@@ -42,17 +43,8 @@ uint32_t TakeNextSeed() {
     return Seeds.queuedSeed;
 }
 
-// The player's own placements and clears are also felt, where the device can buzz.
-void Feel(int kind) {
-    if (Game.playerControlled && HostCurrent()) HostCurrent()->Feedback(kind);
-}
-
-void HookPlayEffect(int slot, int flags) {
-    PlayEffect(slot, static_cast<uint32_t>(flags));
-    if (slot == GameSoundPlace) Feel(HostFeedbackPlaced);
-    if (slot == GameSoundRemove || slot == GameSoundBlockClear || slot == GameSoundExplode) Feel(HostFeedbackCleared);
-}
-int32_t HookBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
+// The best score of the high-score table, as the front end knows it.
+int32_t TableBestScore() { return FrontEnd.bestScore ? FrontEnd.bestScore() : 0; }
 
 // Menu buttons of the In-Game Menu.
 enum : int {
@@ -141,7 +133,7 @@ void DrawHint(int tip) {
 
 // The hints the in-game screens ask for, once a game step: the good score.
 void CheckScoreHints(const GameSession& g) {
-    int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     if (Hints.goodScoreNoted || best <= 0 || g.score <= best / 2) return;
     Hints.goodScoreNoted = true;
     if (g.score <= best) RequestTip(TipGoodScore);
@@ -228,7 +220,7 @@ bool LimitWaits(const GameSession& g) {
 
 void HoldTimeLimit(const GameSession& g) {
     const bool wait = LimitWaits(g);
-    if (wait != g.limitHeld) GamePlayMove(GameMove{MoveHoldLimit, static_cast<int8_t>(wait ? 1 : 0), 0});
+    if (wait != g.limitHeld) ScenePlayMove(GameMove{MoveHoldLimit, static_cast<int8_t>(wait ? 1 : 0), 0});
 }
 
 // Carries out the pending move. For the example game the pointer first
@@ -243,10 +235,7 @@ bool RunPendingAction(GameSession& g) {
     // Boxes that would be on the board if the move cleared nothing.
     const bool placing = g.pendingAction == ActionPlace;
     const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
-    if (!CarryOutPendingAction()) {
-        if (placing) Feel(HostFeedbackRefused);
-        return true;
-    }
+    if (!ScenePlayPending()) return true;
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
     return true;
 }
@@ -256,10 +245,10 @@ bool RunPendingAction(GameSession& g) {
 void RunExamplePlayer() {
     const InputEvent event = PopPointerEvent();
     if (KeyboardPlayTakeExampleEnd() || event.type == InputRelease) {
-        GamePlayMove(GameMove{MoveEndExample, 0, 0});
+        ScenePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    if (ExampleThinkDue()) GamePlayMove(GameMove{MoveThink, 0, 0});
+    if (ExampleThinkDue()) ScenePlayMove(GameMove{MoveThink, 0, 0});
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
@@ -289,10 +278,6 @@ void InGameQueueSeed(uint32_t seed) {
 
 void InGameScreensInstall(const InGameFrontEnd& frontEnd) {
     FrontEnd = frontEnd;
-    GameHooksInstalled.playEffect = HookPlayEffect;
-    GameHooksInstalled.requestFade = RequestFade;
-    GameHooksInstalled.registerTouchRegions = RegisterInGameTouchRegions;
-    GameHooksInstalled.bestScore = HookBestScore;
 }
 
 void InGameScreensRegister() {
@@ -323,13 +308,13 @@ void EndGame(const char* message, bool bySave) {
 }
 
 void PauseBegin() {
-    GamePlayMove(GameMove{MovePause, PauseKey, 0});
+    ScenePlayMove(GameMove{MovePause, PauseKey, 0});
     PauseKey = 0;
-    std::memset(Game.pauseCellState, 2, sizeof Game.pauseCellState);
+    ScenePauseCoverReset();
 }
 
 void PauseEnd() {
-    GamePlayMove(GameMove{MoveResume, PauseKey, 0});
+    ScenePlayMove(GameMove{MoveResume, PauseKey, 0});
     PauseKey = 0;
     RegisterInGameTouchRegions();
     SetCurrentScreen(ScreenInGame);
@@ -339,6 +324,7 @@ void GameStep() {
     GameSession& g = Game;
     if (!g.paused && !g.ended && g.playerControlled) CheckScoreHints(g);
     GameStepNow();
+    SceneOrnamentsFollow();
 }
 
 void HandleGameKeys() {
@@ -371,11 +357,11 @@ void HandleGameKeys() {
             break;
         case KeyLeft:
         case KeyDown:
-            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
+            if (g.playerControlled && !g.ended) ScenePlayMove(GameMove{MoveTurnCounterClockwise, 0, 0});
             break;
         case KeyUp:
         case KeyRight:
-            if (g.playerControlled && !g.ended) GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
+            if (g.playerControlled && !g.ended) ScenePlayMove(GameMove{MoveTurnClockwise, 0, 0});
             break;
         default:
             VolumeKeyStep(event.code, event.modifiers);
@@ -444,7 +430,7 @@ void HandleStylus() {
             g.pendingAction = ActionDispenser;
             g.actionDispenser = k;
         } else if (!fromPress) {
-            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
+            ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     } else if (region == InGameRegionScoreBar) {
         if (!g.held.present) SwitchScreen(ScreenInGameMenu, 0, true);
@@ -457,7 +443,7 @@ void HintsReset() {
     const GameSession& g = Game;
     Hints = HintState{};
     Hints.lastCall = NowMs();
-    int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     Hints.goodScoreNoted = best > 0 && g.score > best / 2;
 }
 
@@ -504,7 +490,9 @@ bool GameIntroEnter(uint8_t) {
     if (!g.playerControlled) StartExample(g.returnScreen);
     Seeds.introSeed = TakeNextSeed();
     Seeds.fromIntro = true;
+    GameSetBestScore(TableBestScore());
     StartNewGame(GameModeNow(), Seeds.introSeed);
+    RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
     g.introCountdown = 4;
     return true;
@@ -516,7 +504,7 @@ void GameIntroRun() {
     PopPointerEvent();
     if (g.introCountdown < 1) {
         SwitchScreen(ScreenInGame, 0, false);
-        GamePlayEffect(GameSoundAppear, GameSoundNormal);
+        ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
             SetManagerImage(ManagerImagePointer, -1);
             g.pointerX = static_cast<int16_t>(PointerX());
@@ -537,7 +525,7 @@ void GameIntroRun() {
         if (now - g.lastStepTime >= 500) {
             int before = g.introCountdown--;
             g.lastStepTime = now;
-            if (before >= 2) GamePlayEffect(GameSoundRemove, GameSoundHigh);
+            if (before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
@@ -557,15 +545,18 @@ bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
     g.pendingAction = ActionNone;
+    GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
         // so does a new game started because the save could not be continued.
         GameSeed(InGameFreshSeed());
-        GameContinue();
+        GameResume();
     } else {
         const uint32_t seed = Seeds.fromIntro ? Seeds.introSeed : TakeNextSeed();
         GameBegin(GameModeNow(), seed);
     }
+    SceneShowGameEvents(GameEventsLast(), false);
+    RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
     Seeds.fromIntro = false;
     HintsReset();
@@ -596,13 +587,13 @@ void InGameRun() {
         return;
     }
     HoldTimeLimit(g);
+    SceneAdvance(NowMs());
     // A blocker the time limit drops shows over the carried shape for a moment.
-    int8_t before[BoardCells];
-    for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
-    GameAdvance(NowMs());
-    for (int x = 0; x < BoardSize; ++x)
-        for (int y = 0; y < BoardSize; ++y)
-            if (before[BoardIndex(x, y)] != CellBlocker && BoardAt(x, y).content == CellBlocker) CarryNoteBlocker(x, y);
+    const GameEventList& events = GameEventsLast();
+    for (int i = 0; i < events.count; ++i) {
+        const GameEvent& e = events.events[i];
+        if (e.kind == GameEventBlockerDropped && e.x >= 0) CarryNoteBlocker(e.x, e.y);
+    }
     if (g.ended)
         Hints.showing = -1;  // the closing message takes the board
     else if (g.playerControlled)
@@ -663,7 +654,7 @@ bool HasBomb(const Shape& shape) {
 // count up, or the good-score hint is asked for.
 bool StepShows(const GameSession& g) {
     // Points that count down a score of 0 leave it at 0.
-    if (g.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
+    if (Ornaments.sparkleX >= 0 || g.pendingPoints > 0 || (g.pendingPoints < 0 && g.score > 0)) return true;
     const bool glow = GlowEnabled();
     auto shows = [glow](const Shape& s) { return s.present && ((glow && s.fits == 0) || s.fade < 100 || HasBomb(s)); };
     if (shows(g.held)) return true;
@@ -671,7 +662,7 @@ bool StepShows(const GameSession& g) {
         if (shows(d)) return true;
     for (const BoardCell& cell : g.board.cells)
         if (cell.content == CellBomb) return true;
-    const int32_t best = GameBestScore();
+    const int32_t best = g.bestScore;
     return !Hints.goodScoreNoted && best > 0 && g.score > best / 2;
 }
 
@@ -680,7 +671,8 @@ bool StepShows(const GameSession& g) {
 bool InGameQuietUntil(uint32_t* tick) {
     const GameSession& g = Game;
     if (ChangedAfterDrawing) return false;
-    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !g.dispensersShown ||
+    SceneOrnamentsFollow();
+    if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !DispensersShown() ||
         g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
     if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
@@ -692,7 +684,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
     uint32_t sparkleAt = 0;
-    if (g.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
+    if (Ornaments.sparkleX < 0 && !SceneSparkleDue(&sparkleAt)) return false;
 
     const uint32_t now = NowMs();
     uint32_t at = now + QuietLongestMs;
@@ -702,7 +694,7 @@ bool InGameQuietUntil(uint32_t* tick) {
     // The time limit runs out on the first millisecond past it; a held one never does.
     if (!g.limitHeld) earlier(g.timerStart + static_cast<uint32_t>(g.timeLimit) + 1);
     if (!DealIndicatorStillUntil(now, &at)) return false;
-    if (g.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
+    if (Ornaments.sparkleX < 0 && CountSparkleBoxes() > 0) earlier(sparkleAt);
     if (StepShows(g)) earlier(g.lastStepTime + StepPeriodMs);
 
     enum { HintsOff = 3 };
@@ -733,7 +725,7 @@ bool InGameSkippedFrame(uint32_t at) {
     // what it holds between two drawn frames is the same.
     const int shapes = CountShapesPresent();
     const int32_t score = g.score;
-    GameAdvance(at);
+    SceneAdvance(at);
     if (g.ended || CountShapesPresent() != shapes || g.score != score) return true;
     if (!g.playerControlled) return false;
     CheckScoreHints(g);
@@ -747,7 +739,7 @@ bool PausedQuietUntil(uint32_t* tick) {
     // The board's animations run on while paused until they come to rest.
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
-    const int8_t fadeEnd = g.dispensersShown ? 100 : 0;
+    const int8_t fadeEnd = DispensersShown() ? 100 : 0;
     for (const Shape& d : g.dispensers)
         if (d.present && (d.fade != fadeEnd || d.turnProgress != 100)) return false;
     if (g.held.present && g.held.fade != fadeEnd) return false;
@@ -757,7 +749,7 @@ bool PausedQuietUntil(uint32_t* tick) {
 
 bool PausedSkippedFrame(uint32_t at) {
     if (SceneCurrentScreen() != ScreenPaused) return true;
-    GameAdvance(at);
+    SceneAdvance(at);
     ScenePausedSkippedFrame();
     return false;
 }
@@ -765,7 +757,7 @@ bool PausedSkippedFrame(uint32_t at) {
 // --- Paused Mode --------------------------------------------------------------
 
 bool PausedEnter(uint8_t) {
-    GamePlayEffect(GameSoundClick, GameSoundLow);
+    ScenePlaySound(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame) {
         PauseBegin();
@@ -810,10 +802,10 @@ bool SettleSave() {
     if (kept == FileKept) {
         PauseEnd();
         ClearButtons();
-        GamePlayMove(GameMove{MoveSave, 1, 0});
+        ScenePlayMove(GameMove{MoveSave, 1, 0});
         Hints.showing = -1;
     } else {
-        GamePlayMove(GameMove{MoveSave, 0, 0});
+        ScenePlayMove(GameMove{MoveSave, 0, 0});
         saveFailed = true;
         SetButtonFlags(MenuSave, 1 | ButtonLabel);
     }
@@ -825,7 +817,7 @@ bool InGameMenuEnter(uint8_t) {
     GameSession& g = Game;
     saveFailed = false;
     saveWaiting = false;
-    GamePlayEffect(GameSoundClick, GameSoundLow);
+    ScenePlaySound(GameSoundClick, GameSoundLow);
     int screen = SceneCurrentScreen();
     if (screen == ScreenInGame || screen == ScreenOptions) {
         PauseBegin();
@@ -869,18 +861,18 @@ void InGameMenuRun() {
     case MenuQuit:
         PauseEnd();
         ClearButtons();
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         // Quitting the example leaves the player's saved game alone (the move knows).
-        GamePlayMove(GameMove{MoveQuit, 0, 0});
+        ScenePlayMove(GameMove{MoveQuit, 0, 0});
         Hints.showing = -1;
         break;
     case MenuSave:
         if (!SaveAllowed(g)) break;
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         if (!SaveGame()) {
             // Nothing was written: the game goes on rather than end as saved,
             // and the caption says so (standard error has the reason).
-            GamePlayMove(GameMove{MoveSave, 0, 0});
+            ScenePlayMove(GameMove{MoveSave, 0, 0});
             saveFailed = true;
             SetButtonFlags(MenuSave, ButtonPlain | ButtonLabel);
             break;
@@ -892,7 +884,7 @@ void InGameMenuRun() {
         break;
     case MenuOptions:
         SwitchScreen(ScreenOptions, 0, false);
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         break;
     case MenuUndo:
         // Back to the board, so the undone move is seen; a refusal says why there.

@@ -58,9 +58,9 @@ enum : int {
     InGameLeftAbandoned = 2,
 };
 
-// Fills the rules' hooks (sounds through PlayEffect, the fade, the current
-// screen, the in-game touch regions, the best score) and keeps the front
-// end's services. Called once by start-up loading, before the first game.
+// Keeps the front end's services (the best score each game is given, the end
+// of an example, a newcomer, a game left). Called once by start-up loading,
+// before the first game.
 void InGameScreensInstall(const InGameFrontEnd& frontEnd);
 
 // Registers the four in-game screens' handlers with the screen manager.

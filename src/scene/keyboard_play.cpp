@@ -2,6 +2,7 @@
 #include "scene/keyboard_play.h"
 
 #include "scene/game_scene.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 
 KeyboardCursor Cursor;
@@ -104,7 +105,7 @@ void AskDispenser(int k) {
     if (g.pendingAction != ActionNone) return;
     if (!g.held.present && !g.dispensers[k].present) {
         // An empty dispenser asks for a shape, as a tap on it does.
-        GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
+        ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         return;
     }
     g.pendingAction = ActionDispenser;
@@ -137,7 +138,7 @@ void AskPlace() {
     if (!g.held.present || g.pendingAction != ActionNone) return;
     const int x0 = Cursor.cellX - g.held.pivotX, y0 = Cursor.cellY - g.held.pivotY;
     if (!ShapeFitsAt(g.held, x0, y0)) {
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         return;
     }
     g.pendingAction = ActionPlace;
@@ -268,7 +269,7 @@ bool KeyboardPlayTakeExampleEnd() {
 
 bool KeyboardPlayChar(uint8_t code) {
     if (code != 8 || !Playing() || !Cursor.inControl || !Game.held.present) return false;
-    if (!PutBack()) GamePlayEffect(GameSoundBad, GameSoundNormal);
+    if (!PutBack()) ScenePlaySound(GameSoundBad, GameSoundNormal);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "scene/mouse_play.h"
 
 #include "scene/keyboard_play.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -37,7 +38,7 @@ void OpenMenu(GameSession& g) {
         const int k = PutBackDispenser(Cursor.takenFrom);
         if (k >= 0) {
             AskDispenser(g, k);
-            CarryOutPendingAction();
+            ScenePlayPending();
         }
     }
     SwitchScreen(ScreenInGameMenu, 0, true);
@@ -106,7 +107,7 @@ void MousePlayEvent(const InputEvent& event) {
         if (g.held.present || g.dispensers[k].present) {
             AskDispenser(g, k);
         } else {
-            GamePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
+            ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
     }
 }

@@ -112,7 +112,7 @@ size_t GameStateFormat(char* out, size_t capacity) {
         ", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
         "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
         "\"pointer\": [%d, %d], ",
-        removing, g.pendingAction, g.introCountdown, Bool(g.dispensersShown), Bool(g.newShapeRequested),
+        removing, g.pendingAction, g.introCountdown, Bool(DispensersShown()), Bool(g.newShapeRequested),
         g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
     json.Add(
         "\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "

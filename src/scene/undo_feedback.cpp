@@ -5,6 +5,7 @@
 
 #include "scene/game_scene.h"
 #include "scene/keyboard_play.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 #include "core/messages.h"
 
@@ -62,9 +63,9 @@ bool UndoWithFeedback() {
     for (int i = 0; i < BoardCells; ++i) before[i] = g.board.cells[i].content;
     const int32_t pointsBefore = PointsOnTheWay(g);
     const uint32_t now = NowMs();
-    if (!GamePlayMove(GameMove{MoveUndo, 0, 0})) {
+    if (!ScenePlayMove(GameMove{MoveUndo, 0, 0})) {
         if (refusal == UndoAllowed) refusal = UndoNoneLeft;  // refused for a reason the check did not see
-        GamePlayEffect(GameSoundBad, GameSoundNormal);
+        ScenePlaySound(GameSoundBad, GameSoundNormal);
         if (!State.reasonShown[refusal]) {
             State.reasonShown[refusal] = true;
             State.reason = refusal;

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "rules/replay.h"
 #include "scene/game_scene.h"
+#include "scene/game_feedback.h"
 #include "scene/scene_links.h"
 
 namespace {
@@ -67,16 +68,14 @@ void Use(int control) {
         // On to the next move, and wait there.
         W.state.paused = true;
         ReplayRunTo(&W.run, ReplayNextMoveTime(W.run));
+        SceneShowGameEvents(GameEventsLast(), false);
         break;
     case ControlSpeed:
         W.state.speed = W.state.speed >= 8 ? 1 : W.state.speed * 2;
         break;
     case ControlSkip: {
         // Straight to the end, without the sounds of every move on the way.
-        const GameHooks hooks = GameHooksInstalled;
-        GameHooksReset();
         ReplayRunTo(&W.run, W.replay->endTime);
-        GameHooksInstalled = hooks;
         break;
     }
     default:
@@ -93,8 +92,9 @@ void DrawControls() {
                                         speed, MsgText(MsgWatchSkip), MsgText(MsgBack)};
     for (int i = 0; i < ControlCount; ++i) {
         const int x = i * ControlWidth;
-        TextDraw(static_cast<uint16_t>(x + ControlWidth / 2), 3, labels[i], TextCentre | TextShadow,
-                 W.state.over && i != ControlBack ? ColourFromRGB(140, 140, 140) : ColourWhite, -1);
+        const Colour colour = W.state.over && i != ControlBack ? ColourFromRGB(140, 140, 140) : ColourWhite;
+        TextDrawFitted(static_cast<uint16_t>(x + ControlWidth / 2), 3, ControlWidth - 4, labels[i],
+                       TextCentre | TextShadow, colour, -1);
         if (i == W.state.focus) FrameRect(x + 1, 0, x + ControlWidth - 2, ControlHeight, 1, ColourWhite, DrawSolid, -1);
     }
 }
@@ -180,6 +180,8 @@ void WatchRun() {
     if (!W.state.paused && !W.state.over) {
         const uint64_t to = uint64_t{W.run.time} + uint64_t{elapsed} * static_cast<uint64_t>(W.state.speed);
         ReplayRunTo(&W.run, to > W.replay->endTime ? W.replay->endTime : static_cast<uint32_t>(to));
+        // Heard, not felt: the buzz is for the player's own moves.
+        SceneShowGameEvents(GameEventsLast(), false);
         NoteRun();
     }
 

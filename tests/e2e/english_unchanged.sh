@@ -7,14 +7,21 @@
 source "$ZK_SOURCE_DIR/tests/frontend/e2e_common.sh" || exit 1
 tour="$ZK_SOURCE_DIR/tests/e2e/frontend_tour.sh"
 
-env -u LC_ALL bash "$tour" "$E2E_WORK/plain" > /dev/null || fail "the tour did not run"
-env -u LC_ALL LANGUAGE=en_GB:de LANG=de_DE.UTF-8 bash "$tour" "$E2E_WORK/english" > /dev/null ||
-    fail "the tour in English over German did not run"
+# The tour keeps the language it is given (ZK_KEEP_LOCALE).
+tour_in() { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ZK_KEEP_LOCALE=1 "$@" bash "$tour" "$E2E_WORK/$name" > /dev/null; }
+name=plain tour_in || fail "the tour did not run"
+name=english tour_in LANGUAGE=en_GB:de LANG=de_DE.UTF-8 || fail "the tour in English over German did not run"
 damaged="$E2E_WORK/damaged-data"
 cp -r "$ZK_DATA_DIR" "$damaged"
 head -c 777 /dev/urandom > "$damaged/pl.mo"
-env -u LC_ALL LANG=pl_PL.UTF-8 ZK_DATA_DIR="$damaged" bash "$tour" "$E2E_WORK/damaged" > /dev/null 2> "$E2E_WORK/damaged.err" ||
+name=damaged tour_in LANG=pl_PL.UTF-8 ZK_DATA_DIR="$damaged" 2> "$E2E_WORK/damaged.err" ||
     fail "the tour with a damaged catalogue did not run"
+grep -q "pl.mo" "$E2E_WORK/damaged.err" || fail "the damaged catalogue was not tried: $(cat "$E2E_WORK/damaged.err")"
+# And the language given does reach the game: German is not the English tour.
+name=german tour_in LANG=de_DE.UTF-8 || fail "the tour in German did not run"
+differing=0
+for f in "$E2E_WORK/plain"/*.png; do cmp -s "$f" "$E2E_WORK/german/$(basename "$f")" || differing=$((differing + 1)); done
+[ "$differing" -ge 10 ] || fail "the German tour differs from the English one in only $differing shots"
 
 compare() {
     local a="$1" b="$2" what="$3" n=0 f

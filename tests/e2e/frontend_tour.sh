@@ -149,12 +149,15 @@ screens = {"01_title_offer": "Title", "02_title": "Title", "03_hi_scores": "Hi-S
 for name, screen in screens.items():
     c.check(dumps[name]["screenName"] == screen, "%s shows %s, not %s" % (name, dumps[name]["screenName"], screen))
 d = dumps
+# The closing messages are checked by their English; a tour run in another language
+# (ZK_KEEP_LOCALE) shows them translated.
+english = not os.environ.get("ZK_KEEP_LOCALE")
 c.check(d["11_game_intro"]["difficulty"] == 1 and d["11_game_intro"]["playerControlled"], "the player's Easy game starts")
 c.check(d["12_in_game"]["shapesPlaced"] >= 1, "a shape was placed in the game")
-c.check(d["16_after_save"]["endedBySave"] and d["16_after_save"]["endMessage"] == "Game Saved", "Save ended the game")
+c.check(d["16_after_save"]["endedBySave"] and (d["16_after_save"]["endMessage"] == "Game Saved" or not english), "Save ended the game")
 c.check(d["18_continued"]["restoreCount"] == 1 and not d["18_continued"]["ended"], "Continue took the saved game up")
 c.check(d["18_continued"]["board"] == d["14_in_game_menu"]["board"], "the continued board is the one saved from the menu")
-c.check(d["19_game_over"]["ended"] and d["19_game_over"]["endMessage"] == "Quit Game", "the game was quit")
+c.check(d["19_game_over"]["ended"] and (d["19_game_over"]["endMessage"] == "Quit Game" or not english), "the game was quit")
 for name in ("20_example_intro", "21_example", "24_example_later"):
     c.check(not d[name]["playerControlled"] and d[name]["difficulty"] == 4, name + " is the example game")
 c.check(d["24_example_later"]["examplePlacements"] >= 10, "the example game plays on")

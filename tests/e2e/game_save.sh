@@ -35,7 +35,8 @@ $(easy_game_start)
 11000 close
 EOF
 run "$work/save.txt"
-[ "$(stat -c %s "$saved")" -eq 1000 ] || fail "the saved game is 1000 bytes"
+# The image and its seal are 1000 bytes; the recording so far follows the image.
+[ "$(stat -c %s "$saved")" -gt 1000 ] || fail "the saved game holds no recording"
 holds_game || fail "Save wrote a game"
 
 # 2. "Continue Last Game" (now first on the level choice) restores it.

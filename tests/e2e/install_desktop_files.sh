@@ -32,9 +32,9 @@ for command in "validate --no-net --pedantic $share/metainfo/$app_id.metainfo.xm
 done
 
 version="$("$tree/usr/bin/zentile" --version)"
-python3 - "$share" "$app_id" "${version#zentile }" << 'EOF'
+python3 - "$share" "$app_id" "${version#zentile }" "$ZK_SOURCE_DIR/po/LINGUAS" << 'EOF'
 import struct, sys, xml.etree.ElementTree as ET
-share, app_id, version = sys.argv[1:]
+share, app_id, version, linguas = sys.argv[1:]
 def check(ok, what):
     if not ok:
         sys.exit(f"FAIL: {what}")
@@ -59,6 +59,15 @@ check(meta.find("launchable").text == f"{app_id}.desktop", "the metainfo launche
 check(meta.find("releases/release").get("version") == version, f"the metainfo's release is {version}")
 check(meta.findtext("project_license") == "MIT" and meta.findtext("metadata_license") == "CC0-1.0", "the licences")
 check(meta.find("content_rating").get("type").startswith("oars-"), "an OARS content rating")
+# Every language's summary, paragraph and screenshot captions, beside the English.
+languages = set(open(linguas).read().split())
+lang = "{http://www.w3.org/XML/1998/namespace}lang"
+for what, path in (("summary", "summary"), ("paragraph", "description/p"), ("caption", "screenshots/screenshot/caption")):
+    groups = [meta.findall(path)] if what != "caption" else [s.findall("caption") for s in meta.findall("screenshots/screenshot")]
+    for group in groups:
+        english = [e.text for e in group if e.get(lang) is None]
+        found = {e.get(lang) for e in group if e.get(lang) is not None}
+        check(len(english) == 1 and found == languages, f"the {what} '{english[:1]}' in every language: {sorted(languages - found)} missing")
 EOF
 
 # Where the files are: the man page names the installed data folder, --help the player's folder.

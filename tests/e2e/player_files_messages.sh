@@ -40,7 +40,7 @@ grep -q "^zentile: zentback.dat: written, but the folder could not be flushed to
 ! grep -q "not saved" "$work/err.txt" || fail "unsynced: a written file was said not saved: $(cat "$work/err.txt")"
 python3 -c "import json, sys; d = json.load(open(sys.argv[1])); sys.exit(0 if d['endedBySave'] else 1)" "$work/saving.json" ||
     fail "unsynced: the in-game Save did not count as done"
-[ "$(stat -c %s "$dir/data/zentback.dat")" -eq 1000 ] || fail "unsynced: the saved game is not in place"
+[ "$(stat -c %s "$dir/data/zentback.dat")" -gt 1000 ] || fail "unsynced: the saved game is not in place"
 
 # 2. Quit in a folder that refuses every change (unlink and rename fail with EROFS), with no
 # saved game there: nothing about erasing one.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Replays on the headless host: a game played with the stylus and ended from
 # the menu leaves last.rpl in the player's folder, and --verify-replay plays it
-# again to the score the game ended with. Bad replay files are refused with one
+# again to the score the game ended with; so does a game saved and continued. Bad replay files are refused with one
 # line each and a failing status, and nothing of the player's is touched.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e_setup.sh" || exit 1
 program_folder "$work/game"
@@ -41,6 +41,51 @@ out="$("$ZENTILE" --verify-replay "$replay" 2> "$work/verify.err")" || fail "the
 [ "$out" = "$score" ] || fail "the replay ended with $out, the game with $score"
 [ ! -s "$work/verify.err" ] || fail "a verified replay said: $(cat "$work/verify.err")"
 
+# A game saved from the menu and continued in the next run is recorded from its very start:
+# its last.rpl (in the format with the continue) plays again to the score it ended with,
+# the points of the shape placed before the save included.
+program_folder "$work/cont"
+cat > "$work/save.txt" << SCRIPT
+$(easy_game_start)
+5100 tap 120 293
+5600 move 120 159
+5600 down 120 159
+5900 up 120 159
+7000 dump $work/saved.json
+7200 key Escape
+7600 tap 120 144
+10500 close
+SCRIPT
+cat > "$work/continue.txt" << SCRIPT
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 52
+3500 tap 120 293
+3800 move 60 116
+3800 down 60 116
+4100 up 60 116
+5000 key Escape
+5500 tap 120 216
+8500 dump $work/continued.json
+9000 close
+SCRIPT
+for run in save continue; do
+    "$ZENTILE" --headless --nosound --program-dir "$work/cont" --script "$work/$run.txt" 2> "$work/err.txt" ||
+        fail "the $run run failed: $(cat "$work/err.txt")"
+done
+continued="$work/cont/data/last.rpl"
+[ -f "$continued" ] || fail "no last.rpl after the continued game"
+[ "$(od -An -tu1 -j4 -N1 "$continued" | tr -d ' ')" = 2 ] || fail "last.rpl is not the replay of a continued game"
+read -r saved_score cont_score cont_placed < <(python3 -c '
+import json, sys
+s, c = (json.load(open(f)) for f in sys.argv[1:])
+print(s["score"], c["score"] if c["screenName"] == "GameOver" else -1, c["shapesPlaced"])' "$work/saved.json" "$work/continued.json")
+[ "$cont_score" -ge 0 ] || fail "the continued game did not reach the game-over screen"
+[ "$cont_placed" -ge 2 ] && [ "$saved_score" -gt 0 ] || fail "placed $cont_placed shapes, $saved_score points before the save"
+out="$("$ZENTILE" --verify-replay "$continued" 2> "$work/verify.err")" ||
+    fail "the continued game's replay did not verify: $(cat "$work/verify.err")"
+[ "$out" = "$cont_score" ] || fail "the continued game's replay ended with $out, the game with $cont_score"
+
 # The bad files: one line on standard error each, status 1, nothing on standard output.
 bad="$work/bad"
 mkdir -p "$bad"
@@ -70,4 +115,4 @@ for f in empty cut flipped version huge fifo; do
 done
 after="$(cd "$work/game" && find . -type f -printf '%p %s %T@\n' | sort | sha1sum)"
 [ "$before" = "$after" ] || fail "a bad replay touched the player's files"
-echo "replay verify: ok ($score points, $placed shapes)"
+echo "replay verify: ok ($score points, $placed shapes; continued: $cont_score points)"

@@ -15,7 +15,6 @@
 #include "core/settings_store.h"
 #include "frontend/frontend.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
 #include "graphics/font.h"
 #include "graphics/image_table.h"
 #include "graphics/pixel_format.h"
@@ -54,7 +53,6 @@ protected:
         DisplayReset();
         SetVideoMode(240, 320, 16, DisplayModeWindowed);
         GameScreensReset();
-        GameHooksReset();
         OptionValuesReset();
         Game = GameSession{};
         PlayerName[0] = 0;

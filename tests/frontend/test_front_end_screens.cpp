@@ -7,6 +7,7 @@
 #include "rules/example_player.h"
 #include "rules/fits.h"
 #include "rules/game_code.h"
+#include "rules/game_resume.h"
 #include "rules/game_play.h"
 #include "rules/replay.h"
 #include "rules/saved_game.h"

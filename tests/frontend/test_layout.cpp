@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "frontend/statistics.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "front_end_fixture.h"
@@ -12,6 +13,7 @@
 #include "scene/in_game_screens.h"
 #include "scene/screen_ids.h"
 #include "scene/undo_feedback.h"
+#include "scene/watch_screen.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ class Layout : public FrontEndTest {
         Press(120, 86, 2);
         Press(120, 110, 3);
         Press(120, 154);
-        const int rows[][2] = {{0, 2}, {1, 2}, {2, 2}, {3, 5}, {4, 5}};
+        const int rows[][2] = {{0, 2}, {1, 2}, {2, 2}, {3, 5}, {4, 5}, {6, 2}};
         for (const auto& r : rows) Press(120, 62 + 24 * r[0], r[1]);
         Frames(4);
         Press(120, 290);
@@ -130,8 +132,23 @@ class Layout : public FrontEndTest {
         Key(0x25);  // Left: round to the row's last key, the page key where there is one
         Key(0x0D);  // Return presses it
         Frames(6);
-        // The code keypad, the statistics and the calendar.
-        for (int screen : {ScreenPlayCode, ScreenStatistics, ScreenCalendar}) {
+        // The code keypad, then the level choice's word on a code that is none and on one of
+        // another version.
+        SwitchScreen(ScreenPlayCode, 0, false);
+        Frames(20);
+        for (MsgId said : {MsgCodeNotACode, MsgCodeOtherVersion}) {
+            ChooseLevelSay(said);
+            SwitchScreen(ScreenChooseLevel, 0, false);
+            Frames(4);
+        }
+        // The statistics and the calendar with a day played (its result line, the share
+        // buttons' words), and the copied notice.
+        Game = GameSession{};
+        Game.playerControlled = true;
+        Game.score = 123456;
+        Game.shapesPlaced = 40;
+        StatsCountGame(Game, StatsEndFinished, StatsDailyToday, DailyToday());
+        for (int screen : {ScreenStatistics, ScreenCalendar}) {
             SwitchScreen(uint8_t(screen), 0, false);
             Frames(20);
         }
@@ -160,6 +177,30 @@ class Layout : public FrontEndTest {
         Press(190, 264);  // Share
         for (int x = 36; x < 230; x += 28) Press(x, 100);  // the days of the first rows
         Stats = PlayerStats{};
+        // Watching a new game, quit at once: its bar, paused, at every speed, its end, and a
+        // replay that goes out of step.
+        SwitchScreen(ScreenTitle, 0, false);
+        Frames(20);
+        Press(120, 122);
+        Press(120, 60);
+        Frames(120);
+        ASSERT_EQ(Current(), ScreenInGame);
+        Key(0x1B);
+        Press(120, 212);  // Quit
+        Frames(120);
+        ASSERT_TRUE(Recording.complete);
+        watched = Recording;
+        for (bool outOfStep : {false, true}) {
+            if (outOfStep) watched.checks[0].check ^= 1;
+            WatchSetReplay(&watched, ScreenTitle);
+            SwitchScreen(ScreenWatch, 0, true);
+            Frames(30);
+            for (int control : {0, 0, 2, 2, 2, 3}) Press(48 * control + 24, 8);
+            Frames(10);
+            Key(0x1B);  // back, with the session as it was
+            Frames(10);
+            ASSERT_EQ(Current(), ScreenTitle);
+        }
         // Every closing message, on the In Game screen.
         for (MsgId m : {MsgEndGameOver, MsgEndExampleOver, MsgEndEnoughExample, MsgEndExampleEnded, MsgEndQuitGame,
                         MsgEndGameSaved}) {
@@ -175,6 +216,8 @@ class Layout : public FrontEndTest {
             if (const char* text = UndoRefusalText(refusal)) DrawTextPanel(TextPanelColumns(text, 13), 60, text);
         DrawTextPanel(TextPanelColumns(MsgText(MsgDealWarning), 13), 60, MsgText(MsgDealWarning));
     }
+
+    GameRecording watched;
 };
 
 TEST_F(Layout, EveryTextFitsItsBoxInEveryLanguage) {

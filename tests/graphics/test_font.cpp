@@ -68,6 +68,7 @@ TEST_F(FontTest, ExtraGlyphsDrawUtf8AndTheReplacementForTheRest) {
         {"\xD0\x96", b},                      // Ж
         {"A\xC3\xA9" "A", 2 * A + a},           // between ASCII
         {"\xE2\x82\xAC", c},                  // €, which this font lacks
+        {"A\xC2\xA0" "A", 2 * A + A / 2},      // a no-break space is a space
         {"\xF0\x9F\x98\x80", c},              // one character of four bytes
         {"\xC3", c},                           // cut short
         {"\xC0\xAF", 2 * c},                   // overlong: two bad bytes

@@ -1,5 +1,5 @@
 // Shared fixture of the game-rules tests: a clock the test moves, a private
-// program folder for the saved game, recorded sounds, and boards drawn as text.
+// program folder for the saved game, the rules' events, and boards drawn as text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,16 +14,19 @@
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
+#include "rules/game_events.h"
 #include "rules/game_start.h"
 #include "rules/info_tips.h"
 #include "platform/headless/headless_host.h"
 #include "core/random.h"
 #include "support/temp_program_folder.h"
 
-inline std::vector<int>& PlayedSounds() {
-    static std::vector<int> played;
-    return played;
+// The kinds of the events noted since the list was last cleared, oldest first.
+inline std::vector<int> EventKinds() {
+    std::vector<int> kinds;
+    const GameEventList& list = GameEventsLast();
+    for (int i = 0; i < list.count; ++i) kinds.push_back(list.events[i].kind);
+    return kinds;
 }
 
 class GameTest : public ::testing::Test {
@@ -40,9 +43,7 @@ protected:
         FileSetUserFolder("data/");
 
         Game = GameSession{};
-        GameHooksReset();
-        GameHooksInstalled.playEffect = [](int slot, int) { PlayedSounds().push_back(slot); };
-        PlayedSounds().clear();
+        GameEventsClear();
         OptionValuesReset();
         for (int i = 0; i < InfoTipCount; ++i) RegisterTip(i, nullptr, InfoTipDefaultLimit);
         RngSeed(&Game.rng, 4711);

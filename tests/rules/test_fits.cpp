@@ -2,6 +2,7 @@
 #include "rules/fits.h"
 
 #include "rules/move_rules.h"
+#include "rules/game_play.h"
 #include "game_fixture.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(FitsTest, TheTutorialTipsFollowWhatThePlayerHasNotYetDone) {
 
 TEST_F(FitsTest, AContinuedGameAsksOnlyForTheGlowTip) {
     RegisterGameTips();
-    GameHooksInstalled.bestScore = [] { return int32_t(500); };
+    GameSetBestScore(500);
     Game.score = 600;
     ResetHintMarks(true);
     EXPECT_TRUE(Game.bestScoreNoted);  // the restored score already beats the best
@@ -174,7 +175,7 @@ TEST_F(FitsTest, AContinuedGameAsksOnlyForTheGlowTip) {
 
 TEST_F(FitsTest, PassingTheBestScoreIsNotedOnce) {
     RegisterGameTips();
-    GameHooksInstalled.bestScore = [] { return int32_t(500); };
+    GameSetBestScore(500);
     ResetHintMarks(false);
     Game.pickedUpOnce = Game.placedOnce = Game.turnedOnce = Game.lineClearedOnce = Game.undoUsed = true;
     Game.score = 501;

@@ -12,9 +12,6 @@ namespace {
 class LevelsTest : public GameTest {};
 
 TEST_F(LevelsTest, TheLevelFollowsProgressAndFadesOnlyWhenItRises) {
-    static int fades;
-    fades = 0;
-    GameHooksInstalled.requestFade = [] { ++fades; };
     struct Case {
         int32_t progress, level;
     } cases[] = {{8, 1}, {12, 1}, {15, 1}, {16, 2}, {24, 4}, {67, 14}, {68, 15}, {500, 15}, {0, 1}};
@@ -23,14 +20,15 @@ TEST_F(LevelsTest, TheLevelFollowsProgressAndFadesOnlyWhenItRises) {
         AddProgress(0);
         EXPECT_EQ(c.level, Game.level) << c.progress;
     }
-    EXPECT_EQ(0, fades);
+    EXPECT_TRUE(EventKinds().empty());
     Game.progress = 15;
     AddProgress(0);
     AddProgress(1);
     EXPECT_EQ(2, Game.level);
-    EXPECT_EQ(1, fades);
+    ASSERT_EQ(std::vector<int>{GameEventLevelUp}, EventKinds());
+    EXPECT_EQ(2, GameEventsLast().events[0].size);
     AddProgress(1);
-    EXPECT_EQ(1, fades);  // the level did not change
+    EXPECT_EQ(1u, EventKinds().size());  // the level did not change
 }
 
 TEST_F(LevelsTest, ProgressRisesEverySixEventsOrAtOnceOnSixLineCounts) {
@@ -116,7 +114,7 @@ TEST_F(LevelsTest, ADueShapeIsDealtOrCostsABlocker) {
     StartMode(DifficultyEasy);
     // Nothing on offer: a shape is due at once.
     EXPECT_EQ(TimeLimitDealt, RunTimeLimit(CountShapesPresent()));
-    EXPECT_EQ(GameSoundAppear, PlayedSounds().back());
+    EXPECT_EQ(GameEventShapeDealt, EventKinds().back());
     EXPECT_EQ(TimeLimitNothing, RunTimeLimit(CountShapesPresent()));
 
     // The player asks for one: it comes at once and the limit gets 1.2 s more.
@@ -132,7 +130,8 @@ TEST_F(LevelsTest, ADueShapeIsDealtOrCostsABlocker) {
     Advance(20000);
     const int32_t base = Game.baseTimeLimit;
     EXPECT_EQ(TimeLimitBlocker, RunTimeLimit(CountShapesPresent()));
-    EXPECT_EQ(GameSoundBad, PlayedSounds().back());
+    EXPECT_EQ(GameEventBlockerDropped, EventKinds().back());
+    EXPECT_EQ(-30, GameEventsLast().events[GameEventsLast().count - 1].points);
     EXPECT_EQ(-30, Game.pendingPoints);
     int blockers = 0;
     for (const BoardCell& c : Game.board.cells) blockers += c.content == CellBlocker;
@@ -147,8 +146,9 @@ TEST_F(LevelsTest, WithNothingFittingAndNoFreeDispenserTheGameIsOver) {
                "12341234X"});
     for (Shape& d : Game.dispensers) d = MakeShape(0);
     Advance(20000);
+    GameEventsClear();
     EXPECT_EQ(TimeLimitGameOver, RunTimeLimit(CountShapesPresent()));
-    EXPECT_EQ(GameSoundBad, PlayedSounds().back());
+    EXPECT_TRUE(EventKinds().empty());  // the caller ends the game and notes how
     EXPECT_EQ(0, Game.pendingPoints);
 }
 
@@ -164,7 +164,8 @@ TEST_F(LevelsTest, RelaxingDealsUntilFiveShapesAreOutThenWaits) {
     EXPECT_EQ(5, CountShapesPresent());
     EXPECT_EQ(0, Game.pendingPoints);
     for (const BoardCell& c : Game.board.cells) EXPECT_EQ(CellEmpty, c.content);
-    for (int s : PlayedSounds()) EXPECT_NE(GameSoundAppear, s);  // dealing is silent in Relaxing
+    const std::vector<int> kinds = EventKinds();
+    EXPECT_EQ(5, std::count(kinds.begin(), kinds.end(), int(GameEventShapeDealt)));
     Advance(1000);
     EXPECT_EQ(TimeLimitWaiting, RunTimeLimit(CountShapesPresent()));
 }

@@ -30,7 +30,10 @@ protected:
         return -1;
     }
 
-    static int Count(int slot) { return int(std::count(PlayedSounds().begin(), PlayedSounds().end(), slot)); }
+    static int Count(int kind) {
+        const std::vector<int> kinds = EventKinds();
+        return int(std::count(kinds.begin(), kinds.end(), kind));
+    }
 
     static int RemovedCells() {
         int n = 0;
@@ -96,7 +99,7 @@ TEST_F(MoveRulesTest, FullLinesAwardTheirCountPerCellAndCrossingsDouble) {
 TEST_F(MoveRulesTest, LineRemovalsRunOutwardAndCountTheirBoxes) {
     DrawBoard(Rows({{8, "123412341"}}));
     ResolveClears();
-    EXPECT_EQ(1, Count(GameSoundRemove));
+    EXPECT_EQ(1, Count(GameEventLinesCleared));
     EXPECT_TRUE(Game.lineClearedOnce);
     // 100 - 8 d, d the cell's distance from (5, 5) as the integer approximation gives it: 6, 5, 4,
     // then 3 for the cells up to three columns either side of column 5 (0.96 x 3 + 0.4 x 2 rounds down).
@@ -117,7 +120,7 @@ TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
     ResolveClears();
     const int timer = BoardAt(4, 8).removalTimer;  // 76
     int steps = 0;
-    while (Count(GameSoundExplode) == 0 && steps < 30) {
+    while (Count(GameEventBombBlasted) == 0 && steps < 30) {
         StepBoardAnimations();
         ++steps;
     }
@@ -126,7 +129,7 @@ TEST_F(MoveRulesTest, ABombInARemovedLineExplodesWhenItsTimerFallsBelow30) {
     EXPECT_EQ(CellBlocker, BoardAt(0, 7).content);  // four columns away
     EXPECT_EQ(9 + 10, Game.pendingPoints);
     RunRemovals();
-    EXPECT_EQ(1, Count(GameSoundExplode));
+    EXPECT_EQ(1, Count(GameEventBombBlasted));
     // Columns 0, 1, 7 and 8 of the row and the box above the bomb; the row's
     // cells inside the blast lose their count, and the bomb has none.
     EXPECT_EQ(4 + 1, Game.boxesCleared);
@@ -139,13 +142,13 @@ TEST_F(MoveRulesTest, ABombBeingRemovedGoesOffOnTheStepItsTimerFallsBelow30) {
     } cases[] = {{34, true}, {35, false}, {36, false}, {31, true}};
     for (const auto& c : cases) {
         DrawBoard(EmptyRows);
-        PlayedSounds().clear();
+        GameEventsClear();
         BoardCell& bomb = BoardAt(4, 4);
         bomb.removedContent = CellBomb;
         bomb.removalKind = RemovalByLine;
         bomb.removalTimer = static_cast<int8_t>(c.timer);
         StepBoardAnimations();
-        EXPECT_EQ(c.explodes ? 1 : 0, Count(GameSoundExplode)) << "timer " << c.timer;
+        EXPECT_EQ(c.explodes ? 1 : 0, Count(GameEventBombBlasted)) << "timer " << c.timer;
     }
 }
 
@@ -176,12 +179,12 @@ TEST_F(MoveRulesTest, SolidSquaresOfOneColourGoFirst) {
     for (const ClearCase& c : cases) {
         DrawBoard(c.board);
         Game.pendingPoints = 0;
-        PlayedSounds().clear();
+        GameEventsClear();
         ResolveClears();
         EXPECT_EQ(c.points, Game.pendingPoints) << c.name;
         EXPECT_EQ(c.removed, RemovedCells()) << c.name;
-        EXPECT_EQ(c.removed ? 1 : 0, Count(GameSoundBlockClear)) << c.name;
-        EXPECT_EQ(0, Count(GameSoundRemove)) << c.name;
+        EXPECT_EQ(c.removed ? 1 : 0, Count(GameEventSquareCleared)) << c.name;
+        EXPECT_EQ(0, Count(GameEventLinesCleared)) << c.name;
         for (const BoardCell& cell : Game.board.cells)
             if (cell.removedContent) {
                 EXPECT_TRUE(cell.removalTimer >= 61 && cell.removalTimer <= 100) << c.name;
@@ -205,9 +208,9 @@ TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
         DrawBoard(c.board);
         Game.pendingPoints = 0;
         Game.boxesCleared = 0;
-        PlayedSounds().clear();
+        GameEventsClear();
         ResolveClears();
-        EXPECT_EQ(1, Count(GameSoundExplode)) << c.name;
+        EXPECT_EQ(1, Count(GameEventBombBlasted)) << c.name;
         EXPECT_EQ(10, Game.pendingPoints) << c.name;
         const BoardCell& first = BoardAt(c.firstX, c.firstY);
         const BoardCell& second = BoardAt(c.secondX, c.secondY);
@@ -216,7 +219,7 @@ TEST_F(MoveRulesTest, ABombNextToABombExplodesTheFirstAtOnceAndTheOtherLater) {
         EXPECT_EQ(CellBomb, second.removedContent) << c.name;
         EXPECT_EQ(RemovalByBlast, second.removalKind) << c.name;
         RunRemovals();
-        EXPECT_EQ(2, Count(GameSoundExplode)) << c.name;
+        EXPECT_EQ(2, Count(GameEventBombBlasted)) << c.name;
         EXPECT_EQ(20, Game.pendingPoints) << c.name;
         EXPECT_EQ(0, Game.boxesCleared) << c.name;  // neither bomb counts as a cleared box
     }
@@ -257,10 +260,10 @@ TEST_F(MoveRulesTest, BombsAndBlastsReachTheBoardsEdges) {
     // Two bombs side by side on an edge go off.
     for (const auto& board : {Rows({{4, "BB......."}}), Rows({{0, "....B...."}, {1, "....B...."}})}) {
         DrawBoard(board);
-        PlayedSounds().clear();
+        GameEventsClear();
         ResolveClears();
         RunRemovals();
-        EXPECT_EQ(2, Count(GameSoundExplode)) << board[0] << " / " << board[4];
+        EXPECT_EQ(2, Count(GameEventBombBlasted)) << board[0] << " / " << board[4];
     }
     // A blast in a corner removes the 3 by 3 corner of a full board and nothing outside it.
     const std::vector<std::string> full(BoardSize, "121212121");
@@ -284,7 +287,7 @@ TEST_F(MoveRulesTest, ABlastCancelsTheCountOfARemovalAlreadyRunning) {
     BlastAt(4, 4);
     EXPECT_EQ(0, removing.removedContent);
     RunRemovals();
-    EXPECT_EQ(1, Count(GameSoundExplode));
+    EXPECT_EQ(1, Count(GameEventBombBlasted));
 }
 
 TEST_F(MoveRulesTest, PendingPointsMoveInQuartersAndTheScoreStaysAtOrAbove0) {
@@ -348,13 +351,13 @@ TEST_F(MoveRulesTest, PlacingAShapeSetsItsBoxesAndEarnsPointsPerBoxByMode) {
         Game.shapesPlaced = 0;
         Game.held = MakeShape(8, 4);
         Game.held.cells[ShapeIndex(1, 1)] = CellBomb;
-        PlayedSounds().clear();
+        GameEventsClear();
         ASSERT_TRUE(PlaceHeldShape(3, 5));
         EXPECT_EQ(c.points, Game.pendingPoints);
         EXPECT_EQ(1, Game.shapesPlaced);
         EXPECT_EQ(0, Game.held.present);
         EXPECT_TRUE(Game.placedOnce);
-        EXPECT_EQ((std::vector<int>{GameSoundPlace}), PlayedSounds());
+        EXPECT_EQ((std::vector<int>{GameEventPlaced}), EventKinds());
         EXPECT_EQ(5, BoardAt(3, 5).content);
         EXPECT_EQ(CellBomb, BoardAt(4, 6).content);
         EXPECT_EQ(NowMs(), Game.lastPlacementTime);  // the undo snapshot was taken
@@ -369,7 +372,7 @@ TEST_F(MoveRulesTest, ARefusedPlacementChangesNothing) {
     EXPECT_FALSE(PlaceHeldShape(8, 0));
     EXPECT_EQ(0, Game.pendingPoints);
     EXPECT_EQ(ShapePicture(held), ShapePicture(Game.held));
-    EXPECT_TRUE(PlayedSounds().empty());
+    EXPECT_TRUE(EventKinds().empty());
     Game.held.present = 0;
     EXPECT_FALSE(PlaceHeldShape(0, 0));
     EXPECT_EQ(0, BoardAt(0, 0).content);
@@ -400,18 +403,18 @@ TEST_F(MoveRulesTest, TakingAndPuttingBackWaits700Milliseconds) {
     EXPECT_EQ(1, Game.held.fits);  // flags travel with the shape
     EXPECT_EQ(0, Game.dispensers[1].present);
     EXPECT_TRUE(Game.pickedUpOnce);
-    EXPECT_EQ((std::vector<int>{GameSoundPick}), PlayedSounds());
+    EXPECT_EQ((std::vector<int>{GameEventTaken}), EventKinds());
 
     Advance(699);
     SwapWithDispenser(1);
     EXPECT_EQ(1, Game.held.present);
-    EXPECT_EQ(1u, PlayedSounds().size());
+    EXPECT_EQ(1u, EventKinds().size());
 
     Advance(1);
     SwapWithDispenser(1);
     EXPECT_EQ(0, Game.held.present);
     EXPECT_EQ(3, Game.dispensers[1].pattern);
-    EXPECT_EQ(GameSoundDrop, PlayedSounds().back());
+    EXPECT_EQ(GameEventPutBack, EventKinds().back());
 
     // Exchanging with a full dispenser.
     Game.dispensers[4] = MakeShape(11);
@@ -420,7 +423,7 @@ TEST_F(MoveRulesTest, TakingAndPuttingBackWaits700Milliseconds) {
     SwapWithDispenser(4);
     EXPECT_EQ(11, Game.held.pattern);
     EXPECT_EQ(3, Game.dispensers[4].pattern);
-    EXPECT_EQ(GameSoundSwap, PlayedSounds().back());
+    EXPECT_EQ(GameEventExchanged, EventKinds().back());
     EXPECT_EQ(2, Game.held.pivotX);  // #### : the right one of the two middle boxes
     EXPECT_EQ(0, Game.held.pivotY);
 }
@@ -430,7 +433,7 @@ TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyWhileTheGameIsNotPaused) {
     Game.paused = true;
     RotateHeldClockwise();
     EXPECT_EQ("#... #... .... ....", ShapePicture(Game.held));
-    EXPECT_TRUE(PlayedSounds().empty());
+    EXPECT_TRUE(EventKinds().empty());
 
     Game.paused = false;
     RotateHeldCounterClockwise();
@@ -439,7 +442,7 @@ TEST_F(MoveRulesTest, TheHeldShapeTurnsOnlyWhileTheGameIsNotPaused) {
     EXPECT_EQ(0, Game.held.turnProgress);
     EXPECT_EQ(3, Game.held.turnSteps);
     EXPECT_TRUE(Game.turnedOnce);
-    EXPECT_EQ((std::vector<int>{GameSoundRotate}), PlayedSounds());
+    EXPECT_EQ((std::vector<int>{GameEventTurned}), EventKinds());
 }
 
 TEST_F(MoveRulesTest, TheWipeDissolvesTheBoardAndItsBombsStillExplode) {
@@ -452,7 +455,7 @@ TEST_F(MoveRulesTest, TheWipeDissolvesTheBoardAndItsBombsStillExplode) {
         EXPECT_EQ(RemovalByBlast, c.removalKind);
     }
     RunRemovals();
-    EXPECT_EQ(1, Count(GameSoundExplode));
+    EXPECT_EQ(1, Count(GameEventBombBlasted));
     EXPECT_EQ(3, Game.boxesCleared);  // two boxes and the blocker; the bomb went off
 }
 
@@ -463,13 +466,15 @@ TEST_F(MoveRulesTest, DispensersFadeInAndOutAndTurnsComeToRest) {
     Game.held = MakeShape(0);
     Game.held.fade = 5;
     Game.held.turnProgress = 40;
-    Game.dispensersShown = true;
+    Game.clockRunning = true;  // a game runs: the dispensers are on show
+    ASSERT_TRUE(DispensersShown());
     StepBoardAnimations();
     EXPECT_EQ(100, Game.dispensers[0].fade);
     EXPECT_EQ(100, Game.dispensers[0].turnProgress);
     EXPECT_EQ(13, Game.held.fade);
     EXPECT_EQ(40, Game.held.turnProgress);  // the held shape's turn is the scene's to finish
-    Game.dispensersShown = false;
+    Game.paused = true;  // and hidden while it is paused
+    ASSERT_FALSE(DispensersShown());
     StepBoardAnimations();
     StepBoardAnimations();
     EXPECT_EQ(0, Game.held.fade);

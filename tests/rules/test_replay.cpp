@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "rules/example_player.h"
 #include "rules/fits.h"
 #include "rules/game_play.h"
+#include "rules/game_resume.h"
+#include "rules/saved_game.h"
+#include "core/game_files.h"
+#include "support/whole_file.h"
 #include "rules/move_rules.h"
 #include "game_fixture.h"
 
@@ -27,7 +32,21 @@ protected:
     void PlayRandomGame(uint32_t seed, GameMode mode, Rng* chooser) {
         Game = GameSession{};
         GameBegin(mode, seed);
-        for (int i = 0; i < 4000 && !Game.ended; ++i) {
+        PlayRandomMoves(chooser, 4000);
+        FinishGame();
+    }
+
+    // Quits the game unless it has ended, and reads its final score as the game-over screen does.
+    void FinishGame() {
+        if (!Game.ended) GamePlayMove(GameMove{MoveQuit, 0, 0});
+        Advance(2100);
+        GameAdvance(NowMs());
+        RecordFinish();
+    }
+
+    // Up to `count` random moves of the player's game at random times, fewer when it ends.
+    void PlayRandomMoves(Rng* chooser, int count) {
+        for (int i = 0; i < count && !Game.ended; ++i) {
             Advance(static_cast<uint32_t>(RngRange(chooser, 5, 900)));
             GameAdvance(NowMs());
             if (Game.ended) break;
@@ -62,12 +81,10 @@ protected:
                 GamePlayMove(GameMove{MoveResume, 0, 0});
             } else if (r < 88) {
                 GamePlayMove(GameMove{MovePlace, 8, 8});  // mostly refused, and then not recorded
+            } else if (r < 90) {
+                SaveGame();  // kept for later, as a hidden page does: the game goes on
             }
         }
-        if (!Game.ended) GamePlayMove(GameMove{MoveQuit, 0, 0});
-        Advance(2100);
-        GameAdvance(NowMs());
-        RecordFinish();
     }
 
     void PlayExampleGame(uint32_t seed) {
@@ -116,6 +133,137 @@ TEST_F(ReplayTest, TwoHundredSeededGamesPlayAgainToTheSameEnd) {
     }
     EXPECT_GT(placed, 2000);
     EXPECT_GT(undone, 50);
+}
+
+// Replays recorded by an earlier build of these rules verify to the scores they
+// had: the same moves still give the same boards, deals and points.
+TEST_F(ReplayTest, ReplaysRecordedEarlierStillVerify) {
+    const std::string folder = std::string(ZK_SOURCE_DIR) + "/tests/rules/replays/";
+    std::ifstream list(folder + "scores.txt");
+    ASSERT_TRUE(list) << folder;
+    int replays = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        int32_t score = -1;
+        ASSERT_TRUE(fields >> name >> score) << line;
+        std::ifstream file(folder + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const char* reason = nullptr;
+        ASSERT_TRUE(ReplayDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), &Copy(), &reason)) << name << ": " << reason;
+        const ReplayCheck result = ReplayVerify(Copy());
+        EXPECT_TRUE(result.ok) << name << ": out of step at move " << result.badMove << " of " << Copy().moveCount;
+        EXPECT_EQ(score, result.finalScore) << name;
+        ++replays;
+    }
+    EXPECT_GE(replays, 9);
+}
+
+TEST_F(ReplayTest, ASavedAndContinuedGamePlaysAgainFromItsVeryStart) {
+    // Saved from the menu or kept for later, continued hours on after an example
+    // game, some saved and continued twice: each replay starts with the game's
+    // first move and checks out to its end.
+    Rng chooser = RngSeededPair(71, 17);
+    const GameMode modes[] = {GameModeEasy, GameModeMedium, GameModeHard, GameModeRelaxing};
+    int continues = 0;
+    for (uint32_t game = 0; game < 24; ++game) {
+        const std::string what = "game " + std::to_string(game);
+        Game = GameSession{};
+        GameBegin(modes[game % 4], 1000 + game);
+        PlayRandomMoves(&chooser, static_cast<int>(RngRange(&chooser, 5, 120)));
+        const RecordedMove first = Recording.moves[0];
+        for (uint32_t round = 0; round <= game % 2 && !Game.ended; ++round) {
+            ASSERT_TRUE(SaveGame()) << what;
+            if (game % 3 == 0) {
+                GamePlayMove(GameMove{MoveSave, 1, 0});  // the menu's Save ends the game
+                FinishGame();
+            } else {
+                PlayRandomMoves(&chooser, 3);  // played on until the program was ended
+                if (Game.ended) break;         // ran out of time: the saved game went with it
+            }
+            if (!SavedGameAvailable()) break;  // brought back (undone) as often as a game may be
+            Game = GameSession{};
+            StartExample(0);
+            GameBegin(GameModeExample, 77 + game);
+            for (int frame = 0; frame < 300; ++frame, Advance(23)) ExamplePlayFrame();
+            Game.playerControlled = true;
+            Advance(5 * 3600 * 1000);
+            GameSeed(99);
+            ASSERT_TRUE(GameResume()) << what;
+            ASSERT_TRUE(Recording.active) << what << ": the continued game is recorded";
+            ++continues;
+            PlayRandomMoves(&chooser, static_cast<int>(RngRange(&chooser, 5, 120)));
+        }
+        FinishGame();
+        ExpectVerifies(what);
+        EXPECT_EQ(first.time, Copy().moves[0].time) << what;
+        EXPECT_EQ(first.kind, Copy().moves[0].kind) << what;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(continues, 16);
+}
+
+TEST_F(ReplayTest, ASavedGameWithoutItsOwnRecordingContinuesUnrecorded) {
+    // A saved game and, later in the same game, a second one.
+    Rng chooser = RngSeededPair(3, 4);
+    Game = GameSession{};
+    GameBegin(GameModeMedium, 555);
+    PlayRandomMoves(&chooser, 40);
+    ASSERT_TRUE(SaveGame());
+    const std::string file = UserFile(GameFileName(GameFileSavedGame));
+    const std::vector<uint8_t> saved = ReadWholeFile(file);
+    const int32_t score = Game.score;
+    PlayRandomMoves(&chooser, 20);
+    ASSERT_TRUE(SaveGame());
+    const std::vector<uint8_t> later = ReadWholeFile(file);
+    const int32_t laterScore = Game.score;
+    Game = GameSession{};
+    GameBegin(GameModeMedium, 556);
+    PlayRandomMoves(&chooser, 40);
+    ASSERT_TRUE(SaveGame());
+    const std::vector<uint8_t> other = ReadWholeFile(file);
+    ASSERT_GT(saved.size(), 1000u);
+
+    // The bytes before the seal: the image, then the recording.
+    auto body = [](const std::vector<uint8_t>& f) { return std::vector<uint8_t>(f.begin(), f.end() - 32); };
+    auto image = [&](const std::vector<uint8_t>& f) {
+        return std::vector<uint8_t>(f.begin(), f.begin() + SnapshotSize);
+    };
+    auto recording = [&](const std::vector<uint8_t>& f) {
+        return std::vector<uint8_t>(f.begin() + SnapshotSize, f.end() - 32);
+    };
+    auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<uint8_t> flipped = body(saved), cut = body(saved);
+    flipped[SnapshotSize + (flipped.size() - SnapshotSize) / 2] ^= 0x08;
+    cut.resize(cut.size() - 9);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> body;
+        bool recorded;
+        int32_t score;
+    } cases[] = {
+        {"its own recording", body(saved), true, score},
+        {"an older version's save", image(saved), false, score},
+        {"another game's recording", join(image(saved), recording(other)), false, score},
+        {"the recording of a later moment", join(image(saved), recording(later)), false, score},
+        {"the recording of an earlier moment", join(image(later), recording(saved)), false, laterScore},
+        {"a flipped byte in the recording", flipped, false, score},
+        {"a cut recording", cut, false, score},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(file, c.body.data(), c.body.size()));
+        ASSERT_TRUE(FileAppendDigest(GameFileName(GameFileSavedGame)));
+        Game = GameSession{};
+        GameSeed(99);
+        Recording.active = false;
+        ASSERT_TRUE(GameResume()) << c.name;
+        EXPECT_EQ(c.recorded, Recording.active) << c.name;
+        EXPECT_EQ(c.score, Game.score) << c.name << ": the game in the file goes on";
+    }
 }
 
 TEST_F(ReplayTest, AReplayThatGoesOutOfStepSaysWhere) {
@@ -168,7 +316,7 @@ TEST_F(ReplayTest, TheReaderRefusesAnythingButAWholeReplayOfThisVersion) {
         {"other rules", good, "made by another version of the game"},
         {"huge", std::vector<uint8_t>(ReplayFileLimit + 1, 0), "far larger than a replay"},
     };
-    cases[4].bytes[4] = 2;
+    cases[4].bytes[4] = static_cast<uint8_t>(ReplayFormatContinued + 1);
     cases[5].bytes[5] = static_cast<uint8_t>(GameRulesVersion + 1);
     for (const Case& c : cases) {
         reason = nullptr;

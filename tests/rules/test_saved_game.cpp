@@ -10,6 +10,7 @@
 #include "core/game_files.h"
 #include "core/text_bytes.h"
 #include "rules/dealer.h"
+#include "rules/game_resume.h"
 #include "rules/game_start.h"
 #include "rules/time_limit.h"
 #include "rules/example_player.h"
@@ -153,7 +154,7 @@ TEST_F(SavedGameTest, AnUndoWithinNineSecondsBringsBackTheGameBeforeTheMove) {
     EXPECT_EQ(placedBefore, Game.shapesPlaced);
     EXPECT_EQ(1, Game.restoreCount);
     EXPECT_TRUE(Game.undoUsed);
-    EXPECT_EQ(GameSoundOops, PlayedSounds().back());
+    EXPECT_EQ(GameEventUndone, EventKinds().back());
     EXPECT_EQ(1, Game.held.fits);  // worked out for the board brought back
     // The removals of the move taken back end with it: nothing counts as cleared.
     for (int i = 0; i < 30; ++i) StepBoardAnimations();

@@ -14,7 +14,7 @@
 #include "core/option_values.h"
 #include "core/platform_services.h"
 #include "rules/board.h"
-#include "rules/game_hooks.h"
+#include "scene/game_feedback.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
 #include "scene/keyboard_play.h"
@@ -48,11 +48,12 @@ protected:
 
         GameScreensReset();
         InGameScreensRegister();
-        GameHooksReset();
+        SceneSoundsRoute(nullptr);
         InGameScreensInstall(InGameFrontEnd{});
         OptionValuesReset();
         Seed(1);
         Game = GameSession{};
+        Ornaments = SceneOrnaments{};
         KeyboardPlayReset();
     }
 

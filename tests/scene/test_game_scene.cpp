@@ -14,8 +14,8 @@ protected:
         Screens.currentScreen = ScreenInGame;
         Game.level = 1;
         // A sparkle "shows" on an empty cell, so none starts on the boxes under test.
-        Game.sparkleX = 8;
-        Game.sparkleY = 8;
+        Ornaments.sparkleX = 8;
+        Ornaments.sparkleY = 8;
     }
 
     static int CentreX(int x) { return SceneCellLeft(x) + 12; }
@@ -120,8 +120,8 @@ TEST_F(GameSceneTest, PauseCoverHidesBoxesByCellState) {
     BoardAt(0, 0).content = 2;
     BoardAt(1, 0).content = 2;
     Screens.currentScreen = ScreenPaused;
-    for (int i = 0; i < BoardCells; ++i) Game.pauseCellState[i] = 2;
-    Game.pauseCellState[BoardIndex(0, 0)] = 0;
+    ScenePauseCoverReset();
+    Ornaments.pauseCover[BoardIndex(0, 0)] = 0;
     DrawGameScene();
     EXPECT_EQ(Pixel(CentreX(0), CentreY(0)), TileColour(120));
     EXPECT_EQ(Pixel(CentreX(1), CentreY(0)), BoxColour(31)) << "state 2 shows the box, without seams while paused";

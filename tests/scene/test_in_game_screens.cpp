@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         InGameScreensInstall(InGameFrontEnd{nullptr, ExampleEnded, nullptr});
-        GameHooksInstalled.playEffect = RecordSound;
+        SceneSoundsRoute(RecordSound);
         RegisterScreen(ScreenGameOver, {"GameOver", GameOverEnter, NoRun});
         RegisterScreen(ScreenChooseLevel, {"Choose Level", ChooseLevelEnter, NoRun});
         Sounds.clear();
@@ -179,18 +179,26 @@ TEST_F(InGameScreensTest, ArrowKeysTurnTheCarriedShape) {
 }
 
 TEST_F(InGameScreensTest, GameStepMovesTheOrnaments) {
-    Game.glowLevel = 0;
-    Game.glowRising = true;
-    Game.sparkleX = 3;
-    Game.sparkleFrame = 0;
+    Ornaments.glowLevel = 0;
+    Ornaments.glowRising = true;
+    Ornaments.sparkleX = 3;
+    Ornaments.sparkleFrame = 0;
     const int glow[] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0, 1};
     for (int i = 0; i < 15; ++i) {
         GameStep();
-        EXPECT_EQ(Game.glowLevel, glow[i]) << "step " << i;
-        EXPECT_EQ(Game.animPhase, (i + 1) % 3) << "step " << i;
-        EXPECT_EQ(Game.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
+        EXPECT_EQ(Ornaments.glowLevel, glow[i]) << "step " << i;
+        EXPECT_EQ(Ornaments.animPhase, (i + 1) % 3) << "step " << i;
+        EXPECT_EQ(Ornaments.sparkleX, i < 8 ? 3 : -1) << "the sparkle ends after its ninth frame, step " << i;
     }
     EXPECT_EQ(Game.playTicks, 15) << "play time counts on the In Game screen";
+    // Many steps at once (frames not drawn) leave the ornaments where as many
+    // single steps would: the glow rises and falls every 14 steps, so 115
+    // steps from 0 leave it at 3 on its way up.
+    Game.steps += 100;
+    SceneOrnamentsFollow();
+    EXPECT_EQ(Ornaments.glowLevel, 3);
+    EXPECT_TRUE(Ornaments.glowRising);
+    EXPECT_EQ(Ornaments.animPhase, (15 + 100) % 3);
     Game.paused = true;
     GameStep();
     EXPECT_EQ(Game.playTicks, 15);
@@ -247,14 +255,14 @@ TEST_F(InGameScreensTest, DrawingNeverTouchesTheGamesGenerator) {
         DrawPausedBoard();
     }
     bool covered = false;
-    for (uint8_t state : Game.pauseCellState) covered |= state != 2;
+    for (uint8_t state : Ornaments.pauseCover) covered |= state != 2;
     EXPECT_TRUE(covered) << "the pause cover changed some cells";
     Screens.currentScreen = ScreenInGame;
     bool sparkled = false;
     for (int i = 0; i < 3000; ++i) {
         Advance(16);
         DrawGameScene();
-        sparkled |= Game.sparkleX >= 0;
+        sparkled |= Ornaments.sparkleX >= 0;
     }
     EXPECT_EQ(0, std::memcmp(&game, &Game.rng, sizeof game));
     EXPECT_NE(0, std::memcmp(&ornaments, SceneOrnamentRng(), sizeof ornaments));
@@ -269,13 +277,13 @@ TEST_F(InGameScreensTest, PauseFreezesTheTimeLimitAndCostsAHundredMilliseconds) 
     HandleGameKeys();
     EXPECT_EQ(Screens.currentScreen, ScreenPaused);
     EXPECT_TRUE(Game.pauseKeyUsed);
-    EXPECT_FALSE(Game.dispensersShown);
+    EXPECT_FALSE(DispensersShown());
 
     Advance(5000);
     KeyRelease(13);  // Escape resumes rather than opening the menu
     PausedRun();
     EXPECT_EQ(Screens.currentScreen, ScreenInGame);
-    EXPECT_TRUE(Game.dispensersShown);
+    EXPECT_TRUE(DispensersShown());
     EXPECT_EQ(NowMs() - Game.timerStart, 1100u);
     EXPECT_EQ(Game.timerStart, start + 5000 - 100);
     EXPECT_EQ(HitTouchRegion(CellX(0), CellY(0), false), 0) << "the touch regions are back";
@@ -349,7 +357,7 @@ TEST_F(InGameScreensTest, MenuSaveWritesTheGameAndEndsIt) {
     EXPECT_STREQ(Game.endMessage, "Game Saved");
     struct stat info {};
     ASSERT_EQ(stat((folder + "/data/zentback.dat").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 1000);
+    EXPECT_GT(info.st_size, 1000);  // the image and its seal, and the recording so far
 }
 
 TEST_F(InGameScreensTest, ASaveThatCannotBeWrittenDoesNotEndTheGame) {
@@ -445,7 +453,7 @@ TEST_F(InGameScreensTest, EndGameAddsPendingPointsAndNeverGoesBelowZero) {
     EXPECT_EQ(Game.pendingPoints, 0);
     EXPECT_EQ(std::string(Game.endMessage), longer.substr(0, EndMessageCapacity - 1));
     EXPECT_TRUE(Game.ended);
-    EXPECT_FALSE(Game.dispensersShown);
+    EXPECT_FALSE(DispensersShown());
 }
 
 TEST_F(InGameScreensTest, EndedGameShowsItsMessageForTwoSecondsThenGameOver) {
@@ -621,8 +629,11 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
         EXPECT_EQ(InfoTips[TipGreat].pending, c.great) << "two lines: " << c.column;
     }
 
+    // The table's best score goes to the game as it starts.
     static int32_t best = 100;
     InGameScreensInstall(InGameFrontEnd{[] { return best; }, ExampleEnded, nullptr});
+    StartEasyGame();
+    ASSERT_EQ(Game.bestScore, 100);
     struct ScoreCase {
         int32_t atStart, later;
         bool asked;

@@ -16,7 +16,7 @@ class KeyboardPlayTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        GameHooksInstalled.playEffect = RecordSound;
+        SceneSoundsRoute(RecordSound);
         Sounds.clear();
         Screens.currentScreen = ScreenInGame;
         Game.playerControlled = true;

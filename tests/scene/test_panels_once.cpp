@@ -17,7 +17,7 @@ protected:
         Screens.currentScreen = ScreenInGame;
         Game.difficulty = DifficultyEasy;
         Game.playerControlled = true;
-        Game.dispensersShown = true;
+        Game.clockRunning = true;  // a game runs: its dispensers are on show
         UndoFeedbackReset();
         DealIndicatorReset();
         Advance(40000);  // well clear of any undo pause

@@ -14,9 +14,12 @@ command -v python3 > /dev/null || { echo "FAIL: python3 is not installed: the te
 ulimit -t 120
 
 # The game speaks the session's language; every script starts it in English unless it asks for
-# another (the catalogues' and the layout's scripts do).
-unset LANGUAGE LC_MESSAGES LANG
-export LC_ALL=C.UTF-8
+# another (the catalogues' and the layout's scripts do), or is run with ZK_KEEP_LOCALE=1 in the
+# language it is given (the English pixel test runs the tour so).
+if [ -z "${ZK_KEEP_LOCALE:-}" ]; then
+    unset LANGUAGE LC_MESSAGES LANG
+    export LC_ALL=C.UTF-8
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

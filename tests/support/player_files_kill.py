@@ -15,7 +15,9 @@ close (config.xml). After every kill:
   except those a better new entry pushed off the end of the table;
 - config.xml is whole (the header, one line per key, the closing root) with "Plays" not
   lower than before;
-- zentback.dat is either absent or a whole sealed 1000-byte game;
+- zentback.dat is either absent or a whole sealed game: the 968-byte image and, when the
+  file is longer, the recording so far of that very game (a whole replay of its seed);
+- last.rpl and the high scores' replays are absent or whole replays;
 - stats.dat (the game saved from the menu counts in the statistics) is absent or whole and sealed;
 - a restart loads them all: it says nothing on standard error and sets nothing aside.
 A test that kills a program which never saves would lose nothing and show nothing, so both
@@ -64,6 +66,29 @@ def seed_scores(path):
     open(path, "wb").write(checks.make_scores([(i, "Low%d" % i, -10 * i) for i in range(1, 16)]))
 
 
+def whole_replay(data):
+    """Whether data is a whole replay: its magic, and the check of every byte before the last four."""
+    if len(data) < 16 or data[:4] != b"ZKRP":
+        return False
+    h = 2166136261
+    for b in data[:-4]:
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h == int.from_bytes(data[-4:], "little")
+
+
+def saved_game_whole(data):
+    """Whether data is a whole sealed saved game, its recording (if any) of the game in its image."""
+    if len(data) < 1000 or not checks.sealed(data):
+        return False
+    recording = data[968:-32]
+    # The image's generator keeps the game's seed at byte 435; a recording names its seed at byte 8.
+    return not recording or (whole_replay(recording) and recording[8:12] == data[435:439])
+
+
+def replay_names(data_dir):
+    return [n for n in os.listdir(data_dir) if n.endswith(".rpl")]
+
+
 def entry_key(e):
     return (e["id"], e["texts"][0], tuple(e["values"]))
 
@@ -83,7 +108,7 @@ class Folder:
 
     def reset(self):
         for name in os.listdir(self.data):
-            if name.startswith(("config.xml", "scores.khs", "zentback.dat", "stats.dat")):
+            if name.startswith(("config.xml", "scores.khs", "zentback.dat", "stats.dat")) or name.endswith(".rpl"):
                 os.remove(os.path.join(self.data, name))
         open(self.config, "w").write(
             '<?xml version="1.0" encoding="UTF-8" ?>\n<KorvexXML>\n\t<Plays>7</Plays>\n'
@@ -107,8 +132,11 @@ class Folder:
             raise Loss("config.xml went back to fewer plays")
         if os.path.exists(self.saved):
             image = open(self.saved, "rb").read()
-            if len(image) != 1000 or not checks.sealed(image):
+            if not saved_game_whole(image):
                 raise Loss("zentback.dat is not a whole saved game (%d bytes)" % len(image))
+        for name in replay_names(self.data):
+            if not whole_replay(open(os.path.join(self.data, name), "rb").read()):
+                raise Loss("%s is not a whole replay" % name)
         stats = os.path.join(self.data, "stats.dat")
         if os.path.exists(stats) and not checks.sealed(open(stats, "rb").read()):
             raise Loss("stats.dat is not a whole statistics file")
@@ -121,13 +149,22 @@ class Folder:
             raise Loss("a restart set aside " + ", ".join(aside))
 
 
-    def check_whole_run(self, before):
+    def check_whole_run(self, zentile, before):
         """Raises Loss unless an uncut run saved what its script asks for: the new high score
-        "Kit", one more play and the Sound option it turned on."""
+        "Kit", one more play and the Sound option it turned on; and the game, saved and
+        continued, left its replay from its very start as last.rpl and as Kit's entry's."""
         entries, plays = before
         now = self.state()
-        if not any(e[1] == "Kit" for e in now[0]):
+        kit = [e for e in now[0] if e[1] == "Kit"]
+        if not kit:
             raise Loss("a whole run left no new high score in scores.khs: the game did not save it")
+        for name in ("last.rpl", "replay-%d-%d.rpl" % (kit[0][0], kit[0][2][0])):
+            path = os.path.join(self.data, name)
+            if not os.path.exists(path) or open(path, "rb").read()[4] != 2:
+                raise Loss("a whole run left no replay of the continued game as %s" % name)
+            verify = subprocess.run([zentile, "--verify-replay", path], capture_output=True, text=True)
+            if verify.returncode != 0 or verify.stdout.strip() != str(kit[0][2][0]):
+                raise Loss("%s of the continued game did not verify: %s" % (name, verify.stderr.strip()))
         if now[1] != plays + 1:
             raise Loss("a whole run left %d plays in config.xml, not %d" % (now[1], plays + 1))
         if read_config(self.config).get("SoundVolume") == "Off":
@@ -160,7 +197,7 @@ def kill_at_random(zentile, game, command, kills, seed):
         elapsed = time.monotonic() - started
         whole = elapsed if whole is None else min(whole, elapsed)
         try:
-            game.check_whole_run(before)
+            game.check_whole_run(zentile, before)
         except Loss as loss:
             print("the whole run: %s" % loss)
             return 1
@@ -217,7 +254,7 @@ def kill_in_each_call(zentile, game, command, work):
     subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(SAVE_CALLS)] + command,
                    check=True, stderr=subprocess.DEVNULL, env=env)
     try:
-        game.check_whole_run(before)
+        game.check_whole_run(zentile, before)
     except Loss as loss:
         print("the whole run: %s" % loss)
         return 1

@@ -74,6 +74,7 @@ struct SdlHostState {
     int wholeWidth = 0;
     int wholeHeight = 0;
     SDL_Surface* wholeSurface = nullptr;  // `whole` as SDL sees it
+    std::vector<uint32_t> stretchRows;    // the band of the view stretched again (smooth_stretch.h)
     std::deque<HostMessage> pending;
     int pointerX = 0;  // last pointer position in back-buffer pixels
     int pointerY = 0;
@@ -134,8 +135,8 @@ struct SdlHostState {
     // The placement for a target of width by height pixels, by the scaling asked for.
     void Place(int width, int height);
     // Draws a smooth placement's picture into a four-byte target: the rows of
-    // `shown` that changed (all of them with `all`) into `whole`, then all of
-    // `whole` stretched into the view. False when nothing changed or the
+    // `shown` that changed (all of them with `all`) into `whole`, then the
+    // view rows they reach stretched again. False when nothing changed or the
     // stretch failed; else *sent is the rectangle that must go to the screen.
     bool PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent);
     void ReleaseWhole();

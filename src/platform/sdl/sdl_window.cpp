@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_host_state.h"
+#include "platform/sdl/smooth_stretch.h"
 
 void SdlHostState::NotePictureSent() {
     ++picturesSent;
@@ -87,11 +88,11 @@ bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height
     // The whole-number picture is drawn as the sharp scaling draws the window: only what changed.
     auto* to = reinterpret_cast<uint8_t*>(whole.data());
     const BlitPlacement inWhole{placement.scale, 0, 0};
+    int row0 = 0, row1 = BackHeight;
     if (all) {
         BlitRows(shown.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
         painted = shown;
     } else {
-        int row0 = 0, row1 = 0;
         BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout,
                     inWhole, &row0, &row1);
         if (row0 >= row1) return false;
@@ -99,10 +100,12 @@ bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
     if (!target) return false;
     if (all) BlitClear(pixels, pitch, width, height, layout);
-    SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
-    const bool done = SDL_SoftStretchLinear(wholeSurface, nullptr, target, &view) == 0;
+    // Only the view rows the changed rows reach are stretched again.
+    const SDL_Rect view{placement.viewX, placement.viewY, placement.viewWidth, placement.viewHeight};
+    const bool done = SmoothStretchRows(wholeSurface, target, view, row0 * placement.scale, row1 * placement.scale,
+                                        &stretchRows, sent);
     SDL_FreeSurface(target);
-    *sent = all ? SDL_Rect{0, 0, width, height} : view;
+    if (all) *sent = SDL_Rect{0, 0, width, height};
     return done;
 }
 

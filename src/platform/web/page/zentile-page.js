@@ -30,23 +30,35 @@
   // The game's right button: its release turns the carried shape.
   const TurnButton = 1;
 
-  // Every word the page itself shows, in one place for translation.
-  const Words = {
-    loading: 'Loading ZeNtIlE…',
-    turn: 'Turn the shape',
-    fullScreen: 'Full screen',
-    vibration: 'Vibration',
-    storageRefused: 'This browser does not let the page keep files: options, high scores and saved games ' +
-                    'last only until the page is closed.',
-    alreadyOpen: 'ZeNtIlE is already open in another tab or window. It starts here as soon as that one is closed.',
-    stopped: 'The game stopped because of an error. Reload the page to play again.',
-    closed: 'ZeNtIlE has closed. Reload the page to play again.',
-    notStarted: 'ZeNtIlE could not start: its pictures did not load. Reload the page to try again.',
-    offlineFailed: 'ZeNtIlE could not be kept for playing offline: it needs the network the next time it starts.',
-    offlineCleared: 'The offline copy of ZeNtIlE was removed; it is made again while the network is there.',
-    installFailed: 'The home-screen name or icon did not load: adding ZeNtIlE to the home screen may not work.',
-  };
-
+  // The page's own words, in every language the game speaks (zentile-words.js,
+  // written by the build from the game's catalogues). The page speaks the game's
+  // language: the one the game's Language option names, as the game last said
+  // (remembered here for the next start), else the browser's, chosen from
+  // navigator.languages as the game chooses its Automatic language.
+  const AllWords = window.ZentileWords || {};
+  const LanguageKey = 'zentile-language';
+  function browserLanguage() {
+    const codes = Object.keys(AllWords);
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    for (const tag of list) {
+      const code = String(tag).split(/[.@]/)[0].replace(/-/g, '_').toLowerCase();
+      const exact = codes.find((c) => c.toLowerCase() === code);
+      if (exact) return exact;
+      const ll = code.split('_')[0];
+      const near = ll && codes.find((c) => c.split('_')[0].toLowerCase() === ll);
+      if (near) return near;
+    }
+    return 'en';
+  }
+  function rememberedLanguage() {
+    try {
+      const code = localStorage.getItem(LanguageKey);
+      return code && Object.prototype.hasOwnProperty.call(AllWords, code) ? code : null;
+    } catch (err) {
+      return null;  // no localStorage here: the browser's language until the game says
+    }
+  }
+  let language = '', Words = {};
   const canvas = document.getElementById('screen');
   const screenContext = canvas.getContext('2d', { alpha: false });
   // The game's frame at its own size: the web host's pixels land here and are
@@ -64,12 +76,25 @@
   const turnButton = document.getElementById('turn');
   const vibrationButton = document.getElementById('vibration');
   const fullscreenButton = document.getElementById('fullscreen');
-  loadingText.textContent = Words.loading;
-  for (const [button, word] of [[turnButton, Words.turn], [vibrationButton, Words.vibration],
-                                [fullscreenButton, Words.fullScreen]]) {
-    button.title = word;
-    button.setAttribute('aria-label', word);
+  // Puts the words of a language on the page; English for any word it lacks.
+  function useLanguage(code) {
+    if (!Object.prototype.hasOwnProperty.call(AllWords, code)) code = 'en';
+    language = code;
+    Words = Object.assign({}, AllWords.en, AllWords[code]);
+    document.documentElement.lang = code.replace('_', '-');
+    loadingText.textContent = Words.loading || '';
+    for (const [button, word] of [[turnButton, Words.turn], [vibrationButton, Words.vibration],
+                                  [fullscreenButton, Words.fullScreen]]) {
+      button.title = word || '';
+      button.setAttribute('aria-label', word || '');
+    }
+    const description = document.querySelector('meta[name="description"]');
+    if (description && Words.description) description.content = Words.description;
+    const manifest = document.querySelector('link[rel="manifest"]');
+    if (manifest) manifest.setAttribute('href', code === 'en' ? 'manifest.webmanifest' : 'manifest-' + code + '.webmanifest');
+    if (window.zentile) window.zentile.language = code;
   }
+  useLanguage(rememberedLanguage() || browserLanguage());
 
   // What the browser tests read: frames drawn, the time of the first, frame
   // costs, the layout chosen, vibrations asked for, what the page said.
@@ -77,6 +102,7 @@
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
     storeRefusals: 0, musicFiles: 0, musicBlocks: 0, copied: null,
     layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
+    language, gameLanguage: null,  // the page's language, and the game's once it has said
     // The game state as one object (the headless runner's dump), or null.
     dump: () => {
       const path = Module.UTF8ToString(Module._zk_web_dump_state());
@@ -854,7 +880,7 @@
   // whose manifest or icons do not load still plays, and says so once.
   function checkInstallable() {
     const failed = () => say(Words.installFailed);
-    fetch('manifest.webmanifest').then((r) => (r.ok ? r.json() : Promise.reject(new Error('manifest ' + r.status))))
+    fetch(document.querySelector('link[rel="manifest"]').getAttribute('href')).then((r) => (r.ok ? r.json() : Promise.reject(new Error('manifest ' + r.status))))
       .then((manifest) => Promise.all((manifest.icons || []).map((icon) =>
         fetch(icon.src).then((r) => { if (!r.ok) throw new Error(icon.src + ' ' + r.status); }))))
       .catch((err) => { console.info('zentile: ' + err.message); failed(); });
@@ -899,6 +925,16 @@
     },
 
     zkSetTitle: () => {},  // the page's title is the game's name already
+    // The game's language (its catalogue name), and whether its Language option
+    // names it (else it is the Automatic choice, the browser's): the page follows,
+    // and starts in it next time.
+    zkLanguage: (code, chosen) => {
+      try {
+        if (chosen) localStorage.setItem(LanguageKey, code); else localStorage.removeItem(LanguageKey);
+      } catch (err) { /* no localStorage: the next start follows the browser until the game says */ }
+      probe.gameLanguage = code;
+      if (code !== language) useLanguage(code);
+    },
     zkKeptState: keptState,
     zkFeedback: (kind) => vibrate(kind),
     // The game's Share: the text goes to the clipboard where the browser lets the page

@@ -1,0 +1,31 @@
+// Game feedback: the scene's side of the rules' events (sounds, the buzz of a placement or a clear, the level-up fade), and the one way the scene makes moves.
+//
+// The rules report what an operation did as events (rules/game_events.h);
+// every input the in-game screens turn into a move goes through ScenePlayMove,
+// and the game's time through SceneAdvance, so that each call's events are
+// seen and shown right after it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_sounds.h"
+#include "rules/game_events.h"
+#include "rules/game_play.h"
+
+// Where the scene's sounds go: PlayEffect, or a listener in its place (null: PlayEffect again).
+void SceneSoundsRoute(void (*play)(int slot, int flags));
+// Plays one of the game's sounds (GameSound..., with its play flags) by that route.
+void ScenePlaySound(int slot, int flags);
+
+// Turns a list of the rules' events into sounds and the level-up fade and,
+// when felt, the device's buzz for a placement, a clear and a refused placement.
+void SceneShowGameEvents(const GameEventList& events, bool felt);
+
+// A move of the game: GamePlayMove, then its events shown (felt in the player's own game).
+bool ScenePlayMove(GameMove move);
+// Carries out the pending move (Game.pendingAction: a turn, a take or put
+// back, a placement) through ScenePlayMove and clears it. True when a shape
+// was placed.
+bool ScenePlayPending();
+// The game's time up to now (GameAdvance), then its events shown.
+void SceneAdvance(uint32_t now);
