@@ -429,6 +429,29 @@ void CalendarRun() {
             TextDrawFitted(120, 233, 216, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
     }
 
+    // Keys and a pad's shoulders walk the days: Q and E a day back and on, Page Up and
+    // Page Down a week, Home today; every other key goes to the buttons' selection.
+    static const int keyHome = KeyIndexFromVirtualKey(0x24), keyPageUp = KeyIndexFromVirtualKey(0x21),
+                     keyPageDown = KeyIndexFromVirtualKey(0x22);
+    for (InputEvent k = PopKeyEvent(); k.type != InputNone; k = PopKeyEvent()) {
+        const int step = k.code == KeyLetterA + ('Q' - 'A')   ? -1
+                         : k.code == KeyLetterA + ('E' - 'A') ? 1
+                         : k.code == keyPageUp                ? -7
+                         : k.code == keyPageDown              ? 7
+                                                              : 0;
+        const bool home = k.code == keyHome;
+        if (k.type == InputPress && (step != 0 || home)) {
+            int32_t day = home ? today : (c.chosen >= 0 ? c.chosen : today) + step;
+            day = day < DailyDayFirst ? DailyDayFirst : day > today ? today : day;
+            if (day != c.chosen) {
+                int d = 0;
+                DailyDateOfDay(day, &c.year, &c.month, &d);
+                CalendarChoose(day);
+            }
+        } else if (step == 0 && !home) {
+            OfferButtonKey(k);
+        }
+    }
     // The buttons and the days share the frame's pointer event.
     const InputEvent e = PopPointerEvent();
     const int pressed = ButtonPressed(UpdateButtons(), e);
