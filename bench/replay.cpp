@@ -1,4 +1,5 @@
-// Replay benchmarks: checking a ten-minute game's replay from its seed, and the size of its file.
+// Replay benchmarks: checking a ten-minute game's replay from its seed, the size of its file, and
+// saving such a game with its recording and continuing it.
 //
 // The game is a brisk player's: every 0.7 to 2.3 s it takes a shape, turns it
 // as the example player would and sets it where the example player would, now
@@ -15,15 +16,20 @@
 #include "platform/headless/headless_host.h"
 #include "rules/example_player.h"
 #include "rules/game_play.h"
+#include "rules/game_resume.h"
 #include "rules/replay.h"
+#include "rules/saved_game.h"
 #include "support/temp_program_folder.h"
 
 namespace {
 
 HeadlessHost host;
 
-// Plays the ten minutes and finishes the recording; returns the minutes played.
-double PlayTenMinutes() {
+// Plays the ten minutes (or `minutes`) and, with finish, quits and finishes the recording;
+// returns the minutes played.
+// A continued game has been brought back once more: with `restores` the player stops undoing
+// once the game has been brought back that often.
+double PlayTenMinutes(bool finish = true, uint32_t minutes = 10, int restores = 1000) {
     HostSetCurrent(&host);
     ClockTakeTickBase();
     static const std::string folder = TempProgramFolderMake("zk_bench_replay");
@@ -33,13 +39,13 @@ double PlayTenMinutes() {
     GameBegin(GameModeRelaxing, 31337);
     Rng pace = RngSeededPair(3, 4);
     const uint32_t start = NowMs();
-    while (!Game.ended && NowMs() - start < 10u * 60 * 1000) {
+    while (!Game.ended && NowMs() - start < minutes * 60 * 1000) {
         SleepMs(static_cast<uint32_t>(RngRange(&pace, 700, 2300)));
         GameAdvance(NowMs());
         if (Game.ended) break;
         const uint32_t r = RngBelow(&pace, 100);
         if (r < 3) {
-            GamePlayMove(GameMove{MoveUndo, 0, 0});
+            if (Game.restoreCount < restores) GamePlayMove(GameMove{MoveUndo, 0, 0});
             continue;
         }
         if (r < 5) {
@@ -65,6 +71,7 @@ double PlayTenMinutes() {
             GamePlayMove(GameMove{MoveTurnClockwise, 0, 0});
         }
     }
+    if (!finish) return (NowMs() - start) / 60000.0;
     if (!Game.ended) GamePlayMove(GameMove{MoveQuit, 0, 0});
     SleepMs(2100);
     GameAdvance(NowMs());
@@ -91,5 +98,38 @@ void BM_VerifyTenMinuteReplay(benchmark::State& state) {
     state.counters["score"] = replay->finalScore;
 }
 BENCHMARK(BM_VerifyTenMinuteReplay)->Unit(benchmark::kMillisecond);
+
+// Saving a four-minute game with its recording and continuing it: the continue plays the
+// recording again to check it is the saved game's, so it costs about one check of the replay.
+void BM_SaveAndContinueFourMinuteGame(benchmark::State& state) {
+    // Undone twice at most (a game brought back three times may not be continued), which
+    // runs out of room at five minutes: saved at four.
+    const double minutes = PlayTenMinutes(false, 4, RestoreLimit - 1);
+    static GameSession* game = new GameSession;
+    static GameRecording* recording = new GameRecording;
+    *game = Game;
+    *recording = Recording;
+    bool ok = true;
+    uint32_t fileBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game = *game;
+        Recording = *recording;
+        state.ResumeTiming();
+        ok = ok && SaveGame();
+        state.PauseTiming();
+        uint32_t length = 0;
+        SavedGameAvailable();
+        SavedGameRecording(&length);
+        fileBytes = SnapshotSize + length + FileDigestLength;
+        state.ResumeTiming();
+        ok = ok && GameResume() && Recording.active;
+    }
+    if (!ok) state.SkipWithError("the game was not continued recorded");
+    state.counters["minutes"] = minutes;
+    state.counters["moves"] = recording->moveCount;
+    state.counters["saved_file_bytes"] = fileBytes;
+}
+BENCHMARK(BM_SaveAndContinueFourMinuteGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -87,6 +87,7 @@ void BM_ExampleGame(benchmark::State& state) {
     int64_t placements = 0;
     for (auto _ : state) {
         Game = GameSession{};
+        ExampleHand hand;
         RngSeed(&Game.rng, seed++);
         Game.difficulty = DifficultyExample;
         StartGame(false);
@@ -94,7 +95,7 @@ void BM_ExampleGame(benchmark::State& state) {
         DealShape();
         for (int frame = 0; frame < 200000; ++frame) {
             SleepMs(23);
-            if (ExamplePlayFrame() != ExampleFramePlaying) break;
+            if (ExamplePlayFrame(&hand) != ExampleFramePlaying) break;
         }
         placements += Game.shapesPlaced;
     }

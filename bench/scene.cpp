@@ -10,6 +10,7 @@
 #include "frontend/frontend.h"
 #include "rules/game_play.h"
 #include "rules/board.h"
+#include "scene/game_feedback.h"
 #include "scene/game_scene.h"
 #include "scene/in_game_screens.h"
 #include "scene/landing_preview.h"
@@ -135,7 +136,7 @@ void RunInGameFrames(benchmark::State& state, const char* hint = nullptr) {
         benchmark::DoNotOptimize(DrawGameScene());
         if (hint) DrawTextPanel(13, 55, hint);
         DrawCarriedShape(120, 262 + (y++ % 24));
-        Game.held.turnProgress = static_cast<int8_t>(y % 2 ? 0 : 100);
+        CarriedTurn.progress = static_cast<int8_t>(y % 2 ? 0 : 100);
         Ornaments.animPhase = static_cast<int8_t>(y % 3);
         Ornaments.sparkleX = -1;
     }

@@ -1,4 +1,4 @@
-// Fuzzes the saved-game loader. The first byte chooses how the rest is offered: when its bits 1 to 3
+// Fuzzes the saved-game loader, with the recording a saved game keeps after its image. The first byte chooses how the rest is offered: when its bits 1 to 3
 // are clear, the whole way through the file "zentback.dat", sealed with a valid digest trailer when
 // bit 0 is clear too (so the value checks behind the trailer see it) or left as it stands; otherwise
 // straight into the snapshot buffer, behind the file and its digest check, where a fuzzer's input
@@ -14,6 +14,7 @@
 #include "core/game_files.h"
 #include "core/platform_services.h"
 #include "rules/game_play.h"
+#include "rules/game_resume.h"
 #include "rules/board.h"
 #include "rules/time_limit.h"
 #include "rules/fits.h"
@@ -30,7 +31,8 @@ namespace {
 HeadlessHost host;  // a clock that moves only when the target sleeps
 std::string folder;
 
-// Offers the image through the file, as "Continue Last Game" does; whether it loaded.
+// Offers the image through the file, as "Continue Last Game" does (the recording after the image
+// read, played again and compared with the game); whether it loaded.
 bool LoadThroughTheFile(const uint8_t* image, size_t size, bool seal) {
     FILE* f = fopen((folder + "/data/zentback.dat").c_str(), "wb");
     if (!f) abort();
@@ -38,7 +40,7 @@ bool LoadThroughTheFile(const uint8_t* image, size_t size, bool seal) {
     fclose(f);
     if (seal) FileAppendDigest(GameFileName(GameFileSavedGame));
     const bool offered = SavedGameAvailable();
-    if (LoadSavedGame() != offered) abort();  // the file did not change in between
+    if (GameResume() != offered) abort();  // the file did not change in between
     return offered;
 }
 

@@ -13,6 +13,7 @@
 #include "core/language.h"
 #include "core/version.h"
 #include "frontend/frontend.h"
+#include "graphics/draw.h"
 #include "rules/replay.h"
 #include "frontend/frontend.h"
 #include "scene/state_dump.h"
@@ -33,7 +34,7 @@ const char UsageText[] =
     "\n"
     "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
-    "               [--frame-log FILE] [--audio-log FILE] [--every-frame]\n"
+    "               [--frame-log FILE] [--audio-log FILE] [--every-frame] [--whole-frames]\n"
     "               [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
@@ -49,7 +50,8 @@ const char UsageText[] =
     "  --script FILE      feed timed input from FILE (needs --headless)\n"
     "  --max-frames N     close after N frames\n"
     "  --frame-log FILE   write the start time of every frame to FILE (\"same\" after\n"
-    "                     a headless frame that showed nothing new; on the desktop\n"
+    "                     a headless frame that showed nothing new, and a checksum\n"
+    "                     of each headless frame's picture; on the desktop\n"
     "                     the frames and pictures the window got so far, and the\n"
     "                     delay from each pointer input to its picture)\n"
     "  --audio-log FILE   write every call to the audio output to FILE, and the\n"
@@ -57,6 +59,8 @@ const char UsageText[] =
     "                     (needs --headless)\n"
     "  --every-frame      draw every frame, also while nothing on the screen moves\n"
     "                     (the game otherwise sleeps until the next change)\n"
+    "  --whole-frames     draw all of every frame, not only what changed (the same\n"
+    "                     picture; for tests and measurements)\n"
     "  --replay FILE      watch the game of a replay file in the window\n"
     "  --verify-replay FILE   play a replay through without a window and print its\n"
     "                     final score (exit 0), or name the first move where it\n"
@@ -132,6 +136,7 @@ struct Options {
     std::string verifyReplay;
     long maxFrames = 0;
     bool everyFrame = false;
+    bool wholeFrames = false;
 };
 
 long maxFrames = 0;
@@ -142,6 +147,7 @@ std::vector<uint32_t> frameTimes;         // kept only for --frame-log: a long g
 std::vector<unsigned long> framesShown;   // the desktop window's presented count at each frame, likewise
 std::vector<unsigned long> picturesSent;  // and its count of pictures sent to the window system
 std::vector<bool> framesUnchanged;        // headless: the frame showed the same picture as the one before
+std::vector<uint32_t> framePictures;      // headless: a checksum of each frame's picture
 uint64_t unchangedSoFar = 0;
 bool logFrames = false;
 SdlHost* desktopHost = nullptr;
@@ -164,6 +170,10 @@ void AfterFrame() {
             const uint64_t unchanged = headlessHost->UnchangedPresentCount();
             framesUnchanged.push_back(unchanged != unchangedSoFar);
             unchangedSoFar = unchanged;
+            // FNV-1a over the pixels: two runs that should show the same frames compare these.
+            uint32_t sum = 2166136261u;
+            for (uint16_t p : headlessHost->PresentedFrame()) sum = ((sum ^ (p & 0xFF)) * 16777619u ^ (p >> 8)) * 16777619u;
+            framePictures.push_back(sum);
         }
     }
     ++framesRun;
@@ -220,6 +230,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             // Read by the configuration step through HasSwitch.
         } else if (a == "--every-frame") {
             o->everyFrame = true;
+        } else if (a == "--whole-frames") {
+            o->wholeFrames = true;
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -287,6 +299,8 @@ bool WriteFrameLog(const std::string& path) {
         else
             std::fprintf(f, "frame %zu %u\n", i + 1, frameTimes[i]);
     }
+    // "picture N SUM": the checksum of frame N's picture (headless).
+    for (size_t i = 0; i < framePictures.size(); ++i) std::fprintf(f, "picture %zu %08X\n", i + 1, framePictures[i]);
     if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
     // Frames drawn that showed nothing new (the loop sleeps through most of those).
     if (headlessHost)
@@ -450,6 +464,7 @@ int main(int argc, char** argv) {
     if (desktopHost) desktopHost->KeepInputLatencies(logFrames);
     ShellSetArguments(argc, argv);
     ShellSleepWhenStill(!options.everyFrame);
+    DrawFrameSetByRectangles(!options.wholeFrames);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
     ShellSetFrameHandler(RunFrameOfScreens);

@@ -220,10 +220,10 @@ enum MsgId : uint16_t {
     MsgNoClipboard,
     MsgDayResult,
     MsgDayNotPlayed,
+    MsgCalendarWeekdays,
     MsgShareLine,
     MsgSharePracticeLine,
     MsgDailyOfDay,
-    MsgWeekdays,
     MsgStreakValue,
     MsgThousandsSeparator,
     // Game codes

@@ -13,6 +13,22 @@
 
 namespace {
 
+// The weekdays' initials of the language, Monday first (the English ones when it does not give seven).
+void CalendarWeekdays(char (&out)[7][16]) {
+    for (const char* text : {MsgText(MsgCalendarWeekdays), MsgEnglish(MsgCalendarWeekdays)}) {
+        int n = 0;
+        for (const char* p = text; *p && n < 7;) {
+            while (*p == ' ') ++p;
+            size_t k = 0;
+            while (p[k] && p[k] != ' ') ++k;
+            if (k == 0) break;
+            std::snprintf(out[n++], sizeof out[0], "%.*s", static_cast<int>(k), p);
+            p += k;
+        }
+        if (n == 7) return;
+    }
+}
+
 struct DailyState {
     StatsDailyKind kind = StatsNotDaily;  // of the game being played
     int32_t day = 0;                      // its day
@@ -313,24 +329,6 @@ bool CalendarEnter(uint8_t) {
     return true;
 }
 
-// The heads of the seven columns from the language's list of seven words, Monday first;
-// the English ones when a list does not hold seven.
-void WeekdayNames(char (&out)[7][16]) {
-    for (const char* list : {MsgText(MsgWeekdays), MsgEnglish(MsgWeekdays)}) {
-        int n = 0;
-        for (const char* p = list; *p && n < 8;) {
-            while (*p == ' ') ++p;
-            if (!*p) break;
-            const char* end = p;
-            while (*end && *end != ' ') ++end;
-            if (n < 7) std::snprintf(out[n], sizeof out[n], "%.*s", static_cast<int>(end - p), p);
-            ++n;
-            p = end;
-        }
-        if (n == 7) return;
-    }
-}
-
 // The day of the calendar's cell under a point, or -1.
 int32_t CalendarDayAt(int x, int y) {
     const int32_t first = DailyDayOfDate(Calendar.year, Calendar.month, 1);
@@ -379,7 +377,7 @@ void CalendarRun() {
     TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
 
     char weekdays[7][16];
-    WeekdayNames(weekdays);
+    CalendarWeekdays(weekdays);
     for (int i = 0; i < 7; ++i)
         TextDrawFitted(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop,
                        CalendarCellW - 2, weekdays[i], centred, ColourFromRGB(180, 190, 255), -1);
@@ -515,8 +513,7 @@ void DailyStart(int32_t day) {
     Daily.shareLine[0] = 0;
     Daily.day = day;
     InGameQueueSeed(DaySeed(day));
-    Game.difficulty = DifficultyMedium;
-    Game.relaxing = false;
+    GameModeSet(GameModeMedium);
     FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
 }
 

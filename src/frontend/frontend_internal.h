@@ -8,6 +8,7 @@
 #include "rules/board.h"
 #include "rules/example_player.h"
 #include "rules/game_code.h"
+#include "rules/game_start.h"
 #include "rules/game_record.h"
 #include "rules/replay.h"
 #include "rules/info_tips.h"

@@ -163,8 +163,11 @@ int ChooseLevelMessage = -1;
 
 void StartModeGame(int difficulty, bool relaxing, int exampleReturn, int sound) {
     DailyForget();
-    Game.difficulty = difficulty;
-    Game.relaxing = relaxing;
+    GameModeSet(relaxing                          ? GameModeRelaxing
+                : difficulty == DifficultyMedium  ? GameModeMedium
+                : difficulty == DifficultyHard    ? GameModeHard
+                : difficulty == DifficultyExample ? GameModeExample
+                                                  : GameModeEasy);
     // The example player takes charge before the intro starts the game, so that the
     // start knows the game is the computer's and leaves the player's saved game alone.
     if (exampleReturn >= 0) StartExample(exampleReturn);

@@ -64,7 +64,7 @@ void Play() {
         return;
     }
     GameModeSet(mode);
-    Game.playerControlled = true;
+    StopExample();
     InGameQueueSeed(seed);
     FadeToScreen(ScreenGameIntro, 0, 10);
 }

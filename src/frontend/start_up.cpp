@@ -86,6 +86,42 @@ bool LoadPackage(uint32_t slot, GameFile file) {
     return false;
 }
 
+bool CheckPackage(GameFile file) {
+    if (PackageCheck(GameFileName(file))) return true;
+    const char* why = PackageLoadProblem();
+    std::snprintf(startUpFailure, sizeof startUpFailure, "%s: %s", GameFileName(file), why ? why : "cannot be read");
+    return false;
+}
+
+// A package read after the start-up (its letters, when first needed): one line when it
+// cannot be read, and the texts go on without those letters.
+bool LoadLater(GameFile file) {
+    if (PackageLoad(SheetLoadSlot, GameFileName(file), PackageLoadFlags)) return true;
+    const char* why = PackageLoadProblem();
+    FileReport(GameFileName(file), why ? why : "cannot be read", "its letters are not drawn");
+    return false;
+}
+
+// Font 0's letters beyond ASCII, in the same cells as its own.
+bool BuildExtraGlyphs() {
+    if (!LoadLater(GameFileGlyphs)) return false;
+    const bool built = FontBuildExtra(SheetLoadSlot, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount,
+                                      GlyphReplacement, FontImageExtraGlyphs, 0, CutCornerRadius, ColourBlack);
+    ImageRelease(SheetLoadSlot);
+    return built;
+}
+
+// Font 1, the smaller size: ASCII in its first rows, the glyph set from its seventh.
+bool BuildSmallFont() {
+    if (!LoadLater(GameFileSmallFont)) return false;
+    FontBuild(SheetLoadSlot, 0, 0, 14, 13, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
+    const bool built = FontBuildExtra(SheetLoadSlot, 0, 6 * 13, 14, 13, GlyphSheetColumns, GlyphSet.codes,
+                                      GlyphSetCount, GlyphReplacement, FontImageExtraGlyphsSmall, 0, CutCornerRadius,
+                                      ColourBlack);
+    ImageRelease(SheetLoadSlot);
+    return built;
+}
+
 int32_t BestScore() { return HighScoreValue(0, 0); }
 const GameRecording* WatchAtStart = nullptr;
 // The end of an example game takes the example offer off the title.
@@ -140,21 +176,14 @@ bool StartUpLoading() {
     FontSelect(0);
     FontBuild(SheetLoadSlot, 0, 0, 14, 16, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
     ImageRelease(SheetLoadSlot);
-    // The letters beyond ASCII, in the same cells, for the languages and the names.
-    if (!LoadPackage(SheetLoadSlot, GameFileGlyphs)) return false;
-    FontBuildExtra(SheetLoadSlot, 0, 0, 14, 16, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
-                   FontImageExtraGlyphs, 0, CutCornerRadius, ColourBlack);
-    ImageRelease(SheetLoadSlot);
-    // The same font's smaller size, font 1, for texts a language makes too long for their
-    // room: ASCII in its first rows, the glyph set from its seventh.
-    if (!LoadPackage(SheetLoadSlot, GameFileSmallFont)) return false;
-    FontSelect(1);
-    FontBuild(SheetLoadSlot, 0, 0, 14, 13, 18, 33, 126, 0, CutCornerRadius, ColourBlack);
-    FontBuildExtra(SheetLoadSlot, 0, 6 * 13, 14, 13, GlyphSheetColumns, GlyphSet.codes, GlyphSetCount, GlyphReplacement,
-                   FontImageExtraGlyphsSmall, 0, CutCornerRadius, ColourBlack);
-    FontSelect(0);
+    // The letters beyond ASCII (for the languages and the names) and the font's smaller size
+    // (font 1, for texts a language makes too long for their room) are built when a text
+    // first needs them, which an English game never does: here their packages are only
+    // checked, so that a missing or refused one still ends the start-up with its line.
+    if (!CheckPackage(GameFileGlyphs) || !CheckPackage(GameFileSmallFont)) return false;
+    FontSetLoader(0, BuildExtraGlyphs);
+    FontSetLoader(1, BuildSmallFont);
     FontSetFallback(1);
-    ImageRelease(SheetLoadSlot);
 
     if (!LoadPackage(SceneImageFrame, GameFileDesktop)) return false;
     // The score wells' labels in every language, drawn over the frame's English ones.

@@ -1,7 +1,9 @@
 // Sprite drawing: clipping, the choice of mode and percent, and the row walks of the span and alpha paths.
 #include "graphics/draw.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include <cstring>
 
@@ -32,6 +34,13 @@ ImageSlot* Target() {
     if (!t || !t->pixels || t->bytesPerPixel != 2) return nullptr;
     return t;
 }
+
+// The part of the target a draw may write: all of it, except while a kept
+// frame is drawn again inside one of its changed boxes.
+struct ClipBox {
+    int x0 = 0, y0 = 0, x1 = PositionLimit, y1 = PositionLimit;
+};
+ClipBox Clip;
 
 // The alpha plane, when it covers the whole slot.
 const uint8_t* AlphaOf(const ImageSlot& s) {
@@ -157,41 +166,24 @@ void CopyTintPercent(uint8_t& flags, int& percent) {
 
 }  // namespace
 
-void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
-    if (!ImageIsValid(index)) return;
-    ImageSlot* dst = Target();
-    if (!dst) return;
-    const ImageSlot& s = *ImageSlotAt(index);
-    Job j{&s, dst, 0, 0, s.width, s.height, Bound(x) - s.originX, Bound(y) - s.originY};
-    if (j.posX + j.right > dst->width) j.right = dst->width - j.posX;
-    if (j.posY + j.bottom > dst->height) j.bottom = dst->height - j.posY;
-    if (j.right <= 0 || j.bottom <= 0) return;
-    j.left = j.posX < 0 ? -j.posX : 0;
-    j.top = j.posY < 0 ? -j.posY : 0;
-    if (j.left > j.right || j.top > j.bottom) return;
+namespace {
 
-    int percent = percent16;
-    if (flags & DrawAlpha) {
-        if (percent == -1) percent = 100;
-        if (!AlphaOf(s)) flags &= static_cast<uint8_t>(~DrawAlpha);
-    } else if (flags & DrawCopyTint) {
-        CopyTintPercent(flags, percent);
-    } else if (percent == -1) {
-        percent = 50;
-    }
-    if (!s.hasKey) flags |= DrawOpaque;
-    if (flags & DrawAlpha)
-        AlphaPath(j, flags, colour, percent);
-    else
-        SpanPath(j, flags, colour, percent);
+// Clips a whole-slot draw with its hot spot at (x, y) to the target and the clip. False: nothing to draw.
+bool ImageJob(const ImageSlot& s, ImageSlot* dst, int x, int y, Job* out) {
+    Job j{&s, dst, 0, 0, s.width, s.height, Bound(x) - s.originX, Bound(y) - s.originY};
+    const int x1 = dst->width < Clip.x1 ? dst->width : Clip.x1, y1 = dst->height < Clip.y1 ? dst->height : Clip.y1;
+    if (j.posX + j.right > x1) j.right = x1 - j.posX;
+    if (j.posY + j.bottom > y1) j.bottom = y1 - j.posY;
+    if (j.right <= 0 || j.bottom <= 0) return false;
+    j.left = j.posX < Clip.x0 ? Clip.x0 - j.posX : 0;
+    j.top = j.posY < Clip.y0 ? Clip.y0 - j.posY : 0;
+    if (j.left > j.right || j.top > j.bottom) return false;
+    *out = j;
+    return true;
 }
 
-void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
-                   int16_t percent16) {
-    if (!ImageIsValid(index)) return;
-    ImageSlot* dst = Target();
-    if (!dst) return;
-    const ImageSlot& s = *ImageSlotAt(index);
+// Clips a draw of the rectangle (sx, sy, w, h) of a slot to (tx, ty). False: nothing to draw.
+bool PartJob(const ImageSlot& s, ImageSlot* dst, int sx, int sy, int w, int h, int tx, int ty, Job* out) {
     sx = Bound(sx);
     sy = Bound(sy);
     w = Bound(w);
@@ -209,16 +201,49 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
         h += sy;
         sy = 0;
     }
+    const int x1 = dst->width < Clip.x1 ? dst->width : Clip.x1, y1 = dst->height < Clip.y1 ? dst->height : Clip.y1;
     Job j{&s, dst, 0, 0, 0, 0, tx - sx, ty - sy};
     j.right = s.width < sx + w ? s.width : sx + w;
     j.bottom = s.height < sy + h ? s.height : sy + h;
-    if (tx + (j.right - sx) > dst->width) j.right = sx + dst->width - tx;
-    j.left = tx < 0 ? sx - tx : sx;
-    if (j.right < j.left) return;
-    if (ty + (j.bottom - sy) > dst->height) j.bottom = sy + dst->height - ty;
-    j.top = ty < 0 ? sy - ty : sy;
-    if (j.bottom < j.top) return;
+    if (tx + (j.right - sx) > x1) j.right = sx + x1 - tx;
+    j.left = tx < Clip.x0 ? sx + Clip.x0 - tx : sx;
+    if (j.right < j.left) return false;
+    if (ty + (j.bottom - sy) > y1) j.bottom = sy + y1 - ty;
+    j.top = ty < Clip.y0 ? sy + Clip.y0 - ty : sy;
+    if (j.bottom < j.top) return false;
+    *out = j;
+    return true;
+}
 
+void RunImage(const ImageSlot& s, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
+    if (!s.pixels) return;
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    Job j;
+    if (!ImageJob(s, dst, x, y, &j)) return;
+    int percent = percent16;
+    if (flags & DrawAlpha) {
+        if (percent == -1) percent = 100;
+        if (!AlphaOf(s)) flags &= static_cast<uint8_t>(~DrawAlpha);
+    } else if (flags & DrawCopyTint) {
+        CopyTintPercent(flags, percent);
+    } else if (percent == -1) {
+        percent = 50;
+    }
+    if (!s.hasKey) flags |= DrawOpaque;
+    if (flags & DrawAlpha)
+        AlphaPath(j, flags, colour, percent);
+    else
+        SpanPath(j, flags, colour, percent);
+}
+
+void RunPart(const ImageSlot& s, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
+             int16_t percent16) {
+    if (!s.pixels) return;
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    Job j;
+    if (!PartJob(s, dst, sx, sy, w, h, tx, ty, &j)) return;
     int percent = percent16;
     if (flags & DrawCopyTint) {
         CopyTintPercent(flags, percent);
@@ -232,11 +257,15 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
         SpanPath(j, flags, colour, percent);
 }
 
-void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
+void RunFill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
     ImageSlot* dst = Target();
     if (!dst) return;
     int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    if (left < Clip.x0) left = Clip.x0;
+    if (top < Clip.y0) top = Clip.y0;
+    if (right > Clip.x1 - 1) right = Clip.x1 - 1;
+    if (bottom > Clip.y1 - 1) bottom = Clip.y1 - 1;
     if (left < 0) left = 0;
     if (top < 0) top = 0;
     if (right > dst->width - 1) right = dst->width - 1;
@@ -253,6 +282,288 @@ void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uin
         BlendSetup(colour, percent == -1 ? 50 : percent);
         for (int r = top; r <= bottom; ++r) TintSpan(base + static_cast<size_t>(r) * dst->width + left, n);
     }
+}
+
+// --- The kept frame ------------------------------------------------------------
+
+// One draw into the back buffer as it was asked for: what it is compared by
+// (kind, slot and its version, the numbers) and the box it may write.
+enum : uint8_t { OpImage = 1, OpPart = 2, OpFill = 3 };
+struct DrawOp {
+    uint8_t kind = 0;
+    uint8_t flags = 0;
+    int16_t percent = 0;
+    Colour colour = 0;
+    uint32_t slot = 0;
+    uint32_t version = 0;
+    int32_t v[6] = {};
+    DrawBox box{};
+    // What it draws from when it is done: the slot itself, or the copy kept
+    // when the slot changed later in the frame. Not compared.
+    const ImageSlot* source = nullptr;
+};
+
+bool SameOp(const DrawOp& a, const DrawOp& b) {
+    return a.kind == b.kind && a.flags == b.flags && a.percent == b.percent && a.colour == b.colour &&
+           a.slot == b.slot && a.version == b.version && std::memcmp(a.v, b.v, sizeof a.v) == 0;
+}
+
+// A slot as it was when a kept draw was asked for, with its own planes.
+struct SlotCopy {
+    ImageSlot slot{};
+    std::vector<uint8_t> pixels, alpha;
+};
+
+struct KeptFrame {
+    bool byRectangles = true;
+    bool keeping = false;   // between DrawFrameBegin and DrawFrameEnd
+    bool drawn = false;     // this frame's draws were done as they came (something needed the pixels)
+    bool lastValid = false;  // the back buffer shows what `last` drew
+    bool touched = false;    // the back buffer was changed from outside the draws while keeping
+    std::vector<DrawOp> ops, last;
+    std::vector<std::unique_ptr<SlotCopy>> copies;
+};
+KeptFrame Kept;
+
+void RunOp(const DrawOp& op) {
+    if (op.kind != OpFill && !op.source) return;
+    switch (op.kind) {
+    case OpImage:
+        RunImage(*op.source, op.v[0], op.v[1], op.flags, op.colour, op.percent);
+        break;
+    case OpPart:
+        RunPart(*op.source, op.v[0], op.v[1], op.v[2], op.v[3], op.v[4], op.v[5], op.flags, op.colour, op.percent);
+        break;
+    case OpFill:
+        RunFill(static_cast<int16_t>(op.v[0]), static_cast<int16_t>(op.v[1]), static_cast<int16_t>(op.v[2]),
+                static_cast<int16_t>(op.v[3]), op.colour, op.flags, op.percent);
+        break;
+    default:
+        break;
+    }
+}
+
+// Does the kept draws of this frame now, whole, and the rest as they come.
+void DrawKeptNow() {
+    if (!Kept.keeping || Kept.drawn) return;
+    Kept.drawn = true;
+    const uint32_t saved = GetRenderTarget();
+    SetRenderTarget(0);
+    for (const DrawOp& op : Kept.ops) RunOp(op);
+    SetRenderTarget(saved);
+}
+
+// A slot is about to change or be read.
+void Watch(uint32_t index, bool change) {
+    if (index == 0) {
+        // The back buffer read: the kept draws must be in it. Changed from
+        // outside the draws: the list no longer says what it shows.
+        if (Kept.keeping) DrawKeptNow();
+        if (change && Kept.keeping) Kept.touched = true;
+        if (change && !Kept.keeping) Kept.lastValid = false;
+        return;
+    }
+    if (!change || !Kept.keeping || Kept.drawn) return;
+    // Draws kept from this slot keep a copy of it as it is now.
+    const ImageSlot* live = ImageSlotAt(index);
+    SlotCopy* copy = nullptr;
+    for (DrawOp& op : Kept.ops) {
+        if (op.slot != index || op.source != live) continue;
+        if (!copy) {
+            Kept.copies.push_back(std::make_unique<SlotCopy>());
+            copy = Kept.copies.back().get();
+            copy->slot = *live;
+            if (live->pixels) copy->pixels.assign(live->pixels, live->pixels + live->pixelBytes);
+            if (live->alpha) copy->alpha.assign(live->alpha, live->alpha + live->alphaBytes);
+            copy->slot.pixels = live->pixels ? copy->pixels.data() : nullptr;
+            copy->slot.alpha = live->alpha ? copy->alpha.data() : nullptr;
+        }
+        op.source = &copy->slot;
+    }
+}
+
+void WatchOnce() {
+    static bool set = false;
+    if (set) return;
+    ImageSetWatcher(Watch);
+    set = true;
+}
+
+DrawBox BoxOf(int x0, int y0, int x1, int y1) {
+    const auto clamp = [](int v, int hi) { return static_cast<int16_t>(v < 0 ? 0 : v > hi ? hi : v); };
+    const ImageSlot* t = ImageSlotAt(0);
+    const int w = t ? t->width : 0, h = t ? t->height : 0;
+    DrawBox b{clamp(x0, w), clamp(y0, h), clamp(x1, w), clamp(y1, h)};
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) b = DrawBox{};
+    return b;
+}
+
+// Whether a draw goes into the kept frame rather than being done now. A
+// draw from the back buffer itself needs its pixels: the frame is done whole.
+bool Keeping(uint32_t source) {
+    if (!Kept.keeping || GetRenderTarget() != 0) return false;
+    if (source == 0) DrawKeptNow();
+    return true;
+}
+
+// A draw done now into the target: the target changes.
+void WillDrawNow() { ImageWillChange(GetRenderTarget()); }
+
+void Keep(DrawOp op) {
+    if (op.source == nullptr) op.source = ImageSlotAt(op.slot);
+    Kept.ops.push_back(op);
+    if (Kept.drawn) RunOp(Kept.ops.back());
+}
+
+int64_t Area(const DrawBox& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); }
+bool Overlap(const DrawBox& a, const DrawBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+DrawBox Union(const DrawBox& a, const DrawBox& b) {
+    return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1};
+}
+
+// Adds a box to at most DrawFrameBoxes boxes that never overlap: one that
+// overlaps is merged with it, and past the count the two whose union grows
+// least are merged. A pixel drawn again in two boxes would be drawn twice.
+void AddBox(DrawBox* boxes, int* count, DrawBox box) {
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
+    for (;;) {
+        bool merged = false;
+        for (int i = 0; i < *count; ++i) {
+            if (!Overlap(boxes[i], box)) continue;
+            box = Union(boxes[i], box);
+            boxes[i] = boxes[--*count];
+            merged = true;
+            break;
+        }
+        if (merged) continue;
+        if (*count < DrawFrameBoxes) {
+            boxes[(*count)++] = box;
+            return;
+        }
+        // Full: merge the new box with the one whose union grows least, and look again.
+        int best = 0;
+        int64_t growth = -1;
+        for (int i = 0; i < *count; ++i) {
+            const int64_t g = Area(Union(boxes[i], box)) - Area(boxes[i]) - Area(box);
+            if (growth < 0 || g < growth) growth = g, best = i;
+        }
+        box = Union(boxes[best], box);
+        boxes[best] = boxes[--*count];
+    }
+}
+
+}  // namespace
+
+void DrawFrameSetByRectangles(bool on) { Kept.byRectangles = on; }
+
+void DrawFrameBegin() {
+    WatchOnce();
+    Kept.ops.clear();
+    Kept.copies.clear();
+    Kept.keeping = ImageIsValid(0);
+    Kept.drawn = false;
+    Kept.touched = false;
+}
+
+int DrawFrameEnd(DrawBox* boxes) {
+    if (!Kept.keeping) return 0;
+    const ImageSlot* target = ImageSlotAt(0);
+    const DrawBox whole = BoxOf(0, 0, target->width, target->height);
+    int count = 0;
+    if (!Kept.lastValid || Kept.touched) {
+        AddBox(boxes, &count, whole);
+    } else {
+        // Where the two lists agree at both ends, every pixel outside the
+        // draws between is drawn alike in both frames: it cannot differ.
+        const size_t n0 = Kept.last.size(), n1 = Kept.ops.size();
+        size_t head = 0, tail = 0;
+        while (head < n0 && head < n1 && SameOp(Kept.last[head], Kept.ops[head])) ++head;
+        while (tail < n0 - head && tail < n1 - head && SameOp(Kept.last[n0 - 1 - tail], Kept.ops[n1 - 1 - tail]))
+            ++tail;
+        for (size_t i = head; i < n0 - tail; ++i) AddBox(boxes, &count, Kept.last[i].box);
+        for (size_t i = head; i < n1 - tail; ++i) AddBox(boxes, &count, Kept.ops[i].box);
+    }
+    if (!Kept.drawn) {
+        const uint32_t saved = GetRenderTarget();
+        SetRenderTarget(0);
+        int64_t area = 0;
+        for (int i = 0; i < count; ++i) area += Area(boxes[i]);
+        if (!Kept.byRectangles || area * 4 > Area(whole) * 3) {
+            // Most of it changed: drawn whole, as if it had not been kept.
+            for (const DrawOp& op : Kept.ops) RunOp(op);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                Clip = ClipBox{boxes[i].x0, boxes[i].y0, boxes[i].x1, boxes[i].y1};
+                for (const DrawOp& op : Kept.ops)
+                    if (Overlap(op.box, boxes[i])) RunOp(op);
+            }
+            Clip = ClipBox{};
+        }
+        SetRenderTarget(saved);
+    }
+    Kept.keeping = false;
+    Kept.drawn = false;
+    Kept.last.swap(Kept.ops);
+    Kept.ops.clear();
+    Kept.copies.clear();
+    Kept.lastValid = !Kept.touched;
+    return count;
+}
+
+void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
+    if (Keeping(index)) {
+        const ImageSlot* s = ImageSlotAt(index);
+        DrawOp op;
+        op.kind = OpImage, op.flags = flags, op.percent = percent16, op.colour = colour, op.slot = index;
+        op.version = s ? s->version : 0;
+        op.v[0] = x, op.v[1] = y;
+        if (s && s->pixels) {
+            const int px = Bound(x) - s->originX, py = Bound(y) - s->originY;
+            op.box = BoxOf(px, py, px + s->width, py + s->height);
+        }
+        Keep(op);
+        return;
+    }
+    if (!ImageIsValid(index)) return;
+    if (!Target()) return;
+    WillDrawNow();
+    RunImage(*ImageSlotAt(index), x, y, flags, colour, percent16);
+}
+
+void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
+                   int16_t percent16) {
+    if (Keeping(index)) {
+        const ImageSlot* s = ImageSlotAt(index);
+        DrawOp op;
+        op.kind = OpPart, op.flags = flags, op.percent = percent16, op.colour = colour, op.slot = index;
+        op.version = s ? s->version : 0;
+        op.v[0] = sx, op.v[1] = sy, op.v[2] = w, op.v[3] = h, op.v[4] = tx, op.v[5] = ty;
+        if (s && s->pixels) {
+            // The target rectangle of the part, before it is cut to the slot: never smaller than what is drawn.
+            const int bx = Bound(tx) - (sx < 0 ? Bound(sx) : 0), by = Bound(ty) - (sy < 0 ? Bound(sy) : 0);
+            op.box = BoxOf(bx, by, bx + (Bound(w) > 0 ? Bound(w) : 0), by + (Bound(h) > 0 ? Bound(h) : 0));
+        }
+        Keep(op);
+        return;
+    }
+    if (!ImageIsValid(index)) return;
+    if (!Target()) return;
+    WillDrawNow();
+    RunPart(*ImageSlotAt(index), sx, sy, w, h, tx, ty, flags, colour, percent16);
+}
+
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
+    if (Keeping(0xFFFFFFFFu)) {
+        DrawOp op;
+        op.kind = OpFill, op.flags = mode, op.percent = percent, op.colour = colour, op.slot = 0xFFFFFFFFu;
+        op.v[0] = x1, op.v[1] = y1, op.v[2] = x2, op.v[3] = y2;
+        op.box = BoxOf(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, (x1 < x2 ? x2 : x1) + 1, (y1 < y2 ? y2 : y1) + 1);
+        Keep(op);
+        return;
+    }
+    if (!Target()) return;
+    WillDrawNow();
+    RunFill(x1, y1, x2, y2, colour, mode, percent);
 }
 
 void FrameRect(int x1, int y1, int x2, int y2, int thickness, Colour colour, uint8_t mode, int16_t percent) {

@@ -35,3 +35,33 @@ void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uin
 // Draws the outline of the rectangle between two inclusive corners, thickness pixels wide
 // inwards, with FillRect's mode and percent: the frame of a keyboard cursor.
 void FrameRect(int x1, int y1, int x2, int y2, int thickness, Colour colour, uint8_t mode, int16_t percent);
+
+// --- Drawing a frame by the rectangles that changed ---------------------------
+//
+// Between DrawFrameBegin and DrawFrameEnd the draws into the back buffer
+// (slot 0) are kept, not done. At the end they are compared with the last
+// frame's: where the two lists agree from the start and from the end, every
+// pixel outside the draws between is drawn alike in both frames and cannot
+// differ, so the draws are done again only inside the boxes around the draws
+// that differ, each clipped to its box, over the last frame's pixels: the
+// same picture as drawing all of it. A slot that changes later in the frame
+// leaves its kept draws a copy of itself; anything that needs the back
+// buffer's pixels before the end (reading them, drawing from them) has the
+// kept draws done at once and the rest as they come.
+
+// A box of back-buffer pixels: columns [x0, x1) of rows [y0, y1).
+struct DrawBox {
+    int16_t x0, y0, x1, y1;
+};
+// The most boxes a frame reports; they never overlap.
+constexpr int DrawFrameBoxes = 8;
+
+void DrawFrameBegin();
+// Does the frame's draws and writes the boxes of the back buffer that may
+// have changed into boxes (at most DrawFrameBoxes); returns how many, 0 when
+// nothing changed. The first frame, and one after the back buffer was changed
+// from outside the draws, is one box of all of it.
+int DrawFrameEnd(DrawBox* boxes);
+// On (the default): frames are drawn only inside their changed boxes; off,
+// every frame is drawn whole (the boxes still say what changed).
+void DrawFrameSetByRectangles(bool on);

@@ -16,6 +16,21 @@ namespace {
 
 Font* CurrentFont() { return Fonts.fonts ? &Fonts.fonts[Fonts.current] : nullptr; }
 
+// Runs the font's loader if it has one that has not run yet.
+void RunLoader(const Font& font) {
+    if (!Fonts.fonts || !font.loader || font.loaderRun) return;
+    const uint32_t index = uint32_t(&font - Fonts.fonts);
+    if (index >= Fonts.count) return;
+    Font& f = Fonts.fonts[index];
+    f.loaderRun = true;
+    const uint32_t savedFont = Fonts.current;
+    const uint32_t savedTarget = GetRenderTarget();
+    Fonts.current = index;
+    f.loader();
+    Fonts.current = savedFont;
+    SetRenderTarget(savedTarget);
+}
+
 // Advance of a character outside the font: half the advance of "A" (0 if "A" is missing).
 uint16_t MissingAdvance(const Font& f) {
     const int k = 'A' - f.firstCharacter;
@@ -42,6 +57,7 @@ Glyph NextGlyph(const Font& f, const unsigned char*& p, uint16_t missing) {
         if (k < 0 || k >= f.glyphCount) return {-1, missing};
         return {f.firstSlot + k, f.advances[k]};
     }
+    RunLoader(f);  // the letters beyond ASCII may not be built yet
     int length;
     const uint32_t c = Utf8Decode(reinterpret_cast<const char*>(p), &length);
     p += length;
@@ -154,8 +170,16 @@ bool FontBuildExtra(uint32_t sheet, int gx, int gy, int cw, int ch, int columns,
     return true;
 }
 
+void FontSetLoader(uint32_t index, bool (*loader)()) {
+    if (!Fonts.fonts || index >= Fonts.count) return;
+    Fonts.fonts[index].loader = loader;
+    Fonts.fonts[index].loaderRun = false;
+}
+
 void FontSelect(uint32_t index) {
-    if (index < Fonts.count) Fonts.current = index;
+    if (index >= Fonts.count) return;
+    if (Fonts.fonts && !Fonts.fonts[index].built) RunLoader(Fonts.fonts[index]);
+    Fonts.current = index;
 }
 
 uint32_t FontCurrent() { return Fonts.current; }
@@ -270,8 +294,9 @@ TextOverflow overflows[TextOverflowMax];
 int overflowCount = 0;
 
 bool FallbackUsable() {
-    return fallbackFont >= 0 && uint32_t(fallbackFont) < Fonts.count && Fonts.fonts &&
-           Fonts.fonts[fallbackFont].built && uint32_t(fallbackFont) != Fonts.current;
+    if (fallbackFont < 0 || uint32_t(fallbackFont) >= Fonts.count || !Fonts.fonts) return false;
+    RunLoader(Fonts.fonts[fallbackFont]);
+    return Fonts.fonts[fallbackFont].built && uint32_t(fallbackFont) != Fonts.current;
 }
 
 }  // namespace

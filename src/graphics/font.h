@@ -44,6 +44,10 @@ struct Font {
     int32_t extraFirstSlot;
     int16_t extraReplacement;
     uint16_t extraAdvances[FontExtraMax];
+    // Builds what the font has not built yet, the first time it is needed (FontSetLoader);
+    // null for none.
+    bool (*loader)();
+    bool loaderRun;
 };
 
 // The process-wide font table. Font i owns the 256 slots from capacity - 256 x (i + 1).
@@ -79,7 +83,14 @@ void FontBuild(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, int 
 bool FontBuildExtra(uint32_t sheet, int gx, int gy, int cw, int ch, int columns, const uint32_t* codes, int count,
                     uint32_t replacement, uint32_t firstSlot, uint8_t cutFlags, int radius, Colour colour);
 
-// Makes the font current when index is below the count.
+// Gives font `index` a loader, which builds its glyphs (or the rest of them) the first time
+// they are needed: when the font is selected or used as the fallback while it is not built,
+// or when a text in it has a character beyond ASCII. The loader runs once, with the font
+// current and the current font and the render target restored after it. A font that starts
+// a game with the letters of its language only pays for them when they are drawn.
+void FontSetLoader(uint32_t index, bool (*loader)());
+
+// Makes the font current when index is below the count (running its loader first, see FontSetLoader).
 void FontSelect(uint32_t index);
 
 // The current font's index.

@@ -172,6 +172,7 @@ bool TrimToContent(uint32_t slot, ImageRect* rect) {
 bool ImageCut(uint32_t dst, uint32_t src, uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t flags, int radius,
               Colour colour) {
     if (!ImageIsValid(src) || !ImageSlotAt(dst)) return false;
+    ImageWillChange(dst);
     const uint32_t saved = GetRenderTarget();
     ImageRect rect{x, y, x + w, y + h};
     if (flags & CutGlow) flags |= CutNoTrim;
@@ -227,6 +228,7 @@ void ImageCopy(uint32_t src, uint32_t dst, int rows) {
     if (ImageIsValid(dst)) {
         ImageSlot& d = *ImageSlotAt(dst);
         if (d.width == s.width && d.height >= rows && bytes <= d.pixelBytes) {
+            ImageWillChange(dst);
             std::memcpy(d.pixels, s.pixels, static_cast<size_t>(bytes));
             ImageSetOrigin(dst, s.originX, s.originY);
             ImageScanKey(dst);
@@ -258,6 +260,7 @@ void ScaleTablesRelease() {
 
 void ImageResize(uint32_t src, uint32_t dst, int nw, int nh, uint8_t flags) {
     if (!ImageIsValid(src) || src == dst || nw < 0 || nh < 0 || (nw == 0 && nh == 0)) return;
+    ImageWillChange(dst);
     if (flags & ResizeFresh) ImageRelease(dst);
     const ImageSlot& s = *ImageSlotAt(src);
     if (nw == s.width && nh == s.height) {

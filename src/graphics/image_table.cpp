@@ -10,6 +10,9 @@ ImageTable Images = {nullptr, 500, 0, 16};
 
 namespace {
 
+ImageWatcher Watcher = nullptr;
+uint32_t LastVersion = 0;
+
 void FreePixels(ImageSlot& s) {
     if (s.pixels) PoolFree(s.pixels);
     s.pixels = nullptr;
@@ -49,6 +52,7 @@ bool ImageTableCreate() {
 
 void ImageTableDestroy() {
     if (!Images.slots) return;
+    if (Watcher) Watcher(0, true);  // everything goes, the back buffer too
     for (uint32_t i = 0; i < Images.capacity; ++i) {
         FreePixels(Images.slots[i]);
         FreeAlpha(Images.slots[i]);
@@ -72,9 +76,23 @@ bool ImageIsValid(uint32_t index) {
     return s && s->pixels;
 }
 
+void ImageSetWatcher(ImageWatcher watcher) { Watcher = watcher; }
+
+void ImageWillChange(uint32_t index) {
+    ImageSlot* s = ImageSlotAt(index);
+    if (!s) return;
+    if (Watcher) Watcher(index, true);
+    s->version = ++LastVersion;
+}
+
+void ImageWillRead(uint32_t index) {
+    if (Watcher && ImageSlotAt(index)) Watcher(index, false);
+}
+
 bool ImageCreate(uint32_t index, int width, int height, int bits) {
     ImageSlot* s = ImageSlotAt(index);
     if (!s) return false;
+    ImageWillChange(index);
     FreePixels(*s);
     FreeAlpha(*s);
     const int bpp = (static_cast<uint8_t>(bits) + 1) / 8;
@@ -95,6 +113,7 @@ bool ImageCreate(uint32_t index, int width, int height, int bits) {
 bool ImageCreateAlpha(uint32_t index, int width, int height) {
     ImageSlot* s = ImageSlotAt(index);
     if (!s) return false;
+    ImageWillChange(index);
     FreeAlpha(*s);
     if (!s->pixels && !ImageCreate(index, width, height, 8)) return false;
     const int64_t bytes = PlaneBytes(width, height, 1);
@@ -107,14 +126,29 @@ bool ImageCreateAlpha(uint32_t index, int width, int height) {
 
 void ImageRelease(uint32_t index) {
     if (index == 0 || !ImageIsValid(index)) return;
+    ImageWillChange(index);
     FreePixels(Images.slots[index]);
 }
 
-uint8_t* ImagePixels(uint32_t index) { return ImageIsValid(index) ? Images.slots[index].pixels : nullptr; }
+uint8_t* ImagePixels(uint32_t index) {
+    if (!ImageIsValid(index)) return nullptr;
+    ImageWillChange(index);
+    return Images.slots[index].pixels;
+}
 
 Colour* ImagePixels16(uint32_t index) { return reinterpret_cast<Colour*>(ImagePixels(index)); }
 
-uint8_t* ImageAlpha(uint32_t index) { return ImageIsValid(index) ? Images.slots[index].alpha : nullptr; }
+const Colour* ImagePixelsRead(uint32_t index) {
+    if (!ImageIsValid(index)) return nullptr;
+    ImageWillRead(index);
+    return reinterpret_cast<const Colour*>(Images.slots[index].pixels);
+}
+
+uint8_t* ImageAlpha(uint32_t index) {
+    if (!ImageIsValid(index)) return nullptr;
+    ImageWillChange(index);
+    return Images.slots[index].alpha;
+}
 
 uint16_t ImageWidth(uint32_t index) { return ImageIsValid(index) ? Images.slots[index].width : 0; }
 uint16_t ImageHeight(uint32_t index) { return ImageIsValid(index) ? Images.slots[index].height : 0; }
@@ -128,6 +162,7 @@ bool ImageHasKey(uint32_t index) { return ImageIsValid(index) && Images.slots[in
 
 void ImageFill(uint32_t index, Colour colour, int rows) {
     if (!ImageIsValid(index)) return;
+    ImageWillChange(index);
     ImageSlot& s = Images.slots[index];
     if (rows <= 0 || rows > s.height) rows = s.height;
     // The fill is 16-bit whatever the depth; a row of a narrower plane holds fewer Colours,
@@ -148,6 +183,7 @@ void ImageFill(uint32_t index, Colour colour, int rows) {
 void ImageSetOrigin(uint32_t index, int x, int y) {
     ImageSlot* s = ImageSlotAt(index);
     if (!s) return;
+    if (s->originX != x || s->originY != y) ImageWillChange(index);
     s->originX = static_cast<int16_t>(x);
     s->originY = static_cast<int16_t>(y);
 }
@@ -155,6 +191,7 @@ void ImageSetOrigin(uint32_t index, int x, int y) {
 void ImageScanKey(uint32_t index) {
     ImageSlot* s = ImageSlotAt(index);
     if (!s) return;
+    ImageWillChange(index);
     s->hasKey = false;
     if (!s->pixels) return;
     const Colour* p = reinterpret_cast<const Colour*>(s->pixels);

@@ -17,6 +17,8 @@ struct ImageSlot {
     uint8_t* alpha;         // owned pool block of width x height bytes (0 clear, 255 opaque), or null
     int32_t alphaBytes;
     bool hasKey;  // some pixel may equal ColourKey (true until ImageScanKey says otherwise)
+    // Changes with every change of the slot (ImageWillChange); never a value it had before.
+    uint32_t version;
 };
 
 // The process-wide table of slots and the render target.
@@ -62,12 +64,24 @@ bool ImageCreateAlpha(uint32_t index, int width, int height);
 // Frees the pixel plane of a valid slot other than 0 (origin, hasKey and alpha stay).
 void ImageRelease(uint32_t index);
 
-// Pixel plane of a valid slot, or null.
+// Pixel plane of a valid slot, or null; the caller may change it (ImageWillChange).
 uint8_t* ImagePixels(uint32_t index);
 // The same plane seen as 16-bit Colours (null if invalid).
 Colour* ImagePixels16(uint32_t index);
-// Alpha plane of a valid slot, or null.
+// The pixel plane only to be read (ImageWillRead), or null.
+const Colour* ImagePixelsRead(uint32_t index);
+// Alpha plane of a valid slot, or null; the caller may change it.
 uint8_t* ImageAlpha(uint32_t index);
+
+// Every change of a slot (its planes, size, origin, key flag) is announced
+// first with ImageWillChange: the slot gets a new version, and the watcher,
+// when one is set, hears of it before anything changes. A read of a plane
+// outside the drawing calls is announced with ImageWillRead. The drawing
+// keeps a frame's draws for later (graphics/draw.h), so it must know both.
+using ImageWatcher = void (*)(uint32_t index, bool change);
+void ImageSetWatcher(ImageWatcher watcher);
+void ImageWillChange(uint32_t index);
+void ImageWillRead(uint32_t index);
 
 // Plain field reads; 0 (or false) for an invalid slot.
 uint16_t ImageWidth(uint32_t index);

@@ -122,7 +122,7 @@ void NoteDamage(const PackageSource& src, int width, int height, uint32_t rowByt
 
 // Reads the package body into the slot; the layout is the magic, two reserved bytes, width,
 // height, bits, compression and the stored size, all big-endian.
-bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
+bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags, bool headerOnly = false) {
     uint8_t magic[4];
     src.Read(magic, 4);  // read but not compared: older tools wrote other tags
     src.Byte();
@@ -143,6 +143,7 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
     const uint64_t remaining = src.Remaining();
     const uint64_t held = bits == 24 && compression == 0 ? remaining : (size < remaining ? size : remaining);
     if (pictureBytes > held * PackageExpansionLimit + 64) return Fail("its picture is larger than its bytes could give");
+    if (headerOnly) return true;
     zlibResult = Z_OK;
     pixelBytesHad = 0;
 
@@ -205,7 +206,11 @@ bool ReadPackage(PackageSource& src, uint32_t slot, uint8_t flags) {
 
 }  // namespace
 
-bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
+namespace {
+
+// Opens the package `name` as shipped data and reads it (or only its header): the file's
+// checks of PackageLoad, then ReadPackage.
+bool OpenAndRead(uint32_t slot, const char* name, uint8_t flags, bool headerOnly) {
     problem = nullptr;
     if (!ImageSlotAt(slot) || name == nullptr || name[0] == 0) return Fail("no such image slot or no name");
     char lower[256];
@@ -229,7 +234,7 @@ bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
         problem = "far larger than a package of the game";
     } else {
         PackageSource src{file, nullptr, 0, 0};
-        result = ReadPackage(src, slot, flags);
+        result = ReadPackage(src, slot, flags, headerOnly);
     }
     FileClose(file);
     // A refused package ends the start-up, whose one line gives the reason; one
@@ -237,6 +242,12 @@ bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) {
     if (result && problem) FileReport(lower, problem, "the game starts anyway");
     return result;
 }
+
+}  // namespace
+
+bool PackageLoad(uint32_t slot, const char* name, uint8_t flags) { return OpenAndRead(slot, name, flags, false); }
+
+bool PackageCheck(const char* name) { return OpenAndRead(0, name, 0, true); }
 
 const char* PackageLoadProblem() { return problem; }
 

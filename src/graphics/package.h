@@ -29,7 +29,11 @@ enum : uint8_t {
 // part (cut short, or damaged compressed pixels) is said in one line on standard error naming
 // the file; why a load failed is left to the caller (PackageLoadProblem).
 bool PackageLoad(uint32_t slot, const char* name, uint8_t flags);
-// Why the last load failed, or what of its picture it could not read; null when it was whole.
+// Whether PackageLoad would take the package `name` as far as its file and header say: the
+// same checks of the file, and of the picture's size against its bytes, without reading the
+// pixels. False (why in PackageLoadProblem) when it would be refused.
+bool PackageCheck(const char* name);
+// Why the last load or check failed, or what of its picture it could not read; null when it was whole.
 const char* PackageLoadProblem();
 
 // The same reading from a package already in memory (length bytes); never reads outside it.

@@ -74,6 +74,14 @@ enum : uint32_t {
     HostFormat888 = 0x100,
 };
 
+// A rectangle of frame-buffer pixels: x, y its top-left corner.
+struct HostRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
 struct HostDisplayProperties {
     uint32_t cxWidth = 0;
     uint32_t cyHeight = 0;
@@ -156,6 +164,14 @@ public:
     virtual uint8_t* DisplayBeginDraw() = 0;
     // Ends drawing; the host shows what was drawn.
     virtual void DisplayEndDraw() = 0;
+    // Ends drawing when nothing outside the `count` rectangles differs from
+    // the frame last handed over: the host need look at, convert and send
+    // only those (count 0: nothing changed). The default: DisplayEndDraw.
+    virtual void DisplayEndDrawRects(const HostRect* rects, int count) {
+        (void)rects;
+        (void)count;
+        DisplayEndDraw();
+    }
     virtual void DisplaySuspend() = 0;
     virtual void DisplayResume() = 0;
     // Whether the window can be larger than the picture, so that the player

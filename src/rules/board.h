@@ -49,8 +49,11 @@ struct Shape {
     int8_t pivotY = 0;
     int8_t fits = -1;           // 1 fits somewhere, 0 nowhere, -1 not worked out / empty
     int8_t fade = 0;            // 0 hidden .. 100 fully shown
-    int8_t turnProgress = 100;  // rotation animation, 100 = at rest
-    int8_t turnSteps = 1;       // 1 after a clockwise turn, 3 after a counter-clockwise one
+    // The last turn: set to 0 and its quarter turns by a turn, 100 again on a
+    // dispenser's next step. The scene eases the turn in with its own count
+    // (nothing draws from these); an exchange's test of a change compares them.
+    int8_t turnProgress = 100;
+    int8_t turnSteps = 1;  // 1 after a clockwise turn, 3 after a counter-clockwise one
 };
 static_assert(sizeof(Shape) == 27, "a shape record is 27 bytes");
 
@@ -139,7 +142,7 @@ struct GameSession {
     bool paused = false;
     uint32_t lastPausedStep = 0;
 
-    int16_t introCountdown = 0;
+    int16_t introCountdown = 0;  // kept in the saved game's image (always 0 there); the intro counts in the scene
     int8_t restoreCount = 0;  // times this game was brought back (undo, continue)
 
     // End of the game.
@@ -176,28 +179,10 @@ struct GameSession {
     uint32_t lastThinkTime = 0;
     int32_t thinkState = 0;  // 0 choose a dispenser, 1 take its shape, 2 place it
     int32_t chosenDispenser = 0;
-    int16_t pointerX = 0;
-    int16_t pointerY = 0;
-    int32_t pointerWait = 0;
-
-    // The move waiting to be carried out.
-    int32_t pendingAction = 0;  // 0 none, 1 turn clockwise, 2 counter-clockwise, 3 dispenser, 4 place
-    int32_t actionX = 0;
-    int32_t actionY = 0;
-    int32_t actionDispenser = 0;
 };
 
 // The one game session.
 extern GameSession Game;
-
-// Pending actions, as the play frame and the example player pass them.
-enum : int32_t {
-    ActionNone = 0,
-    ActionTurnClockwise = 1,
-    ActionTurnCounterClockwise = 2,
-    ActionDispenser = 3,
-    ActionPlace = 4,
-};
 
 // The five kinds of game, as a game start and a game code name them.
 enum GameMode : int32_t {

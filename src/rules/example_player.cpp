@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "rules/fits.h"
+#include "rules/game_events.h"
 #include "rules/move_rules.h"
 #include "rules/time_limit.h"
 #include "core/random.h"
@@ -27,10 +28,10 @@ void LayShape(uint8_t grid[BoardCells], const Shape& shape, int x0, int y0) {
 
 // One pointer coordinate a sixth of the way towards its target, at least 7
 // pixels. False when it is already within 8 pixels.
-bool StepTowards(int16_t* position, int target) {
+bool StepTowards(ExamplePointer* pointer, int16_t* position, int target) {
     const int32_t gap = *position - target;
     if (AbsOf(gap) < 8) return false;
-    Game.pointerWait = PointerRestFrames;
+    pointer->wait = PointerRestFrames;
     const float d = static_cast<float>(gap) * (1.0f / 6.0f);
     const int32_t step = static_cast<int32_t>(d);
     if (d > 0) *position = static_cast<int16_t>(*position - MaxOf(PointerMinStep, step));
@@ -48,11 +49,13 @@ void StartExample(int returnScreen) {
     g.thinkDelay = FirstThinkDelayMs;
     g.lastThinkTime = NowMs();
     g.thinkState = ThinkChoose;
-    g.pendingAction = ActionNone;
 }
 
-void ExampleThink() {
+void StopExample() { Game.playerControlled = true; }
+
+GameMove ExampleThink() {
     GameSession& g = Game;
+    GameMove move;
     switch (g.thinkState) {
     case ThinkChoose: {
         int k = GameRandomRange(0, 4);
@@ -66,8 +69,7 @@ void ExampleThink() {
     }
     case ThinkTake:
         // Takes the shape; one still held from a failed placement goes back.
-        g.pendingAction = ActionDispenser;
-        g.actionDispenser = g.chosenDispenser;
+        move = GameMove{MoveDispenser, static_cast<int8_t>(g.chosenDispenser), 0};
         g.thinkState = ThinkPlace;
         break;
     case ThinkPlace: {
@@ -78,13 +80,11 @@ void ExampleThink() {
         int x0 = 0;
         int y0 = 0;
         if (FindBestPlacement(&g.held, &x0, &y0)) {
-            g.pendingAction = ActionPlace;
-            g.actionX = x0;
-            g.actionY = y0;
+            move = GameMove{MovePlace, static_cast<int8_t>(x0), static_cast<int8_t>(y0)};
             g.thinkState = ThinkChoose;
         } else {
             // One visible turn at a time, until the best placement needs none.
-            g.pendingAction = ActionTurnClockwise;
+            move = GameMove{MoveTurnClockwise, 0, 0};
         }
         break;
     }
@@ -92,6 +92,7 @@ void ExampleThink() {
         g.thinkState = ThinkChoose;
         break;
     }
+    return move;
 }
 
 bool ExampleThinkDue() {
@@ -101,9 +102,19 @@ bool ExampleThinkDue() {
 
 void ExampleThinkNow() {
     GameSession& g = Game;
-    ExampleThink();
+    const GameMove move = ExampleThink();
     g.lastThinkTime = NowMs();
     if (g.thinkDelay > FastestThinkDelayMs) g.thinkDelay -= ThinkDelayStepMs;
+    if (move.kind != MoveNone) GameEventNote(GameEventExampleMove, move.a, move.b, move.kind);
+}
+
+GameMove ExampleMoveChosen() {
+    const GameEventList& events = GameEventsLast();
+    for (int i = events.count - 1; i >= 0; --i) {
+        const GameEvent& e = events.events[i];
+        if (e.kind == GameEventExampleMove) return GameMove{static_cast<uint8_t>(e.size), e.x, e.y};
+    }
+    return GameMove{};
 }
 
 bool FindBestPlacement(Shape* shape, int* x0, int* y0) {
@@ -170,33 +181,32 @@ int32_t ScorePlacement(const uint8_t grid[BoardCells]) {
     return score;
 }
 
-bool MovePointerTowards(int tx, int ty) {
-    GameSession& g = Game;
-    const bool movedX = StepTowards(&g.pointerX, tx);
-    const bool movedY = StepTowards(&g.pointerY, ty);
+bool MovePointerTowards(ExamplePointer* pointer, int tx, int ty) {
+    const bool movedX = StepTowards(pointer, &pointer->x, tx);
+    const bool movedY = StepTowards(pointer, &pointer->y, ty);
     if (movedX || movedY) return false;
-    if (g.pointerWait < 1) return true;
-    --g.pointerWait;
+    if (pointer->wait < 1) return true;
+    --pointer->wait;
     return false;
 }
 
-void ExampleActionTarget(int* tx, int* ty) {
+void ExampleMoveTarget(const GameMove& move, const ExamplePointer& pointer, int* tx, int* ty) {
     const GameSession& g = Game;
-    *tx = g.pointerX;
-    *ty = g.pointerY;
-    switch (g.pendingAction) {
-    case ActionTurnClockwise:
+    *tx = pointer.x;
+    *ty = pointer.y;
+    switch (move.kind) {
+    case MoveTurnClockwise:
         // Up onto the board if the pointer is lower.
-        *ty = MinOf(g.pointerY, 228);
+        *ty = MinOf(pointer.y, 228);
         break;
-    case ActionDispenser:
-        *tx = 41 * (g.actionDispenser + 1);
+    case MoveDispenser:
+        *tx = 41 * (move.a + 1);
         *ty = 296;
         break;
-    case ActionPlace:
+    case MovePlace:
         // The centre of the cell that receives the pivot box.
-        *tx = 24 * (g.actionX + g.held.pivotX + 1);
-        *ty = 24 * (g.actionY + g.held.pivotY) + 63;
+        *tx = 24 * (move.a + g.held.pivotX + 1);
+        *ty = 24 * (move.b + g.held.pivotY) + 63;
         break;
     default:
         break;  // no travel

@@ -12,21 +12,21 @@
 
 enum GameEventKind : uint8_t {
     GameEventNone = 0,
-    GameEventTaken = 1,           // x: the dispenser a shape was taken from (the hand was empty)
-    GameEventExchanged = 2,       // x: the dispenser whose shape was exchanged with the held one
-    GameEventPutBack = 3,         // x: the empty dispenser the held shape went back into
-    GameEventTurned = 4,          // size: quarter turns clockwise (1, or 3 for counter-clockwise)
-    GameEventPlaced = 5,          // x, y: where the shape's cell (0, 0) went; size: its boxes; points
-    GameEventSquareCleared = 6,   // x, y: the square's top-left cell; size: its width; points
-    GameEventLinesCleared = 7,    // size: the rows and columns removed; points
-    GameEventBombBlasted = 8,     // x, y: the bomb; points
-    GameEventShapeDealt = 9,      // x: the dispenser the time limit dealt into
-    GameEventBlockerDropped = 10, // x, y: the blocker (-1 when the board had no room); points (negative)
-    GameEventLevelUp = 11,        // size: the new level (the board's tiles change)
-    GameEventUndone = 12,         // points (negative: the undo's cost)
-    GameEventRefused = 13,        // size: the kind of the move that changed nothing
-    GameEventGameOver = 14,       // size: how (GameOverHow)
-    GameEventExampleMove = 15,    // the example player's next move: size its kind, x and y its a and b
+    GameEventTaken = 1,            // x: the dispenser a shape was taken from (the hand was empty)
+    GameEventExchanged = 2,        // x: the dispenser whose shape was exchanged with the held one
+    GameEventPutBack = 3,          // x: the empty dispenser the held shape went back into
+    GameEventTurned = 4,           // size: quarter turns clockwise (1, or 3 for counter-clockwise)
+    GameEventPlaced = 5,           // x, y: where the shape's cell (0, 0) went; size: its boxes; points
+    GameEventSquareCleared = 6,    // x, y: the square's top-left cell; size: its width; points
+    GameEventLinesCleared = 7,     // size: the rows and columns removed; points
+    GameEventBombBlasted = 8,      // x, y: the bomb; points
+    GameEventShapeDealt = 9,       // x: the dispenser the time limit dealt into
+    GameEventBlockerDropped = 10,  // x, y: the blocker (-1 when the board had no room); points (negative)
+    GameEventLevelUp = 11,         // size: the new level (the board's tiles change)
+    GameEventUndone = 12,          // points (negative: the undo's cost)
+    GameEventRefused = 13,         // size: the kind of the move that changed nothing
+    GameEventGameOver = 14,        // size: how (GameOverHow)
+    GameEventExampleMove = 15,     // the example player's next move: size its kind, x and y its a and b
     GameEventKindCount = 16,
 };
 

@@ -288,38 +288,21 @@ void GameStepNow() {
     MovePendingPoints();
 }
 
-GameMove TakePendingMove() {
-    GameSession& g = Game;
-    GameMove move;
-    if (g.pendingAction >= ActionTurnClockwise && g.pendingAction <= ActionPlace)
-        move.kind = static_cast<uint8_t>(g.pendingAction);
-    if (g.pendingAction == ActionDispenser) move.a = static_cast<int8_t>(g.actionDispenser);
-    if (g.pendingAction == ActionPlace) {
-        move.a = static_cast<int8_t>(g.actionX);
-        move.b = static_cast<int8_t>(g.actionY);
-    }
-    g.pendingAction = ActionNone;
-    return move;
-}
-
-bool CarryOutPendingAction() {
-    const GameMove move = TakePendingMove();
-    return move.kind != MoveNone && GamePlayMove(move) && move.kind == MovePlace;
-}
-
-ExampleFrameResult ExamplePlayFrame() {
+ExampleFrameResult ExamplePlayFrame(ExampleHand* hand) {
     GameSession& g = Game;
     GameAdvance(NowMs());
     if (g.ended) return g.examplePlacements > ExamplePlacementLimit ? ExampleFrameEnough : ExampleFrameNoMove;
-    if (g.pendingAction == ActionNone) {
-        if (ExampleThinkDue()) GamePlayMove(GameMove{MoveThink, 0, 0});
+    if (hand->move.kind == MoveNone) {
+        if (ExampleThinkDue() && GamePlayMove(GameMove{MoveThink, 0, 0})) hand->move = ExampleMoveChosen();
         return ExampleFramePlaying;
     }
     int tx = 0;
     int ty = 0;
-    ExampleActionTarget(&tx, &ty);
-    if (!MovePointerTowards(tx, ty)) return ExampleFramePlaying;
-    CarryOutPendingAction();
+    ExampleMoveTarget(hand->move, hand->pointer, &tx, &ty);
+    if (!MovePointerTowards(&hand->pointer, tx, ty)) return ExampleFramePlaying;
+    const GameMove move = hand->move;
+    hand->move = GameMove{};
+    GamePlayMove(move);
     if (g.ended) return g.examplePlacements > ExamplePlacementLimit ? ExampleFrameEnough : ExampleFrameNoMove;
     return ExampleFramePlaying;
 }

@@ -11,34 +11,10 @@
 
 #include <cstdint>
 
+#include "rules/example_player.h"
 #include "rules/game_events.h"
+#include "rules/game_move.h"
 #include "rules/game_start.h"
-
-// The kinds of move. The first five are the pending actions' numbers.
-enum GameMoveKind : uint8_t {
-    MoveNone = 0,
-    MoveTurnClockwise = 1,
-    MoveTurnCounterClockwise = 2,
-    MoveDispenser = 3,   // take from, exchange with or put back into dispenser a
-    MovePlace = 4,       // set the held shape with its cell (0, 0) on (a, b)
-    MoveAskShape = 5,    // ask for a shape in the empty dispenser a
-    MoveUndo = 6,        // the undo key
-    MovePause = 7,       // the pause or the menu opens (again, from the options); a: 1 by the pause key, 2 the menu key
-    MoveResume = 8,      // play goes on; a as for MovePause
-    MoveThink = 9,       // one thinking step of the example player
-    MoveQuit = 10,       // "Quit": the game ends, the saved game is erased
-    MoveSave = 11,       // "Save": a = 1 when the file was written (the game ends), 0 when not
-    MoveEndExample = 12, // a tap ends the example game
-    MoveHoldLimit = 13,  // a = 1: the time limit holds still (a panel to read); 0: it runs on
-    MoveContinue = 14,   // in a recording: the game was saved here and goes on continued
-    GameMoveKindCount = 15,
-};
-
-struct GameMove {
-    uint8_t kind = MoveNone;
-    int8_t a = 0;
-    int8_t b = 0;
-};
 
 constexpr uint32_t GameStepMs = 80;    // the game step comes when more than this has passed
 constexpr uint32_t PausedStepMs = 15;  // the board's animations while paused, one frame's worth
@@ -81,12 +57,6 @@ void GameEnd(const char* message, bool bySave);
 // ornaments (the glow, the bomb frame, the sparkle) follow the count of steps.
 void GameStepNow();
 
-// The pending action as a move (MoveNone when none is pending), cleared.
-GameMove TakePendingMove();
-// Carries out Game.pendingAction (turn, take or put back, place) as a move
-// and clears it. True when a shape was placed.
-bool CarryOutPendingAction();
-
 // How a frame of an example game without screens ended.
 enum ExampleFrameResult {
     ExampleFramePlaying = 0,
@@ -94,9 +64,16 @@ enum ExampleFrameResult {
     ExampleFrameEnough = 2,  // more than ExamplePlacementLimit placements ("Enough Example!")
 };
 
+// What an example game run without screens keeps from frame to frame: the move
+// the example player chose, and its pointer on the way to make it.
+struct ExampleHand {
+    GameMove move;  // kind MoveNone: none on its way
+    ExamplePointer pointer;
+};
+
 // One frame of an example game run in memory, without screens: the game's time
-// (GameAdvance), then the pointer's travel and the pending action, or a thinking
+// (GameAdvance), then the pointer's travel and the chosen move, or a thinking
 // step. The caller moves the clock between frames and, once the result is
 // not ExampleFramePlaying, ends the game. For tests, tools and benchmarks;
 // the In Game screen runs the same pieces in its own frame.
-ExampleFrameResult ExamplePlayFrame();
+ExampleFrameResult ExamplePlayFrame(ExampleHand* hand);

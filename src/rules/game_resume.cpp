@@ -1,8 +1,11 @@
 // Saving and continuing a game with its recording.
 #include "rules/game_resume.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/files.h"
+#include "core/game_files.h"
 #include "core/memory_pool.h"
 #include "rules/board.h"
 #include "rules/game_play.h"
@@ -27,18 +30,23 @@ bool RecordingOfThisGame() {
 }
 
 // Reads the recording of the saved game into *saved when it plays again, in
-// memory, to the very game the file holds.
-bool ReadSavedRecording(GameRecording* saved) {
+// memory, to the very game the file holds. Otherwise *why says what is wrong
+// with the recording, or stays null when the file holds none (an older save).
+bool ReadSavedRecording(GameRecording* saved, const char** why) {
+    *why = nullptr;
     if (!SavedGameAvailable()) return false;
     uint32_t length = 0;
     const uint8_t* bytes = SavedGameRecording(&length);
-    const char* reason = nullptr;
-    if (!bytes || !ReplayDecode(bytes, length, saved, &reason) || saved->example) return false;
+    if (!bytes) return false;
+    if (!ReplayDecode(bytes, length, saved, why)) return false;
+    *why = "of another game";
+    if (saved->example) return false;
     ReplayRun run;
     ReplayRunBegin(&run, saved);
     const bool inStep = ReplayRunTo(&run, saved->endTime) && run.finished;
     const bool matches = inStep && SavedGameMatches();
     ReplayRunEnd(&run);
+    if (matches) *why = nullptr;
     return matches;
 }
 
@@ -83,8 +91,22 @@ bool SaveGame() {
 
 bool GameResume() {
     GameRecording& saved = SavedRecording();
-    const bool recorded = ReadSavedRecording(&saved);
+    const char* why = nullptr;
+    bool recorded = ReadSavedRecording(&saved, &why);
     const bool continued = GameContinue();
-    if (continued && recorded && saved.mode == static_cast<uint8_t>(GameModeNow())) ResumeRecording(saved);
-    return continued;
+    if (!continued) return false;
+    if (recorded && saved.mode != static_cast<uint8_t>(GameModeNow())) {
+        recorded = false;
+        why = "of another game";
+    }
+    if (recorded) {
+        ResumeRecording(saved);
+    } else if (why) {
+        // Only a recording that is there and wrong is worth a word; an older
+        // version's save simply holds none.
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "its recording is %s", why);
+        FileReport(GameFileName(GameFileSavedGame), reason, "the continued game is not recorded");
+    }
+    return true;
 }

@@ -14,6 +14,8 @@ void Feel(bool felt, int kind) {
 
 }  // namespace
 
+SceneTurn CarriedTurn;
+
 void SceneSoundsRoute(void (*play)(int slot, int flags)) { SoundRoute = play; }
 
 void ScenePlaySound(int slot, int flags) {
@@ -26,6 +28,11 @@ void ScenePlaySound(int slot, int flags) {
 void SceneShowGameEvents(const GameEventList& events, bool felt) {
     for (int i = 0; i < events.count; ++i) {
         const GameEvent& e = events.events[i];
+        if (e.kind == GameEventTurned)
+            CarriedTurn = SceneTurn{0, e.size};
+        else if (e.kind == GameEventTaken || e.kind == GameEventExchanged || e.kind == GameEventPutBack ||
+                 e.kind == GameEventPlaced || e.kind == GameEventUndone)
+            CarriedTurn = SceneTurn{};
         switch (e.kind) {
         case GameEventTaken:
             ScenePlaySound(GameSoundPick, GameSoundLow);
@@ -88,8 +95,11 @@ bool ScenePlayMove(GameMove move) {
     return changed;
 }
 
+GameMove PendingMove;
+
 bool ScenePlayPending() {
-    const GameMove move = TakePendingMove();
+    const GameMove move = PendingMove;
+    PendingMove = GameMove{};
     return move.kind != MoveNone && ScenePlayMove(move) && move.kind == MovePlace;
 }
 

@@ -17,15 +17,27 @@ void SceneSoundsRoute(void (*play)(int slot, int flags));
 // Plays one of the game's sounds (GameSound..., with its play flags) by that route.
 void ScenePlaySound(int slot, int flags);
 
+// The carried shape's turn as the scene eases it in: a turn (GameEventTurned)
+// starts it again from 0 in its direction, a shape taken, exchanged, put back,
+// placed or undone is at rest. Drawing moves progress on to 100.
+struct SceneTurn {
+    int8_t progress = 100;  // 100: at rest
+    int8_t steps = 1;       // 1 after a clockwise turn, 3 after a counter-clockwise one
+};
+extern SceneTurn CarriedTurn;
+
 // Turns a list of the rules' events into sounds and the level-up fade and,
 // when felt, the device's buzz for a placement, a clear and a refused placement.
 void SceneShowGameEvents(const GameEventList& events, bool felt);
 
 // A move of the game: GamePlayMove, then its events shown (felt in the player's own game).
 bool ScenePlayMove(GameMove move);
-// Carries out the pending move (Game.pendingAction: a turn, a take or put
-// back, a placement) through ScenePlayMove and clears it. True when a shape
-// was placed.
+// The move an input asked for (a turn, a take or put back, a placement), or
+// the example player chose, waiting for the next play frame to carry it out;
+// kind MoveNone when none waits. The scene's own, never the game's.
+extern GameMove PendingMove;
+// Carries out the pending move through ScenePlayMove and clears it. True when
+// a shape was placed.
 bool ScenePlayPending();
 // The game's time up to now (GameAdvance), then its events shown.
 void SceneAdvance(uint32_t now);

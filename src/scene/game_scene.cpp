@@ -134,7 +134,7 @@ void DrawScoreLine(const GameSession& g) {
 }
 
 // One board cell's box, seams, sparkle, removal and pause cover.
-void DrawCell(GameSession& g, int x, int y, bool paused) {
+void DrawCell(const GameSession& g, int x, int y, bool paused) {
     const BoardCell& cell = g.board.cells[9 * x + y];
     int left = SceneCellLeft(x);
     int top = SceneCellTop(y);
@@ -398,7 +398,7 @@ int ScenePausedFramesStill() {
 }
 
 void ScenePausedSkippedFrame() {
-    GameSession& g = Game;
+    const GameSession& g = Game;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
             if (g.board.cells[9 * x + y].content != 0) StepPauseCover(&OrnamentRng, &Ornaments.pauseCover[9 * x + y]);
@@ -406,7 +406,7 @@ void ScenePausedSkippedFrame() {
 }
 
 int DrawGameScene() {
-    GameSession& g = Game;
+    const GameSession& g = Game;
     SceneOrnamentsFollow();
     bool paused = ScreenShowsPauseCover();
     if (!paused) StepSparkle(g);
@@ -441,8 +441,8 @@ int DrawGameScene() {
 }
 
 void DrawCarriedShape(int px, int py, int strength) {
-    GameSession& g = Game;
-    Shape& held = g.held;
+    const GameSession& g = Game;
+    const Shape& held = g.held;
     if (!held.present) return;
 
     int s = 24;
@@ -451,11 +451,12 @@ void DrawCarriedShape(int px, int py, int strength) {
     int boxImage = SceneImageBox + 1 + held.colour;
     PrepareScratch(boxImage, s);
 
-    if (held.turnProgress < 100) {
-        int step = (100 - held.turnProgress) / 2;
+    SceneTurn& turn = CarriedTurn;
+    if (turn.progress < 100) {
+        int step = (100 - turn.progress) / 2;
         if (step < 1) step = 1;
-        int next = held.turnProgress + step;
-        held.turnProgress = static_cast<int8_t>(next > 100 ? 100 : next);
+        int next = turn.progress + step;
+        turn.progress = static_cast<int8_t>(next > 100 ? 100 : next);
     }
 
     ShapeStyle style = StyleOf(held);
@@ -471,11 +472,11 @@ void DrawCarriedShape(int px, int py, int strength) {
             int dy = y - held.pivotY;
             int bx = px - s / 2 + s * dx;
             int by = py - s / 2 + s * dy;
-            if (held.turnProgress < 100) {
+            if (turn.progress < 100) {
                 // Where the box sat before the turn, relative to the pivot.
-                int tx = held.turnSteps == 1 ? dy : -dy;
-                int ty = held.turnSteps == 1 ? -dx : dx;
-                float rest = static_cast<float>(100 - held.turnProgress);
+                int tx = turn.steps == 1 ? dy : -dy;
+                int ty = turn.steps == 1 ? -dx : dx;
+                float rest = static_cast<float>(100 - turn.progress);
                 bx -= static_cast<int>(static_cast<float>(s * (dx - tx)) * 0.01f * rest);
                 by -= static_cast<int>(static_cast<float>(s * (dy - ty)) * 0.01f * rest);
             }

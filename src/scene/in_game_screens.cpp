@@ -194,7 +194,7 @@ void FinishEndedGame(GameSession& g) {
     // The score is read now: the recording ends with it.
     RecordFinish();
     if (!g.playerControlled) {
-        g.playerControlled = true;
+        StopExample();
         if (FrontEnd.exampleEnded) FrontEnd.exampleEnded();
         RequestFade();
         SwitchScreen(static_cast<uint8_t>(ExampleReturnScreen(g.returnScreen)), 0, false);
@@ -229,11 +229,11 @@ bool RunPendingAction(GameSession& g) {
     if (!g.playerControlled) {
         int tx = 0;
         int ty = 0;
-        ExampleActionTarget(&tx, &ty);
-        if (!MovePointerTowards(tx, ty)) return false;
+        ExampleMoveTarget(PendingMove, ScenePointer, &tx, &ty);
+        if (!MovePointerTowards(&ScenePointer, tx, ty)) return false;
     }
     // Boxes that would be on the board if the move cleared nothing.
-    const bool placing = g.pendingAction == ActionPlace;
+    const bool placing = PendingMove.kind == MovePlace;
     const int kept = FilledCells(g) + (placing ? ShapeBoxes(g.held) : 0);
     if (!ScenePlayPending()) return true;
     if (g.playerControlled && kept - FilledCells(g) >= GreatClearCells) RequestTip(TipGreat);
@@ -248,18 +248,18 @@ void RunExamplePlayer() {
         ScenePlayMove(GameMove{MoveEndExample, 0, 0});
         return;
     }
-    if (ExampleThinkDue()) ScenePlayMove(GameMove{MoveThink, 0, 0});
+    if (ExampleThinkDue() && ScenePlayMove(GameMove{MoveThink, 0, 0})) PendingMove = ExampleMoveChosen();
 }
 
 // Puts the carried shape at (x, y) of the board cell under the stylus.
-void AskPlace(GameSession& g, int cellX, int cellY) {
+void AskPlace(const GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    g.pendingAction = ActionPlace;
-    g.actionX = cellX - g.held.pivotX;
-    g.actionY = cellY - g.held.pivotY;
+    PendingMove = GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
 }
 
 }  // namespace
+
+ExamplePointer ScenePointer;
 
 // --- Installation -------------------------------------------------------------
 
@@ -402,15 +402,15 @@ void HandleStylus() {
     bool stylus = button == 0 || button == 2;
     bool quickTaps = (Screens.optionFlags & ScreenOptionKeyImages) != 0;
     if (!fromPress && stylus && quickTaps && g.held.present && event.duration < QuickTapMs) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 1 || button == 5) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (button == 6) {
-        g.pendingAction = ActionTurnCounterClockwise;
+        PendingMove = GameMove{MoveTurnCounterClockwise, 0, 0};
         return;
     }
     if (!stylus) return;
@@ -427,8 +427,7 @@ void HandleStylus() {
     } else if (region >= InGameRegionDispenser && region < InGameRegionDispenser + 5) {
         int k = region - InGameRegionDispenser;
         if (g.held.present || g.dispensers[k].present) {
-            g.pendingAction = ActionDispenser;
-            g.actionDispenser = k;
+            PendingMove = GameMove{MoveDispenser, static_cast<int8_t>(k), 0};
         } else if (!fromPress) {
             ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         }
@@ -481,12 +480,22 @@ int HintShowing() { return Hints.showing; }
 
 // --- Game Intro ---------------------------------------------------------------
 
+namespace {
+// The intro's count: 4 "Get Ready...", then 3, 2, 1; the example's note counts too.
+struct IntroState {
+    int16_t count = 0;
+    uint32_t lastTick = 0;
+};
+IntroState Intro;
+}  // namespace
+
+int GameIntroCount() { return Intro.count; }
+
 bool GameIntroEnter(uint8_t) {
     GameSession& g = Game;
-    g.introCountdown = 4;
     // A move left pending by the last game does not carry into this one, and a
     // restarted example begins with a fresh example player.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     if (!g.playerControlled) StartExample(g.returnScreen);
     Seeds.introSeed = TakeNextSeed();
     Seeds.fromIntro = true;
@@ -494,7 +503,7 @@ bool GameIntroEnter(uint8_t) {
     StartNewGame(GameModeNow(), Seeds.introSeed);
     RegisterInGameTouchRegions();
     SceneSeedOrnaments(g.rng);
-    g.introCountdown = 4;
+    Intro = IntroState{4, NowMs()};
     return true;
 }
 
@@ -502,38 +511,37 @@ void GameIntroRun() {
     GameSession& g = Game;
     DrawGameScene();
     PopPointerEvent();
-    if (g.introCountdown < 1) {
+    if (Intro.count < 1) {
         SwitchScreen(ScreenInGame, 0, false);
         ScenePlaySound(GameSoundAppear, GameSoundNormal);
         if (!g.playerControlled) {
             SetManagerImage(ManagerImagePointer, -1);
-            g.pointerX = static_cast<int16_t>(PointerX());
-            g.pointerY = static_cast<int16_t>(PointerY());
+            ScenePointer = ExamplePointer{static_cast<int16_t>(PointerX()), static_cast<int16_t>(PointerY()), 0};
         }
         return;
     }
     uint32_t now = NowMs();
     if (g.playerControlled) {
         DrawMessagePanel(9, 3, ColourBlack, 0);
-        if (g.introCountdown > 3) {
+        if (Intro.count > 3) {
             DrawCaption(120, 152, MsgText(MsgGetReady), PanelRoom(9));
         } else {
             char text[96];
-            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(g.introCountdown));
+            std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(Intro.count));
             DrawCaption(120, 152, text, PanelRoom(9));
         }
-        if (now - g.lastStepTime >= 500) {
-            int before = g.introCountdown--;
-            g.lastStepTime = now;
+        if (now - Intro.lastTick >= 500) {
+            int before = Intro.count--;
+            Intro.lastTick = now;
             if (before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
         DrawCaption(120, 146, MsgText(MsgExampleTapToEnd), PanelRoom(12));
         DrawCaption(120, 160, MsgText(MsgExampleAnyTime), PanelRoom(12));
-        if (now - g.lastStepTime >= 900) {
-            g.introCountdown--;
-            g.lastStepTime = now;
+        if (now - Intro.lastTick >= 900) {
+            Intro.count--;
+            Intro.lastTick = now;
         }
     }
     ClearPointerEvents();
@@ -544,7 +552,8 @@ void GameIntroRun() {
 bool InGameEnter(uint8_t argument) {
     GameSession& g = Game;
     // A move left pending when the last game ended does not carry into this one.
-    g.pendingAction = ActionNone;
+    PendingMove = GameMove{};
+    CarriedTurn = SceneTurn{};
     GameSetBestScore(TableBestScore());
     if (argument == 1) {
         // A save made before the generator was kept goes on with a fresh one;
@@ -615,12 +624,12 @@ void InGameRun() {
         KeyboardPlayDrawCursor();
         DrawNewBlocker();
     } else {
-        DrawLandingPreview(g.pointerX, g.pointerY);
-        DrawCarriedShape(g.pointerX, g.pointerY);
-        DrawExamplePointer(g.pointerX, g.pointerY);
+        DrawLandingPreview(ScenePointer.x, ScenePointer.y);
+        DrawCarriedShape(ScenePointer.x, ScenePointer.y);
+        DrawExamplePointer(ScenePointer.x, ScenePointer.y);
     }
 
-    if (g.pendingAction != ActionNone) {
+    if (PendingMove.kind != MoveNone) {
         RunPendingAction(g);
         ChangedAfterDrawing = true;
     } else if (g.playerControlled) {
@@ -673,14 +682,14 @@ bool InGameQuietUntil(uint32_t* tick) {
     if (ChangedAfterDrawing) return false;
     SceneOrnamentsFollow();
     if (SceneCurrentScreen() != ScreenInGame || !g.playerControlled || g.ended || g.paused || !DispensersShown() ||
-        g.pendingAction != ActionNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
+        PendingMove.kind != MoveNone || g.newShapeRequested || UndoFeedbackShowing() || Cursor.waitingSwap >= 0)
         return false;
     if (g.timeLimit <= 0 || CountShapesPresent() == 0 || CarryBlockerShowing()) return false;
     // The next frame holds the time limit or lets it go.
     if (LimitWaits(g) != g.limitHeld) return false;
     // Anything that moves from frame to frame (a turn), or whose steps make
     // sounds and change the board (a removal).
-    if (g.held.present && g.held.turnProgress < 100) return false;
+    if (g.held.present && CarriedTurn.progress < 100) return false;
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
     uint32_t sparkleAt = 0;

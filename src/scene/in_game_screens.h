@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "rules/example_player.h"
+
 // --- Screen handlers ------------------------------------------------------
 // Enter handlers take the switch's argument and return whether the screen
 // becomes current; run handlers are called once a frame.
@@ -18,6 +20,8 @@ bool GameIntroEnter(uint8_t argument);
 // Game Intro frame: "Get Ready..." and the count of 3, 2, 1 (or the example
 // note), then the switch to In Game.
 void GameIntroRun();
+// The intro's count: 4 while "Get Ready..." shows, then 3, 2, 1; below 1 it is over.
+int GameIntroCount();
 
 // In Game: argument 1 continues the saved game (a new game when it cannot
 // be loaded); anything else starts a new game and deals its first shapes.
@@ -37,6 +41,10 @@ void PausedRun();
 bool InGameMenuEnter(uint8_t argument);
 // The menu frame: the covered board, the panel and the five buttons.
 void InGameMenuRun();
+
+// The example player's pointer as the In Game screen shows it; its travel
+// times the example's moves.
+extern ExamplePointer ScenePointer;
 
 // --- Installation -----------------------------------------------------------
 

@@ -102,14 +102,13 @@ void AskDispenser(int k) {
         Cursor.waitingSwap = static_cast<int8_t>(k);
         return;
     }
-    if (g.pendingAction != ActionNone) return;
+    if (PendingMove.kind != MoveNone) return;
     if (!g.held.present && !g.dispensers[k].present) {
         // An empty dispenser asks for a shape, as a tap on it does.
         ScenePlayMove(GameMove{MoveAskShape, static_cast<int8_t>(k), 0});
         return;
     }
-    g.pendingAction = ActionDispenser;
-    g.actionDispenser = k;
+    PendingMove = GameMove{MoveDispenser, static_cast<int8_t>(k), 0};
     Cursor.waitingSwap = -1;
     // What the exchange leaves in the hand came from k; a put back leaves nothing.
     Cursor.takenFrom = static_cast<int8_t>(g.dispensers[k].present ? k : -1);
@@ -127,23 +126,20 @@ bool PutBack() {
     return true;
 }
 
-void AskTurn(int action) {
-    GameSession& g = Game;
-    if (g.held.present && g.pendingAction == ActionNone) g.pendingAction = action;
+void AskTurn(GameMoveKind turn) {
+    if (Game.held.present && PendingMove.kind == MoveNone) PendingMove = GameMove{turn, 0, 0};
 }
 
 // Sets the held shape at the cursor, or refuses with the "bad" sound where it does not fit.
 void AskPlace() {
     GameSession& g = Game;
-    if (!g.held.present || g.pendingAction != ActionNone) return;
+    if (!g.held.present || PendingMove.kind != MoveNone) return;
     const int x0 = Cursor.cellX - g.held.pivotX, y0 = Cursor.cellY - g.held.pivotY;
     if (!ShapeFitsAt(g.held, x0, y0)) {
         ScenePlaySound(GameSoundBad, GameSoundNormal);
         return;
     }
-    g.pendingAction = ActionPlace;
-    g.actionX = x0;
-    g.actionY = y0;
+    PendingMove = GameMove{MovePlace, static_cast<int8_t>(x0), static_cast<int8_t>(y0)};
 }
 
 // Moves the cursor one step. Only a fresh press crosses between the grid and the
@@ -241,7 +237,7 @@ bool KeyboardPlayKey(const InputEvent& event) {
         TakeControl();
         MoveCursor(key == KeyLeft ? -1 : key == KeyRight ? 1 : 0, key == KeyUp ? -1 : key == KeyDown ? 1 : 0, repeat);
     } else if (key == KeyLetterZ || key == KeyLetterQ || key == KeyLetterX || key == KeyLetterE) {
-        if (!repeat) AskTurn(key == KeyLetterZ || key == KeyLetterQ ? ActionTurnCounterClockwise : ActionTurnClockwise);
+        if (!repeat) AskTurn(key == KeyLetterZ || key == KeyLetterQ ? MoveTurnCounterClockwise : MoveTurnClockwise);
     } else if (key == KeyReturn || key == KeyReturnAlt || key == KeySelect) {
         const bool shown = c.inControl;
         TakeControl();
@@ -294,7 +290,7 @@ void KeyboardPlayFrame() {
     if (!c.inControl) return;
     if (!g.held.present) c.onGrid = false;
     ClampCursor();
-    if (c.waitingSwap >= 0 && g.pendingAction == ActionNone && NowMs() - g.lastSwapTime >= CursorSwapPauseMs)
+    if (c.waitingSwap >= 0 && PendingMove.kind == MoveNone && NowMs() - g.lastSwapTime >= CursorSwapPauseMs)
         AskDispenser(c.waitingSwap);
 }
 

@@ -18,14 +18,11 @@ PickUpPress PickUp;
 
 void AskPlaceAt(GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    g.pendingAction = ActionPlace;
-    g.actionX = cellX - g.held.pivotX;
-    g.actionY = cellY - g.held.pivotY;
+    PendingMove = GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
 }
 
 void AskDispenser(GameSession& g, int k) {
-    g.pendingAction = ActionDispenser;
-    g.actionDispenser = k;
+    PendingMove = GameMove{MoveDispenser, static_cast<int8_t>(k), 0};
     // What the exchange leaves in the hand came from k: the keyboard's put-back finds it there.
     if (g.dispensers[k].present) Cursor.takenFrom = static_cast<int8_t>(k);
 }
@@ -61,11 +58,11 @@ void MousePlayEvent(const InputEvent& event) {
     GameSession& g = Game;
     const int button = event.code;
     if (event.type == InputRelease && (button == 1 || button == 5)) {
-        g.pendingAction = ActionTurnClockwise;
+        PendingMove = GameMove{MoveTurnClockwise, 0, 0};
         return;
     }
     if (event.type == InputRelease && button == 6) {
-        g.pendingAction = ActionTurnCounterClockwise;
+        PendingMove = GameMove{MoveTurnCounterClockwise, 0, 0};
         return;
     }
     if (button != 0 && button != 2) return;

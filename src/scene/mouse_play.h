@@ -14,7 +14,7 @@
 bool MousePlayTakes(const InputEvent& event);
 
 // Acts on one pointer event of the mouse: asks for the move it makes
-// (GameSession::pendingAction), opens the menu from the score bar, or
+// (PendingMove), opens the menu from the score bar, or
 // ignores it. Never places or takes directly.
 void MousePlayEvent(const InputEvent& event);
 

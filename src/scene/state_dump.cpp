@@ -6,6 +6,7 @@
 
 #include "core/text_bytes.h"
 #include "scene/deal_indicator.h"
+#include "scene/game_feedback.h"
 #include "scene/in_game_screens.h"
 #include "scene/keyboard_play.h"
 #include "scene/undo_feedback.h"
@@ -112,8 +113,8 @@ size_t GameStateFormat(char* out, size_t capacity) {
         ", \"removing\": %d, \"pendingAction\": %d, \"introCountdown\": %d, \"dispensersShown\": %s, "
         "\"newShapeRequested\": %s, \"examplePlacements\": %u, \"examplePointer\": [%d, %d], "
         "\"pointer\": [%d, %d], ",
-        removing, g.pendingAction, g.introCountdown, Bool(DispensersShown()), Bool(g.newShapeRequested),
-        g.examplePlacements, g.pointerX, g.pointerY, PointerX(), PointerY());
+        removing, PendingMove.kind, GameIntroCount(), Bool(DispensersShown()), Bool(g.newShapeRequested),
+        g.examplePlacements, ScenePointer.x, ScenePointer.y, PointerX(), PointerY());
     json.Add(
         "\"pickedUpOnce\": %s, \"turnedOnce\": %s, \"placedOnce\": %s, \"undoUsed\": %s, \"hint\": %d, "
         "\"tipsShown\": [",

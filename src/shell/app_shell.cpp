@@ -8,6 +8,7 @@
 #include "core/memory_pool.h"
 #include "core/platform_services.h"
 #include "core/text_bytes.h"
+#include "graphics/draw.h"
 #include "shell/display.h"
 #include "shell/input.h"
 #include "sound/music.h"
@@ -268,8 +269,19 @@ void RunFrameWork() {
     Shell.caughtUpTo = Shell.frameStart;
     Shell.quiet = false;
     if (!Shell.focus) ++Shell.unfocusedFrames;
+    // The frame is drawn by the rectangles that changed, and only they go to the host.
+    DrawFrameBegin();
     if (Shell.frame) Shell.frame();
-    if (Shell.focus) Present();  // a window without the focus is left as it is
+    DrawBox boxes[DrawFrameBoxes];
+    const int changed = DrawFrameEnd(boxes);
+    if (Shell.focus) {
+        HostRect rects[DrawFrameBoxes];
+        for (int i = 0; i < changed; ++i)
+            rects[i] = {boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0};
+        PresentRects(rects, changed);
+    } else {
+        Display.stale = true;  // a window without the focus is left as it is
+    }
     if (Shell.afterFrame) Shell.afterFrame();
     if (Shell.quietStep && Shell.running) Shell.quietStep();
     if (Shell.frameLength == FrameRateQuitAfterFrame) {

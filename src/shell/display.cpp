@@ -82,7 +82,7 @@ bool SetVideoMode(int width, int height, int bits, int request) {
     if (Display.open && ImageIsValid(0)) {
         savedBytes = ImagePixelBytes(0);
         saved = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(savedBytes), 0));
-        if (saved) std::memcpy(saved, ImagePixels(0), static_cast<size_t>(savedBytes));
+        if (saved) std::memcpy(saved, ImagePixelsRead(0), static_cast<size_t>(savedBytes));
     }
     if (Display.active) DeactivateAndClose(HostCurrent());
     if (request != DisplayModeKeep) {
@@ -144,31 +144,52 @@ void CloseDisplay() {
 
 bool IsDisplayActive() { return Display.active; }
 
-void Present() {
-    if (!Display.active) return;
+void Present() { PresentRects(nullptr, 0); }
+
+void PresentRects(const HostRect* rects, int count) {
+    if (!Display.active) {
+        Display.stale = true;
+        return;
+    }
     Host* host = HostCurrent();
     if (!host) return;
     uint8_t* dst = host->DisplayBeginDraw();
-    const Colour* src = ImagePixels16(0);
+    const Colour* src = ImagePixelsRead(0);
+    // A frame buffer that missed a frame gets all of the next one.
+    const HostRect all{0, 0, ImageWidth(0), ImageHeight(0)};
+    if (!rects || Display.stale) rects = &all, count = 1;
+    Display.stale = false;
     if (dst && src) {
         // Never reach past either buffer: copy the part both have.
-        int width = ImageWidth(0), height = ImageHeight(0);
+        const int width = ImageWidth(0), height = ImageHeight(0);
         const int fbWidth = static_cast<int>(Display.properties.cxWidth);
         const int fbHeight = static_cast<int>(Display.properties.cyHeight);
         const int copyWidth = width < fbWidth ? width : fbWidth;
         const int copyHeight = height < fbHeight ? height : fbHeight;
-        if (copyWidth == width) {
-            PresentCopy(src, copyWidth, copyHeight, dst, Display.properties.cbxPitch, Display.properties.cbyPitch,
-                        Display.pixelFormatCode);
-        } else {
-            // A narrower frame buffer: row by row from the back buffer's own stride.
-            const int32_t yPitch = UsedPitch(Display.properties.cbyPitch, Display.pixelFormatCode);
-            for (int y = 0; y < copyHeight; ++y)
-                PresentCopy(src + static_cast<size_t>(y) * width, copyWidth, 1, dst + static_cast<intptr_t>(y) * yPitch,
+        const int32_t xPitch = UsedPitch(Display.properties.cbxPitch, Display.pixelFormatCode);
+        const int32_t yPitch = UsedPitch(Display.properties.cbyPitch, Display.pixelFormatCode);
+        for (int i = 0; i < count; ++i) {
+            const int x0 = rects[i].x < 0 ? 0 : rects[i].x, y0 = rects[i].y < 0 ? 0 : rects[i].y;
+            const int x1 = rects[i].x + rects[i].w > copyWidth ? copyWidth : rects[i].x + rects[i].w;
+            const int y1 = rects[i].y + rects[i].h > copyHeight ? copyHeight : rects[i].y + rects[i].h;
+            if (x0 >= x1 || y0 >= y1) continue;
+            if (x0 == 0 && x1 == width) {
+                // Whole rows: one copy of the block.
+                PresentCopy(src + static_cast<size_t>(y0) * width, width, y1 - y0, dst + static_cast<intptr_t>(y0) * yPitch,
+                            Display.properties.cbxPitch, Display.properties.cbyPitch, Display.pixelFormatCode);
+                continue;
+            }
+            // Part of each row, from the back buffer's own stride.
+            for (int y = y0; y < y1; ++y)
+                PresentCopy(src + static_cast<size_t>(y) * width + x0, x1 - x0, 1,
+                            dst + static_cast<intptr_t>(y) * yPitch + static_cast<intptr_t>(x0) * xPitch,
                             Display.properties.cbxPitch, Display.properties.cbyPitch, Display.pixelFormatCode);
         }
     }
-    host->DisplayEndDraw();
+    if (rects == &all)
+        host->DisplayEndDraw();
+    else
+        host->DisplayEndDrawRects(rects, count);
 }
 
 int32_t UsedPitch(int32_t pitch, int formatCode) {

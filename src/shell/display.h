@@ -26,6 +26,7 @@ struct DisplayState {
     bool open = false;           // the frame buffer has been set up
     bool active = false;         // presenting is allowed
     bool windowCreated = false;  // the host's window exists
+    bool stale = true;           // the frame buffer missed a present: the next copies all
     int pixelFormatCode = 0;     // the code chosen from the frame buffer's format bits
 };
 extern DisplayState Display;
@@ -48,6 +49,10 @@ bool DisplayScalingOffered();
 void DisplaySetFill(bool fill);
 // Copies the back buffer to the frame buffer, when active and focused.
 void Present();
+// Present when only the given rectangles of the back buffer changed since the
+// last one: only they are copied and handed over (count 0: nothing changed).
+// After a frame buffer missed a present, or with rects null, all of it.
+void PresentRects(const HostRect* rects, int count);
 bool IsDisplayActive();
 
 // The pixel format code for a frame buffer: 5 (5-6-5), 1 (5-5-5), 9 (24-bit

@@ -100,7 +100,7 @@ void RunScreenFrame() {
         if (fade != 0 && ImageIsValid(fade) && ImageIsValid(0)) {
             const int32_t bytes =
                 ImagePixelBytes(0) < ImagePixelBytes(fade) ? ImagePixelBytes(0) : ImagePixelBytes(fade);
-            std::memcpy(ImagePixels(fade), ImagePixels(0), static_cast<size_t>(bytes));
+            std::memcpy(ImagePixels(fade), ImagePixelsRead(0), static_cast<size_t>(bytes));
         }
         Screens.fadeCounter = ScreenFadeFrames;
         Screens.fadeRequest = false;

@@ -114,14 +114,47 @@ cat > "$E2E_WORK/example.txt" <<SCRIPT
 SCRIPT
 tour_run "$dir" "$E2E_WORK/example.txt"
 
+# Watch: a game saved with a shape placed, continued, another placed and quit into the
+# table; the table with its entry chosen under Watch, the replay playing (the shape placed
+# before the save on the board at once) and skipped to its end.
+dir="$(new_program_dir watch)"
+write_config "$dir" Plays=9 LastNameEntry=Pat
+checks make-scores "$dir/data/scores.khs" $(for i in $(seq 1 15); do echo "$i:Low$i:-$((10 * i))"; done)
+cat > "$E2E_WORK/watch.txt" <<SCRIPT
+1000 tap 120 125
+1800 tap 120 58
+4500 tap 120 293
+5000 move 120 159
+5000 down 120 159
+5300 up 120 159
+7000 key Escape
+7400 tap 120 144
+11000 tap 120 125
+11800 tap 120 52
+12500 tap 120 293
+13000 move 60 116
+13000 down 60 116
+13300 up 60 116
+14000 key Escape
+14400 tap 120 216
+17100 key Return
+18500 shot $out/25_hi_scores_watch.png
+18600 tap 120 270
+20500 shot $out/26_watch.png
+20600 tap 170 12
+22000 shot $out/27_watch_end.png
+22100 close
+SCRIPT
+tour_run "$dir" "$E2E_WORK/watch.txt"
+
 python3 - "$out" <<'PY'
 import os, sys
 sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
 import e2e_checks as c
 folder = sys.argv[1]
 shots = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
-if len(shots) != 24:
-    c.fail("%d shots, wanted 24: %s" % (len(shots), shots))
+if len(shots) != 27:
+    c.fail("%d shots, wanted 27: %s" % (len(shots), shots))
 seen = {}
 for name in shots:
     w, h, rows = c.read_png_rgb(os.path.join(folder, name))
@@ -145,7 +178,8 @@ screens = {"01_title_offer": "Title", "02_title": "Title", "03_hi_scores": "Hi-S
            "14_in_game_menu": "In-Game Menu", "15_options_in_game": "Options", "16_after_save": "Title",
            "17_choose_level_continue": "Choose Level", "18_continued": "In Game",
            "19_game_over": "GameOver", "20_example_intro": "Game Intro", "21_example": "In Game",
-           "22_name_entry": "GameOver", "23_name_typed": "GameOver", "24_example_later": "In Game"}
+           "22_name_entry": "GameOver", "23_name_typed": "GameOver", "24_example_later": "In Game",
+           "25_hi_scores_watch": "Hi-Scores", "26_watch": "Watch", "27_watch_end": "Watch"}
 for name, screen in screens.items():
     c.check(dumps[name]["screenName"] == screen, "%s shows %s, not %s" % (name, dumps[name]["screenName"], screen))
 d = dumps
@@ -163,6 +197,10 @@ for name in ("20_example_intro", "21_example", "24_example_later"):
 c.check(d["24_example_later"]["examplePlacements"] >= 10, "the example game plays on")
 c.check(d["22_name_entry"]["playerName"] == "Pat", "the name entry starts with the last name entered")
 c.check(d["23_name_typed"]["playerName"] == "Patty", "the typed letters reach the name field")
+c.check(d["26_watch"]["shapesPlaced"] >= 1 and d["26_watch"]["score"] < d["25_hi_scores_watch"]["score"],
+        "the replay plays from the game's start, the shape placed before the save first")
+c.check(d["27_watch_end"]["score"] == d["25_hi_scores_watch"]["score"] and d["27_watch_end"]["shapesPlaced"] == 2,
+        "the continued game's replay ends with its score")
 PY
 if [ -n "${ZK_TOUR_DOCS:-}" ]; then
     mkdir -p "$ZK_TOUR_DOCS"

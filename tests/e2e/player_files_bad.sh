@@ -3,7 +3,8 @@
 # says in one line what it must, and no good file is replaced by a worse one.
 # - a FIFO, a folder, /dev/zero and a 3 GiB file in place of each player file: a damaged
 #   config.xml or scores.khs is kept as .damaged and replaced, a damaged zentback.dat is kept
-#   as .damaged and not offered; the other player files keep what they held;
+#   as .damaged and not offered; the other player files keep what they held; a saved game
+#   whose recording is not its game's continues unrecorded;
 # - the same in place of each package (start-up stops with one line) and of sounds.kar (the
 #   game starts silent with one line); the same as --script (refused with one line);
 # - a full disk (injected ENOSPC, and a full tmpfs where one can be mounted) and a read-only
@@ -92,6 +93,55 @@ for file in config.xml scores.khs zentback.dat; do
         run "$dir" --max-frames 3
         [ "$status" -eq 0 ] && [ ! -s "$work/err.txt" ] || fail "$what: the next start said: $(cat "$work/err.txt")"
     done
+done
+
+# A sealed saved game whose recording is not of its game (damaged before it was sealed, or
+# another game's put after its image): the game continues unrecorded, with one line, and
+# nothing is kept aside. Saved again on the close, it holds no recording (1000 bytes).
+other="$work/other"
+program_folder "$other"
+cp "$good/data/config.xml" "$other/data/config.xml"
+printf '1000 tap 120 125
+2000 tap 120 58
+5100 tap 120 293
+5600 tap 120 159
+7000 key Escape
+7400 tap 120 144
+9000 close
+' > "$work/other.txt"
+"$ZENTILE" --headless --nosound --program-dir "$other" --script "$work/other.txt" 2> /dev/null || fail "the other saving run failed"
+for kind in flipped other; do
+    dir="$work/recording-$kind"
+    rm -rf "$dir"
+    cp -a "$good" "$dir"
+    python3 - "$dir/data/zentback.dat" "$other/data/zentback.dat" "$kind" << 'PY'
+import os, sys
+sys.path.insert(0, os.environ["ZK_SOURCE_DIR"] + "/tests/frontend")
+from e2e_checks import trailer
+path, other, kind = sys.argv[1:]
+body = bytearray(open(path, "rb").read()[:-32])
+if kind == "flipped":
+    body[968 + (len(body) - 968) // 2] ^= 0x10
+else:
+    body = body[:968] + open(other, "rb").read()[968:-32]
+open(path, "wb").write(bytes(body) + trailer(bytes(body)))
+PY
+    printf '1000 tap 120 125
+1800 tap 120 52
+2600 dump %s
+3000 close
+' "$work/$kind.json" > "$work/continue.txt"
+    run "$dir" --script "$work/continue.txt"
+    what="a recording $kind"
+    [ "$status" -eq 0 ] || fail "$what: exit status $status: $(cat "$work/err.txt")"
+    [ "$(wc -l < "$work/err.txt")" -eq 1 ] &&
+        grep -q "^zentile: zentback.dat: its recording is .*, the continued game is not recorded$" "$work/err.txt" ||
+        fail "$what: $(cat "$work/err.txt")"
+    python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(0 if d["screenName"] == "In Game" and d["restoreCount"] == 1 else 1)' \
+        "$work/$kind.json" || fail "$what: the saved game was not continued"
+    [ "$(stat -c %s "$dir/data/zentback.dat")" -eq 1000 ] || fail "$what: the continued game was recorded"
+    ! ls "$dir/data/" | grep -q damaged || fail "$what: something was kept aside"
+    same_player_files "$good" "$dir" zentback.dat
 done
 
 # A package or the sound archive of any type and size.

@@ -1,5 +1,8 @@
 // Layout: every screen and every text in every shipped language, drawn by the real start-up on the
 // built data, with no text outside its box (the fitting operations note each one that is).
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "core/catalogue.h"
@@ -242,6 +245,32 @@ TEST_F(Layout, EnglishNeedsNoSmallerLetters) {
     VisitEverything();
     EXPECT_EQ(TextOverflowCount(), 0) << (TextOverflowCount() ? TextOverflowAt(0)->text : "");
     FontSetFallback(1);
+}
+
+// The letters beyond ASCII and the smaller size are read when a text first needs them: an
+// English start never does; a package gone by then costs one line and those letters only.
+TEST_F(Layout, OtherLettersAreReadWhenFirstDrawn) {
+    Use(0);
+    SwitchScreen(ScreenTitle, 0, false);
+    Frames(20);
+    EXPECT_EQ(Fonts.fonts[0].extraCount, 0);
+    EXPECT_FALSE(Fonts.fonts[1].built);
+    Use(LanguageByCode("ru"));
+    SwitchScreen(ScreenTitle, 0, false);
+    Frames(2);
+    EXPECT_GT(Fonts.fonts[0].extraCount, 300);
+
+    // Another start, whose glyph package is gone before its first letter beyond ASCII.
+    TearDown();
+    SetUp();
+    ASSERT_EQ(unlink((folder + "/data/glyphs-pda.kvp").c_str()), 0);
+    testing::internal::CaptureStderr();
+    const uint16_t width = TextWidth("\xC3\xA9t\xC3\xA9", 0);
+    TextDraw(10, 10, "\xC3\xA9t\xC3\xA9", 0, ColourWhite, -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_GT(width, TextWidth("t", 0));
+    EXPECT_NE(said.find("glyphs-pda.kvp"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

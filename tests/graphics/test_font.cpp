@@ -92,6 +92,57 @@ TEST_F(FontTest, ExtraGlyphsDrawUtf8AndTheReplacementForTheRest) {
     EXPECT_EQ(TextWidth("\xC3\xA9", 0), A / 2) << "without extras a character only moves the pen";
 }
 
+// Glyphs built when first needed: a font's loader runs once, on a character beyond ASCII or
+// on selecting the font while it is not built, with the current font and target kept.
+namespace lazy {
+int runs = 0;
+bool BuildExtras() {
+    ++runs;
+    static const uint32_t codes[] = {0xE9, 0xFFFD};
+    MakeGlyphSheet(10, ColourWhite);
+    const bool built = FontBuildExtra(10, 13 * 14, 0, 14, 16, 3, codes, 2, 0xFFFD, 100, 0, 10, ColourBlack);
+    ImageRelease(10);
+    return built;
+}
+bool BuildNothing() {
+    ++runs;
+    return false;
+}
+}  // namespace lazy
+
+TEST_F(FontTest, ALoaderBuildsGlyphsTheFirstTimeTheyAreNeeded) {
+    lazy::runs = 0;
+    FontSetLoader(0, lazy::BuildExtras);
+    EXPECT_EQ(TextWidth("ASCII only", 0), TextWidth("ASCII only", 0));
+    EXPECT_EQ(lazy::runs, 0) << "ASCII needs no loading";
+    EXPECT_EQ(TextWidth("\xC3\xA9", 0), Advance('.'));  // é, drawn with the cell of '.'
+    EXPECT_EQ(lazy::runs, 1);
+    TextDraw(0, 0, "\xC3\xA9\xC3\xA9", 0, ColourWhite, -1);
+    EXPECT_EQ(lazy::runs, 1) << "once";
+    EXPECT_EQ(GetRenderTarget(), 0u);
+
+    // A font not built is built when selected; one whose loader fails stays unbuilt, and
+    // its loader is not tried again on every text.
+    FontSetLoader(1, lazy::BuildNothing);
+    FontSelect(1);
+    EXPECT_EQ(lazy::runs, 2);
+    EXPECT_EQ(FontCurrent(), 1u);
+    EXPECT_EQ(TextWidth("\xC3\xA9" "A", 0), 0);
+    FontSelect(0);
+    FontSelect(1);
+    EXPECT_EQ(lazy::runs, 2);
+    FontSelect(0);
+    // As the fallback of a text too long for its room.
+    FontSetLoader(1, lazy::BuildNothing);
+    FontSetFallback(1);
+    TextOverflowsClear();
+    TextDrawFitted(120, 0, 4, "AAAA", 0, ColourWhite, -1);
+    EXPECT_EQ(lazy::runs, 3);
+    EXPECT_EQ(FontCurrent(), 0u);
+    EXPECT_EQ(TextOverflowCount(), 1);
+    FontSetFallback(-1);
+}
+
 TEST_F(FontTest, CentringMovesThePen) {
     // Ten "A"s and "1"s centred on 120: the pen starts at 120 - width / 2.
     const char* text = "AAAAAAAAA1";

@@ -42,7 +42,7 @@ void Paint(Picture& p, uint32_t seed, int row0, int row1) {
 }  // namespace
 
 TEST(SmoothStretch, ChangedRowsAloneMatchAWholeStretch) {
-    const int windows[][2] = {{900, 500}, {1920, 1080}, {1024, 768}, {500, 900}, {250, 400}, {1366, 768}};
+    const int windows[][2] = {{900, 500}, {1920, 1080}, {1024, 768}, {500, 900}, {250, 400}, {1366, 768}, {731, 731}};
     const int bands[][2] = {{0, 1}, {5, 6}, {100, 140}, {319, 320}, {0, 320}, {150, 151}, {40, 300}};
     for (const auto& window : windows) {
         const BlitPlacement p = BlitPlace(window[0], window[1], 240, 320, true);

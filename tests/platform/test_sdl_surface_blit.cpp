@@ -207,6 +207,49 @@ TEST(SurfaceBlit, DrawsOnlyTheChangedPixelsAndMatchesAWholeRedraw) {
     }
 }
 
+// Inside a box only: a change outside it is not looked at, the box that comes
+// back is where pixels changed (columns in whole groups of eight), and written
+// past the cache or not, the pixels are those of a whole redraw.
+TEST(SurfaceBlit, DrawsOnlyTheChangesInsideTheBoxItIsGiven) {
+    constexpr int BackW = 32, BackH = 6, S = 2, SurfaceW = BackW * S, SurfaceH = BackH * S, Pitch = SurfaceW * 4;
+    std::vector<uint16_t> before(BackW * BackH);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint16_t>(0x1357 + i * 0x9E37);
+    std::vector<uint16_t> after = before;
+    after[1 * BackW + 2] ^= 0x0801;   // left of the box
+    after[2 * BackW + 13] ^= 0xF000;  // inside
+    after[4 * BackW + 20] ^= 0x0020;  // inside, another group
+    after[5 * BackW + 17] ^= 0x0400;  // below the box
+    const BlitPlacement p{S, 0, 0};
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "streamed" : "cached");
+        alignas(16) static uint8_t surface[Pitch * SurfaceH], whole[Pitch * SurfaceH];
+        BlitRows(before.data(), BackW, BackH, 0, BackH, surface, Pitch, SurfaceW, SurfaceH, Xrgb8888, p);
+        std::vector<uint16_t> painted = before, expected = before;
+        expected[2 * BackW + 13] = after[2 * BackW + 13];
+        expected[4 * BackW + 20] = after[4 * BackW + 20];
+        BlitRows(expected.data(), BackW, BackH, 0, BackH, whole, Pitch, SurfaceW, SurfaceH, Xrgb8888, p);
+        const BlitBox box = BlitChangesIn(after.data(), painted.data(), BackW, BackH, {11, 1, 22, 5}, surface, Pitch,
+                                          SurfaceW, SurfaceH, Xrgb8888, p, stream);
+        BlitStreamEnd();
+        EXPECT_EQ(box.x0, 8);
+        EXPECT_EQ(box.x1, 24);
+        EXPECT_EQ(box.y0, 2);
+        EXPECT_EQ(box.y1, 5);
+        EXPECT_EQ(painted, expected);
+        EXPECT_EQ(std::memcmp(surface, whole, sizeof surface), 0);
+        // Nothing left to draw in it: an empty box.
+        EXPECT_TRUE(BlitChangesIn(after.data(), painted.data(), BackW, BackH, {11, 1, 22, 5}, surface, Pitch, SurfaceW,
+                                  SurfaceH, Xrgb8888, p, stream)
+                        .Empty());
+        // Its place on the surface, clipped to it.
+        const BlitBox onSurface = BlitSurfaceBox({8, 2, 40, 5}, BlitPlacement{S, 4, -2}, SurfaceW, SurfaceH);
+        EXPECT_EQ(onSurface.x0, 20);
+        EXPECT_EQ(onSurface.x1, SurfaceW);
+        EXPECT_EQ(onSurface.y0, 2);
+        EXPECT_EQ(onSurface.y1, 8);
+    }
+}
+
 TEST(SurfaceBlit, ClearsToOpaqueBlack) {
     std::vector<uint32_t> surface(4 * 3, 0x12345678u);
     BlitClear(reinterpret_cast<uint8_t*>(surface.data()), 16, 4, 3, Abgr8888);
@@ -249,15 +292,18 @@ TEST(SurfaceBlit, FillPlacesTheLargestViewOfThePicturesShape) {
         int scale, x, y, viewW, viewH;
     } cases[] = {
         {900, 500, true, 1, 262, 0, 375, 500},       // the height binds
-        {500, 900, true, 2, 0, 117, 500, 666},       // the width binds; 666.67 rounds down
         {1920, 1080, true, 3, 555, 0, 810, 1080},    // full screen: 3 by 3 squares, stretched
         {1024, 768, true, 2, 224, 0, 576, 768},      //
+        {3840, 2160, true, 6, 1110, 0, 1620, 2160},  //
         {480, 640, false, 2, 0, 0, 480, 640},        // a whole multiple: Sharp's picture
         {600, 640, false, 2, 60, 0, 480, 640},       // the height binds at a whole multiple
-        {241, 321, true, 1, 0, 0, 240, 321},         // a pixel over is filled too
-        {250, 400, true, 1, 0, 33, 250, 333},        //
-        {200, 300, true, 1, 0, 17, 200, 266},        // smaller than the picture: shrunk to fit
-        {3840, 2160, true, 6, 1110, 0, 1620, 2160},  //
+        // Up to 7 rows less for a stretch in more blocks: 666 rows of 640 are 2 blocks, 660
+        // rows 20; 321 rows of 320 are 1, and 320 is the whole-number picture itself.
+        {500, 900, true, 2, 2, 120, 495, 660},
+        {731, 731, true, 2, 92, 0, 547, 730},
+        {241, 321, false, 1, 0, 0, 240, 320},
+        {250, 400, true, 1, 1, 35, 247, 330},
+        {200, 300, true, 1, 2, 20, 195, 260},  // smaller than the picture: shrunk to fit
     };
     for (const Case& c : cases) {
         const BlitPlacement sharp = BlitPlace(c.w, c.h, 240, 320);
@@ -281,7 +327,7 @@ TEST(SurfaceBlit, FillPlacesTheLargestViewOfThePicturesShape) {
 // -1 and the width, for windows at least the picture's size (the smallest the window may
 // be), filled and sharp.
 TEST(SurfaceBlit, PointerPositionsMapThroughTheFilledView) {
-    const int sizes[][2] = {{900, 500}, {500, 900}, {1920, 1080}, {1024, 768}, {250, 400}, {241, 321}, {480, 640}};
+    const int sizes[][2] = {{900, 500}, {500, 900}, {1920, 1080}, {1024, 768}, {250, 400}, {731, 731}, {480, 640}};
     for (const auto& size : sizes) {
         for (bool fill : {false, true}) {
             const BlitPlacement p = BlitPlace(size[0], size[1], 240, 320, fill);

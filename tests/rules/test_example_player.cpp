@@ -27,10 +27,10 @@ protected:
     int PlayOneShape() {
         int turns = 0;
         for (int step = 0; step < 100; ++step) {
-            ExampleThink();
-            if (Game.pendingAction == ActionTurnClockwise) ++turns;
+            const GameMove move = ExampleThink();
+            if (move.kind == MoveTurnClockwise) ++turns;
             Advance(1000);  // no exchange is refused for being too quick
-            if (CarryOutPendingAction()) return turns;
+            if (move.kind != MoveNone && GamePlayMove(move) && move.kind == MovePlace) return turns;
         }
         ADD_FAILURE() << "no placement";
         return turns;
@@ -93,10 +93,10 @@ TEST_F(ExamplePlayerTest, AHeldShapeThatFitsNowhereKeepsBeingTurned) {
     Game.held = MakeShape(2);
     Game.thinkState = 2;
     for (int step = 0; step < 6; ++step) {
-        ExampleThink();
-        EXPECT_EQ(ActionTurnClockwise, Game.pendingAction);
+        const GameMove move = ExampleThink();
+        EXPECT_EQ(MoveTurnClockwise, move.kind);
         EXPECT_EQ(2, Game.thinkState);
-        CarryOutPendingAction();
+        GamePlayMove(move);
     }
 }
 
@@ -119,52 +119,45 @@ TEST_F(ExamplePlayerTest, ThinkingSpeedsUpBy8MillisecondsDownTo20) {
 }
 
 TEST_F(ExamplePlayerTest, ThePointerGlidesInRestsFourFramesAndActsOnTheFifth) {
-    Game.pointerX = 0;
-    Game.pointerY = 300;
+    ExamplePointer p{0, 300, 0};
     std::vector<int> xs;
     int frames = 0;
-    while (!MovePointerTowards(100, 200) && frames < 100) {
-        xs.push_back(Game.pointerX);
+    while (!MovePointerTowards(&p, 100, 200) && frames < 100) {
+        xs.push_back(p.x);
         ++frames;
     }
     EXPECT_EQ(16, xs[0]);  // a sixth of the way
-    EXPECT_LT(std::abs(Game.pointerX - 100), 8);
-    EXPECT_LT(std::abs(Game.pointerY - 200), 8);
+    EXPECT_LT(std::abs(p.x - 100), 8);
+    EXPECT_LT(std::abs(p.y - 200), 8);
     // The last five calls: four rests and the arrival.
     const int resting = 4;
-    for (int i = 0; i < resting; ++i) EXPECT_EQ(xs[xs.size() - 1 - i], Game.pointerX);
+    for (int i = 0; i < resting; ++i) EXPECT_EQ(xs[xs.size() - 1 - i], p.x);
 
     // At least 7 pixels a frame, and no travel within 8.
-    Game.pointerX = 10;
-    Game.pointerY = 0;
-    MovePointerTowards(0, 0);
-    EXPECT_EQ(3, Game.pointerX);
-    Game.pointerWait = 0;
-    EXPECT_TRUE(MovePointerTowards(0, 0));
+    p = ExamplePointer{10, 0, 0};
+    MovePointerTowards(&p, 0, 0);
+    EXPECT_EQ(3, p.x);
+    p.wait = 0;
+    EXPECT_TRUE(MovePointerTowards(&p, 0, 0));
 }
 
 TEST_F(ExamplePlayerTest, ThePointerTargetsWhereTheStylusWouldTouch) {
-    Game.pointerX = 50;
-    Game.pointerY = 290;
+    const ExamplePointer p{50, 290, 0};
     Game.held = MakeShape(1);  // pivot (0, 1)
     struct Case {
-        int32_t action, dispenser, x0, y0;
+        GameMove move;
         int tx, ty;
     } cases[] = {
-        {ActionTurnClockwise, 0, 0, 0, 50, 228},
-        {ActionDispenser, 2, 0, 0, 123, 296},
-        {ActionPlace, 0, 3, 5, 24 * 4, 24 * 6 + 63},
-        {ActionTurnCounterClockwise, 0, 0, 0, 50, 290},
+        {{MoveTurnClockwise, 0, 0}, 50, 228},
+        {{MoveDispenser, 2, 0}, 123, 296},
+        {{MovePlace, 3, 5}, 24 * 4, 24 * 6 + 63},
+        {{MoveTurnCounterClockwise, 0, 0}, 50, 290},
     };
     for (const Case& c : cases) {
-        Game.pendingAction = c.action;
-        Game.actionDispenser = c.dispenser;
-        Game.actionX = c.x0;
-        Game.actionY = c.y0;
         int tx = 0, ty = 0;
-        ExampleActionTarget(&tx, &ty);
-        EXPECT_EQ(c.tx, tx) << c.action;
-        EXPECT_EQ(c.ty, ty) << c.action;
+        ExampleMoveTarget(c.move, p, &tx, &ty);
+        EXPECT_EQ(c.tx, tx) << int(c.move.kind);
+        EXPECT_EQ(c.ty, ty) << int(c.move.kind);
     }
 }
 

@@ -109,7 +109,6 @@ TEST_F(GameEventsTest, AnUndoReportsItsCost) {
     ASSERT_TRUE(GamePlayMove(GameMove{MoveUndo, 0, 0}));
     ASSERT_EQ(std::vector<int>{GameEventUndone}, EventKinds());
     EXPECT_EQ(-30, Last().points);
-
 }
 
 TEST_F(GameEventsTest, AFullListCountsWhatItCouldNotKeep) {

@@ -89,9 +89,10 @@ protected:
 
     void PlayExampleGame(uint32_t seed) {
         Game = GameSession{};
+        ExampleHand hand;
         StartExample(0);
         GameBegin(GameModeExample, seed);
-        for (int frame = 0; frame < 200000 && ExamplePlayFrame() == ExampleFramePlaying; ++frame) Advance(23);
+        for (int frame = 0; frame < 200000 && ExamplePlayFrame(&hand) == ExampleFramePlaying; ++frame) Advance(23);
         Advance(2100);
         GameAdvance(NowMs());
         RecordFinish();
@@ -160,6 +161,31 @@ TEST_F(ReplayTest, ReplaysRecordedEarlierStillVerify) {
     EXPECT_GE(replays, 9);
 }
 
+// The same games played again today (the same seeds, the same chooser of
+// random legal moves, the same example player) record the very bytes they
+// recorded before: every move is taken or refused as it was, at its time.
+TEST_F(ReplayTest, GamesPlayedAgainRecordTheSameReplaysAsBefore) {
+    struct Case {
+        const char* name;
+        GameMode mode;
+        uint32_t seed;
+    } cases[] = {{"easy", GameModeEasy, 1234567},      {"medium", GameModeMedium, 42},
+                 {"hard", GameModeHard, 900001},       {"relaxing", GameModeRelaxing, 31337},
+                 {"example", GameModeExample, 2027},   {"example-long", GameModeExample, 777777}};
+    for (const Case& c : cases) {
+        Rng chooser = RngSeededPair(static_cast<int>(c.seed % 31000), 17);
+        if (c.mode == GameModeExample)
+            PlayExampleGame(c.seed);
+        else
+            PlayRandomGame(c.seed, c.mode, &chooser);
+        std::vector<uint8_t> bytes(ReplayEncodedCapacity);
+        bytes.resize(ReplayEncode(Recording, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        std::ifstream file(std::string(ZK_SOURCE_DIR) + "/tests/rules/replays/" + c.name + ".rpl", std::ios::binary);
+        const std::vector<uint8_t> before((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(before, bytes) << c.name;
+    }
+}
+
 TEST_F(ReplayTest, ASavedAndContinuedGamePlaysAgainFromItsVeryStart) {
     // Saved from the menu or kept for later, continued hours on after an example
     // game, some saved and continued twice: each replay starts with the game's
@@ -186,7 +212,8 @@ TEST_F(ReplayTest, ASavedAndContinuedGamePlaysAgainFromItsVeryStart) {
             Game = GameSession{};
             StartExample(0);
             GameBegin(GameModeExample, 77 + game);
-            for (int frame = 0; frame < 300; ++frame, Advance(23)) ExamplePlayFrame();
+            ExampleHand hand;
+            for (int frame = 0; frame < 300; ++frame, Advance(23)) ExamplePlayFrame(&hand);
             Game.playerControlled = true;
             Advance(5 * 3600 * 1000);
             GameSeed(99);

@@ -73,16 +73,19 @@ protected:
         std::vector<std::string> board;
     };
 
+    ExampleHand hand;
+
     Outcome PlayGame(int seed, int32_t difficulty, bool relaxing) {
         RngSeed(&Game.rng, seed);
         StartMode(difficulty, relaxing);
         StartExample(0);
+        hand.move = GameMove{};  // the pointer stays where the last game left it
         DealShape();
         int shapes = CountShapesPresent();
         ExampleFrameResult result = ExampleFramePlaying;
         for (int frame = 0; frame < 200000 && result == ExampleFramePlaying; ++frame) {
             Advance(FrameMs);
-            result = ExamplePlayFrame();
+            result = ExamplePlayFrame(&hand);
             CheckInvariants(&shapes, result == ExampleFramePlaying);
             if (HasFatalFailure()) return {};
         }

@@ -54,6 +54,8 @@ protected:
         Seed(1);
         Game = GameSession{};
         Ornaments = SceneOrnaments{};
+        CarriedTurn = SceneTurn{};
+        PendingMove = GameMove{};
         KeyboardPlayReset();
     }
 

@@ -82,6 +82,20 @@ TEST_F(GameFeedbackTest, EveryEventHasItsSoundAndTheRightOnesAreFelt) {
     EXPECT_TRUE(Screens.fadeRequest);  // the level's new tiles come in behind the fade
 }
 
+TEST_F(GameFeedbackTest, ATurnEasesInFromItsStartAndAShapeTakenIsAtRest) {
+    SceneShowGameEvents(One(GameEventTurned, 3), true);
+    EXPECT_EQ(0, CarriedTurn.progress);
+    EXPECT_EQ(3, CarriedTurn.steps);
+    for (GameEventKind kind : {GameEventTaken, GameEventExchanged, GameEventPutBack, GameEventPlaced, GameEventUndone}) {
+        CarriedTurn = SceneTurn{0, 1};
+        SceneShowGameEvents(One(kind), true);
+        EXPECT_EQ(100, CarriedTurn.progress) << int(kind);
+    }
+    CarriedTurn = SceneTurn{40, 1};
+    SceneShowGameEvents(One(GameEventShapeDealt), true);
+    EXPECT_EQ(40, CarriedTurn.progress) << "a deal leaves the hand alone";
+}
+
 TEST_F(GameFeedbackTest, AMoveOfTheSceneIsHeardInTheOrderItsEventsCame) {
     Game.difficulty = DifficultyEasy;
     GameBegin(GameModeEasy, 5);

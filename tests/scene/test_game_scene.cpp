@@ -164,11 +164,11 @@ TEST_F(GameSceneTest, CarriedShapeShrinksOverTheDispenserStrip) {
 
 TEST_F(GameSceneTest, TurnEasesOutOverEightFrames) {
     HoldSingleBox();
-    Game.held.turnProgress = 0;
+    CarriedTurn = SceneTurn{0, 1};
     const int expected[] = {50, 75, 87, 93, 96, 98, 99, 100, 100};
     for (int step : expected) {
         DrawCarriedShape(120, 150);
-        EXPECT_EQ(Game.held.turnProgress, step);
+        EXPECT_EQ(CarriedTurn.progress, step);
     }
 }
 
@@ -180,8 +180,7 @@ TEST_F(GameSceneTest, TurningBoxesStartFromTheirPlaceBeforeTheTurn) {
     held.cells[ShapeIndex(1, 0)] = 1;
     held.width = 2;
     held.pivotX = 1;
-    held.turnSteps = 1;
-    held.turnProgress = 0;  // becomes 50 in this frame
+    CarriedTurn = SceneTurn{0, 1};  // becomes 50 in this frame
     ImageFill(0, ColourBlack, 0);
     DrawCarriedShape(100, 100);
     // The left box (dx -1) is halfway between below the pivot and its place:

@@ -85,17 +85,17 @@ TEST_F(InGameScreensTest, StylusTurnsOnAQuickTapAndPlacesOnALongTouch) {
     Game.held.pivotX = 0;
     Pointer(InputRelease, 0, CellX(3), CellY(4), 100);
     HandleStylus();
-    EXPECT_EQ(Game.pendingAction, ActionTurnClockwise);
+    EXPECT_EQ(PendingMove.kind, MoveTurnClockwise);
 
-    Game.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     Game.held.cells[ShapeIndex(0, 1)] = 1;  // two boxes, pivot on the lower one
     Game.held.pivotY = 1;
     // The shape is drawn a cell and a half above the finger and lands there.
     Pointer(InputRelease, 0, CellX(3), CellY(4) + CarryTouchLift, 150);
     HandleStylus();
-    EXPECT_EQ(Game.pendingAction, ActionPlace);
-    EXPECT_EQ(Game.actionX, 3);
-    EXPECT_EQ(Game.actionY, 3) << "the pivot box goes on the cell above the finger";
+    EXPECT_EQ(PendingMove.kind, MovePlace);
+    EXPECT_EQ(PendingMove.a, 3);
+    EXPECT_EQ(PendingMove.b, 3) << "the pivot box goes on the cell above the finger";
 }
 
 TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
@@ -103,25 +103,25 @@ TEST_F(InGameScreensTest, OtherButtonsTurnAndNeverPickUp) {
         int button;
         int16_t type;
         bool holding;
-        int32_t action;
+        uint8_t action;
     };
     const Case cases[] = {
-        {1, InputRelease, true, ActionTurnClockwise},         // right button
-        {5, InputRelease, true, ActionTurnClockwise},         // wheel up, even though its click is short
-        {6, InputRelease, true, ActionTurnCounterClockwise},  // wheel down
-        {1, InputPress, false, ActionNone},                   // a right press does not pick up
-        {5, InputPress, false, ActionNone},                   // nor does the wheel
-        {6, InputPress, true, ActionNone},                    // a press while holding waits for its release
-        {2, InputPress, false, ActionDispenser},              // the middle button stands in for the stylus
+        {1, InputRelease, true, MoveTurnClockwise},         // right button
+        {5, InputRelease, true, MoveTurnClockwise},         // wheel up, even though its click is short
+        {6, InputRelease, true, MoveTurnCounterClockwise},  // wheel down
+        {1, InputPress, false, MoveNone},                   // a right press does not pick up
+        {5, InputPress, false, MoveNone},                   // nor does the wheel
+        {6, InputPress, true, MoveNone},                    // a press while holding waits for its release
+        {2, InputPress, false, MoveDispenser},              // the middle button stands in for the stylus
     };
     for (const Case& c : cases) {
-        Game.pendingAction = ActionNone;
+        PendingMove = GameMove{};
         Game.held = Shape{};
         if (c.holding) HoldSingleBox();
         PutInDispenser(2);
         Pointer(c.type, c.button, DispenserX(2), DispenserRowY, 0);
         HandleStylus();
-        EXPECT_EQ(Game.pendingAction, c.action) << "button " << c.button << " type " << c.type;
+        EXPECT_EQ(PendingMove.kind, c.action) << "button " << c.button << " type " << c.type;
     }
 }
 
@@ -129,13 +129,13 @@ TEST_F(InGameScreensTest, DispenserTouches) {
     PutInDispenser(2);
     Pointer(InputPress, 0, DispenserX(2), DispenserRowY);
     HandleStylus();
-    EXPECT_EQ(Game.pendingAction, ActionDispenser) << "picked up on the press";
-    EXPECT_EQ(Game.actionDispenser, 2);
+    EXPECT_EQ(PendingMove.kind, MoveDispenser) << "picked up on the press";
+    EXPECT_EQ(PendingMove.a, 2);
 
-    Game.pendingAction = ActionNone;
+    PendingMove = GameMove{};
     Pointer(InputPress, 0, DispenserX(1), DispenserRowY);
     HandleStylus();
-    EXPECT_EQ(Game.pendingAction, ActionNone);
+    EXPECT_EQ(PendingMove.kind, MoveNone);
     EXPECT_FALSE(Game.newShapeRequested) << "a press never asks for a shape";
     Pointer(InputRelease, 0, DispenserX(1), DispenserRowY, 60);
     HandleStylus();
@@ -146,7 +146,7 @@ TEST_F(InGameScreensTest, DispenserTouches) {
     HoldSingleBox();
     Pointer(InputRelease, 0, DispenserX(1), DispenserRowY, 400);
     HandleStylus();
-    EXPECT_EQ(Game.pendingAction, ActionDispenser) << "the held shape goes into the empty dispenser";
+    EXPECT_EQ(PendingMove.kind, MoveDispenser) << "the held shape goes into the empty dispenser";
     EXPECT_FALSE(Game.newShapeRequested);
 }
 
@@ -420,14 +420,14 @@ TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
         BoardAt(0, 0).content = 3;
         Game.score = 77;
         Game.examplePlacements = 40;
-        Game.pendingAction = ActionPlace;
+        PendingMove = GameMove{MovePlace, 0, 0};
         SwitchScreen(ScreenInGameMenu, 0, true);
         ReleaseOnMenu(182 + 10);  // over "Restart"
         EXPECT_EQ(Screens.currentScreen, ScreenGameIntro);
         EXPECT_EQ(Game.score, 0);
         EXPECT_EQ(BoardAt(0, 0).content, CellEmpty);
         EXPECT_EQ(BoardAt(4, 4).content, example ? CellEmpty : CellBlocker) << "Medium's blocker";
-        EXPECT_EQ(Game.pendingAction, ActionNone);
+        EXPECT_EQ(PendingMove.kind, MoveNone);
         EXPECT_EQ(Game.playerControlled, !example);
         EXPECT_EQ(Game.examplePlacements, example ? 0 : 40);
     }
@@ -435,10 +435,10 @@ TEST_F(InGameScreensTest, RestartBeginsANewGameOfTheSameMode) {
 
 TEST_F(InGameScreensTest, AGameEnteredDirectlyDropsAMoveLeftPendingByTheLastOne) {
     for (uint8_t argument : {0, 1}) {
-        Game.pendingAction = ActionDispenser;  // the last game ended before carrying it out
-        Game.actionDispenser = 2;              // where the new game's first shape is dealt
+        // The last game ended before carrying it out; dispenser 2 is where the new game's first shape is dealt.
+        PendingMove = GameMove{MoveDispenser, 2, 0};
         SwitchScreen(ScreenInGame, argument, false);
-        EXPECT_EQ(Game.pendingAction, ActionNone) << "argument " << int(argument);
+        EXPECT_EQ(PendingMove.kind, MoveNone) << "argument " << int(argument);
         Frame();
         EXPECT_FALSE(Game.held.present) << "the new first shape stays in its dispenser, argument " << int(argument);
     }
@@ -622,8 +622,7 @@ TEST_F(HintTest, AskedForOnAGreatClearAndAGoodScore) {
             if (c.column) BoardAt(0, i).content = static_cast<int8_t>(1 + i % 3);
         }
         HoldSingleBox();
-        Game.pendingAction = ActionPlace;
-        Game.actionX = Game.actionY = 0;
+        PendingMove = GameMove{MovePlace, 0, 0};
         Frame();
         ASSERT_EQ(Game.shapesPlaced, 1);
         EXPECT_EQ(InfoTips[TipGreat].pending, c.great) << "two lines: " << c.column;
@@ -658,8 +657,7 @@ TEST_F(InGameScreensTest, TheUndoKeyWorksWhilePausedAndInTheMenu) {
         Advance(40000);                                                           // well clear of the last undo
         StartEasyGame();
         HoldSingleBox();
-        Game.pendingAction = ActionPlace;
-        Game.actionX = Game.actionY = 4;
+        PendingMove = GameMove{MovePlace, 4, 4};
         Frame();
         ASSERT_EQ(Game.shapesPlaced, 1);
         KeyRelease(c.openKey);

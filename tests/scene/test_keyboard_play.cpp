@@ -37,7 +37,7 @@ protected:
     static void Tap(uint32_t vk) {
         Press(vk);
         Release(vk);
-        CarryOutPendingAction();
+        ScenePlayPending();
         KeyboardPlayFrame();
     }
     // A straight line of four boxes down the shape's first column.
@@ -151,7 +151,7 @@ TEST_F(KeyboardPlayTest, PutBackFindsRoomOrRefuses) {
     Sounds.clear();
     OnChar(8);  // Backspace puts back too (and does not undo)
     HandleGameKeys();
-    CarryOutPendingAction();
+    ScenePlayPending();
     EXPECT_TRUE(Game.held.present);
     EXPECT_EQ(Count(GameSoundBad), 1);
     EXPECT_EQ(Screens.currentScreen, ScreenInGame) << "Escape while carrying never opens the menu";
@@ -161,7 +161,7 @@ TEST_F(KeyboardPlayTest, AnAutoRepeatStormActsOnce) {
     PutInDispenser(2);
     Press(0x0D);  // the first Return shows the cursor on the strip
     for (int i = 0; i < 30; ++i) Press(0x0D);
-    CarryOutPendingAction();
+    ScenePlayPending();
     KeyboardPlayFrame();
     ASSERT_FALSE(Game.held.present) << "Return held down never takes";
     Release(0x0D);
@@ -170,7 +170,7 @@ TEST_F(KeyboardPlayTest, AnAutoRepeatStormActsOnce) {
     const int placed = Game.shapesPlaced;
     for (int i = 0; i < 40; ++i) {
         Press(0x29);  // Space held down
-        CarryOutPendingAction();
+        ScenePlayPending();
         KeyboardPlayFrame();
     }
     EXPECT_EQ(Game.shapesPlaced, placed + 1);

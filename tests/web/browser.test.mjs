@@ -246,9 +246,12 @@ test('a reload keeps a changed option, a saved game and a new high score', async
   // One step from the default Loud ends on Off, as on the desktop.
   const config = Buffer.from(await fileBytes(page, 'config.xml')).toString('latin1');
   assert.match(config, /<SoundVolume>Off</);
-  // The statistics and the last game's replay, written as the games ended.
+  // The statistics, the last game's replay and the new entry's, written as the games ended.
   const others = {};
-  for (const name of ['stats.dat', 'last.rpl']) others[name] = await fileBytes(page, name);
+  const entryReplays = await page.evaluate(() =>
+    window.Module.FS.readdir('/data/').filter((n) => /^replay-[0-9]+-[0-9]+\.rpl$/.test(n)));
+  assert.equal(entryReplays.length, 1, `one entry's replay among ${entryReplays.join(', ')}`);
+  for (const name of ['stats.dat', 'last.rpl', ...entryReplays]) others[name] = await fileBytes(page, name);
   await page.waitForTimeout(200);
 
   await page.reload();

@@ -73,6 +73,63 @@ test('a replay checks out alike on the headless host and in the page', async (t)
   }
 });
 
+// A game saved from the menu with a shape placed, then continued in a second run: another
+// shape, and quit. Its last.rpl holds the continue.
+const SaveScript = `800 tap 120 185
+1600 tap 120 124
+2400 tap 120 62
+5100 tap 120 293
+5600 move 120 159
+5600 down 120 159
+5900 up 120 159
+7200 key Escape
+7600 tap 120 144
+10500 close
+`;
+const ContinueScript = `800 tap 120 185
+1600 tap 120 124
+2400 tap 120 52
+3500 tap 120 293
+3800 move 60 116
+3800 down 60 116
+4100 up 60 116
+5000 key Escape
+5500 tap 120 216
+9000 close
+`;
+
+test('a saved and continued game\'s replay checks out alike on the headless host and in the page', async (t) => {
+  const zentile = process.env.ZENTILE, data = process.env.ZK_DATA_DIR;
+  if (!zentile || !data) { t.skip('ZENTILE and ZK_DATA_DIR not set: no headless program to make the replay'); return; }
+  const work = mkdtempSync(join(tmpdir(), 'zentile-replay-'));
+  try {
+    cpSync(data, join(work, 'data'), { recursive: true });
+    for (const f of ['config.xml', 'scores.khs', 'zentback.dat']) rmSync(join(work, 'data', f), { force: true });
+    for (const [name, script] of [['save', SaveScript], ['continue', ContinueScript]]) {
+      writeFileSync(join(work, `${name}.txt`), script);
+      execFileSync(zentile, ['--headless', '--nosound', '--program-dir', work, '--script', join(work, `${name}.txt`)]);
+    }
+    const replayPath = join(work, 'data', 'last.rpl');
+    const bytes = readFileSync(replayPath);
+    assert.equal(bytes[4], 2, 'the replay is of a continued game');
+    const native = Number(execFileSync(zentile, ['--verify-replay', replayPath]).toString().trim());
+    assert.ok(native > 0, `the headless game scored ${native}`);
+
+    const browser = await launch();
+    try {
+      const { page, errors } = await open(browser.context, server.url);
+      await waitRunning(page);
+      const inPage = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...bytes]);
+      assert.equal(inPage, native, 'the page ends the replay with the headless score');
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
 test('a game code pasted into the page reaches Play a Code', async () => {
   const browser = await launch();
   try {

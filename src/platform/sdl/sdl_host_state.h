@@ -44,21 +44,24 @@ struct SdlHostState {
     bool displayOpen = false;
     bool suspended = false;
     // What the shell draws into between DisplayBeginDraw and DisplayEndDraw,
-    // and what the window shows now: only the rows that differ are converted
-    // and sent to the X server.
+    // and the back-buffer pixels the window's pixels were last converted
+    // from: only the pixels of `frame` that differ from `painted` are
+    // converted, and only their boxes are sent.
     std::vector<uint16_t> frame = std::vector<uint16_t>(BackWidth * BackHeight, 0);
-    std::vector<uint16_t> shown = std::vector<uint16_t>(BackWidth * BackHeight, 0);
-    // The back-buffer pixels the window's pixels were last converted from:
-    // a later paint converts only the pixels of `shown` that differ.
     std::vector<uint16_t> painted = std::vector<uint16_t>(BackWidth * BackHeight, 0);
 #ifdef ZK_X11_CHECKS
     X11Picture x11;  // the window's pixels on X11, when it can be had
 #endif
-    // Rows of `shown` not yet on the screen because the last picture was
-    // still with the X server: [heldFirst, heldLast), or all of it.
-    int heldFirst = BackHeight;
-    int heldLast = 0;
-    bool heldAll = false;
+    // The boxes of `frame` handed over and not yet looked at (the last
+    // picture was still with the X server), and whether the whole window,
+    // bars included, is to be drawn.
+    static constexpr size_t DueBoxes = 8;
+    std::vector<BlitBox> due;
+    bool dueAll = true;
+    // The last picture changed more than StreamedBytes of the window: the
+    // next is written past the cache.
+    static constexpr size_t StreamedBytes = 64 * 1024;
+    bool streamChanges = false;
     SDL_Surface* surface = nullptr;  // the window surface last drawn into
     int surfaceWidth = 0;
     int surfaceHeight = 0;
@@ -134,17 +137,25 @@ struct SdlHostState {
 
     // The placement for a target of width by height pixels, by the scaling asked for.
     void Place(int width, int height);
-    // Draws a smooth placement's picture into a four-byte target: the rows of
-    // `shown` that changed (all of them with `all`) into `whole`, then the
-    // view rows they reach stretched again. False when nothing changed or the
-    // stretch failed; else *sent is the rectangle that must go to the screen.
+    // Draws a smooth placement's picture into a four-byte target: the due
+    // boxes' changed pixels (all of the picture with `all`) into `whole`,
+    // then the view rows they reach stretched again. False when nothing
+    // changed or the stretch failed; else *sent is the rectangle that must go
+    // to the screen.
     bool PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent);
     void ReleaseWhole();
     void SetFill(bool on);
 
-    // Shows back-buffer rows [row0, row1) of `shown`; everything (bars
-    // included) when `all` is set or the surface is new.
-    void Paint(int row0, int row1, bool all);
+    // Adds a box of `frame` to the due ones; past DueBoxes they are merged.
+    void NoteDue(const BlitBox& box);
+    // Shows the due boxes of `frame`; everything (bars included) when `all`
+    // is set or the surface is new.
+    void Paint(bool all);
+    // The due boxes' changed pixels converted into a surface of w by h at
+    // `pixels` placed as `at`; their boxes in that surface in out (at most
+    // DueBoxes), returns how many.
+    // Written past the cache only with mayStream (a picture another process reads).
+    int PaintDue(uint8_t* pixels, int pitch, int w, int h, const BlitPlacement& at, BlitBox* out, bool mayStream);
 
 #ifdef ZK_X11_CHECKS
     // Waits, at most PictureWaitMs, for the server to finish with the last
@@ -153,13 +164,14 @@ struct SdlHostState {
     static constexpr uint32_t PictureWaitMs = 50;
     void AwaitPicture();
 
-    void PaintX11(int row0, int row1, bool all);
+    void PaintX11();
 #endif
 
-    // Takes the frame the shell just drew: the rows that differ from what is
-    // shown are copied over and painted. A frame equal to the last one costs
-    // one comparison and no drawing at all.
-    void PresentFrame();
+    // Takes the frame the shell just drew, changed only inside the given
+    // rectangles (all of it when rects is null): the pixels there that differ
+    // from what is shown are converted and sent. A frame equal to the last
+    // one costs one comparison and no drawing at all.
+    void PresentFrame(const HostRect* rects, int count);
 
     uint32_t Tick() const { return static_cast<uint32_t>((MonotonicNs() - clockStart) / 1000000LL); }
 

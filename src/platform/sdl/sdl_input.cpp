@@ -94,7 +94,7 @@ bool TranslateWindowEvent(SdlHostState& s, const SDL_WindowEvent& e) {
     // Shown again: the shell runs frames again at its next turn.
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-        s.Paint(0, BackHeight, true);
+        s.Paint(true);
         return false;
     // The surface keeps the picture, but a resize replaces it.
     case SDL_WINDOWEVENT_EXPOSED:
@@ -102,7 +102,7 @@ bool TranslateWindowEvent(SdlHostState& s, const SDL_WindowEvent& e) {
 #ifdef ZK_X11_CHECKS
         s.x11.MarkStale();
 #endif
-        s.Paint(0, BackHeight, true);
+        s.Paint(true);
         return false;
     default:
         return false;
@@ -188,8 +188,8 @@ bool SdlHostState::Translate(const SDL_Event& e) {
     case SDL_SYSWMEVENT:
         if (x11.Active()) {
             x11.NoteEvent(e.syswm.msg);
-            // Rows held back while the server was busy go out now.
-            if (!x11.Busy() && (heldAll || heldFirst < heldLast)) Paint(0, 0, false);
+            // Boxes held back while the server was busy go out now.
+            if (!x11.Busy() && (dueAll || !due.empty())) Paint(false);
         }
         return false;
 #endif

@@ -48,19 +48,6 @@ SDL_Surface* SdlHostState::Surface(bool* fresh) {
     return now;
 }
 
-void SdlHostState::Place(int width, int height) {
-    // SDL's smooth stretch takes four-byte pixels only; other targets stay sharp.
-    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && layout.bytesPerPixel == 4);
-    placementStale = false;
-}
-
-void SdlHostState::ReleaseWhole() {
-    if (wholeSurface) SDL_FreeSurface(wholeSurface);
-    wholeSurface = nullptr;
-    whole.clear();
-    wholeWidth = wholeHeight = 0;
-}
-
 namespace {
 
 // SDL's name for a four-byte layout, or SDL_PIXELFORMAT_UNKNOWN.
@@ -72,6 +59,19 @@ Uint32 FormatOf(const BlitLayout& l) {
 }
 
 }  // namespace
+
+void SdlHostState::Place(int width, int height) {
+    // SDL's smooth stretch takes four-byte pixels of a layout it knows only; other targets stay sharp.
+    placement = BlitPlace(width, height, BackWidth, BackHeight, fill && FormatOf(layout) != SDL_PIXELFORMAT_UNKNOWN);
+    placementStale = false;
+}
+
+void SdlHostState::ReleaseWhole() {
+    if (wholeSurface) SDL_FreeSurface(wholeSurface);
+    wholeSurface = nullptr;
+    whole.clear();
+    wholeWidth = wholeHeight = 0;
+}
 
 bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height, bool all, SDL_Rect* sent) {
     const Uint32 format = FormatOf(layout);
@@ -90,12 +90,17 @@ bool SdlHostState::PaintSmooth(uint8_t* pixels, int pitch, int width, int height
     const BlitPlacement inWhole{placement.scale, 0, 0};
     int row0 = 0, row1 = BackHeight;
     if (all) {
-        BlitRows(shown.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
-        painted = shown;
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout, inWhole);
+        painted = frame;
+        due.clear();
     } else {
-        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, 0, BackHeight, to, w * 4, w, h, layout,
-                    inWhole, &row0, &row1);
-        if (row0 >= row1) return false;
+        BlitBox boxes[DueBoxes];
+        const int n = PaintDue(to, w * 4, w, h, inWhole, boxes, false);
+        if (n == 0) return false;
+        // The rows of the picture that changed, from the boxes (in rows of `whole`).
+        int top = h, bottom = 0;
+        for (int i = 0; i < n; ++i) top = std::min(top, boxes[i].y0), bottom = std::max(bottom, boxes[i].y1);
+        row0 = top / placement.scale, row1 = (bottom + placement.scale - 1) / placement.scale;
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
     if (!target) return false;
@@ -118,14 +123,63 @@ void SdlHostState::SetFill(bool on) {
         SDL_RenderSetIntegerScale(renderer, on ? SDL_FALSE : SDL_TRUE);
         if (texture) SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    Paint(0, BackHeight, true);
+    Paint(true);
 }
 
-void SdlHostState::Paint(int row0, int row1, bool all) {
+
+void SdlHostState::NoteDue(const BlitBox& box) {
+    if (box.Empty()) return;
+    if (due.size() >= DueBoxes) {
+        BlitBox all = box;
+        for (const BlitBox& b : due) all = BlitUnion(all, b);
+        due.assign(1, all);
+        return;
+    }
+    due.push_back(box);
+}
+
+int SdlHostState::PaintDue(uint8_t* pixels, int pitch, int w, int h, const BlitPlacement& at, BlitBox* out,
+                           bool mayStream) {
+    // While large changes come (the title's moving blocks), they are written
+    // past the cache: the X server reads them next, not this program. A small
+    // one is read back at once into the connection, so it stays cached.
+    const bool stream = mayStream && streamChanges;
+    size_t area = 0;
+    int n = 0;
+    for (const BlitBox& b : due) {
+        const BlitBox changed = BlitChangesIn(frame.data(), painted.data(), BackWidth, BackHeight, b, pixels, pitch, w,
+                                              h, layout, at, stream);
+        if (changed.Empty()) continue;
+        const BlitBox onSurface = BlitSurfaceBox(changed, at, w, h);
+        if (onSurface.Empty()) continue;
+        out[n++] = onSurface;
+        area += static_cast<size_t>(onSurface.x1 - onSurface.x0) * static_cast<size_t>(onSurface.y1 - onSurface.y0);
+    }
+    if (stream) BlitStreamEnd();
+    if (mayStream) streamChanges = area * static_cast<size_t>(layout.bytesPerPixel) > StreamedBytes;
+    due.clear();
+    return n;
+}
+
+void SdlHostState::Paint(bool all) {
     if (!window) return;
+    if (all) dueAll = true;
     if (renderer) {
-        if (!texture || (!all && row0 >= row1)) return;
-        SDL_UpdateTexture(texture, nullptr, shown.data(), BackWidth * 2);
+        if (!texture) return;
+        bool changed = dueAll;
+        for (const BlitBox& b : due)
+            for (int y = b.y0; y < b.y1 && !changed; ++y) {
+                const size_t at = static_cast<size_t>(y) * BackWidth + static_cast<size_t>(b.x0);
+                changed = std::memcmp(&frame[at], &painted[at], static_cast<size_t>(b.x1 - b.x0) * 2) != 0;
+            }
+        due.clear();
+        dueAll = false;
+        if (!changed) {
+            NoteUnchangedFrame();
+            return;
+        }
+        painted = frame;
+        SDL_UpdateTexture(texture, nullptr, frame.data(), BackWidth * 2);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -135,55 +189,55 @@ void SdlHostState::Paint(int row0, int row1, bool all) {
     }
 #ifdef ZK_X11_CHECKS
     if (x11.Active()) {
-        PaintX11(row0, row1, all);
+        PaintX11();
         return;
     }
 #endif
     bool fresh = false;
     SDL_Surface* target = Surface(&fresh);
     if (!target) return;
-    if (placementStale) Place(target->w, target->h), all = true;
-    if (fresh) all = true;
-    if (all) row0 = 0, row1 = BackHeight;
-    if (row0 >= row1) return;
+    if (placementStale) Place(target->w, target->h), dueAll = true;
+    if (fresh) dueAll = true;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixels = static_cast<uint8_t*>(target->pixels);
     if (placement.smooth) {
         SDL_Rect sent;
-        const bool drawn = PaintSmooth(pixels, target->pitch, target->w, target->h, all, &sent);
+        const bool everything = dueAll;
+        dueAll = false;
+        const bool drawn = PaintSmooth(pixels, target->pitch, target->w, target->h, everything, &sent);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (!drawn) return;
-        if (all)
+        if (everything)
             SDL_UpdateWindowSurface(window);
         else
             SDL_UpdateWindowSurfaceRects(window, &sent, 1);
         NotePictureSent();
         return;
     }
-    if (all) {
+    if (dueAll) {
         BlitClear(pixels, target->pitch, target->w, target->h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w, target->h, layout,
-                 placement);
-        painted = shown;
-    } else {
-        BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, target->pitch, target->w,
-                    target->h, layout, placement, &row0, &row1);
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (all) {
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, pixels, target->pitch, target->w, target->h,
+                 layout, placement);
+        painted = frame;
+        due.clear();
+        dueAll = false;
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         SDL_UpdateWindowSurface(window);
         NotePictureSent();
         return;
     }
-    if (row0 >= row1) return;
-    // Only the band of surface rows that changed goes to the screen.
-    SDL_Rect band{0, placement.originY + row0 * placement.scale, target->w, (row1 - row0) * placement.scale};
-    if (band.y < 0) band.h += band.y, band.y = 0;
-    if (band.y + band.h > target->h) band.h = target->h - band.y;
-    if (band.h > 0) {
-        SDL_UpdateWindowSurfaceRects(window, &band, 1);
-        NotePictureSent();
+    BlitBox boxes[DueBoxes];
+    const int n = PaintDue(pixels, target->pitch, target->w, target->h, placement, boxes, true);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (n == 0) {
+        NoteUnchangedFrame();
+        return;
     }
+    // Only the boxes that changed go to the screen.
+    SDL_Rect rects[DueBoxes];
+    for (int i = 0; i < n; ++i) rects[i] = {boxes[i].x0, boxes[i].y0, boxes[i].x1 - boxes[i].x0, boxes[i].y1 - boxes[i].y0};
+    SDL_UpdateWindowSurfaceRects(window, rects, n);
+    NotePictureSent();
 }
 
 #ifdef ZK_X11_CHECKS
@@ -204,14 +258,10 @@ void SdlHostState::AwaitPicture() {
 #endif
 
 #ifdef ZK_X11_CHECKS
-void SdlHostState::PaintX11(int row0, int row1, bool all) {
-    // While the last picture is with the server, the rows wait; they go
-    // out together with the next frame's.
-    if (all) heldAll = true;
-    if (row0 < row1) heldFirst = std::min(heldFirst, row0), heldLast = std::max(heldLast, row1);
+void SdlHostState::PaintX11() {
     // The picture goes out with the frame that made it: a put still with
     // the server is waited for here (it takes microseconds). Only a
-    // server that stays busy holds the rows back for its completion.
+    // server that stays busy holds the due boxes back for its completion.
     AwaitPicture();
     if (x11.Busy()) return;
     int pitch = 0, w = 0, h = 0;
@@ -220,61 +270,51 @@ void SdlHostState::PaintX11(int row0, int row1, bool all) {
     uint8_t* pixels = x11.Pixels(&pitch, &w, &h, &fresh, &l);
     if (!pixels) return;
     if (fresh || placementStale) {
-        heldAll = true;
+        dueAll = true;
         layout = l;
         surfaceWidth = w, surfaceHeight = h;
         Place(w, h);
     }
-    all = heldAll;
-    row0 = all ? 0 : heldFirst;
-    row1 = all ? BackHeight : heldLast;
-    heldAll = false, heldFirst = BackHeight, heldLast = 0;
-    if (row0 >= row1) return;
     if (placement.smooth) {
         SDL_Rect sent;
-        if (!PaintSmooth(pixels, pitch, w, h, all, &sent)) return;
+        const bool everything = dueAll;
+        dueAll = false;
+        if (!PaintSmooth(pixels, pitch, w, h, everything, &sent)) return;
         x11.Put(sent.x, sent.y, sent.w, sent.h);
         NotePictureSent();
         return;
     }
-    if (all) {
+    if (dueAll) {
         BlitClear(pixels, pitch, w, h, layout);
-        BlitRows(shown.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement);
-        painted = shown;
+        BlitRows(frame.data(), BackWidth, BackHeight, 0, BackHeight, pixels, pitch, w, h, layout, placement, true);
+        BlitStreamEnd();
+        painted = frame;
+        due.clear();
+        dueAll = false;
         x11.Put(0, 0, w, h);
         NotePictureSent();
         return;
     }
-    BlitChanges(shown.data(), painted.data(), BackWidth, BackHeight, row0, row1, pixels, pitch, w, h, layout, placement,
-                &row0, &row1);
-    if (row0 >= row1) return;
-    int y = placement.originY + row0 * placement.scale, bandH = (row1 - row0) * placement.scale;
-    if (y < 0) bandH += y, y = 0;
-    if (y + bandH > h) bandH = h - y;
-    // Only the picture's columns: the bars beside it never change.
-    int x = placement.originX, bandW = BackWidth * placement.scale;
-    if (x < 0) bandW += x, x = 0;
-    if (x + bandW > w) bandW = w - x;
-    x11.Put(x, y, bandW, bandH);
+    BlitBox boxes[DueBoxes];
+    const int n = PaintDue(pixels, pitch, w, h, placement, boxes, true);
+    if (n == 0) {
+        NoteUnchangedFrame();
+        return;
+    }
+    x11.Put(boxes, n);
     NotePictureSent();
 }
 #endif
 
-void SdlHostState::PresentFrame() {
-    int first = 0, last = BackHeight;
-    const size_t rowBytes = BackWidth * sizeof(uint16_t);
-    while (first < BackHeight && std::memcmp(&frame[static_cast<size_t>(first) * BackWidth],
-                                             &shown[static_cast<size_t>(first) * BackWidth], rowBytes) == 0)
-        ++first;
-    while (last > first && std::memcmp(&frame[static_cast<size_t>(last - 1) * BackWidth],
-                                       &shown[static_cast<size_t>(last - 1) * BackWidth], rowBytes) == 0)
-        --last;
-    if (first < last)
-        std::memcpy(&shown[static_cast<size_t>(first) * BackWidth], &frame[static_cast<size_t>(first) * BackWidth],
-                    rowBytes * static_cast<size_t>(last - first));
-    if (first >= last) NoteUnchangedFrame();
+void SdlHostState::PresentFrame(const HostRect* rects, int count) {
+    if (!rects) {
+        NoteDue({0, 0, BackWidth, BackHeight});
+    } else {
+        for (int i = 0; i < count; ++i)
+            NoteDue({rects[i].x, rects[i].y, rects[i].x + rects[i].w, rects[i].y + rects[i].h});
+    }
     // A new surface (after a resize) is drawn whole even when the frame did not change.
-    Paint(first, last, false);
+    Paint(false);
 }
 
 void SdlHostState::SetFullscreen(bool on) {
@@ -304,7 +344,7 @@ void SdlHostState::SetFullscreen(bool on) {
     } else if (on != fullscreen) {
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
     }
-    Paint(0, BackHeight, true);
+    Paint(true);
 }
 
 int SdlHostState::FittingScale() {
@@ -478,12 +518,14 @@ uint8_t* SdlHost::DisplayBeginDraw() {
     return reinterpret_cast<uint8_t*>(state_->frame.data());
 }
 
-void SdlHost::DisplayEndDraw() {
+void SdlHost::DisplayEndDraw() { DisplayEndDrawRects(nullptr, 0); }
+
+void SdlHost::DisplayEndDrawRects(const HostRect* rects, int count) {
     SdlHostState& s = *state_;
     if (!s.displayOpen || s.suspended || !s.window) return;
     ++s.presented;
     s.presenting = true;
-    s.PresentFrame();
+    s.PresentFrame(rects, count);
     s.presenting = false;
 }
 

@@ -108,19 +108,40 @@ public:
     // A small rectangle goes through the connection itself: the bytes are
     // copied out at once, so no completion has to come back and wake the
     // game (a still game changes a few rows at a time).
+    // Sends rectangles of the image to the window, n boxes of surface
+    // pixels. Small ones go through the connection itself: the bytes are
+    // copied out at once, so no completion has to come back and wake the
+    // game (a still game changes a few pixels at a time). When any is large,
+    // all are put from the shared memory, the last with a completion: the
+    // server works in order, so that one says it is done with all of them.
     static constexpr size_t CopiedPutBytes = 64 * 1024;
-    void Put(int x, int y, int w, int h) {
-        if (!image_ || w <= 0 || h <= 0) return;
-        if (static_cast<size_t>(h) * static_cast<size_t>(image_->bytes_per_line) <= CopiedPutBytes && !busy_) {
-            XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-            XFlush(display_);
-            return;
+    void Put(const BlitBox* boxes, int n) {
+        if (!image_ || n <= 0) return;
+        const size_t bytesPerPixel = static_cast<size_t>(image_->bits_per_pixel / 8);
+        bool shared = busy_;
+        for (int i = 0; i < n; ++i)
+            if (static_cast<size_t>(boxes[i].x1 - boxes[i].x0) * static_cast<size_t>(boxes[i].y1 - boxes[i].y0) *
+                    bytesPerPixel >
+                CopiedPutBytes)
+                shared = true;
+        for (int i = 0; i < n; ++i) {
+            const BlitBox& b = boxes[i];
+            const unsigned w = static_cast<unsigned>(b.x1 - b.x0), h = static_cast<unsigned>(b.y1 - b.y0);
+            if (w == 0 || h == 0 || b.x1 < b.x0 || b.y1 < b.y0) continue;
+            if (shared)
+                XShmPutImage(display_, window_, gc_, image_, b.x0, b.y0, b.x0, b.y0, w, h, i == n - 1 ? True : False);
+            else
+                XPutImage(display_, window_, gc_, image_, b.x0, b.y0, b.x0, b.y0, w, h);
         }
-        XShmPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                     True);
         XFlush(display_);
-        busy_ = true;
-        busySince_ = SDL_GetTicks();
+        if (shared) {
+            busy_ = true;
+            busySince_ = SDL_GetTicks();
+        }
+    }
+    void Put(int x, int y, int w, int h) {
+        const BlitBox box{x, y, x + w, y + h};
+        if (!box.Empty()) Put(&box, 1);
     }
 
     // Takes the last put's completion if the server has sent it; never blocks.

@@ -12,6 +12,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // How a surface packs one pixel: its size in bytes (2, 3 or 4), and for each
 // channel the shift of its field and the bits the field lacks against 8 (the
@@ -23,6 +27,19 @@ struct BlitLayout {
     uint8_t rLoss = 0, gLoss = 0, bLoss = 0;
     uint32_t alphaMask = 0;
 };
+
+// A rectangle of back-buffer pixels: columns [x0, x1) of rows [y0, y1).
+struct BlitBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The smallest box holding both (an empty box adds nothing).
+inline BlitBox BlitUnion(const BlitBox& a, const BlitBox& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {a.x0 < b.x0 ? a.x0 : b.x0, a.y0 < b.y0 ? a.y0 : b.y0, a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1};
+}
 
 // Where the picture sits in a surface: each back-buffer pixel is scale by
 // scale surface pixels, and the picture's top-left corner is at (originX,
@@ -43,11 +60,15 @@ struct BlitPlacement {
     int backHeight = 0;
 };
 
+// The view heights a filled placement chooses among, the largest first (see BlitPlace).
+constexpr int BlitFillHeightsTried = 8;
+
 // The largest whole factor at which a backWidth by backHeight picture fits a
 // surfaceWidth by surfaceHeight surface (at least 1), centred: a full-screen
 // surface gets black bars around the picture, never a stretched one. With
 // fill, the view is the largest rectangle of the picture's shape that fits
-// the surface, centred; it is smooth unless it is the whole-number picture.
+// the surface (or up to 7 rows less, see below), centred; it is smooth unless
+// it is the whole-number picture.
 inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidth, int backHeight, bool fill = false) {
     BlitPlacement p;
     if (backWidth <= 0 || backHeight <= 0) return p;
@@ -67,6 +88,15 @@ inline BlitPlacement BlitPlace(int surfaceWidth, int surfaceHeight, int backWidt
         h = static_cast<int>(int64_t{surfaceWidth} * backHeight / backWidth);
     else
         w = static_cast<int>(int64_t{surfaceHeight} * backWidth / backHeight);
+    // A few rows less where that gives the stretch more blocks (rows of the view and of the
+    // picture that repeat in the same proportion, smooth_stretch.h): a frame that changes a few
+    // rows then stretches a few blocks again, not the whole view. Any 8 heights in a row hold
+    // a multiple of 8, so every view gets at least 8 blocks, at most 7 rows smaller.
+    const int64_t rows = int64_t{backHeight} * p.scale;
+    int best = h;
+    for (int t = h; t > h - BlitFillHeightsTried && t > 0; --t)
+        if (std::gcd(rows, int64_t{t}) > std::gcd(rows, int64_t{best})) best = t;
+    if (best != h) h = best, w = static_cast<int>(int64_t{h} * backWidth / backHeight);
     if (w < 1 || h < 1 || (w == p.viewWidth && h == p.viewHeight)) return p;
     p.smooth = true;
     p.viewX = (surfaceWidth - w) / 2, p.viewY = (surfaceHeight - h) / 2;
@@ -197,7 +227,7 @@ inline void Blocks4(const uint16_t* src, int x0, int x1, uint8_t* d, const BlitL
 // bytes apart), so the copies never read the first row back.
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 
-template <int Scale, int Rows>
+template <int Scale, int Rows, bool Stream>
 inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
     Lanes out[Scale];
     if constexpr (Scale == 1) {
@@ -218,6 +248,19 @@ inline void StoreScaled(uint8_t* d, intptr_t pitch, int rows, Lanes v) {
     }
     // Rows is the row count when it is known (a block cut by no edge), else 0.
     const int count = Rows > 0 ? Rows : rows;
+#if defined(__SSE2__)
+    // A large picture handed to another process (the X server) is written
+    // past the cache: its old bytes need not be read in first.
+    if constexpr (Stream) {
+        for (int r = 0; r < count; ++r, d += pitch)
+            for (int k = 0; k < Scale; ++k) {
+                __m128i w;
+                std::memcpy(&w, &out[k], 16);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16 * k), w);
+            }
+        return;
+    }
+#endif
     for (int r = 0; r < count; ++r, d += pitch)
         for (int k = 0; k < Scale; ++k) std::memcpy(d + 16 * k, &out[k], 16);
 }
@@ -248,7 +291,7 @@ inline void Convert8(Pixels8 h, const BlitLayout& l, Lanes* lo, Lanes* hi) {
     }
 }
 
-template <int Scale, int Rows, bool Xrgb>
+template <int Scale, int Rows, bool Xrgb, bool Stream>
 inline void RowsInside4T(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
                          const Converter& c) {
     int x = 0;
@@ -257,8 +300,8 @@ inline void RowsInside4T(const uint16_t* src, int n, uint8_t* d, intptr_t pitch,
         std::memcpy(&h, src + x, 16);
         Lanes lo, hi;
         Convert8<Xrgb>(h, l, &lo, &hi);
-        StoreScaled<Scale, Rows>(d, pitch, rows, lo);
-        StoreScaled<Scale, Rows>(d + 16 * Scale, pitch, rows, hi);
+        StoreScaled<Scale, Rows, Stream>(d, pitch, rows, lo);
+        StoreScaled<Scale, Rows, Stream>(d + 16 * Scale, pitch, rows, hi);
     }
     for (; x < n; ++x, d += 4 * Scale) {
         const uint32_t v = c(src[x]);
@@ -273,20 +316,30 @@ inline bool LayoutIsXrgb(const BlitLayout& l) {
            l.rLoss == 0 && l.gLoss == 0 && l.bLoss == 0 && (l.alphaMask & 0x00FFFFFFu) == 0;
 }
 
-template <int Scale>
-inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
-                        const Converter& c) {
+template <int Scale, bool Stream>
+inline void RowsInside4S(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                         const Converter& c) {
     const bool xrgb = LayoutIsXrgb(l);
     if (rows == Scale) {
         if (xrgb)
-            RowsInside4T<Scale, Scale, true>(src, n, d, pitch, rows, l, c);
+            RowsInside4T<Scale, Scale, true, Stream>(src, n, d, pitch, rows, l, c);
         else
-            RowsInside4T<Scale, Scale, false>(src, n, d, pitch, rows, l, c);
+            RowsInside4T<Scale, Scale, false, Stream>(src, n, d, pitch, rows, l, c);
     } else if (xrgb) {
-        RowsInside4T<Scale, 0, true>(src, n, d, pitch, rows, l, c);
+        RowsInside4T<Scale, 0, true, Stream>(src, n, d, pitch, rows, l, c);
     } else {
-        RowsInside4T<Scale, 0, false>(src, n, d, pitch, rows, l, c);
+        RowsInside4T<Scale, 0, false, Stream>(src, n, d, pitch, rows, l, c);
     }
+}
+
+// Streaming needs every vector store on a 16-byte boundary: the start and the pitch.
+template <int Scale>
+inline void RowsInside4(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, const BlitLayout& l,
+                        const Converter& c, bool stream = false) {
+    if (stream && ((reinterpret_cast<uintptr_t>(d) | static_cast<uintptr_t>(pitch)) & 15) == 0)
+        RowsInside4S<Scale, true>(src, n, d, pitch, rows, l, c);
+    else
+        RowsInside4S<Scale, false>(src, n, d, pitch, rows, l, c);
 }
 
 // Whether n (at most eight) pixels at a and b are equal, without a call.
@@ -304,19 +357,19 @@ inline bool GroupEqual(const uint16_t* a, const uint16_t* b, int n) {
 
 // RowsInside4 at the scale given; false for a scale it has no unrolled form of.
 inline bool RowsInside4AnyScale(const uint16_t* src, int n, uint8_t* d, intptr_t pitch, int rows, int scale,
-                                const BlitLayout& l, const Converter& c) {
+                                const BlitLayout& l, const Converter& c, bool stream = false) {
     switch (scale) {
     case 1:
-        RowsInside4<1>(src, n, d, pitch, rows, l, c);
+        RowsInside4<1>(src, n, d, pitch, rows, l, c, stream);
         return true;
     case 2:
-        RowsInside4<2>(src, n, d, pitch, rows, l, c);
+        RowsInside4<2>(src, n, d, pitch, rows, l, c, stream);
         return true;
     case 3:
-        RowsInside4<3>(src, n, d, pitch, rows, l, c);
+        RowsInside4<3>(src, n, d, pitch, rows, l, c, stream);
         return true;
     case 4:
-        RowsInside4<4>(src, n, d, pitch, rows, l, c);
+        RowsInside4<4>(src, n, d, pitch, rows, l, c, stream);
         return true;
     default:
         return false;
@@ -407,9 +460,11 @@ inline void ConvertRow(const uint16_t* src, int backWidth, uint8_t* row, const B
 // surfaceWidth by surfaceHeight pixels at `pixels` with `pitch` bytes per
 // row, placed as `p` says. Every write is clipped to the surface; rows
 // outside the picture are ignored. The bars around the picture are not
-// touched (see BlitClear).
+// touched (see BlitClear). With `stream`, the four-byte path writes past the
+// cache (BlitStreamEnd must follow before another process reads the pixels).
 inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int row0, int row1, uint8_t* pixels,
-                     int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout, const BlitPlacement& p) {
+                     int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout, const BlitPlacement& p,
+                     bool stream = false) {
     if (!back || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return;
     const int bytes = layout.bytesPerPixel;
     if (bytes != 2 && bytes != 3 && bytes != 4) return;
@@ -437,7 +492,7 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
         // every surface row of this back-buffer row is written in one pass.
         if (bytes == 4 && inside &&
             blit_detail::RowsInside4AnyScale(src, backWidth, row + static_cast<intptr_t>(left) * 4, pitch, bottom - top,
-                                             s, layout, c))
+                                             s, layout, c, stream))
             continue;
 #endif
         if (bytes == 4)
@@ -454,42 +509,45 @@ inline void BlitRows(const uint16_t* back, int backWidth, int backHeight, int ro
 }
 
 // BlitRows for a surface that already shows `painted` (the back-buffer
-// pixels last drawn into it, same size and packing as `back`): only the
-// pixels of rows [row0, row1) that differ from it are drawn, in runs of
-// whole eight-pixel groups, and `painted` is brought up to date. The rows
-// that really changed are [*changed0, *changed1) (empty: equal). A surface
-// that does not hold the picture's full width, or has other than four bytes
-// a pixel, gets each changed row whole.
-inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, int backHeight, int row0, int row1,
-                        uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout,
-                        const BlitPlacement& p, int* changed0, int* changed1) {
-    *changed0 = *changed1 = 0;
-    if (!back || !painted || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return;
-    if (row0 < 0) row0 = 0;
-    if (row1 > backHeight) row1 = backHeight;
+// pixels last drawn into it, same size and packing as `back`), inside one
+// box: only the pixels of the box (its columns widened to whole eight-pixel
+// groups) that differ from `painted` are drawn, in runs of groups, and
+// `painted` is brought up to date. Returns the box of the pixels that really
+// changed (empty: none). A surface that does not hold the picture's full
+// width, or has other than four bytes a pixel, gets each changed row whole,
+// and the box then spans the whole width. `stream` as for BlitRows.
+inline BlitBox BlitChangesIn(const uint16_t* back, uint16_t* painted, int backWidth, int backHeight, BlitBox box,
+                             uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout,
+                             const BlitPlacement& p, bool stream = false) {
+    BlitBox changed;
+    if (!back || !painted || !pixels || backWidth <= 0 || surfaceWidth <= 0 || p.scale < 1) return changed;
+    constexpr int Group = 8;
+    if (box.x0 < 0) box.x0 = 0;
+    if (box.y0 < 0) box.y0 = 0;
+    if (box.x1 > backWidth) box.x1 = backWidth;
+    if (box.y1 > backHeight) box.y1 = backHeight;
+    if (box.Empty()) return changed;
+    box.x0 -= box.x0 % Group;
     const int s = p.scale;
     const bool runs =
         layout.bytesPerPixel == 4 && s <= 4 && p.originX >= 0 && p.originX + backWidth * s <= surfaceWidth;
     blit_detail::Converter c;
     blit_detail::ConverterMake(layout, &c);
-    int first = row1, last = row0;
-    constexpr int Group = 8;
-    const size_t rowBytes = static_cast<size_t>(backWidth) * sizeof(uint16_t);
-    for (int y = row0; y < row1; ++y) {
+    int first = box.y1, last = box.y0, left = box.x1, right = box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
         const size_t at = static_cast<size_t>(y) * static_cast<size_t>(backWidth);
         const uint16_t* src = back + at;
         uint16_t* was = painted + at;
-        if (std::memcmp(src, was, rowBytes) == 0) continue;
-        if (y < first) first = y;
-        last = y + 1;
         int top = p.originY + y * s, bottom = top + s;
         if (top < 0) top = 0;
         if (bottom > surfaceHeight) bottom = surfaceHeight;
-        bool drawn = false;
+        bool rowChanged = false;
+        if (std::memcmp(src + box.x0, was + box.x0, static_cast<size_t>(box.x1 - box.x0) * sizeof(uint16_t)) == 0)
+            continue;
 #if defined(__GNUC__)
-        if (runs && top < bottom) {
+        if (runs) {
             uint8_t* row = pixels + static_cast<intptr_t>(top) * pitch + static_cast<intptr_t>(p.originX) * 4;
-            for (int x = 0; x < backWidth;) {
+            for (int x = box.x0; x < box.x1;) {
                 const int width = backWidth - x < Group ? backWidth - x : Group;
                 if (blit_detail::GroupEqual(src + x, was + x, width)) {
                     x += width;
@@ -497,23 +555,66 @@ inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, 
                 }
                 // A run of groups that differ, drawn together.
                 int end = x + width;
-                while (end < backWidth) {
+                while (end < box.x1) {
                     const int w = backWidth - end < Group ? backWidth - end : Group;
                     if (blit_detail::GroupEqual(src + end, was + end, w)) break;
                     end += w;
                 }
-                blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
-                                                 bottom - top, s, layout, c);
+                if (top < bottom)
+                    blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
+                                                     bottom - top, s, layout, c, stream);
+                std::memcpy(was + x, src + x, static_cast<size_t>(end - x) * sizeof(uint16_t));
+                if (x < left) left = x;
+                if (end > right) right = end;
+                rowChanged = true;
                 x = end;
             }
-            drawn = true;
-        }
+        } else
 #endif
-        if (!drawn)
-            BlitRows(back, backWidth, backHeight, y, y + 1, pixels, pitch, surfaceWidth, surfaceHeight, layout, p);
-        std::memcpy(was, src, rowBytes);
+        {
+            const size_t rowBytes = static_cast<size_t>(backWidth) * sizeof(uint16_t);
+            if (std::memcmp(src, was, rowBytes) != 0) {
+                BlitRows(back, backWidth, backHeight, y, y + 1, pixels, pitch, surfaceWidth, surfaceHeight, layout, p);
+                std::memcpy(was, src, rowBytes);
+                left = 0, right = backWidth;
+                rowChanged = true;
+            }
+        }
+        if (!rowChanged) continue;
+        if (y < first) first = y;
+        last = y + 1;
     }
-    if (first < last) *changed0 = first, *changed1 = last;
+    if (first < last) changed = {left, first, right, last};
+    return changed;
+}
+
+// BlitChangesIn over rows [row0, row1) of the whole width; the rows that
+// really changed are [*changed0, *changed1) (empty: equal).
+inline void BlitChanges(const uint16_t* back, uint16_t* painted, int backWidth, int backHeight, int row0, int row1,
+                        uint8_t* pixels, int pitch, int surfaceWidth, int surfaceHeight, const BlitLayout& layout,
+                        const BlitPlacement& p, int* changed0, int* changed1) {
+    const BlitBox box = BlitChangesIn(back, painted, backWidth, backHeight, {0, row0, backWidth, row1}, pixels, pitch,
+                                      surfaceWidth, surfaceHeight, layout, p);
+    *changed0 = box.Empty() ? 0 : box.y0;
+    *changed1 = box.Empty() ? 0 : box.y1;
+}
+
+// The surface pixels a back-buffer box covers, clipped to the surface.
+inline BlitBox BlitSurfaceBox(const BlitBox& box, const BlitPlacement& p, int surfaceWidth, int surfaceHeight) {
+    BlitBox out{p.originX + box.x0 * p.scale, p.originY + box.y0 * p.scale, p.originX + box.x1 * p.scale,
+                p.originY + box.y1 * p.scale};
+    if (out.x0 < 0) out.x0 = 0;
+    if (out.y0 < 0) out.y0 = 0;
+    if (out.x1 > surfaceWidth) out.x1 = surfaceWidth;
+    if (out.y1 > surfaceHeight) out.y1 = surfaceHeight;
+    return out;
+}
+
+// Ends a streamed blit: its stores are seen by everyone before what follows.
+inline void BlitStreamEnd() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // Fills a whole surface of surfaceWidth by surfaceHeight pixels with black

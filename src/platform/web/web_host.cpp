@@ -17,8 +17,8 @@ constexpr int BackHeight = 320;
 // The page's side. Each body runs in the page and calls the functions its
 // script put on Module (page/zentile-page.js); a page without them (a test
 // harness) simply sees nothing.
-EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height, int row0, int row1), {
-    if (Module.zkPresent) Module.zkPresent(HEAPU8.buffer, rgba, width, height, row0, row1);
+EM_JS(void, WebPagePresent, (const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1), {
+    if (Module.zkPresent) Module.zkPresent(HEAPU8.buffer, rgba, width, height, x0, y0, x1, y1);
 });
 EM_JS(void, WebPageSetTitle, (const char* text), {
     if (Module.zkSetTitle) Module.zkSetTitle(UTF8ToString(text));
@@ -107,23 +107,33 @@ struct WebHostState {
     // The clock: the page's performance clock in whole milliseconds since the host began.
     uint32_t Now() const { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - clockStart)); }
 
-    // Widens the rows of the frame that changed to the canvas's RGBA bytes
-    // (little-endian words: R in the lowest byte) and hands them to the page,
-    // which draws only those rows. An unchanged frame costs one comparison
-    // and no drawing.
-    void Present() {
-        const size_t rowPixels = BackWidth;
-        int first = 0, last = BackHeight;
-        if (shownValid) {
-            const size_t rowBytes = rowPixels * sizeof(uint16_t);
-            while (first < BackHeight &&
-                   std::memcmp(&frame[first * rowPixels], &shown[first * rowPixels], rowBytes) == 0)
-                ++first;
-            while (last > first &&
-                   std::memcmp(&frame[(last - 1) * rowPixels], &shown[(last - 1) * rowPixels], rowBytes) == 0)
-                --last;
-            if (first == last) return;
+    // Widens the pixels of the frame that changed to the canvas's RGBA bytes
+    // (little-endian words: R in the lowest byte) and hands the page the box
+    // around them, which it draws alone. Only the given rectangles are looked
+    // at (all of the frame when rects is null); an unchanged frame costs one
+    // comparison and no drawing.
+    void Present(const HostRect* rects, int count) {
+        const HostRect whole{0, 0, BackWidth, BackHeight};
+        if (!rects || !shownValid) rects = &whole, count = 1;
+        int x0 = BackWidth, y0 = BackHeight, x1 = 0, y1 = 0;
+        for (int i = 0; i < count; ++i) {
+            const int left = rects[i].x < 0 ? 0 : rects[i].x, top = rects[i].y < 0 ? 0 : rects[i].y;
+            const int right = rects[i].x + rects[i].w > BackWidth ? BackWidth : rects[i].x + rects[i].w;
+            const int bottom = rects[i].y + rects[i].h > BackHeight ? BackHeight : rects[i].y + rects[i].h;
+            for (int y = top; y < bottom; ++y) {
+                const uint16_t* f = &frame[static_cast<size_t>(y) * BackWidth];
+                const uint16_t* o = &shown[static_cast<size_t>(y) * BackWidth];
+                int a = left, b = right;
+                if (shownValid) {
+                    while (a < b && f[a] == o[a]) ++a;
+                    while (b > a && f[b - 1] == o[b - 1]) --b;
+                }
+                if (a >= b) continue;
+                x0 = a < x0 ? a : x0, x1 = b > x1 ? b : x1;
+                y0 = y < y0 ? y : y0, y1 = y + 1;
+            }
         }
+        if (x0 >= x1) return;
         shownValid = true;
         if (widened.empty()) {
             widened.resize(65536);
@@ -133,11 +143,12 @@ struct WebHostState {
                     0xFF000000u | (((b << 3) | (b >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((r << 3) | (r >> 2));
             }
         }
-        for (size_t i = first * rowPixels; i < last * rowPixels; ++i) {
-            shown[i] = frame[i];
-            rgba[i] = widened[frame[i]];
-        }
-        WebPagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), BackWidth, BackHeight, first, last);
+        for (int y = y0; y < y1; ++y)
+            for (size_t i = static_cast<size_t>(y) * BackWidth + x0, end = i + (x1 - x0); i < end; ++i) {
+                shown[i] = frame[i];
+                rgba[i] = widened[frame[i]];
+            }
+        WebPagePresent(reinterpret_cast<const uint8_t*>(rgba.data()), BackWidth, BackHeight, x0, y0, x1, y1);
     }
 };
 
@@ -268,9 +279,11 @@ uint8_t* WebHost::DisplayBeginDraw() {
     return Current->displayOpen ? reinterpret_cast<uint8_t*>(Current->frame.data()) : nullptr;
 }
 
-void WebHost::DisplayEndDraw() {
+void WebHost::DisplayEndDraw() { DisplayEndDrawRects(nullptr, 0); }
+
+void WebHost::DisplayEndDrawRects(const HostRect* rects, int count) {
     if (!Current->displayOpen || Current->suspended) return;
-    Current->Present();
+    Current->Present(rects, count);
     ++Current->presented;
 }
 

@@ -43,6 +43,7 @@ public:
     HostDisplayProperties DisplayProperties() override;
     uint8_t* DisplayBeginDraw() override;
     void DisplayEndDraw() override;
+    void DisplayEndDrawRects(const HostRect* rects, int count) override;
     void DisplaySuspend() override;
     void DisplayResume() override;
 

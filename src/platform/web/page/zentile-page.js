@@ -11,13 +11,16 @@
   const DataFolder = '/data/';
   // The player's files: written by the game, kept by the browser. A new player
   // file of the game's is named here; the copies the game keeps aside of a
-  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it.
+  // damaged one (NAME.damaged, NAME.damaged.2 ...) are kept with it. The
+  // replays of the high-score entries are named by entry and score
+  // (replay-ID-SCORE.rpl).
   const PlayerFiles = ['config.xml', 'scores.khs', 'zentback.dat', 'stats.dat', 'last.rpl'];
   // The replays of the daily games that counted for their day, one file a day.
   const DailyReplay = /^daily-[0-9]{4}-[0-9]{2}-[0-9]{2}\.rpl$/;
   const KeptCopy = /^\.damaged(\.[0-9]+)?$/;
+  const EntryReplay = /^replay-[0-9]{1,5}-[0-9]{1,10}\.rpl$/;
   function isPlayerFile(name) {
-    return DailyReplay.test(name) ||
+    return DailyReplay.test(name) || EntryReplay.test(name) ||
       PlayerFiles.some((base) => name === base || (name.startsWith(base) && KeptCopy.test(name.slice(base.length))));
   }
   const StoredFileLimit = 1 << 20;  // no player file comes near this; a bigger record is not the game's
@@ -202,7 +205,7 @@
       canvas.width = Width * backing;
       canvas.height = Height * backing;
       screenContext.imageSmoothingEnabled = false;
-      copyRows(0, Height);
+      copyBox(0, 0, Width, Height);
     }
     // Controls: a row under the picture, a column beside it, or the corner of the screen.
     controls.hidden = false;
@@ -216,11 +219,11 @@
     probe.layout = { place, sharp, factor, scale, left, top, width: w, height: h, cell: 24 * scale, inset };
   }
 
-  // Copies rows row0..row1 of the game's frame onto the screen canvas, each
-  // pixel a square of whole device pixels.
-  function copyRows(row0, row1) {
+  // Copies the box x0..x1, y0..y1 of the game's frame onto the screen canvas,
+  // each pixel a square of whole device pixels.
+  function copyBox(x0, y0, x1, y1) {
     const f = backingFactor || 1;
-    screenContext.drawImage(frameCanvas, 0, row0, Width, row1 - row0, 0, row0 * f, Width * f, (row1 - row0) * f);
+    screenContext.drawImage(frameCanvas, x0, y0, x1 - x0, y1 - y0, x0 * f, y0 * f, (x1 - x0) * f, (y1 - y0) * f);
   }
 
   window.addEventListener('resize', layout);
@@ -906,15 +909,15 @@
       say(Words.stopped, true);
     },
 
-    // The frame's RGBA bytes stay in the game's memory; only the rows that
-    // changed are drawn.
-    zkPresent: (memory, address, width, height, row0, row1) => {
+    // The frame's RGBA bytes stay in the game's memory; only the box that
+    // changed is drawn.
+    zkPresent: (memory, address, width, height, x0, y0, x1, y1) => {
       if (!frameImage || frameImage.data.buffer !== memory || frameAddress !== address) {
         frameImage = new ImageData(new Uint8ClampedArray(memory, address, width * height * 4), width, height);
         frameAddress = address;
       }
-      frameContext.putImageData(frameImage, 0, 0, 0, row0, width, row1 - row0);
-      copyRows(row0, row1);
+      frameContext.putImageData(frameImage, 0, 0, x0, y0, x1 - x0, y1 - y0);
+      copyBox(x0, y0, x1, y1);
       if (probe.frames++ === 0) {
         probe.firstFrameAt = performance.now();
         probe.state = 'running';
