@@ -158,7 +158,7 @@ TEST_F(ReplayTest, ReplaysRecordedEarlierStillVerify) {
         EXPECT_EQ(score, result.finalScore) << name;
         ++replays;
     }
-    EXPECT_GE(replays, 11);
+    EXPECT_GE(replays, 13);
 }
 
 // The same games played again today (the same seeds, the same chooser of
