@@ -152,7 +152,8 @@ TEST_F(ReplayTest, ReplaysRecordedEarlierStillVerify) {
         std::ifstream file(folder + name, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const char* reason = nullptr;
-        ASSERT_TRUE(ReplayDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), &Copy(), &reason)) << name << ": " << reason;
+        ASSERT_TRUE(ReplayDecode(bytes.data(), static_cast<uint32_t>(bytes.size()), &Copy(), &reason))
+            << name << ": " << reason;
         const ReplayCheck result = ReplayVerify(Copy());
         EXPECT_TRUE(result.ok) << name << ": out of step at move " << result.badMove << " of " << Copy().moveCount;
         EXPECT_EQ(score, result.finalScore) << name;

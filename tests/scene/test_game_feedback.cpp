@@ -86,7 +86,8 @@ TEST_F(GameFeedbackTest, ATurnEasesInFromItsStartAndAShapeTakenIsAtRest) {
     SceneShowGameEvents(One(GameEventTurned, 3), true);
     EXPECT_EQ(0, CarriedTurn.progress);
     EXPECT_EQ(3, CarriedTurn.steps);
-    for (GameEventKind kind : {GameEventTaken, GameEventExchanged, GameEventPutBack, GameEventPlaced, GameEventUndone}) {
+    for (GameEventKind kind :
+         {GameEventTaken, GameEventExchanged, GameEventPutBack, GameEventPlaced, GameEventUndone}) {
         CarriedTurn = SceneTurn{0, 1};
         SceneShowGameEvents(One(kind), true);
         EXPECT_EQ(100, CarriedTurn.progress) << int(kind);
