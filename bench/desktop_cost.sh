@@ -33,13 +33,19 @@
 #
 # --game-args gives the game more arguments (--nomusic: the cost of the music
 # is the difference of two tables).
-# --config FILE starts each run with FILE as the player's config.xml (say, a
-# player past the first games, with the music off); without it every run
-# starts as a new player.
+# --config FILE starts each run with FILE as the player's config.xml; without
+# it every run starts as a new player. bench/returning_player.xml is a player
+# past the first games with the music off (no audio thread), the figures the
+# goals are given in.
 #
 # --compare runs another program the same way (a player's other games) in the
 # states that need no knowledge of it: started, unfocused and drag (the mouse
-# moving over its window); the rest of its table says n/a.
+# moving over its window); the rest of its table says n/a. The programs it is
+# usually given are Debian's blockattack and primrose; they are needed only
+# here, so no package list installs them:
+#   apt-get install blockattack primrose
+#   bench/desktop_cost.sh --config bench/returning_player.xml \
+#       --compare /usr/games/blockattack --compare /usr/games/primrose
 #
 # Processor time sums every thread alive at the end of the window; a thread
 # that ended inside it is not counted.
@@ -63,7 +69,7 @@ while [ $# -gt 0 ]; do
         --config) config="$2"; shift 2 ;;
         # shellcheck disable=SC2206
         --game-args) game_args+=($2); shift 2 ;;
-        -h|--help) sed -n '2,45p' "$0"; exit 0 ;;
+        -h|--help) awk 'NR > 1 && !/^#/ {exit} NR > 1' "$0"; exit 0 ;;
         *) echo "desktop_cost: unknown argument $1 (try --help)" >&2; exit 2 ;;
     esac
 done

@@ -23,7 +23,8 @@ zk_library(zk_platform platform GLOBS src/platform/host.cpp src/platform/program
 target_include_directories(zk_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/zlib)
 zk_engine_libraries()
 
-add_executable(zentile ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp ${CMAKE_SOURCE_DIR}/src/app/configure.cpp)
+add_executable(zentile ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp ${CMAKE_SOURCE_DIR}/src/app/configure.cpp
+               ${CMAKE_SOURCE_DIR}/src/app/game_dump.cpp)
 target_include_directories(zentile PRIVATE ${ZK_INCLUDE_app})
 target_link_libraries(zentile PRIVATE zk_frontend)
 set_target_properties(zentile PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZK_WEB_SITE} SUFFIX ".js")

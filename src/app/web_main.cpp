@@ -133,7 +133,7 @@ void PageClosing() {
 // (empty when it cannot be written).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_web_dump_state() {
     static const char path[] = "/tmp/zentile-state.json";
-    return GameStateDump(path) ? path : "";
+    return AppStateDump(path) ? path : "";
 }
 
 // A replay checked as --verify-replay does, for the browser tests: the page

@@ -224,6 +224,8 @@ enum MsgId : uint16_t {
     MsgShareLine,
     MsgSharePracticeLine,
     MsgDailyOfDay,
+    MsgStreakValue,
+    MsgThousandsSeparator,
     // Game codes
     MsgGameCode,
     MsgPlayACode,

@@ -38,6 +38,14 @@ struct DailyState {
 };
 DailyState Daily;
 
+// The saved game being played on, as it was continued: counted when it was saved, so its
+// end counts only what came after.
+struct ContinuedGame {
+    bool active = false;
+    GameSession from;
+};
+ContinuedGame Continued;
+
 struct StatsScreenState {
     int mode = StatsDaily;
     bool confirming = false;
@@ -62,15 +70,20 @@ uint32_t VersionKey() {
     return h ^ GameRulesVersion;
 }
 
-// 1234567 as "1,234,567".
+// 1234567 as "1,234,567", with the language's separator between the thousands.
 void Thousands(int64_t value, char* out, size_t capacity) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value < 0 ? -value : value));
+    const char* separator = MsgText(MsgThousandsSeparator);
+    const size_t gap = std::strlen(separator) <= 4 ? std::strlen(separator) : 0;
     const size_t n = std::strlen(digits);
     size_t at = 0;
     if (value < 0 && at + 1 < capacity) out[at++] = '-';
     for (size_t i = 0; i < n && at + 1 < capacity; ++i) {
-        if (i > 0 && (n - i) % 3 == 0 && at + 1 < capacity) out[at++] = ',';
+        if (i > 0 && (n - i) % 3 == 0 && at + gap + 1 < capacity) {
+            std::memcpy(out + at, separator, gap);
+            at += gap;
+        }
         out[at++] = digits[i];
     }
     out[at] = '\0';
@@ -121,10 +134,22 @@ bool DrawNotice(int y) {
     return true;
 }
 
-// A label at the left and its value at the right of one row of the table.
+// A label at the left and its value at the right of one row of the table. A label too
+// long for the room the value leaves takes the smaller letters (noted when even those
+// do not fit).
 void Row(int y, MsgId label, const char* value) {
-    TextDraw(22, static_cast<uint16_t>(y), MsgText(label), TextShadow, ColourWhite, -1);
     const int w = TextWidth(value, TextShadow);
+    const int room = 218 - w - 6 - 22;
+    const char* text = MsgText(label);
+    const uint32_t font = FontCurrent();
+    if (TextWidth(text, TextShadow) > room && FontFallback() >= 0) {
+        FontSelect(static_cast<uint32_t>(FontFallback()));
+        if (TextWidth(text, TextShadow) > room) TextNoteOverflow(text, TextWidth(text, TextShadow), room);
+        TextDraw(22, static_cast<uint16_t>(y + 1), text, TextShadow, ColourWhite, -1);
+        FontSelect(font);
+    } else {
+        TextDraw(22, static_cast<uint16_t>(y), text, TextShadow, ColourWhite, -1);
+    }
     TextDraw(static_cast<uint16_t>(218 - w), static_cast<uint16_t>(y), value, TextShadow, ColourFromRGB(255, 230, 120),
              -1);
 }
@@ -150,6 +175,42 @@ void DrawRecentBars(const ModeStats& m, int left, int top, int width, int height
         FillRect(static_cast<int16_t>(x), static_cast<int16_t>(top + height - h), static_cast<int16_t>(x + pitch - 2),
                  static_cast<int16_t>(top + height - 1), shades[i % 3], DrawSolid, 0);
     }
+}
+
+// The table of a mode's counts and its last scores as bars; the daily game's has its streak.
+void DrawStatsTable(const ModeStats& m, bool daily) {
+    const uint8_t centred = TextCentre | TextShadow;
+    char value[64];
+    int y = 60;
+    const auto count = [&](MsgId label, int64_t n) {
+        Thousands(n, value, sizeof value);
+        Row(y, label, value);
+        y += 14;
+    };
+    count(MsgStatsPlayed, m.played);
+    count(MsgStatsFinished, m.finished);
+    count(MsgStatsBest, m.best);
+    count(MsgStatsAverage, m.played ? m.totalScore / m.played : 0);
+    count(MsgStatsLines, m.lines);
+    count(MsgStatsSquares, m.squares);
+    count(MsgStatsBombs, m.bombs);
+    count(MsgStatsBlockers, m.blockers);
+    count(MsgStatsShapes, m.shapes);
+    Duration(m.longestMs, value, sizeof value);
+    Row(y, MsgStatsLongest, value);
+    y += 14;
+    Duration(m.playMs, value, sizeof value);
+    Row(y, MsgStatsTime, value);
+    y += 14;
+    if (daily) {
+        int current = 0, best = 0;
+        StatsStreak(DailyToday(), &current, &best);
+        std::snprintf(value, sizeof value, MsgText(MsgStreakValue), current, best);
+        Row(y, MsgStatsStreak, value);
+    }
+    y += 16;
+    TextDrawFitted(120, static_cast<uint16_t>(y), 200, MsgText(MsgStatsRecent), centred, ColourWhite, -1);
+    DrawRecentBars(m, 30, y + 14, 180, 36);
 }
 
 // --- Statistics ------------------------------------------------------------------
@@ -180,47 +241,18 @@ void StatisticsRun() {
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
-    TextDraw(120, 10, MsgText(MsgStatistics), centred, ColourWhite, -1);
-    TextDraw(120, 34, MsgText(ModeNames[st.mode]), centred, ColourFromRGB(255, 230, 120), -1);
+    // The panel first: the heading and the mode sit on it, not under it.
     DrawMessagePanel(14, 13, ColourFromRGB(20, 20, 100), 12);
-
-    const ModeStats& m = Stats.modes[st.mode];
-    char value[32];
-    int y = 60;
-    const auto count = [&](MsgId label, int64_t n) {
-        Thousands(n, value, sizeof value);
-        Row(y, label, value);
-        y += 14;
-    };
-    count(MsgStatsPlayed, m.played);
-    count(MsgStatsFinished, m.finished);
-    count(MsgStatsBest, m.best);
-    count(MsgStatsAverage, m.played ? m.totalScore / m.played : 0);
-    count(MsgStatsLines, m.lines);
-    count(MsgStatsSquares, m.squares);
-    count(MsgStatsBombs, m.bombs);
-    count(MsgStatsBlockers, m.blockers);
-    count(MsgStatsShapes, m.shapes);
-    Duration(m.longestMs, value, sizeof value);
-    Row(y, MsgStatsLongest, value);
-    y += 14;
-    Duration(m.playMs, value, sizeof value);
-    Row(y, MsgStatsTime, value);
-    y += 14;
-    if (st.mode == StatsDaily) {
-        int current = 0, best = 0;
-        StatsStreak(DailyToday(), &current, &best);
-        std::snprintf(value, sizeof value, "%d / %d", current, best);
-        Row(y, MsgStatsStreak, value);
-    }
-    y += 16;
-    TextDraw(120, static_cast<uint16_t>(y), MsgText(MsgStatsRecent), centred, ColourWhite, -1);
-    DrawRecentBars(m, 30, y + 14, 180, 36);
-
+    TextDrawFitted(120, 10, 200, MsgText(MsgStatistics), centred, ColourWhite, -1);
+    TextDrawFitted(120, 34, 130, MsgText(ModeNames[st.mode]), centred, ColourFromRGB(255, 230, 120), -1);
     if (asking) {
+        // The question alone on a darker panel: the table would show through it.
         DrawMessagePanel(13, 6, ColourFromRGB(20, 20, 100), -10);
-        TextDraw(120, 148, MsgText(MsgStatsResetAll), centred, ColourWhite, -1);
+        DrawMessagePanel(13, 6, ColourFromRGB(20, 20, 100), -10);
+        TextDrawFitted(120, 148, 196, MsgText(MsgStatsResetAll), centred, ColourWhite, -1);
     }
+
+    if (!asking) DrawStatsTable(Stats.modes[st.mode], st.mode == StatsDaily);
 
     switch (UpdateButtonsPressed()) {
     case StatsButtonBack:
@@ -337,17 +369,18 @@ void CalendarRun() {
 
     FrontEndBackground();
     const uint8_t centred = TextCentre | TextShadow;
-    TextDraw(120, 10, MsgText(MsgCalendar), centred, ColourWhite, -1);
+    // The panel first: the heading and the month sit on it, not under it.
+    DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 14);
+    TextDrawFitted(120, 10, 200, MsgText(MsgCalendar), centred, ColourWhite, -1);
     char text[200];
     std::snprintf(text, sizeof text, "%04d-%02d", c.year, c.month);
     TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
-    DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 14);
 
     char weekdays[7][16];
     CalendarWeekdays(weekdays);
     for (int i = 0; i < 7; ++i)
-        TextDraw(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop, weekdays[i],
-                 centred, ColourFromRGB(180, 190, 255), -1);
+        TextDrawFitted(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop,
+                       CalendarCellW - 2, weekdays[i], centred, ColourFromRGB(180, 190, 255), -1);
     const int32_t first = DailyDayOfDate(c.year, c.month, 1);
     const int lead = DailyWeekday(first);
     const uint32_t font = FontCurrent();
@@ -360,10 +393,10 @@ void CalendarRun() {
             FillRect(static_cast<int16_t>(x + 1), static_cast<int16_t>(y), static_cast<int16_t>(x + CalendarCellW - 2),
                      static_cast<int16_t>(y + CalendarCellH - 3), ColourFromRGB(60, 170, 90), DrawSolid, 30);
         if (day == c.chosen)
-            FrameRect(x, y, x + CalendarCellW - 1, y + CalendarCellH - 2, 1, ColourFromRGB(255, 230, 120), DrawSolid,
-                      -1);
+            FrameRect(x, y - 1, x + CalendarCellW - 1, y + CalendarCellH - 2, 2, ColourFromRGB(255, 230, 120),
+                      DrawSolid, -1);
         if (day == today)
-            FrameRect(x + 2, y + 1, x + CalendarCellW - 3, y + CalendarCellH - 3, 1, ColourWhite, DrawSolid, -1);
+            FrameRect(x + 3, y + 1, x + CalendarCellW - 4, y + CalendarCellH - 4, 1, ColourWhite, DrawSolid, -1);
         std::snprintf(text, sizeof text, "%d", d + 1);
         const Colour ink = day > today ? ColourFromRGB(110, 110, 140) : ColourWhite;
         if (!result) {
@@ -394,6 +427,29 @@ void CalendarRun() {
             TextDrawFitted(120, 233, 216, MsgText(MsgPractice), centred, ColourFromRGB(180, 190, 255), -1);
     }
 
+    // Keys and a pad's shoulders walk the days: Q and E a day back and on, Page Up and
+    // Page Down a week, Home today; every other key goes to the buttons' selection.
+    static const int keyHome = KeyIndexFromVirtualKey(0x24), keyPageUp = KeyIndexFromVirtualKey(0x21),
+                     keyPageDown = KeyIndexFromVirtualKey(0x22);
+    for (InputEvent k = PopKeyEvent(); k.type != InputNone; k = PopKeyEvent()) {
+        const int step = k.code == KeyLetterA + ('Q' - 'A')   ? -1
+                         : k.code == KeyLetterA + ('E' - 'A') ? 1
+                         : k.code == keyPageUp                ? -7
+                         : k.code == keyPageDown              ? 7
+                                                              : 0;
+        const bool home = k.code == keyHome;
+        if (k.type == InputPress && (step != 0 || home)) {
+            int32_t day = home ? today : (c.chosen >= 0 ? c.chosen : today) + step;
+            day = day < DailyDayFirst ? DailyDayFirst : day > today ? today : day;
+            if (day != c.chosen) {
+                int d = 0;
+                DailyDateOfDay(day, &c.year, &c.month, &d);
+                CalendarChoose(day);
+            }
+        } else if (step == 0 && !home) {
+            OfferButtonKey(k);
+        }
+    }
     // The buttons and the days share the frame's pointer event.
     const InputEvent e = PopPointerEvent();
     const int pressed = ButtonPressed(UpdateButtons(), e);
@@ -484,7 +540,8 @@ void FrontEndGameLeft(int how) {
     // after midnight is practice.
     if (Daily.kind == StatsDailyToday && Daily.day != DailyToday()) Daily.kind = StatsDailyPractice;
     const bool dayOpen = Daily.kind == StatsDailyToday && !StatsDay(Daily.day);
-    const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day);
+    const bool counted = StatsCountGame(g, end, Daily.kind, Daily.day, Continued.active ? &Continued.from : nullptr);
+    Continued.active = false;
     if (counted && Daily.kind != StatsNotDaily && end == StatsEndFinished) {
         const int32_t score = g.score > 0 ? g.score : 0;
         MakeShareLine(Daily.day, score, g.linesCleared, Daily.kind == StatsDailyPractice, Daily.shareLine,
@@ -509,6 +566,12 @@ void FrontEndGameLeft(int how) {
 int32_t DailyCalendarChosen(bool* watchable) {
     *watchable = Calendar.watchable;
     return Calendar.chosen;
+}
+
+void FrontEndGameContinued() {
+    // A saved game that could not be continued leaves a new game, with nothing played yet.
+    Continued.active = Game.playerControlled && Game.playTicks > 0;
+    if (Continued.active) Continued.from = Game;
 }
 
 const char* DailyShareLine() { return Daily.shareLine; }

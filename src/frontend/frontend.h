@@ -244,6 +244,9 @@ int32_t DailyDayPlayed();
 // screens call it) in the statistics, keeps a daily result's share line and,
 // for a game that counted for its day, its replay.
 void FrontEndGameLeft(int how);
+// The player's saved game is on the board again (Continue Last Game): its end then counts
+// only what was played after this.
+void FrontEndGameContinued();
 // The replay file kept for a counted day ("daily-2027-01-15.rpl" in the player's
 // folder), for the latest DailyReplaysKept counted days; the calendar shows it
 // only when it plays through in step to the day's score.

@@ -72,6 +72,7 @@ struct NameEntryState {
     int page = 0;         // the keyboard's page on show
     bool statsLaidOut = false;
     bool tableOnEnd = false;  // a daily game's name is in: End shows the table with it
+    bool shared = false;      // Share was pressed: the copied line shows
 };
 NameEntryState entry;
 
@@ -394,6 +395,7 @@ static bool GameOverEnter(uint8_t) {
     entry.cursorKey = -1;
     entry.statsLaidOut = false;
     entry.tableOnEnd = false;
+    entry.shared = false;
     return true;
 }
 
@@ -488,7 +490,16 @@ static void GameOverRun() {
         if (sharing) SetMenuButton(OverButtonShare, 120, 244, 5, MsgText(MsgShare), ButtonPlain);
         SetSelectedButton(sharing ? OverButtonShare : OverButtonEnd);
     }
-    if (sharing) DailyDrawNotice(216);
+    if (sharing && entry.shared) {
+        // What went to the clipboard, as it was copied, on a dark band so that it reads
+        // over the board.
+        FillRect(12, 169, 227, 219, ColourBlack, DrawTint, 55);
+        const uint32_t font = FontCurrent();
+        FontSelect(TextWrappedFont(208, 46, DailyShareLine(), TextShadow));
+        TextDrawWrapped(16, 172, 208, DailyShareLine(), TextCentre | TextShadow, ColourFromRGB(200, 210, 255), -1);
+        FontSelect(font);
+        DailyDrawNotice(226);
+    }
     if (pressed == OverButtonEnd) {
         if (entry.tableOnEnd) {
             PlayEffect(GameSoundMenu, 0);
@@ -504,6 +515,7 @@ static void GameOverRun() {
             FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
     } else if (pressed == OverButtonShare) {
         DailyShareLast();
+        entry.shared = true;
     }
 }
 

@@ -318,6 +318,7 @@ static void ChooseLevelRun() {
     case LevelButtonContinue:
         DailyForget();
         FadeToScreen(ScreenInGame, 1, GameSoundMenu);
+        FrontEndGameContinued();
         break;
     case LevelButtonDaily:
         DailyStart(DailyToday());

@@ -180,29 +180,40 @@ bool StatsReset() {
     return StatsSave();
 }
 
-bool StatsCountGame(const GameSession& g, StatsEnd end, StatsDailyKind daily, int32_t day) {
+bool StatsCountGame(const GameSession& g, StatsEnd end, StatsDailyKind daily, int32_t day, const GameSession* before) {
     if (!g.playerControlled || g.difficulty == DifficultyExample) return false;
     if (end == StatsEndAbandoned && g.shapesPlaced == 0) return false;
     ModeStats& m = Stats.modes[ModeOf(g, daily)];
-    const int32_t score = g.score + g.pendingPoints > 0 ? g.score + g.pendingPoints : 0;
-    const uint32_t ms = g.playTicks > 0 ? static_cast<uint32_t>(g.playTicks) * 80u : 0;
-    ++m.played;
-    if (end == StatsEndFinished) ++m.finished;
+    const auto scoreOf = [](const GameSession& s) { return s.score + s.pendingPoints > 0 ? s.score + s.pendingPoints : 0; };
+    const auto msOf = [](const GameSession& s) {
+        const uint32_t ms = s.playTicks > 0 ? static_cast<uint32_t>(s.playTicks) * 80u : 0;
+        return ms < StatsLongestGameMs ? ms : StatsLongestGameMs;
+    };
+    // What came after the continue; a counter that went back (not the same game) counts whole.
+    const auto added = [&](uint32_t now, uint32_t then) { return before && now >= then ? now - then : now; };
+    const int32_t score = scoreOf(g);
+    const int32_t scoreBefore = before ? scoreOf(*before) : 0;
+    const uint32_t ms = msOf(g);
+    if (!before) ++m.played;
+    if (end == StatsEndFinished && m.finished < m.played) ++m.finished;
     if (score > m.best) m.best = score;
-    m.totalScore += score;
-    m.lines += g.linesCleared;
-    m.squares += g.squaresCleared;
-    m.bombs += g.bombsBlasted;
-    m.blockers += g.blockersCleared;
-    m.shapes += g.shapesPlaced;
-    const uint32_t kept = ms < StatsLongestGameMs ? ms : StatsLongestGameMs;
-    if (kept > m.longestMs) m.longestMs = kept;
-    m.playMs += kept;
-    if (m.recentCount == StatsRecentScores) {
-        std::memmove(&m.recent[0], &m.recent[1], sizeof m.recent[0] * (StatsRecentScores - 1));
-        --m.recentCount;
+    m.totalScore += score - (before && score >= scoreBefore ? scoreBefore : 0);
+    m.lines += added(g.linesCleared, before ? before->linesCleared : 0);
+    m.squares += added(g.squaresCleared, before ? before->squaresCleared : 0);
+    m.bombs += added(g.bombsBlasted, before ? before->bombsBlasted : 0);
+    m.blockers += added(g.blockersCleared, before ? before->blockersCleared : 0);
+    m.shapes += added(g.shapesPlaced, before ? before->shapesPlaced : 0);
+    if (ms > m.longestMs) m.longestMs = ms;
+    m.playMs += added(ms, before ? msOf(*before) : 0);
+    if (before && m.recentCount > 0 && m.recent[m.recentCount - 1] == scoreBefore) {
+        m.recent[m.recentCount - 1] = score;
+    } else {
+        if (m.recentCount == StatsRecentScores) {
+            std::memmove(&m.recent[0], &m.recent[1], sizeof m.recent[0] * (StatsRecentScores - 1));
+            --m.recentCount;
+        }
+        m.recent[m.recentCount++] = score;
     }
-    m.recent[m.recentCount++] = score;
     if (daily == StatsDailyToday && end == StatsEndFinished && !StatsDay(day)) KeepDay(day, score, g.linesCleared);
     StatsSave();
     return true;

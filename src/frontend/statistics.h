@@ -84,9 +84,13 @@ bool StatsReset();
 
 // Counts a game of the player's that is over for them, then saves. Nothing
 // for the example game, a replay, or an abandoned game without a placement.
-// daily says what kind of daily game it was, day its day. False when
+// daily says what kind of daily game it was, day its day. A saved game that
+// was continued gives, in `before`, itself as it was continued: it was counted
+// as played when it was saved, so only what came after adds up now (its score
+// takes the place of the saved one among the recent scores). False when
 // nothing was counted.
-bool StatsCountGame(const GameSession& game, StatsEnd end, StatsDailyKind daily, int32_t day);
+bool StatsCountGame(const GameSession& game, StatsEnd end, StatsDailyKind daily, int32_t day,
+                    const GameSession* before = nullptr);
 
 // The counted result of a day, or null.
 const DailyResult* StatsDay(int32_t day);

@@ -480,8 +480,18 @@ int DrawFrameEnd(DrawBox* boxes) {
         while (head < n0 && head < n1 && SameOp(Kept.last[head], Kept.ops[head])) ++head;
         while (tail < n0 - head && tail < n1 - head && SameOp(Kept.last[n0 - 1 - tail], Kept.ops[n1 - 1 - tail]))
             ++tail;
-        for (size_t i = head; i < n0 - tail; ++i) AddBox(boxes, &count, Kept.last[i].box);
-        for (size_t i = head; i < n1 - tail; ++i) AddBox(boxes, &count, Kept.ops[i].box);
+        // Once the boxes hold most of it, it is drawn whole (the title's moving blocks): the rest adds nothing.
+        const auto most = [&] {
+            int64_t area = 0;
+            for (int i = 0; i < count; ++i) area += Area(boxes[i]);
+            if (area * 4 <= Area(whole) * 3) return false;
+            count = 0;
+            AddBox(boxes, &count, whole);
+            return true;
+        };
+        bool done = false;
+        for (size_t i = head; i < n0 - tail && !done; ++i) AddBox(boxes, &count, Kept.last[i].box), done = most();
+        for (size_t i = head; i < n1 - tail && !done; ++i) AddBox(boxes, &count, Kept.ops[i].box), done = most();
     }
     if (!Kept.drawn) {
         const uint32_t saved = GetRenderTarget();

@@ -362,19 +362,32 @@ AlphaBlendSpanFn CurrentAlphaBlendSpan() {
     }
 }
 
-void BlendSpan565(Colour* d, const Colour* s, int n) { BlendSpanT<Layout565>(d, s, n); }
+// The 5-6-5 spans, the game's own, are also built for processors with wider
+// vectors (AVX2 on x86-64), chosen once when the program starts: the same
+// integer arithmetic, so the same pixels, sixteen at a time. Built so by GCC only: clang wants
+// the attribute on the first declaration, which the selectors above come before.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
+#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
+#define ZK_WIDE_SPANS __attribute__((target_clones("avx2", "default"), flatten))
+#endif
+#endif
+#ifndef ZK_WIDE_SPANS
+#define ZK_WIDE_SPANS
+#endif
+
+ZK_WIDE_SPANS void BlendSpan565(Colour* d, const Colour* s, int n) { BlendSpanT<Layout565>(d, s, n); }
 void BlendSpan555(Colour* d, const Colour* s, int n) { BlendSpanT<Layout555>(d, s, n); }
 void BlendSpanGeneric(Colour* d, const Colour* s, int n) { BlendSpanT<LayoutGeneric>(d, s, n); }
-void BlendSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout565>(d, s, n, k); }
+ZK_WIDE_SPANS void BlendSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout565>(d, s, n, k); }
 void BlendSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<Layout555>(d, s, n, k); }
 void BlendSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) { BlendSpanKeyedT<LayoutGeneric>(d, s, n, k); }
-void TintSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout565>(d, s, n, k); }
+ZK_WIDE_SPANS void TintSpanKeyed565(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout565>(d, s, n, k); }
 void TintSpanKeyed555(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<Layout555>(d, s, n, k); }
 void TintSpanKeyedGeneric(Colour* d, const Colour* s, int n, Colour k) { TintSpanKeyedT<LayoutGeneric>(d, s, n, k); }
-void TintSpan565(Colour* d, int n) { TintSpanT<Layout565>(d, n); }
+ZK_WIDE_SPANS void TintSpan565(Colour* d, int n) { TintSpanT<Layout565>(d, n); }
 void TintSpan555(Colour* d, int n) { TintSpanT<Layout555>(d, n); }
 void TintSpanGeneric(Colour* d, int n) { TintSpanT<LayoutGeneric>(d, n); }
-void AlphaColourSpan565(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
+ZK_WIDE_SPANS void AlphaColourSpan565(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
     AlphaColourSpanT<Layout565>(d, a, n, c, r, g, b, o);
 }
 void AlphaColourSpan555(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
@@ -383,7 +396,7 @@ void AlphaColourSpan555(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r,
 void AlphaColourSpanGeneric(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
     AlphaColourSpanT<LayoutGeneric>(d, a, n, c, r, g, b, o);
 }
-void AlphaBlendSpan565(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
+ZK_WIDE_SPANS void AlphaBlendSpan565(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
     AlphaBlendSpanT<Layout565>(d, s, a, n, o);
 }
 void AlphaBlendSpan555(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {

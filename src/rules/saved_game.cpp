@@ -347,6 +347,12 @@ UndoRefusal UndoRefusalNow() {
     return UndoAllowed;
 }
 
+bool UndoAllowedUntil(uint32_t* tick) {
+    if (!buffer || buffer[OffValid] == 0) return false;
+    *tick = Game.lastPlacementTime + UndoWindowMs;
+    return true;
+}
+
 bool SavedGameWrite(const uint8_t* recording, uint32_t length) {
     if (Game.ended || !EnsureBlock(&written)) return false;
     if (!recording || length > SavedRecordingLimit) length = 0;

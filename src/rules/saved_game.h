@@ -37,6 +37,9 @@ enum UndoRefusal {
     UndoNoneLeft,     // the game has been brought back as often as it may
 };
 UndoRefusal UndoRefusalNow();
+// The last instant (NowMs) at which the last placement is still within the
+// time for undoing it; false when there is none.
+bool UndoAllowedUntil(uint32_t* tick);
 // The most bytes of recording a saved game holds after its image: what keeps
 // the whole file within the size every reader of zentback.dat takes (older
 // versions read the image and pass over the rest).

@@ -289,8 +289,14 @@ void InGameScreensRegister() {
     paused.quiet = PausedQuietUntil;
     paused.skipped = PausedSkippedFrame;
     RegisterScreen(ScreenPaused, paused);
-    RegisterScreen(ScreenInGameMenu, {"In-Game Menu", InGameMenuEnter, InGameMenuRun});
-    RegisterScreen(ScreenGameIntro, {"Game Intro", GameIntroEnter, GameIntroRun});
+    ScreenRecord menu{"In-Game Menu", InGameMenuEnter, InGameMenuRun};
+    menu.quiet = InGameMenuQuietUntil;
+    menu.skipped = InGameMenuSkippedFrame;
+    RegisterScreen(ScreenInGameMenu, menu);
+    ScreenRecord intro{"Game Intro", GameIntroEnter, GameIntroRun};
+    intro.quiet = GameIntroQuietUntil;
+    intro.skipped = GameIntroSkippedFrame;
+    RegisterScreen(ScreenGameIntro, intro);
 }
 
 // --- Game control -----------------------------------------------------------
@@ -507,6 +513,21 @@ bool GameIntroEnter(uint8_t) {
     return true;
 }
 
+namespace {
+
+// The count-down's step length: a second in two for the player, longer for the example.
+uint32_t IntroStepMs() { return Game.playerControlled ? 500 : 900; }
+
+// The count-down steps on once its step length has passed since the last step.
+void IntroStep(uint32_t now) {
+    if (now - Intro.lastTick < IntroStepMs()) return;
+    const int before = Intro.count--;
+    Intro.lastTick = now;
+    if (Game.playerControlled && before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
+}
+
+}  // namespace
+
 void GameIntroRun() {
     GameSession& g = Game;
     DrawGameScene();
@@ -530,21 +551,32 @@ void GameIntroRun() {
             std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(Intro.count));
             DrawCaption(120, 152, text, PanelRoom(9));
         }
-        if (now - Intro.lastTick >= 500) {
-            int before = Intro.count--;
-            Intro.lastTick = now;
-            if (before >= 2) ScenePlaySound(GameSoundRemove, GameSoundHigh);
-        }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);
         DrawCaption(120, 146, MsgText(MsgExampleTapToEnd), PanelRoom(12));
         DrawCaption(120, 160, MsgText(MsgExampleAnyTime), PanelRoom(12));
-        if (now - Intro.lastTick >= 900) {
-            Intro.count--;
-            Intro.lastTick = now;
-        }
     }
+    IntroStep(now);
     ClearPointerEvents();
+}
+
+bool GameIntroQuietUntil(uint32_t* tick) {
+    if (SceneCurrentScreen() != ScreenGameIntro || Intro.count < 1 || Shell.frameLength <= 0) return false;
+    // A step of the count-down this frame shows in the next one.
+    if (static_cast<int32_t>(Intro.lastTick - Shell.frameStart) >= 0) return false;
+    // The board is empty: no sparkle comes; nothing but the count-down changes.
+    uint32_t sparkleAt = 0;
+    if (Ornaments.sparkleX >= 0 || CountSparkleBoxes() > 0 || !SceneSparkleDue(&sparkleAt)) return false;
+    // The frame that steps draws the count before the step: the next one shows it.
+    *tick = Intro.lastTick + IntroStepMs() + static_cast<uint32_t>(Shell.frameLength);
+    return true;
+}
+
+bool GameIntroSkippedFrame(uint32_t at) {
+    if (SceneCurrentScreen() != ScreenGameIntro) return true;
+    const int before = Intro.count;
+    IntroStep(at);
+    return Intro.count != before;
 }
 
 // --- In Game ------------------------------------------------------------------
@@ -742,9 +774,10 @@ bool InGameSkippedFrame(uint32_t at) {
     return HintsAdvance(at) != before;
 }
 
-bool PausedQuietUntil(uint32_t* tick) {
+// The board under the pause's covers (Paused Mode and the In-Game Menu) stands still until tick.
+static bool PauseCoverQuietUntil(uint32_t* tick) {
     const GameSession& g = Game;
-    if (SceneCurrentScreen() != ScreenPaused || !g.paused || Shell.frameLength <= 0) return false;
+    if (!g.paused || Shell.frameLength <= 0) return false;
     // The board's animations run on while paused until they come to rest.
     for (const BoardCell& cell : g.board.cells)
         if (cell.removalTimer > 0) return false;
@@ -755,6 +788,8 @@ bool PausedQuietUntil(uint32_t* tick) {
     *tick = Shell.frameStart + static_cast<uint32_t>(ScenePausedFramesStill() * Shell.frameLength);
     return true;
 }
+
+bool PausedQuietUntil(uint32_t* tick) { return SceneCurrentScreen() == ScreenPaused && PauseCoverQuietUntil(tick); }
 
 bool PausedSkippedFrame(uint32_t at) {
     if (SceneCurrentScreen() != ScreenPaused) return true;
@@ -841,6 +876,22 @@ bool InGameMenuEnter(uint8_t) {
         return true;
     }
     if (screen == ScreenPaused || screen == ScreenInGameMenu) PauseEnd();
+    return false;
+}
+
+bool InGameMenuQuietUntil(uint32_t* tick) {
+    if (SceneCurrentScreen() != ScreenInGameMenu || saveWaiting || !PauseCoverQuietUntil(tick)) return false;
+    // The Undo button goes at the first frame its placement can no longer be undone.
+    uint32_t until = 0;
+    if (Buttons.button[MenuUndo].active && UndoAllowedUntil(&until) && static_cast<int32_t>(until + 1 - *tick) < 0)
+        *tick = until + 1;
+    return true;
+}
+
+bool InGameMenuSkippedFrame(uint32_t at) {
+    if (SceneCurrentScreen() != ScreenInGameMenu) return true;
+    SceneAdvance(at);
+    ScenePausedSkippedFrame();
     return false;
 }
 

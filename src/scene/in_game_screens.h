@@ -114,6 +114,13 @@ bool InGameSkippedFrame(uint32_t at);
 // cover changes now and then; the frames between draw nothing new.
 bool PausedQuietUntil(uint32_t* tick);
 bool PausedSkippedFrame(uint32_t at);
+// The In-Game Menu over the paused board stands still like it, and its Undo
+// button goes when its placement can no longer be undone.
+bool InGameMenuQuietUntil(uint32_t* tick);
+bool InGameMenuSkippedFrame(uint32_t at);
+// The Game Intro shows nothing new between the steps of its count-down.
+bool GameIntroQuietUntil(uint32_t* tick);
+bool GameIntroSkippedFrame(uint32_t at);
 
 // Takes every queued key event and acts on releases: undo, pause, menu, turns.
 // Also takes typed characters: Backspace undoes, as the hint texts promise.

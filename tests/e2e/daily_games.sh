@@ -112,8 +112,8 @@ assert kept["calendarDay"] == d['daily']['today'] - 3 and kept["watchable"], kep
 PY
 
 # Clocks far off: at 1970 and 2100 the calendar opens on that day (and at 1970 a step back
-# to an earlier month does nothing).
-for when in 1970-01-01 2100-12-31; do
+# to an earlier month does nothing); a clock before 1970 is held to its first day.
+for when in 1969-07-20 1970-01-01 2100-12-31; do
     cat > "$E2E_WORK/far.txt" << SCRIPT
 1500 tap 120 235
 3000 tap 123 295
@@ -126,7 +126,7 @@ SCRIPT
 done
 python3 - "$E2E_WORK" << 'PY' || fail "a clock far off gave no sensible day"
 import json, sys
-for when, today in (("1970-01-01", 0), ("2100-12-31", 47846)):
+for when, today in (("1969-07-20", 0), ("1970-01-01", 0), ("2100-12-31", 47846)):
     d = json.load(open(f"{sys.argv[1]}/far-{when}.json"))
     assert d["screenName"] == "Calendar" and d["daily"]["today"] == today and d["daily"]["calendarDay"] == today, (when, d["daily"])
 PY

@@ -44,35 +44,7 @@ out="$("$ZENTILE" --verify-replay "$replay" 2> "$work/verify.err")" || fail "the
 # A game saved from the menu and continued in the next run is recorded from its very start:
 # its last.rpl (in the format with the continue) plays again to the score it ended with,
 # the points of the shape placed before the save included.
-program_folder "$work/cont"
-cat > "$work/save.txt" << SCRIPT
-$(easy_game_start)
-5100 tap 120 293
-5600 move 120 159
-5600 down 120 159
-5900 up 120 159
-7000 dump $work/saved.json
-7200 key Escape
-7600 tap 120 144
-10500 close
-SCRIPT
-cat > "$work/continue.txt" << SCRIPT
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 52
-3500 tap 120 293
-3800 move 60 116
-3800 down 60 116
-4100 up 60 116
-5000 key Escape
-5500 tap 120 216
-8500 dump $work/continued.json
-9000 close
-SCRIPT
-for run in save continue; do
-    "$ZENTILE" --headless --nosound --program-dir "$work/cont" --script "$work/$run.txt" 2> "$work/err.txt" ||
-        fail "the $run run failed: $(cat "$work/err.txt")"
-done
+saved_and_continued "$work/cont"
 continued="$work/cont/data/last.rpl"
 [ -f "$continued" ] || fail "no last.rpl after the continued game"
 [ "$(od -An -tu1 -j4 -N1 "$continued" | tr -d ' ')" = 2 ] || fail "last.rpl is not the replay of a continued game"

@@ -10,33 +10,7 @@ for tool in xvfb-run xdotool xwd python3; do
     command -v "$tool" > /dev/null || fail "$tool is not installed: the test package list has it"
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-program_folder "$work/prog"
-cat > "$work/save.txt" << SCRIPT
-$(easy_game_start)
-5100 tap 120 293
-5600 move 120 159
-5600 down 120 159
-5900 up 120 159
-7200 key Escape
-7600 tap 120 144
-10500 close
-SCRIPT
-cat > "$work/continue.txt" << SCRIPT
-800 tap 120 185
-1600 tap 120 124
-2400 tap 120 52
-3500 tap 120 293
-3800 move 60 116
-3800 down 60 116
-4100 up 60 116
-5000 key Escape
-5500 tap 120 216
-9000 close
-SCRIPT
-for run in save continue; do
-    "$ZENTILE" --headless --nosound --program-dir "$work/prog" --script "$work/$run.txt" 2> "$work/err.txt" ||
-        fail "the $run run failed: $(cat "$work/err.txt")"
-done
+saved_and_continued "$work/prog"
 cp "$work/prog/data/last.rpl" "$work/game.rpl"
 score="$("$ZENTILE" --verify-replay "$work/game.rpl")" || fail "the replay did not verify"
 

@@ -5,7 +5,9 @@
 # dealt and fade in, a hint comes and goes, or in a newcomer's first game
 # the time limit waits for the first placement), a shape taken and set down, then
 # left alone again until the dispensers are full and the warning beats, then
-# paused (the covers' shimmer steps every third frame). Every
+# paused (the covers' shimmer steps every third frame), then the in-game menu
+# over the paused board. The game's intro before it all shows nothing new
+# between the steps of its count-down. Every
 # shot and every dump must be the same in both runs, while the sleeping run's
 # frame log shows the gaps: in the still stretches it draws far fewer frames,
 # and none of them shows the picture of the frame before.
@@ -20,7 +22,10 @@ script() {
     echo "16000 click 120 160"
     # Paused: the shimmer steps every third frame, a cover changes now and then.
     echo "44200 key P"
-    for t in $(seq 5000 250 50000); do echo "$t shot $1/s$t.png"; done
+    # The in-game menu over the paused board.
+    echo "46500 key P"
+    echo "47000 key Escape"
+    for t in $(seq 2500 250 50000); do echo "$t shot $1/s$t.png"; done
     for t in 9000 15100 16400 25000 44000 50000; do echo "$t dump $1/d$t.json"; done
     echo "50100 close"
 }
@@ -55,7 +60,8 @@ def frames(run):
     return out
 
 still, every = frames("still"), frames("every")
-for a, b, most in ((7000, 14900, 0.5), (18000, 43900, 0.5), (45000, 49900, 0.5)):
+for a, b, most in ((3000, 4400, 0.5), (7000, 14900, 0.5), (18000, 43900, 0.5), (45000, 46400, 0.5),
+                   (47500, 49900, 0.5)):
     s = [f for f in still if a <= f[0] < b]
     e = [f for f in every if a <= f[0] < b]
     # A still game wakes after 5 s at the latest even when nothing is due.

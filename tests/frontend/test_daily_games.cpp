@@ -27,6 +27,12 @@ protected:
         FrontEndTest::TearDown();
     }
     static void ClockAt(const char* when) { setenv("ZENTILE_TEST_DATE", when, 1); }
+    void Key(uint32_t vk) {
+        OnKeyDown(vk);
+        Frames(1);
+        OnKeyUp(vk);
+        Frames(1);
+    }
 
     // Starts the day's game and runs frames until it is on the board; its seed.
     uint32_t StartDay(int32_t day) {
@@ -134,6 +140,36 @@ TEST_F(DailyGames, ResetAsksFirstAndTakesTheDaysReplaysWithIt) {
     EXPECT_EQ(Stats.modes[StatsDaily].played, 0u);
     EXPECT_EQ(ReadFile(name), "");
     EXPECT_EQ(Current(), ScreenStatistics);
+}
+
+TEST_F(DailyGames, KeysWalkTheCalendarsDaysUpToToday) {
+    ClockAt("2027-03-02T10:00");
+    const int32_t today = DailyToday();
+    SwitchScreen(ScreenCalendar, 0, false);
+    Frames(4);
+    bool watchable = false;
+    EXPECT_EQ(DailyCalendarChosen(&watchable), today);
+    struct Step {
+        uint32_t key;
+        int32_t chosen;  // after the key, from today
+    };
+    const Step steps[] = {
+        {'E', 0},    // no day after today
+        {'Q', -1},   // 2027-03-01
+        {'Q', -2},   // over the month's start, into February
+        {0x21, -9},  // Page Up: a week back
+        {0x22, -2},  // Page Down: a week on
+        {0x22, 0},   // held to today
+        {0x21, -7},
+        {0x24, 0},   // Home: today
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(DailyCalendarChosen(&watchable), today + s.chosen) << s.key;
+    }
+    // Tab still walks the buttons.
+    Key(0x09);
+    EXPECT_EQ(Current(), ScreenCalendar);
 }
 
 }  // namespace

@@ -85,6 +85,31 @@ TEST_F(StatisticsTest, TheFirstFinishedGameOfADayCountsForItAndTheRestArePractic
     EXPECT_EQ(best, 1);
 }
 
+TEST_F(StatisticsTest, ASavedGameContinuedCountsOnceWithWhatCameAfter) {
+    // Saved at 400 points, 5 shapes, 3 lines, 80 s; twice continued and saved again, then finished.
+    GameSession g = Played(400, 5);
+    StatsCountGame(g, StatsEndSaved, StatsNotDaily, 0);
+    for (int sitting = 0; sitting < 2; ++sitting) {
+        const GameSession before = g;
+        g.score += 100;
+        g.shapesPlaced = static_cast<uint16_t>(g.shapesPlaced + 2);
+        g.linesCleared = static_cast<uint16_t>(g.linesCleared + 1);
+        g.playTicks += 500;
+        StatsCountGame(g, sitting == 0 ? StatsEndSaved : StatsEndFinished, StatsNotDaily, 0, &before);
+    }
+    const ModeStats& m = Stats.modes[StatsMedium];
+    EXPECT_EQ(m.played, 1u);
+    EXPECT_EQ(m.finished, 1u);
+    EXPECT_EQ(m.best, 600);
+    EXPECT_EQ(m.totalScore, 600) << "the average is of one game of 600";
+    EXPECT_EQ(m.shapes, 9u);
+    EXPECT_EQ(m.lines, 5u);
+    EXPECT_EQ(m.playMs, 160000u);
+    EXPECT_EQ(m.longestMs, 160000u);
+    ASSERT_EQ(m.recentCount, 1);
+    EXPECT_EQ(m.recent[0], 600);
+}
+
 TEST_F(StatisticsTest, TheFileKeepsEverythingAndADamagedOneIsKeptAsideForEmptyStatistics) {
     for (int i = 0; i < 40; ++i) StatsCountGame(Played(10 * i, 2), StatsEndFinished, StatsNotDaily, 0);
     StatsCountGame(Played(600, 4), StatsEndFinished, StatsDailyToday, DailyDayOfDate(2027, 3, 1));

@@ -4,8 +4,11 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "support/whole_file.h"
 
@@ -112,4 +115,41 @@ TEST(HeadlessHost, ShotIsAReadablePng) {
     ASSERT_EQ(uncompress(raw, &rawSize, file.data() + idat + 8, len), Z_OK);
     const uint8_t expected[] = {0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255};
     EXPECT_EQ(std::memcmp(raw, expected, sizeof expected), 0);
+}
+
+// The wall clock is UTC whatever the local time zone: the test date as given, the
+// system's clock as time() counts it; and a test date that is not one is not taken.
+TEST(HeadlessHost, WallClockIsUtcInEveryTimeZone) {
+    const char* const zones[] = {"UTC", "Pacific/Kiritimati", "America/Los_Angeles", "Asia/Kolkata", "Europe/Berlin"};
+    const char* const saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    struct Case {
+        const char* date;
+        int64_t seconds;  // at the host's clock start
+    };
+    const Case cases[] = {
+        {"2027-01-15T23:59", 1800057540},
+        {"2027-01-16T00:00", 1800057600},
+        {"2027-01-15", 1800014400},  // noon
+    };
+    for (const char* zone : zones) {
+        setenv("TZ", zone, 1);
+        tzset();
+        HeadlessHost host;
+        for (const Case& c : cases) {
+            setenv("ZENTILE_TEST_DATE", c.date, 1);
+            EXPECT_EQ(host.UtcSeconds(), c.seconds) << zone << " " << c.date;
+        }
+        for (const char* bad : {"2027-01-15x", "2027-13-01", "2027-01-15T24:00", "tomorrow"}) {
+            setenv("ZENTILE_TEST_DATE", bad, 1);
+            const int64_t now = static_cast<int64_t>(std::time(nullptr));
+            EXPECT_LE(std::llabs(host.UtcSeconds() - now), 1) << zone << " " << bad;
+        }
+        unsetenv("ZENTILE_TEST_DATE");
+    }
+    if (saved)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }

@@ -39,3 +39,40 @@ program_folder() {
 # script's here-document ($(easy_game_start)): "Skip Example" on the title's offer, "Play Game",
 # "New Easy Game". The game's intro then counts down; play starts at about 4.9 s.
 easy_game_start() { printf '%s\n' "800 tap 120 185" "1600 tap 120 124" "2400 tap 120 62"; }
+
+# saved_and_continued DIR: on a fresh program folder DIR, an Easy game with a shape placed is
+# saved from the menu ($work/saved.json its state just before) and, in a second run, continued,
+# another shape placed and quit ($work/continued.json on the game-over screen). It leaves
+# DIR/data/last.rpl, the replay of a continued game.
+saved_and_continued() {
+    program_folder "$1"
+    cat > "$work/save.txt" << SCRIPT
+$(easy_game_start)
+5100 tap 120 293
+5600 move 120 159
+5600 down 120 159
+5900 up 120 159
+7000 dump $work/saved.json
+7200 key Escape
+7600 tap 120 144
+10500 close
+SCRIPT
+    cat > "$work/continue.txt" << SCRIPT
+800 tap 120 185
+1600 tap 120 124
+2400 tap 120 52
+3500 tap 120 293
+3800 move 60 116
+3800 down 60 116
+4100 up 60 116
+5000 key Escape
+5500 tap 120 216
+8500 dump $work/continued.json
+9000 close
+SCRIPT
+    local run
+    for run in save continue; do
+        "$ZENTILE" --headless --nosound --program-dir "$1" --script "$work/$run.txt" 2> "$work/err.txt" ||
+            fail "the $run run failed: $(cat "$work/err.txt")"
+    done
+}

@@ -47,6 +47,9 @@ EM_JS(void, WebPageFrameCost, (double ms), {
 EM_JS(void, WebPageFeedback, (int kind), {
     if (Module.zkFeedback) Module.zkFeedback(kind);
 });
+EM_JS(int, WebPageClipboardSet, (const char* text), {
+    return Module.zkClipboardSet ? (Module.zkClipboardSet(UTF8ToString(text)) ? 1 : 0) : 0;
+});
 EM_JS(void, WebPageGameClosed, (int started), {
     if (Module.zkGameClosed) Module.zkGameClosed(started != 0);
 });
@@ -353,6 +356,8 @@ void WebHost::AudioReset() {
 void WebHost::AudioSetMusic(HostMusicSource* source) { Current->music = source; }
 
 void WebHost::Feedback(int kind) { WebPageFeedback(kind); }
+
+bool WebHost::ClipboardSet(const char* text) { return text && WebPageClipboardSet(text) != 0; }
 
 unsigned long WebHost::PresentedFrames() const { return Current->presented; }
 

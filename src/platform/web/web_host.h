@@ -59,6 +59,9 @@ public:
     void AudioSetMusic(HostMusicSource* source) override;
     // Vibrates the phone, through the page (which knows whether the player wants it).
     void Feedback(int kind) override;
+    // Puts a text on the system's clipboard through the page, where the browser
+    // lets it write there; false where it cannot (no Clipboard API, not a secure page).
+    bool ClipboardSet(const char* text) override;
 
     // Frames handed to the page since the display opened.
     unsigned long PresentedFrames() const;

@@ -103,7 +103,7 @@
   // costs, the layout chosen, vibrations asked for, what the page said.
   const probe = window.zentile = {
     state: 'loading', frames: 0, firstFrameAt: 0, frameCosts: [], onFrame: null, storage: 'pending', sounds: 0,
-    storeRefusals: 0, musicFiles: 0, musicBlocks: 0,
+    storeRefusals: 0, musicFiles: 0, musicBlocks: 0, copied: null,
     layout: null, vibrations: [], notices: [], offline: 'pending', frameCanvas,
     language, gameLanguage: null,  // the page's language, and the game's once it has said
     // The game state as one object (the headless runner's dump), or null.
@@ -940,6 +940,15 @@
     },
     zkKeptState: keptState,
     zkFeedback: (kind) => vibrate(kind),
+    // The game's Share: the text goes to the clipboard where the browser lets the page
+    // write it (a secure page, just after the player's tap). A refusal that comes later
+    // is only noted: the game has already said "Copied!".
+    zkClipboardSet: (text) => {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
+      probe.copied = text;
+      navigator.clipboard.writeText(text).catch((err) => console.info('zentile: the clipboard refused the text: ' + err));
+      return true;
+    },
     zkAudioOpen: (rate) => {
       audioRate = rate;
       return !!(window.AudioContext || window.webkitAudioContext);
