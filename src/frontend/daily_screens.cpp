@@ -563,6 +563,18 @@ void FrontEndGameLeft(int how) {
     }
 }
 
+int DailyIntroLines(const char* lines[2]) {
+    if (Daily.kind == StatsNotDaily || !Game.playerControlled) return 0;
+    static char heading[96];
+    char date[16];
+    DailyDateText(Daily.day, date, sizeof date);
+    std::snprintf(heading, sizeof heading, MsgText(MsgDailyOfDay), date);
+    lines[0] = heading;
+    if (Daily.kind != StatsDailyPractice) return 1;
+    lines[1] = MsgText(MsgPractice);
+    return 2;
+}
+
 int32_t DailyCalendarChosen(bool* watchable) {
     *watchable = Calendar.watchable;
     return Calendar.chosen;

@@ -254,6 +254,9 @@ const char* DailyShareLine();
 void DailyShareLast();
 // Draws that notice for a moment, centred on row y; false when none is up.
 bool DailyDrawNotice(int y);
+// The Game Intro's lines for a daily game: its day and, for practice, that it is practice
+// (InGameFrontEnd::introLines).
+int DailyIntroLines(const char* lines[2]);
 // The calendar's chosen day (-1 for none) and whether its replay can be watched.
 int32_t DailyCalendarChosen(bool* watchable);
 // Registers the Statistics and Calendar screens.

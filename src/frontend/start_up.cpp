@@ -152,7 +152,7 @@ bool StartUpLoading() {
     RegisterGameTips();
     LoadTipCounts();
     Seed(int32_t(NowMs()));
-    InGameScreensInstall({BestScore, ExampleEnded, Newcomer, FrontEndGameLeft});
+    InGameScreensInstall({BestScore, ExampleEnded, Newcomer, FrontEndGameLeft, DailyIntroLines});
     RegisterGameScreens();
 
     SetColourKey(ColourKeyRed, ColourKeyGreen, ColourKeyBlue);

@@ -543,13 +543,19 @@ void GameIntroRun() {
     }
     uint32_t now = NowMs();
     if (g.playerControlled) {
-        DrawMessagePanel(9, 3, ColourBlack, 0);
+        // The front end's lines (a daily game's day) above the count, on a panel that holds them.
+        const char* lines[2] = {nullptr, nullptr};
+        const int extra = FrontEnd.introLines ? FrontEnd.introLines(lines) : 0;
+        const int columns = extra > 0 ? 12 : 9;
+        DrawMessagePanel(columns, extra > 1 ? 4 : 3, ColourBlack, 0);
+        const int top = 152 - 7 * extra;
+        for (int i = 0; i < extra; ++i) DrawCaption(120, top + 14 * i, lines[i], PanelRoom(columns));
         if (Intro.count > 3) {
-            DrawCaption(120, 152, MsgText(MsgGetReady), PanelRoom(9));
+            DrawCaption(120, top + 14 * extra, MsgText(MsgGetReady), PanelRoom(columns));
         } else {
             char text[96];
             std::snprintf(text, sizeof text, MsgText(MsgGetReadyCount), static_cast<int>(Intro.count));
-            DrawCaption(120, 152, text, PanelRoom(9));
+            DrawCaption(120, top + 14 * extra, text, PanelRoom(columns));
         }
     } else {
         DrawMessagePanel(12, 3, ColourBlack, 0);

@@ -58,6 +58,9 @@ struct InGameFrontEnd {
     // A game of the player's is over for the player (InGameLeft...): it ended by
     // itself, was saved, or was quit or restarted. Null: nobody is told.
     void (*gameLeft)(int how) = nullptr;
+    // Up to two lines the Game Intro shows above its count for the game about to start
+    // (a daily game's day, and that it is practice); returns how many. Null: none.
+    int (*introLines)(const char* lines[2]) = nullptr;
 };
 
 enum : int {

@@ -81,9 +81,17 @@ TEST_F(DailyGames, TheFirstGameFinishedWhileItsDayLastsCountsAndTheRestArePracti
     EXPECT_EQ(Stats.dayCount, 1);
     EXPECT_EQ(Stats.modes[StatsDaily].played, 3u);
 
-    // A past day from the calendar is practice from the start.
+    // A past day from the calendar is practice from the start, and its intro says so.
+    DailyStart(feb1);
+    const char* lines[2] = {nullptr, nullptr};
+    ASSERT_EQ(DailyIntroLines(lines), 2);
+    EXPECT_STREQ(lines[0], "Daily Game 2027-02-01");
+    EXPECT_STREQ(lines[1], "Practice");
     StartDay(feb1);
     EXPECT_TRUE(DailyPractice());
+    // Another mode's game is no daily game: its intro has no lines.
+    DailyForget();
+    EXPECT_EQ(DailyIntroLines(lines), 0);
 }
 
 TEST_F(DailyGames, RestartDealsTheDayAgainAndShareCopiesItsLine) {
