@@ -364,8 +364,9 @@ AlphaBlendSpanFn CurrentAlphaBlendSpan() {
 
 // The 5-6-5 spans, the game's own, are also built for processors with wider
 // vectors (AVX2 on x86-64), chosen once when the program starts: the same
-// integer arithmetic, so the same pixels, sixteen at a time.
-#if defined(__x86_64__) && defined(__has_attribute)
+// integer arithmetic, so the same pixels, sixteen at a time. Built so by GCC only: clang wants
+// the attribute on the first declaration, which the selectors above come before.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
 #if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
 #define ZK_WIDE_SPANS __attribute__((target_clones("avx2", "default"), flatten))
 #endif
