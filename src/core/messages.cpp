@@ -257,6 +257,9 @@ constexpr MsgEntry Table[MsgCount] = {
     {MsgCalendarWeekdays, "calendar", "M T W T F S S", nullptr,
      "Calendar: the weekdays' initials, Monday first, seven separated by spaces; at most two letters each, "
      "28 px a column."},
+    {MsgCalendarMonths, "calendar", "January February March April May June July August September October November December",
+     nullptr, "Calendar: the months' names as the heading over the days uses them, January first, twelve separated by spaces."},
+    {MsgCalendarMonthYear, "calendar", "%s %d", nullptr, "Calendar: the heading over the days; the month's name, the year. 200 px."},
     {MsgShareLine, nullptr, "ZeNtIlE daily %s: %s points, %d line (%s)", "ZeNtIlE daily %s: %s points, %d lines (%s)", "The line copied to share a daily result: the date, the score, the lines, the day's code. Not drawn."},
     {MsgSharePracticeLine, nullptr, "ZeNtIlE daily %s, practice: %s points, %d line (%s)",
      "ZeNtIlE daily %s, practice: %s points, %d lines (%s)",

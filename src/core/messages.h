@@ -221,6 +221,8 @@ enum MsgId : uint16_t {
     MsgDayResult,
     MsgDayNotPlayed,
     MsgCalendarWeekdays,
+    MsgCalendarMonths,
+    MsgCalendarMonthYear,
     MsgShareLine,
     MsgSharePracticeLine,
     MsgDailyOfDay,

@@ -13,11 +13,13 @@
 
 namespace {
 
-// The weekdays' initials of the language, Monday first (the English ones when it does not give seven).
-void CalendarWeekdays(char (&out)[7][16]) {
-    for (const char* text : {MsgText(MsgCalendarWeekdays), MsgEnglish(MsgCalendarWeekdays)}) {
+// The N words of a text of space-separated words (the weekdays' initials, the
+// months' names), the English ones when the language's text does not give N.
+template <int N>
+void CalendarWords(MsgId id, char (&out)[N][32]) {
+    for (const char* text : {MsgText(id), MsgEnglish(id)}) {
         int n = 0;
-        for (const char* p = text; *p && n < 7;) {
+        for (const char* p = text; *p && n < N;) {
             while (*p == ' ') ++p;
             size_t k = 0;
             while (p[k] && p[k] != ' ') ++k;
@@ -25,7 +27,7 @@ void CalendarWeekdays(char (&out)[7][16]) {
             std::snprintf(out[n++], sizeof out[0], "%.*s", static_cast<int>(k), p);
             p += k;
         }
-        if (n == 7) return;
+        if (n == N) return;
     }
 }
 
@@ -374,11 +376,13 @@ void CalendarRun() {
     DrawMessagePanel(14, 12, ColourFromRGB(20, 20, 100), 14);
     TextDrawFitted(120, 10, 200, MsgText(MsgCalendar), centred, ColourWhite, -1);
     char text[200];
-    std::snprintf(text, sizeof text, "%04d-%02d", c.year, c.month);
+    char months[12][32];
+    CalendarWords(MsgCalendarMonths, months);
+    std::snprintf(text, sizeof text, MsgText(MsgCalendarMonthYear), months[c.month - 1], c.year);
     TextDraw(120, 34, text, centred, ColourFromRGB(255, 230, 120), -1);
 
-    char weekdays[7][16];
-    CalendarWeekdays(weekdays);
+    char weekdays[7][32];
+    CalendarWords(MsgCalendarWeekdays, weekdays);
     for (int i = 0; i < 7; ++i)
         TextDrawFitted(static_cast<uint16_t>(CalendarLeft + i * CalendarCellW + CalendarCellW / 2), CalendarTop,
                        CalendarCellW - 2, weekdays[i], centred, ColourFromRGB(180, 190, 255), -1);
