@@ -45,6 +45,7 @@ struct ContinuedGame {
     GameSession from;
 };
 ContinuedGame Continued;
+constexpr int32_t DailyContinuedDays = 400;  // how far back a continued game is looked for among the days' games
 
 struct StatsScreenState {
     int mode = StatsDaily;
@@ -583,7 +584,19 @@ int32_t DailyCalendarChosen(bool* watchable) {
 void FrontEndGameContinued() {
     // A saved game that could not be continued leaves a new game, with nothing played yet.
     Continued.active = Game.playerControlled && Game.playTicks > 0;
-    if (Continued.active) Continued.from = Game;
+    if (!Continued.active) return;
+    Continued.from = Game;
+    // A day's game saved is still that day's game: a Medium game dealt from a day's seed
+    // (the days a saved game can reasonably be from, newest first).
+    if (Game.difficulty != DifficultyMedium || Game.relaxing) return;
+    const int32_t today = DailyToday();
+    for (int32_t day = today; day > today - DailyContinuedDays; --day) {
+        if (Game.seed != DaySeed(day)) continue;
+        Daily.kind = KindOfDay(day);
+        Daily.shareLine[0] = 0;
+        Daily.day = day;
+        return;
+    }
 }
 
 const char* DailyShareLine() { return Daily.shareLine; }

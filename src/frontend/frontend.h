@@ -97,6 +97,11 @@ bool StartUpLoading();
 // Why the start-up loading returned false: "FILE: REASON" of the picture package it
 // could not read; null when it did not fail.
 const char* StartUpFailure();
+// Reads the pictures the language in use needs beyond the English ones (the score wells'
+// labels in every language), once, when a language other than English is first in use
+// after the start-up has checked their package. A package that cannot be read then costs
+// one line, and the labels stay English.
+void StartUpLanguagePictures();
 // The shell's exit callback: saves the player's unfinished game when it is on screen (In
 // Game, Paused, In-Game Menu, or Options opened from that menu), enters a high score whose
 // name entry was left open, then saves the hint counts and the settings. Always true.

@@ -101,7 +101,8 @@ void ShowHighScores(int mode, int32_t id) {
 static bool HighScoresEnter(uint8_t argument) {
     confirming = false;
     // Opened from the menus: every mode, nothing highlighted; ShowHighScores sets both after.
-    if (argument != 1) {
+    // Back from watching an entry the table stays as it was, with that entry chosen.
+    if (argument != 1 && Screens.previousScreen != ScreenWatch) {
         filter = ScoreModeAll;
         highlightId = -1;
     }

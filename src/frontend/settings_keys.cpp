@@ -168,6 +168,7 @@ void ApplyLanguageOption() {
     const int chosen = OptionLanguageChosen();
     LanguageUse(chosen >= 0 && chosen < LanguageCount ? chosen : LanguageAutomatic());
     if (InfoTips[0].text) RetextGameTips();
+    StartUpLanguagePictures();
 }
 
 void LoadTipCounts() {

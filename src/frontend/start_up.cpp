@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/game_files.h"
+#include "core/language.h"
 #include "frontend/frontend_internal.h"
 #include "scene/in_game_screens.h"
 #include "shell/display.h"
@@ -122,6 +123,9 @@ bool BuildSmallFont() {
     return built;
 }
 
+bool labelsChecked = false;  // the start-up found the labels' package sound
+bool labelsRead = false;     // and it has been read (or tried) since
+
 int32_t BestScore() { return HighScoreValue(0, 0); }
 const GameRecording* WatchAtStart = nullptr;
 // The end of an example game takes the example offer off the title.
@@ -144,7 +148,16 @@ void RegisterGameScreens() {
 
 const char* StartUpFailure() { return startUpFailure[0] ? startUpFailure : nullptr; }
 
+void StartUpLanguagePictures() {
+    if (!labelsChecked || labelsRead || LanguageCurrent() == 0) return;
+    labelsRead = true;
+    if (PackageLoad(SceneImageLabels, GameFileName(GameFileLabels), PackageLoadFlags)) return;
+    const char* why = PackageLoadProblem();
+    FileReport(GameFileName(GameFileLabels), why ? why : "cannot be read", "the score labels stay in English");
+}
+
 bool StartUpLoading() {
+    labelsChecked = labelsRead = false;
     LoadSettings();
     ApplyLanguageOption();
     DisplaySetFill(OptionScalingFills());
@@ -186,8 +199,11 @@ bool StartUpLoading() {
     FontSetFallback(1);
 
     if (!LoadPackage(SceneImageFrame, GameFileDesktop)) return false;
-    // The score wells' labels in every language, drawn over the frame's English ones.
-    if (!LoadPackage(SceneImageLabels, GameFileLabels)) return false;
+    // The score wells' labels in every language, drawn over the frame's English ones: read
+    // once a language other than English is in use (an English game never draws them).
+    if (!CheckPackage(GameFileLabels)) return false;
+    labelsChecked = true;
+    StartUpLanguagePictures();
 
     ImageCreate(SceneImageScratch, 24, 24, 16);
     SetManagerImage(ManagerImageFade, ImageSlotFirst(SlotFade));

@@ -310,7 +310,10 @@ void TextNoteOverflow(const char* text, int width, int room) {
         if (std::strncmp(overflows[i].text, text ? text : "", sizeof overflows[i].text - 1) == 0) return;
     if (overflowCount >= TextOverflowMax) return;
     TextOverflow& o = overflows[overflowCount++];
-    std::snprintf(o.text, sizeof o.text, "%s", text ? text : "");
+    char whole[256] = {};
+    std::snprintf(whole, sizeof whole, "%s", text ? text : "");
+    Utf8CutToFit(whole, sizeof o.text);  // whole characters only
+    std::memcpy(o.text, whole, sizeof o.text);
     o.width = width;
     o.room = room;
 }

@@ -167,6 +167,7 @@ void ClearAllButtons() {
     Buttons.selected = MenuButtonNone;
     Buttons.preferred = MenuButtonNone;
     Buttons.activated = MenuButtonNone;
+    Buttons.pressBefore = Input.buttonDown[0];
     for (MenuShortcut& s : Buttons.shortcut) s = MenuShortcut{};
 }
 
@@ -267,5 +268,9 @@ int ButtonPressed(int hot, const InputEvent& pointerEvent) {
     const int keyed = Buttons.activated;
     Buttons.activated = MenuButtonNone;
     if (InRange(keyed)) return keyed;
-    return pointerEvent.type == InputRelease && pointerEvent.code == 0 ? hot : -1;
+    if (pointerEvent.code != 0 || (pointerEvent.type != InputPress && pointerEvent.type != InputRelease)) return -1;
+    // A press that opened this screen ends over it without pressing what lies there.
+    const bool earlier = Buttons.pressBefore;
+    Buttons.pressBefore = false;
+    return pointerEvent.type == InputRelease && !earlier ? hot : -1;
 }

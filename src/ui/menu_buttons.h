@@ -57,6 +57,7 @@ struct MenuButtons {
     int32_t preferred = MenuButtonNone;  // where the selection starts when the keyboard takes over
     int32_t activated = MenuButtonNone;  // the button a key pressed, until the screen takes it
     bool keyboardInControl = false;
+    bool pressBefore = false;  // the stylus went down before these buttons were set up: its release is not theirs
     int16_t lastPointerX = 0;  // the pointer as the last UpdateButtons saw it
     int16_t lastPointerY = 0;
     MenuShortcut shortcut[MenuShortcutCount];

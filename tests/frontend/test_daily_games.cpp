@@ -124,6 +124,46 @@ TEST_F(DailyGames, RestartDealsTheDayAgainAndShareCopiesItsLine) {
     EXPECT_NE(host.Clipboard().find("(M-"), std::string::npos) << host.Clipboard();
 }
 
+// A day's game saved and continued is still that day's game: it counts once, in the daily
+// statistics, and finishing it while the day lasts keeps its score for the day; so the day's
+// game cannot be begun afresh as today's after a save.
+TEST_F(DailyGames, ASavedDayContinuedIsStillTheDaysGame) {
+    ClockAt("2027-04-20T10:00");
+    const int32_t day = DailyToday();
+    StartDay(day);
+    Game.shapesPlaced = 2;
+    Game.playTicks = 300;
+    FrontEndGameLeft(InGameLeftSaved);
+    EXPECT_EQ(Stats.modes[StatsDaily].played, 1u);
+    // "Continue Game" on the level choice, later that day.
+    ClockAt("2027-04-20T18:00");
+    DailyForget();
+    FrontEndGameContinued();
+    EXPECT_TRUE(DailyPlaying());
+    EXPECT_FALSE(DailyPractice());
+    Finish(150);
+    ASSERT_NE(StatsDay(day), nullptr);
+    EXPECT_EQ(StatsDay(day)->score, 150);
+    EXPECT_EQ(Stats.modes[StatsDaily].played, 1u);
+    EXPECT_EQ(Stats.modes[StatsDaily].finished, 1u);
+    EXPECT_EQ(Stats.modes[StatsMedium].played, 0u);
+    EXPECT_EQ(Stats.modes[StatsMedium].best, 0);
+    // Saved on one day and continued the next: practice.
+    StartDay(day);
+    Game.shapesPlaced = 2;
+    Game.playTicks = 300;
+    FrontEndGameLeft(InGameLeftSaved);
+    ClockAt("2027-04-21T08:00");
+    DailyForget();
+    FrontEndGameContinued();
+    EXPECT_TRUE(DailyPractice());
+    // A Medium game of any other seed stays a Medium game.
+    Game.seed ^= 1;
+    DailyForget();
+    FrontEndGameContinued();
+    EXPECT_FALSE(DailyPlaying());
+}
+
 TEST_F(DailyGames, ResetAsksFirstAndTakesTheDaysReplaysWithIt) {
     ClockAt("2027-04-02T10:00");
     Stats.days[0] = DailyResult{DailyToday(), 50, 2};

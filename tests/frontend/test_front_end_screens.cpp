@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/front_end_fixture.h"
+#include "frontend/frontend_internal.h"
 #include "rules/example_player.h"
 #include "rules/fits.h"
 #include "rules/game_code.h"
@@ -601,6 +602,18 @@ TEST_F(NameEntry, AHighScoreKeepsItsReplayToWatchWhileItStaysInTheTable) {
     char code[GameCodeSize];
     ASSERT_TRUE(GameCodeMake(GameModeEasy, 2718, code));
     EXPECT_STREQ(code, HighScoreText(row, 2)) << "the entry keeps its game's code";
+
+    // The name entered, the table shows the game's mode: Watch plays the new entry, and Back
+    // comes back to the same table.
+    Frames(16);
+    ASSERT_EQ(Current(), ScreenHighScores);
+    EXPECT_EQ(HighScoresShownMode(), ScoreModeEasy);
+    Tap(120, 266);  // "Watch"
+    ASSERT_EQ(Current(), ScreenWatch);
+    Tap(216, 8);  // "Back"
+    Frames(16);
+    ASSERT_EQ(Current(), ScreenHighScores);
+    EXPECT_EQ(HighScoresShownMode(), ScoreModeEasy);
 
     // Chosen on the high-score screen and watched to its end: the table's score.
     SwitchScreen(ScreenHighScores, 0, false);

@@ -247,15 +247,18 @@ TEST_F(Layout, EnglishNeedsNoSmallerLetters) {
     FontSetFallback(1);
 }
 
-// The letters beyond ASCII and the smaller size are read when a text first needs them: an
-// English start never does; a package gone by then costs one line and those letters only.
+// The letters beyond ASCII and the smaller size are read when a text first needs them, the
+// labels' bands when a language other than English comes into use: an English start reads
+// none of them; a package gone by then costs one line and those letters only.
 TEST_F(Layout, OtherLettersAreReadWhenFirstDrawn) {
     Use(0);
     SwitchScreen(ScreenTitle, 0, false);
     Frames(20);
     EXPECT_EQ(Fonts.fonts[0].extraCount, 0);
     EXPECT_FALSE(Fonts.fonts[1].built);
+    EXPECT_EQ(ImageHeight(SceneImageLabels), 0) << "the labels' bands are not read for English";
     Use(LanguageByCode("ru"));
+    EXPECT_GT(ImageHeight(SceneImageLabels), 0) << "a language's labels are read as it comes into use";
     SwitchScreen(ScreenTitle, 0, false);
     Frames(2);
     EXPECT_GT(Fonts.fonts[0].extraCount, 300);

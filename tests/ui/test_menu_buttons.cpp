@@ -236,6 +236,33 @@ TEST(ButtonPressedTest, AKeysPressOrTheStylusReleaseOverTheHotButton) {
     EXPECT_EQ(ButtonPressed(-1, InputEvent{}), -1);
 }
 
+// A press that opened this screen (a key of the name keyboard acts on the stylus going down)
+// is the last screen's: its release over a button of the new one presses nothing; the next
+// tap does.
+TEST(ButtonPressedTest, TheReleaseOfAPressFromTheScreenBeforePressesNothing) {
+    InputReset();
+    OnPointerMove(50, 55, false, false);
+    OnPointerDown(0);
+    ClearPointerEvents();  // the screen switch, with the stylus still down
+    ClearAllButtons();
+    SetMenuButton(2, 50, 50, 3, "Go", 1);
+    OnPointerUp(0);
+    EXPECT_EQ(ButtonPressed(2, PopPointerEvent()), -1);
+    OnPointerDown(0);
+    EXPECT_EQ(ButtonPressed(2, PopPointerEvent()), -1);
+    OnPointerUp(0);
+    EXPECT_EQ(ButtonPressed(2, PopPointerEvent()), 2);
+    // Buttons set up with the stylus lifted take the first release.
+    ClearAllButtons();
+    SetMenuButton(2, 50, 50, 3, "Go", 1);
+    OnPointerDown(0);
+    OnPointerUp(0);
+    EXPECT_EQ(ButtonPressed(2, PopPointerEvent()), -1);
+    EXPECT_EQ(ButtonPressed(2, PopPointerEvent()), 2);
+    ClearAllButtons();
+    InputReset();
+}
+
 TEST_F(ButtonTest, SelectionOffDiscardsKeys) {
     ScreenManagerReset();
     Screens.imageIds[ManagerImageButtons] = MenuImage;
