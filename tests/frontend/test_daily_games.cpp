@@ -2,6 +2,7 @@
 // deals, and the statistics' reset with its question.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "front_end_fixture.h"
 #include "frontend/statistics.h"
@@ -188,6 +189,24 @@ TEST_F(DailyGames, ResetAsksFirstAndTakesTheDaysReplaysWithIt) {
     EXPECT_EQ(Stats.modes[StatsDaily].played, 0u);
     EXPECT_EQ(ReadFile(name), "");
     EXPECT_EQ(Current(), ScreenStatistics);
+}
+
+TEST_F(DailyGames, ANewHighScoreOfADailyGameTakesTheNameThenShowsShareAndEndShowsTheTable) {
+    ClockAt("2027-05-05T08:00");
+    StartDay(DailyToday());
+    Finish(HighScoreValue(14, 0) + 1000);
+    SwitchScreen(ScreenGameOver, 0, false);
+    Frames(2);
+    for (char c : std::string("Ada\r")) OnChar(static_cast<uint8_t>(c));
+    Frames(4);
+    EXPECT_EQ(Current(), ScreenGameOver);
+    EXPECT_STREQ(Button(3).text, "Share");
+    EXPECT_TRUE(Button(3).active);
+    Tap(170, 290);  // End
+    Frames(2);
+    EXPECT_EQ(Current(), ScreenHighScores);
+    EXPECT_TRUE(HighScoresHighlighted(HighScoresShownEntry(0))) << "the new entry, highlighted at the top";
+    EXPECT_STREQ(HighScoreName(HighScoresShownEntry(0)), "Ada");
 }
 
 TEST_F(DailyGames, KeysWalkTheCalendarsDaysUpToToday) {
