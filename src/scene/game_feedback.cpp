@@ -97,6 +97,11 @@ bool ScenePlayMove(GameMove move) {
 
 GameMove PendingMove;
 
+GameMove ScenePlaceAt(int cellX, int cellY) {
+    const Shape& held = Game.held;
+    return GameMove{MovePlace, static_cast<int8_t>(cellX - held.pivotX), static_cast<int8_t>(cellY - held.pivotY)};
+}
+
 bool ScenePlayPending() {
     const GameMove move = PendingMove;
     PendingMove = GameMove{};

@@ -36,6 +36,8 @@ bool ScenePlayMove(GameMove move);
 // the example player chose, waiting for the next play frame to carry it out;
 // kind MoveNone when none waits. The scene's own, never the game's.
 extern GameMove PendingMove;
+// The placement that sets the held shape's pivot box on board cell (x, y).
+GameMove ScenePlaceAt(int cellX, int cellY);
 // Carries out the pending move through ScenePlayMove and clears it. True when
 // a shape was placed.
 bool ScenePlayPending();

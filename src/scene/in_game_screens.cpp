@@ -254,8 +254,7 @@ void RunExamplePlayer() {
 // Puts the carried shape at (x, y) of the board cell under the stylus.
 void AskPlace(const GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    PendingMove =
-        GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
+    PendingMove = ScenePlaceAt(cellX, cellY);
 }
 
 }  // namespace

@@ -134,12 +134,12 @@ void AskTurn(GameMoveKind turn) {
 void AskPlace() {
     GameSession& g = Game;
     if (!g.held.present || PendingMove.kind != MoveNone) return;
-    const int x0 = Cursor.cellX - g.held.pivotX, y0 = Cursor.cellY - g.held.pivotY;
-    if (!ShapeFitsAt(g.held, x0, y0)) {
+    const GameMove place = ScenePlaceAt(Cursor.cellX, Cursor.cellY);
+    if (!ShapeFitsAt(g.held, place.a, place.b)) {
         ScenePlaySound(GameSoundBad, GameSoundNormal);
         return;
     }
-    PendingMove = GameMove{MovePlace, static_cast<int8_t>(x0), static_cast<int8_t>(y0)};
+    PendingMove = place;
 }
 
 // Moves the cursor one step. Only a fresh press crosses between the grid and the

@@ -18,8 +18,7 @@ PickUpPress PickUp;
 
 void AskPlaceAt(GameSession& g, int cellX, int cellY) {
     if (!g.held.present) return;
-    PendingMove =
-        GameMove{MovePlace, static_cast<int8_t>(cellX - g.held.pivotX), static_cast<int8_t>(cellY - g.held.pivotY)};
+    PendingMove = ScenePlaceAt(cellX, cellY);
 }
 
 void AskDispenser(GameSession& g, int k) {
