@@ -252,11 +252,22 @@ void SdlHost::MessageWait(uint32_t ms) {
     // On X11 the wait is a poll of the X connection itself: SDL's own wait
     // turns into 1 ms naps as soon as a joystick is attached, and a game
     // controller's input is of no use to a window without the focus.
+    // The server's word that a shared-memory put is done is the host's own
+    // business: it is taken here (a put held back for it goes out) and the
+    // wait goes on, so a paused board wakes once per picture, not twice.
     if (s.x11.Active()) {
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        s.x11.WaitForInput(ms);
-        return;
+        const int64_t until = MonotonicNs() + int64_t{ms} * 1000000LL;
+        for (;;) {
+            SDL_PumpEvents();
+            SDL_Event queued[16];
+            int n = 0;
+            while ((n = SDL_PeepEvents(queued, 16, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT)) > 0)
+                for (int i = 0; i < n; ++i) s.Translate(queued[i]);
+            if (!s.pending.empty() || QuitSignalPending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+            const int64_t left = until - MonotonicNs();
+            if (left <= 0) return;
+            s.x11.WaitForInput(static_cast<uint32_t>((left + 999999) / 1000000));
+        }
     }
 #endif
     // SDL blocks on the display connection here, so the next event wakes it at once.
