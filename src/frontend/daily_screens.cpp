@@ -262,9 +262,11 @@ void StatisticsRun() {
         FadeToScreen(ScreenTitle, 0, GameSoundClick);
         break;
     case StatsButtonPrevious:
+        PlayEffect(GameSoundClick, 0);
         st.mode = (st.mode + StatsModeCount - 1) % StatsModeCount;
         break;
     case StatsButtonNext:
+        PlayEffect(GameSoundClick, 0);
         st.mode = (st.mode + 1) % StatsModeCount;
         break;
     case StatsButtonCalendar:
@@ -467,12 +469,14 @@ void CalendarRun() {
         FadeToScreen(ScreenStatistics, 0, GameSoundClick);
         break;
     case CalendarButtonPrevious:
+        PlayEffect(GameSoundClick, 0);
         if (!earliest && --c.month < 1) {
             c.month = 12;
             --c.year;
         }
         break;
     case CalendarButtonNext:
+        PlayEffect(GameSoundClick, 0);
         if (!latest && ++c.month > 12) {
             c.month = 1;
             ++c.year;
@@ -483,6 +487,7 @@ void CalendarRun() {
         break;
     case CalendarButtonShare:
         if (chosenResult) {
+            PlayEffect(GameSoundClick, 0);
             MakeShareLine(c.chosen, chosenResult->score, chosenResult->lines, false, text, sizeof text);
             Share(text);
         }
@@ -490,6 +495,7 @@ void CalendarRun() {
     case CalendarButtonWatch:
         // The replay checked when the day was chosen waits in the scratch recording.
         if (chosenResult && c.watchable) {
+            PlayEffect(GameSoundClick, 0);
             WatchSetReplay(&ReplayScratch(), ScreenCalendar);
             c.backFromWatch = true;
             RequestFade();

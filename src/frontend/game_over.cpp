@@ -514,6 +514,7 @@ static void GameOverRun() {
         else
             FadeToScreen(ScreenGameIntro, 0, GameSoundMenu);
     } else if (pressed == OverButtonShare) {
+        PlayEffect(GameSoundClick, 0);
         DailyShareLast();
         entry.shared = true;
     }

@@ -217,12 +217,15 @@ static void HighScoresRun() {
         confirming = false;
         break;
     case WatchButton:
+        PlayEffect(GameSoundClick, 0);
         WatchChosen();
         break;
     case EarlierButton:
+        PlayEffect(GameSoundClick, 0);
         chosen = (chosen + RowsShown - 1) % RowsShown;
         break;
     case LaterButton:
+        PlayEffect(GameSoundClick, 0);
         chosen = (chosen + 1) % RowsShown;
         break;
     case ScoresButtonFilter:

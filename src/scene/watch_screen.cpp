@@ -60,6 +60,8 @@ void Use(int control) {
         return;
     }
     if (W.state.over) return;
+    // The step is heard by its own move's sounds; the other controls click.
+    if (control != ControlStep) PlayEffect(GameSoundClick, 0);
     switch (control) {
     case ControlPause:
         W.state.paused = !W.state.paused;
