@@ -225,9 +225,9 @@ bool StatisticsEnter(uint8_t) {
     StatsScreen.confirming = false;
     SetMenuButton(StatsButtonPrevious, 40, 36, 2, "<", ButtonPlain);
     SetMenuButton(StatsButtonNext, 200, 36, 2, ">", ButtonPlain);
-    SetMenuButton(StatsButtonBack, 50, 288, 4, MsgText(MsgMenu), ButtonPlain);
-    SetMenuButton(StatsButtonCalendar, 123, 288, 5, MsgText(MsgCalendar), ButtonPlain);
-    SetMenuButton(StatsButtonReset, 196, 288, 4, MsgText(MsgStatsReset), ButtonPlain);
+    SetMenuButton(StatsButtonBack, 46, 288, 4, MsgText(MsgMenu), ButtonPlain);
+    SetMenuButton(StatsButtonCalendar, 120, 288, 5, MsgText(MsgCalendar), ButtonPlain);
+    SetMenuButton(StatsButtonReset, 193, 288, 4, MsgText(MsgStatsReset), ButtonPlain);
     SetMenuButton(StatsButtonYes, 75, 175, 4, MsgText(MsgYes), ButtonPlain);
     SetMenuButton(StatsButtonNo, 165, 175, 4, MsgText(MsgNo), ButtonPlain);
     return true;
