@@ -256,7 +256,11 @@ void SdlHost::MessageWait(uint32_t ms) {
     // business: it is taken here (a put held back for it goes out) and the
     // wait goes on, so a paused board wakes once per picture, not twice.
     if (s.x11.Active()) {
-        const int64_t until = MonotonicNs() + int64_t{ms} * 1000000LL;
+        // The wait ends on the very start of the millisecond it was asked to
+        // end at, as SleepUntil does: a wait that ran over into the next one
+        // would make the shell take that frame as skipped and draw the next.
+        const int64_t elapsed = MonotonicNs() - s.clockStart;
+        const int64_t until = s.clockStart + (elapsed / 1000000LL + int64_t{ms}) * 1000000LL;
         for (;;) {
             SDL_PumpEvents();
             SDL_Event queued[16];
@@ -266,7 +270,7 @@ void SdlHost::MessageWait(uint32_t ms) {
             if (!s.pending.empty() || QuitSignalPending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
             const int64_t left = until - MonotonicNs();
             if (left <= 0) return;
-            s.x11.WaitForInput(static_cast<uint32_t>((left + 999999) / 1000000));
+            s.x11.WaitForInputNs(left);
         }
     }
 #endif

@@ -167,6 +167,14 @@ public:
         poll(&fd, 1, static_cast<int>(ms));
     }
 
+    // WaitForInput to the nanosecond: ns from now (a signal ends it early too).
+    void WaitForInputNs(int64_t ns) {
+        if (XPending(display_) > 0 || ns <= 0) return;
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        const timespec wait{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+        ppoll(&fd, 1, &wait, nullptr);
+    }
+
     // Looks at an X event SDL passed on: the completion of the last put.
     void NoteEvent(const SDL_SysWMmsg* message) {
         if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == completion_) busy_ = false;
