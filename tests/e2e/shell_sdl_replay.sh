@@ -44,10 +44,10 @@ from e2e_checks import check, read_png_rgb, read_xwd
 work, score = sys.argv[1], int(sys.argv[2])
 dump = json.load(open(work + "/headless.json"))
 check(dump["screenName"] == "Watch" and dump["score"] == score, "the headless watch ends with the verified score")
-w, h, shot = read_png_rgb(work + "/headless.png")
+width, height, shot = read_png_rgb(work + "/headless.png")
 ww, wh, window = read_xwd(work + "/window.xwd")
-check((ww, wh) == (w, h), f"the window is {ww}x{wh}, the picture {w}x{h}")
-differ = sum(1 for y in range(h) for x in range(w) if shot[y][x] != window[y][x])
+check((ww, wh) == (width, height), f"the window is {ww}x{wh}, the picture {width}x{height}")
+differ = sum(1 for y in range(height) for x in range(width) if shot[y][x] != window[y][x])
 check(differ == 0, f"{differ} pixels of the SDL window differ from the headless host's end of the replay")
 PY
 echo "sdl replay: ok ($score points, the same end on both hosts)"
