@@ -35,6 +35,7 @@ const char UsageText[] =
     "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--every-frame] [--whole-frames]\n"
+    "               [--changed-frames]\n"
     "               [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
@@ -59,8 +60,10 @@ const char UsageText[] =
     "                     (needs --headless)\n"
     "  --every-frame      draw every frame, also while nothing on the screen moves\n"
     "                     (the game otherwise sleeps until the next change)\n"
-    "  --whole-frames     draw all of every frame, not only what changed (the same\n"
-    "                     picture; for tests and measurements)\n"
+    "  --whole-frames     draw all of every frame (the default)\n"
+    "  --changed-frames   draw only the parts of the screen that changed since the\n"
+    "                     frame before, and send only them (for tests and\n"
+    "                     measurements)\n"
     "  --replay FILE      watch the game of a replay file in the window\n"
     "  --verify-replay FILE   play a replay through without a window and print its\n"
     "                     final score (exit 0), or name the first move where it\n"
@@ -136,7 +139,7 @@ struct Options {
     std::string verifyReplay;
     long maxFrames = 0;
     bool everyFrame = false;
-    bool wholeFrames = false;
+    bool wholeFrames = true;
 };
 
 long maxFrames = 0;
@@ -232,6 +235,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->everyFrame = true;
         } else if (a == "--whole-frames") {
             o->wholeFrames = true;
+        } else if (a == "--changed-frames") {
+            o->wholeFrames = false;
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

@@ -315,7 +315,11 @@ struct SlotCopy {
 };
 
 struct KeptFrame {
-    bool byRectangles = true;
+    // Off unless asked for (--changed-frames): a shape carried by touch in the page
+    // left copies of itself behind when only the boxes were sent, so until the box
+    // that went missing is found every frame is drawn and handed over whole (the
+    // hosts still send only the pixels that differ).
+    bool byRectangles = false;
     bool keeping = false;   // between DrawFrameBegin and DrawFrameEnd
     bool drawn = false;     // this frame's draws were done as they came (something needed the pixels)
     bool lastValid = false;  // the back buffer shows what `last` drew
@@ -470,7 +474,7 @@ int DrawFrameEnd(DrawBox* boxes) {
     const ImageSlot* target = ImageSlotAt(0);
     const DrawBox whole = BoxOf(0, 0, target->width, target->height);
     int count = 0;
-    if (!Kept.lastValid || Kept.touched) {
+    if (!Kept.lastValid || Kept.touched || !Kept.byRectangles) {
         AddBox(boxes, &count, whole);
     } else {
         // Where the two lists agree at both ends, every pixel outside the

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A frame drawn only where it changed is the same picture as the frame drawn whole, on every
-# screen. The same scripts run twice on the headless host, as the game runs them and with
+# screen. The same scripts run twice on the headless host, with --changed-frames and with
 # --whole-frames, and the checksum of every frame's picture (the frame log's "picture" lines)
 # must agree frame by frame: the title's offer and menu with the pointer moving over the buttons,
 # the high scores, the instructions' pages, both options pages, the level choice, the statistics
@@ -101,7 +101,7 @@ SCRIPT
 
 for run in rects whole; do
     extra=()
-    [ "$run" = whole ] && extra=(--whole-frames)
+    if [ "$run" = whole ]; then extra=(--whole-frames); else extra=(--changed-frames); fi
     mkdir -p "$work/$run"
     program_folder "$work/$run/tour"
     tour "$work/$run" > "$work/$run/tour.txt"
