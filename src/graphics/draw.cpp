@@ -464,17 +464,22 @@ void DrawFrameBegin() {
     WatchOnce();
     Kept.ops.clear();
     Kept.copies.clear();
-    Kept.keeping = ImageIsValid(0);
+    // Whole frames are drawn as the draws come: there is nothing to compare.
+    Kept.keeping = Kept.byRectangles && ImageIsValid(0);
     Kept.drawn = false;
     Kept.touched = false;
 }
 
 int DrawFrameEnd(DrawBox* boxes) {
-    if (!Kept.keeping) return 0;
+    if (!Kept.keeping) {
+        if (Kept.byRectangles || !ImageIsValid(0)) return 0;
+        boxes[0] = BoxOf(0, 0, ImageWidth(0), ImageHeight(0));
+        return 1;
+    }
     const ImageSlot* target = ImageSlotAt(0);
     const DrawBox whole = BoxOf(0, 0, target->width, target->height);
     int count = 0;
-    if (!Kept.lastValid || Kept.touched || !Kept.byRectangles) {
+    if (!Kept.lastValid || Kept.touched) {
         AddBox(boxes, &count, whole);
     } else {
         // Where the two lists agree at both ends, every pixel outside the
