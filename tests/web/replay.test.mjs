@@ -12,6 +12,42 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
+// Plays the scripts one after the other on the headless host in a new program folder (the
+// shipped data, none of the player's files) and gives that folder, its last.rpl and the score
+// `--verify-replay` prints for it; null when there is no headless program to run.
+function headlessReplay(t, scripts) {
+  const zentile = process.env.ZENTILE, data = process.env.ZK_DATA_DIR;
+  if (!zentile || !data) { t.skip('ZENTILE and ZK_DATA_DIR not set: no headless program to make the replay'); return null; }
+  const work = mkdtempSync(join(tmpdir(), 'zentile-replay-'));
+  cpSync(data, join(work, 'data'), { recursive: true });
+  for (const f of ['config.xml', 'scores.khs', 'zentback.dat']) rmSync(join(work, 'data', f), { force: true });
+  scripts.forEach((script, i) => {
+    writeFileSync(join(work, `play${i}.txt`), script);
+    execFileSync(zentile, ['--headless', '--nosound', '--program-dir', work, '--script', join(work, `play${i}.txt`)]);
+  });
+  const replayPath = join(work, 'data', 'last.rpl');
+  const native = Number(execFileSync(zentile, ['--verify-replay', replayPath]).toString().trim());
+  assert.ok(native > 0, `the headless game scored ${native}`);
+  return { zentile, work, bytes: readFileSync(replayPath), native };
+}
+
+// What the page's verifyReplay gives for each replay (null: refused), with the page's errors.
+async function verifiedInPage(...replays) {
+  const browser = await launch();
+  try {
+    const { page, errors } = await open(browser.context, server.url);
+    await waitRunning(page);
+    const scores = [];
+    for (const bytes of replays)
+      scores.push(await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...bytes]));
+    // Checking a replay leaves the page's own game where it was.
+    const after = await page.evaluate(() => window.zentile.dump());
+    return { scores, screenName: after.screenName, errors };
+  } finally {
+    await browser.close();
+  }
+}
+
 // A game played on the headless host: skip the example, a new Easy game, two shapes placed
 // (one turned), a pause, a shape asked for, then quit from the menu; it leaves last.rpl.
 const Script = `800 tap 120 185
@@ -36,45 +72,24 @@ const Script = `800 tap 120 185
 `;
 
 test('a replay checks out alike on the headless host and in the page', async (t) => {
-  const zentile = process.env.ZENTILE, data = process.env.ZK_DATA_DIR;
-  if (!zentile || !data) { t.skip('ZENTILE and ZK_DATA_DIR not set: no headless program to make the replay'); return; }
-  const work = mkdtempSync(join(tmpdir(), 'zentile-replay-'));
+  const made = headlessReplay(t, [Script]);
+  if (!made) return;
   try {
-    cpSync(data, join(work, 'data'), { recursive: true });
-    for (const f of ['config.xml', 'scores.khs', 'zentback.dat']) rmSync(join(work, 'data', f), { force: true });
-    writeFileSync(join(work, 'play.txt'), Script);
-    execFileSync(zentile, ['--headless', '--nosound', '--program-dir', work, '--script', join(work, 'play.txt')]);
-    const replayPath = join(work, 'data', 'last.rpl');
-    const bytes = readFileSync(replayPath);
-    const native = Number(execFileSync(zentile, ['--verify-replay', replayPath]).toString().trim());
-    assert.ok(native > 0, `the headless game scored ${native}`);
-    const damaged = Buffer.from(bytes);
+    const damaged = Buffer.from(made.bytes);
     damaged[damaged.length >> 1] ^= 0x10;
-    writeFileSync(join(work, 'damaged.rpl'), damaged);
-    assert.equal(spawnSync(zentile, ['--verify-replay', join(work, 'damaged.rpl')]).status, 1);
+    writeFileSync(join(made.work, 'damaged.rpl'), damaged);
+    assert.equal(spawnSync(made.zentile, ['--verify-replay', join(made.work, 'damaged.rpl')]).status, 1);
 
-    const browser = await launch();
-    try {
-      const { page, errors } = await open(browser.context, server.url);
-      await waitRunning(page);
-      const inPage = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...bytes]);
-      assert.equal(inPage, native, 'the page ends the replay with the headless score');
-      const refused = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...damaged]);
-      assert.equal(refused, null, 'the page refuses the damaged replay');
-      // Checking a replay leaves the page's own game where it was.
-      const after = await page.evaluate(() => window.zentile.dump());
-      assert.equal(after.screenName, 'Title');
-      assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-    }
+    const { scores, screenName, errors } = await verifiedInPage(made.bytes, damaged);
+    assert.equal(scores[0], made.native, 'the page ends the replay with the headless score');
+    assert.equal(scores[1], null, 'the page refuses the damaged replay');
+    assert.equal(screenName, 'Title');
+    assert.deepEqual(errors, []);
   } finally {
-    rmSync(work, { recursive: true, force: true });
+    rmSync(made.work, { recursive: true, force: true });
   }
 });
 
-// A game saved from the menu with a shape placed, then continued in a second run: another
-// shape, and quit. Its last.rpl holds the continue.
 const SaveScript = `800 tap 120 185
 1600 tap 120 124
 2400 tap 120 62
@@ -99,34 +114,15 @@ const ContinueScript = `800 tap 120 185
 `;
 
 test('a saved and continued game\'s replay checks out alike on the headless host and in the page', async (t) => {
-  const zentile = process.env.ZENTILE, data = process.env.ZK_DATA_DIR;
-  if (!zentile || !data) { t.skip('ZENTILE and ZK_DATA_DIR not set: no headless program to make the replay'); return; }
-  const work = mkdtempSync(join(tmpdir(), 'zentile-replay-'));
+  const made = headlessReplay(t, [SaveScript, ContinueScript]);
+  if (!made) return;
   try {
-    cpSync(data, join(work, 'data'), { recursive: true });
-    for (const f of ['config.xml', 'scores.khs', 'zentback.dat']) rmSync(join(work, 'data', f), { force: true });
-    for (const [name, script] of [['save', SaveScript], ['continue', ContinueScript]]) {
-      writeFileSync(join(work, `${name}.txt`), script);
-      execFileSync(zentile, ['--headless', '--nosound', '--program-dir', work, '--script', join(work, `${name}.txt`)]);
-    }
-    const replayPath = join(work, 'data', 'last.rpl');
-    const bytes = readFileSync(replayPath);
-    assert.equal(bytes[4], 2, 'the replay is of a continued game');
-    const native = Number(execFileSync(zentile, ['--verify-replay', replayPath]).toString().trim());
-    assert.ok(native > 0, `the headless game scored ${native}`);
-
-    const browser = await launch();
-    try {
-      const { page, errors } = await open(browser.context, server.url);
-      await waitRunning(page);
-      const inPage = await page.evaluate((b) => window.zentile.verifyReplay(new Uint8Array(b)), [...bytes]);
-      assert.equal(inPage, native, 'the page ends the replay with the headless score');
-      assert.deepEqual(errors, []);
-    } finally {
-      await browser.close();
-    }
+    assert.equal(made.bytes[4], 2, 'the replay is of a continued game');
+    const { scores, errors } = await verifiedInPage(made.bytes);
+    assert.equal(scores[0], made.native, 'the page ends the replay with the headless score');
+    assert.deepEqual(errors, []);
   } finally {
-    rmSync(work, { recursive: true, force: true });
+    rmSync(made.work, { recursive: true, force: true });
   }
 });
 
