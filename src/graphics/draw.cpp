@@ -568,8 +568,12 @@ void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
     // Cells holding a mixed pixel, joined along each band of cell rows into boxes.
     const int cellsX = (w + LayerCellWidth - 1) / LayerCellWidth;
     std::vector<uint8_t> redrawn(static_cast<size_t>(w) * h, 0);
+    // A box of the band above with the same columns grows down instead (the rim's sides).
+    size_t above = 0, band = 0;
     for (int cy = 0; cy * LayerCellHeight < h; ++cy) {
         const int y0 = cy * LayerCellHeight, y1 = y0 + LayerCellHeight < h ? y0 + LayerCellHeight : h;
+        above = band;
+        band = plan.boxes.size();
         int open = -1;
         for (int cx = 0; cx <= cellsX; ++cx) {
             bool mixed = false;
@@ -581,8 +585,20 @@ void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
             if (mixed && open < 0) open = cx;
             if (!mixed && open >= 0) {
                 const int x1 = cx * LayerCellWidth < w ? cx * LayerCellWidth : w;
-                plan.boxes.push_back(DrawBox{static_cast<int16_t>(open * LayerCellWidth), static_cast<int16_t>(y0),
-                                             static_cast<int16_t>(x1), static_cast<int16_t>(y1)});
+                const DrawBox box{static_cast<int16_t>(open * LayerCellWidth), static_cast<int16_t>(y0),
+                                  static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
+                bool grown = false;
+                for (size_t i = above; i < band && !grown; ++i) {
+                    DrawBox& up = plan.boxes[i];
+                    if (up.x0 == box.x0 && up.x1 == box.x1 && up.y1 == box.y0) {
+                        up.y1 = box.y1;
+                        // It now reaches this band: the next band looks at it too.
+                        std::swap(up, plan.boxes[band - 1]);
+                        --band;
+                        grown = true;
+                    }
+                }
+                if (!grown) plan.boxes.push_back(box);
                 for (int y = y0; y < y1; ++y)
                     std::memset(&redrawn[static_cast<size_t>(y) * w + open * LayerCellWidth], 1,
                                 static_cast<size_t>(x1 - open * LayerCellWidth));
