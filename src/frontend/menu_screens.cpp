@@ -33,6 +33,10 @@ const uint8_t BackgroundPattern[8][8] = {
 
 constexpr int VersionRightMargin = 17;  // from the screen's right edge to the version's last letter
 
+// The layers of the front end that stand still over its moving blocks.
+constexpr int FrontEndLayerRim = 0;
+constexpr int FrontEndLayerButtons = 1;
+
 const MsgId TitleMenuTexts[5] = {MsgPlayGame, MsgHighScores, MsgOptions, MsgInstructions, MsgExit};
 
 // One axis of the focus swing: accelerate towards the current direction up to the
@@ -74,6 +78,8 @@ void FrontEndBackground() {
         ++fe.frame;
     }
 
+    // The rim stands still over the moving blocks: one layer, put down by what it does to each pixel.
+    DrawLayerBegin(FrontEndLayerRim);
     const Colour rim = ColourFromRGB(170, 230, 255);
     const int frameMode = DrawAlpha | DrawSolid;
     for (int x = 24; x < W - 24; x += 24) {
@@ -88,6 +94,7 @@ void FrontEndBackground() {
     DrawImage(MenuImageFrameTopRight, W - 24, 0, frameMode, rim, -1);
     DrawImage(MenuImageFrameBottomLeft, 0, H - 20, frameMode, rim, -1);
     DrawImage(MenuImageFrameBottomRight, W - 24, H - 20, frameMode, rim, -1);
+    DrawLayerEnd();
 }
 
 void TextFit(const char* text, int width, uint8_t flags, bool keepEnd, char* out, size_t size) {
@@ -205,6 +212,8 @@ static void TitleRun() {
     if (fe.logoPosition < 0.0f) fe.logoVelocity = 2.5f;
     DrawImage(MenuImageLogo, W / 2 - ImageWidth(MenuImageLogo) / 2, 30 - int(fe.logoPosition), DrawAlpha, ColourWhite,
               -1);
+    // The footer, the version and the buttons stand still too (a button the pointer is over changes the layer).
+    DrawLayerBegin(FrontEndLayerButtons);
     DrawImage(MenuImageFooter, W / 2 - ImageWidth(MenuImageFooter) / 2, H - 19, DrawAlpha | DrawSolid, ColourWhite, 75);
 
     // The version in its own small letters, its right end kept clear inside the frame's rim.
@@ -219,7 +228,9 @@ static void TitleRun() {
         x += advance(*p);
     }
 
-    switch (UpdateButtonsPressed()) {
+    const int pressed = UpdateButtonsPressed();
+    DrawLayerEnd();
+    switch (pressed) {
     case TitleButtonPlay:
         FadeToScreen(ScreenChooseLevel, 0, GameSoundMenu);
         break;

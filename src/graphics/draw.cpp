@@ -29,8 +29,11 @@ struct Job {
 constexpr int PositionLimit = 1 << 20;
 inline int Bound(int v) { return v < -PositionLimit ? -PositionLimit : v > PositionLimit ? PositionLimit : v; }
 
+// A layer's picture is drawn into a slot of its own, outside the table.
+ImageSlot* TargetOverride = nullptr;
+
 ImageSlot* Target() {
-    ImageSlot* t = ImageSlotAt(GetRenderTarget());
+    ImageSlot* t = TargetOverride ? TargetOverride : ImageSlotAt(GetRenderTarget());
     if (!t || !t->pixels || t->bytesPerPixel != 2) return nullptr;
     return t;
 }
@@ -63,8 +66,28 @@ inline void CopyKeyed(Colour* d, const Colour* s, int n, Colour key) {
     }
 }
 
+// Rows of a tile (the title's moving blocks are 24 pixels wide) are copied
+// in place, sixteen bytes at a time: a library call per short row costs more
+// than the copy.
 inline void CopyRow(Colour* d, const Colour* s, int n) {
-    if (d != s) std::memcpy(d, s, static_cast<size_t>(n) * 2);
+    if (d == s) return;
+    if (n > 64) {
+        std::memcpy(d, s, static_cast<size_t>(n) * 2);
+        return;
+    }
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v[2];
+        std::memcpy(v, s + i, 16);
+        std::memcpy(d + i, v, 16);
+    }
+    if (i + 4 <= n) {
+        uint64_t v;
+        std::memcpy(&v, s + i, 8);
+        std::memcpy(d + i, &v, 8);
+        i += 4;
+    }
+    for (; i < n; ++i) d[i] = s[i];
 }
 
 // Rows are walked with pointer steps of the two strides; the job is read once up front.
@@ -215,12 +238,19 @@ bool PartJob(const ImageSlot& s, ImageSlot* dst, int sx, int sy, int w, int h, i
     return true;
 }
 
-void RunImage(const ImageSlot& s, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
-    if (!s.pixels) return;
-    ImageSlot* dst = Target();
-    if (!dst) return;
+// A draw made ready: its clipped job, and the flags and percent its path takes.
+struct Prepared {
     Job j;
-    if (!ImageJob(s, dst, x, y, &j)) return;
+    uint8_t flags;
+    int percent;
+    bool alpha;  // the alpha path, else the span path
+};
+
+bool PrepareImage(const ImageSlot& s, int x, int y, uint8_t flags, int16_t percent16, Prepared* out) {
+    if (!s.pixels) return false;
+    ImageSlot* dst = Target();
+    if (!dst) return false;
+    if (!ImageJob(s, dst, x, y, &out->j)) return false;
     int percent = percent16;
     if (flags & DrawAlpha) {
         if (percent == -1) percent = 100;
@@ -231,19 +261,18 @@ void RunImage(const ImageSlot& s, int x, int y, uint8_t flags, Colour colour, in
         percent = 50;
     }
     if (!s.hasKey) flags |= DrawOpaque;
-    if (flags & DrawAlpha)
-        AlphaPath(j, flags, colour, percent);
-    else
-        SpanPath(j, flags, colour, percent);
+    out->flags = flags;
+    out->percent = percent;
+    out->alpha = (flags & DrawAlpha) != 0;
+    return true;
 }
 
-void RunPart(const ImageSlot& s, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
-             int16_t percent16) {
-    if (!s.pixels) return;
+bool PreparePart(const ImageSlot& s, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, int16_t percent16,
+                 Prepared* out) {
+    if (!s.pixels) return false;
     ImageSlot* dst = Target();
-    if (!dst) return;
-    Job j;
-    if (!PartJob(s, dst, sx, sy, w, h, tx, ty, &j)) return;
+    if (!dst) return false;
+    if (!PartJob(s, dst, sx, sy, w, h, tx, ty, &out->j)) return false;
     int percent = percent16;
     if (flags & DrawCopyTint) {
         CopyTintPercent(flags, percent);
@@ -251,15 +280,32 @@ void RunPart(const ImageSlot& s, int sx, int sy, int w, int h, int tx, int ty, u
         percent = 50;
     }
     if ((flags & DrawAlpha) && !AlphaOf(s)) flags &= static_cast<uint8_t>(~DrawAlpha);
-    if (flags & DrawAlpha)
-        AlphaPath(j, flags, colour, percent);
-    else
-        SpanPath(j, flags, colour, percent);
+    out->flags = flags;
+    out->percent = percent;
+    out->alpha = (flags & DrawAlpha) != 0;
+    return true;
 }
 
-void RunFill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
-    ImageSlot* dst = Target();
-    if (!dst) return;
+void RunPrepared(const Prepared& p, Colour colour) {
+    if (p.alpha)
+        AlphaPath(p.j, p.flags, colour, p.percent);
+    else
+        SpanPath(p.j, p.flags, colour, p.percent);
+}
+
+void RunImage(const ImageSlot& s, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
+    Prepared p;
+    if (PrepareImage(s, x, y, flags, percent16, &p)) RunPrepared(p, colour);
+}
+
+void RunPart(const ImageSlot& s, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
+             int16_t percent16) {
+    Prepared p;
+    if (PreparePart(s, sx, sy, w, h, tx, ty, flags, percent16, &p)) RunPrepared(p, colour);
+}
+
+// The part of the target a fill covers, inclusive corners; false when none.
+bool FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const ImageSlot& dst, int* l, int* t, int* r, int* b) {
     int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     if (left < Clip.x0) left = Clip.x0;
@@ -268,9 +314,18 @@ void RunFill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint
     if (bottom > Clip.y1 - 1) bottom = Clip.y1 - 1;
     if (left < 0) left = 0;
     if (top < 0) top = 0;
-    if (right > dst->width - 1) right = dst->width - 1;
-    if (bottom > dst->height - 1) bottom = dst->height - 1;
-    if (right < left || bottom < top) return;
+    if (right > dst.width - 1) right = dst.width - 1;
+    if (bottom > dst.height - 1) bottom = dst.height - 1;
+    if (right < left || bottom < top) return false;
+    *l = left, *t = top, *r = right, *b = bottom;
+    return true;
+}
+
+void RunFill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
+    ImageSlot* dst = Target();
+    if (!dst) return;
+    int left, top, right, bottom;
+    if (!FillBox(x1, y1, x2, y2, *dst, &left, &top, &right, &bottom)) return;
     const int n = right - left + 1;
     Colour* base = reinterpret_cast<Colour*>(dst->pixels);
     if (mode == DrawSolid) {
@@ -348,6 +403,239 @@ void RunOp(const DrawOp& op) {
     }
 }
 
+// --- Layers -------------------------------------------------------------------
+
+bool Overlap(const DrawBox& a, const DrawBox& b);
+
+// What the draws of a layer do to one target pixel, taken over all of them in
+// order: nothing (the pixel shows what lay under), a value of their own
+// whatever lay under (a pixel some draw covers fully; what later draws do to
+// it is then a value of its own too), or a mix with what lay under.
+enum : uint8_t { LayerPass = 0, LayerMixed = 1, LayerOwn = 2 };
+
+inline void LayerNote(uint8_t& state, uint8_t what) {
+    if (what == LayerOwn)
+        state = LayerOwn;
+    else if (what == LayerMixed && state == LayerPass)
+        state = LayerMixed;
+}
+
+// A layer's plan, made from two frames that drew it alike: the pixels of its
+// own value are copied from its picture, the draws are done again (all of
+// them, in order, clipped) only inside the boxes that hold a mixed pixel, and
+// the pixels it leaves alone are not touched. Each part is exact: a pixel of
+// its own value is the same over any background, and one drawn again gets
+// every draw, as when nothing is planned.
+struct LayerRun {
+    int16_t y, x0, x1;
+};
+struct LayerPlan {
+    std::vector<DrawOp> ops;  // the draws last seen, as asked for
+    bool valid = false;       // the rest is made from ops
+    int width = 0, height = 0;
+    Colour key = 0;
+    PackRGBFn pack = nullptr;
+    std::vector<Colour> picture;
+    std::vector<LayerRun> copies;
+    std::vector<DrawBox> boxes;    // drawn again, never overlapping
+    std::vector<uint16_t> boxOps;  // per box, the draws it meets; boxStart[i] .. boxStart[i + 1]
+    std::vector<uint32_t> boxStart;
+};
+
+struct LayerRecording {
+    int layer = -1;  // the layer whose draws are being kept, or -1
+    std::vector<DrawOp> ops;
+};
+LayerPlan Layers[DrawLayerCount];
+LayerRecording Recording;
+
+bool SameOps(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameOp(a[i], b[i])) return false;
+    return true;
+}
+
+// Does the kept draws of a layer now, as they were asked for, into the back buffer.
+void RunLayerOps(const std::vector<DrawOp>& ops) {
+    if (ops.empty()) return;
+    const uint32_t saved = GetRenderTarget();
+    SetRenderTarget(0);
+    ImageWillChange(0);
+    for (const DrawOp& op : ops) RunOp(op);
+    SetRenderTarget(saved);
+}
+
+// The layer being kept is done now and the rest of its draws as they come
+// (a slot it draws from is about to change, or the back buffer is read).
+void LayerFlush() {
+    if (Recording.layer < 0) return;
+    Layers[Recording.layer].valid = false;
+    Layers[Recording.layer].ops.clear();
+    Recording.layer = -1;
+    RunLayerOps(Recording.ops);
+    Recording.ops.clear();
+}
+
+// Notes what one draw does to every pixel it reaches, by the same choices the
+// span and alpha paths make; anything they would not draw leaves the pixel.
+void LayerClassify(const DrawOp& op, uint8_t* state, int width) {
+    if (op.kind == OpFill) {
+        ImageSlot* dst = Target();
+        int l, t, r, b;
+        if (!dst || !FillBox(static_cast<int16_t>(op.v[0]), static_cast<int16_t>(op.v[1]),
+                             static_cast<int16_t>(op.v[2]), static_cast<int16_t>(op.v[3]), *dst, &l, &t, &r, &b))
+            return;
+        const uint8_t what = op.flags == DrawSolid ? LayerOwn : op.flags == DrawTint ? LayerMixed : LayerPass;
+        if (what == LayerPass) return;
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x) LayerNote(state[y * width + x], what);
+        return;
+    }
+    if (!op.source) return;
+    Prepared p;
+    const bool ready = op.kind == OpImage ? PrepareImage(*op.source, op.v[0], op.v[1], op.flags, op.percent, &p)
+                                          : PreparePart(*op.source, op.v[0], op.v[1], op.v[2], op.v[3], op.v[4],
+                                                        op.v[5], op.flags, op.percent, &p);
+    if (!ready) return;
+    const Job& j = p.j;
+    const int n = j.right - j.left;
+    if (n <= 0 || j.bottom <= j.top) return;
+    uint8_t* at = state + static_cast<size_t>(j.posY + j.top) * width + j.posX + j.left;
+    if (p.alpha) {
+        const uint8_t* alpha = AlphaOf(*j.src);
+        if (!alpha) return;
+        if (!(p.flags & DrawSolid) && j.src->bytesPerPixel != 2) return;
+        const int offset = p.percent >= 100 ? 0 : static_cast<int>(255.0f - static_cast<float>(p.percent) * 2.56f);
+        for (int row = j.top; row < j.bottom; ++row, at += width) {
+            const uint8_t* a = alpha + static_cast<size_t>(row) * j.src->width + j.left;
+            for (int i = 0; i < n; ++i) {
+                const int v = static_cast<int16_t>(a[i] - offset);
+                LayerNote(at[i], v <= 3 ? LayerPass : v > 251 ? LayerOwn : LayerMixed);
+            }
+        }
+        return;
+    }
+    if (j.src->bytesPerPixel != 2) return;
+    const bool keyed = (p.flags & DrawOpaque) == 0;
+    int mode = p.flags & ~DrawOpaque;
+    if (mode == DrawTint && p.percent < 2) mode = DrawSolid;
+    if (mode == DrawBlend && p.percent < 2) mode = 0;
+    if ((mode == DrawTint || mode == DrawBlend) && p.percent > 98) return;
+    uint8_t what;
+    if (mode == 0 || mode == DrawSolid || mode == DrawCopyTint)
+        what = LayerOwn;
+    else if (mode == DrawTint || mode == DrawBlend)
+        what = LayerMixed;
+    else
+        return;
+    const Colour key = ColourKey;
+    for (int row = j.top; row < j.bottom; ++row, at += width) {
+        const Colour* src = SrcRow(j, row);
+        for (int i = 0; i < n; ++i)
+            if (!keyed || src[i] != key) LayerNote(at[i], what);
+    }
+}
+
+// The boxes a layer is drawn again in are made of cells this size.
+constexpr int LayerCellWidth = 8;
+constexpr int LayerCellHeight = 4;
+
+void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
+    const int w = target.width, h = target.height;
+    plan.width = w, plan.height = h;
+    plan.key = ColourKey;
+    plan.pack = CurrentPixelFormat.PackRGB;
+    plan.copies.clear();
+    plan.boxes.clear();
+    plan.boxOps.clear();
+    plan.boxStart.clear();
+    // The picture: the draws over anything (black); only its own pixels are used.
+    plan.picture.assign(static_cast<size_t>(w) * h, 0);
+    ImageSlot scratch = target;
+    scratch.pixels = reinterpret_cast<uint8_t*>(plan.picture.data());
+    scratch.alpha = nullptr;
+    scratch.alphaBytes = 0;
+    const ClipBox savedClip = Clip;
+    Clip = ClipBox{};
+    TargetOverride = &scratch;
+    std::vector<uint8_t> state(static_cast<size_t>(w) * h, LayerPass);
+    for (const DrawOp& op : plan.ops) {
+        RunOp(op);
+        LayerClassify(op, state.data(), w);
+    }
+    TargetOverride = nullptr;
+    Clip = savedClip;
+    // Cells holding a mixed pixel, joined along each band of cell rows into boxes.
+    const int cellsX = (w + LayerCellWidth - 1) / LayerCellWidth;
+    std::vector<uint8_t> redrawn(static_cast<size_t>(w) * h, 0);
+    for (int cy = 0; cy * LayerCellHeight < h; ++cy) {
+        const int y0 = cy * LayerCellHeight, y1 = y0 + LayerCellHeight < h ? y0 + LayerCellHeight : h;
+        int open = -1;
+        for (int cx = 0; cx <= cellsX; ++cx) {
+            bool mixed = false;
+            if (cx < cellsX) {
+                const int x0 = cx * LayerCellWidth, x1 = x0 + LayerCellWidth < w ? x0 + LayerCellWidth : w;
+                for (int y = y0; y < y1 && !mixed; ++y)
+                    for (int x = x0; x < x1 && !mixed; ++x) mixed = state[static_cast<size_t>(y) * w + x] == LayerMixed;
+            }
+            if (mixed && open < 0) open = cx;
+            if (!mixed && open >= 0) {
+                const int x1 = cx * LayerCellWidth < w ? cx * LayerCellWidth : w;
+                plan.boxes.push_back(DrawBox{static_cast<int16_t>(open * LayerCellWidth), static_cast<int16_t>(y0),
+                                             static_cast<int16_t>(x1), static_cast<int16_t>(y1)});
+                for (int y = y0; y < y1; ++y)
+                    std::memset(&redrawn[static_cast<size_t>(y) * w + open * LayerCellWidth], 1,
+                                static_cast<size_t>(x1 - open * LayerCellWidth));
+                open = -1;
+            }
+        }
+    }
+    for (const DrawBox& b : plan.boxes) {
+        plan.boxStart.push_back(static_cast<uint32_t>(plan.boxOps.size()));
+        for (size_t i = 0; i < plan.ops.size(); ++i)
+            if (Overlap(plan.ops[i].box, b) || plan.ops[i].kind == OpFill) plan.boxOps.push_back(static_cast<uint16_t>(i));
+    }
+    plan.boxStart.push_back(static_cast<uint32_t>(plan.boxOps.size()));
+    // The pixels of its own value outside those boxes, in runs along each row.
+    for (int y = 0; y < h; ++y) {
+        const size_t row = static_cast<size_t>(y) * w;
+        for (int x = 0; x < w;) {
+            if (state[row + x] != LayerOwn || redrawn[row + x]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < w && state[row + end] == LayerOwn && !redrawn[row + end]) ++end;
+            plan.copies.push_back(LayerRun{static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(end)});
+            x = end;
+        }
+    }
+    plan.valid = true;
+}
+
+// Puts a planned layer into the back buffer, inside the clip.
+void LayerApply(const LayerPlan& plan, ImageSlot& target) {
+    Colour* pixels = reinterpret_cast<Colour*>(target.pixels);
+    const int w = target.width;
+    for (const LayerRun& r : plan.copies) {
+        if (r.y < Clip.y0 || r.y >= Clip.y1) continue;
+        const int x0 = r.x0 > Clip.x0 ? r.x0 : Clip.x0, x1 = r.x1 < Clip.x1 ? r.x1 : Clip.x1;
+        if (x0 < x1)
+            CopyRow(pixels + static_cast<size_t>(r.y) * w + x0, plan.picture.data() + static_cast<size_t>(r.y) * w + x0,
+                    x1 - x0);
+    }
+    const ClipBox savedClip = Clip;
+    for (size_t b = 0; b < plan.boxes.size(); ++b) {
+        const DrawBox& box = plan.boxes[b];
+        Clip = ClipBox{box.x0 > savedClip.x0 ? box.x0 : savedClip.x0, box.y0 > savedClip.y0 ? box.y0 : savedClip.y0,
+                       box.x1 < savedClip.x1 ? box.x1 : savedClip.x1, box.y1 < savedClip.y1 ? box.y1 : savedClip.y1};
+        if (Clip.x0 >= Clip.x1 || Clip.y0 >= Clip.y1) continue;
+        for (uint32_t i = plan.boxStart[b]; i < plan.boxStart[b + 1]; ++i) RunOp(plan.ops[plan.boxOps[i]]);
+    }
+    Clip = savedClip;
+}
+
 // Does the kept draws of this frame now, whole, and the rest as they come.
 void DrawKeptNow() {
     if (!Kept.keeping || Kept.drawn) return;
@@ -360,6 +648,11 @@ void DrawKeptNow() {
 
 // A slot is about to change or be read.
 void Watch(uint32_t index, bool change) {
+    if (Recording.layer >= 0) {
+        bool used = index == 0;
+        for (const DrawOp& op : Recording.ops) used = used || (change && op.slot == index);
+        if (used) LayerFlush();
+    }
     if (index == 0) {
         // The back buffer read: the kept draws must be in it. Changed from
         // outside the draws: the list no longer says what it shows.
@@ -414,10 +707,26 @@ bool Keeping(uint32_t source) {
 // A draw done now into the target: the target changes.
 void WillDrawNow() { ImageWillChange(GetRenderTarget()); }
 
+// Whether a draw goes into the layer being kept. A draw from the back buffer
+// needs its pixels: the layer is done now.
+bool Layering(uint32_t source) {
+    if (Recording.layer < 0 || GetRenderTarget() != 0) return false;
+    if (source == 0) {
+        LayerFlush();
+        return false;
+    }
+    return true;
+}
+
 void Keep(DrawOp op) {
     if (op.source == nullptr) op.source = ImageSlotAt(op.slot);
     Kept.ops.push_back(op);
     if (Kept.drawn) RunOp(Kept.ops.back());
+}
+
+void LayerKeep(DrawOp op) {
+    if (op.source == nullptr) op.source = ImageSlotAt(op.slot);
+    Recording.ops.push_back(op);
 }
 
 int64_t Area(const DrawBox& b) { return int64_t{b.x1 - b.x0} * (b.y1 - b.y0); }
@@ -513,7 +822,43 @@ void CheckEnd(const DrawBox* boxes, int count) {
 
 }  // namespace
 
+
+void DrawLayerBegin(int layer) {
+    LayerFlush();
+    if (layer < 0 || layer >= DrawLayerCount || Kept.keeping || !ImageIsValid(0)) return;
+    WatchOnce();
+    Recording.layer = layer;
+    Recording.ops.clear();
+}
+
+void DrawLayerEnd() {
+    if (Recording.layer < 0) return;
+    LayerPlan& plan = Layers[Recording.layer];
+    Recording.layer = -1;
+    ImageSlot* target = ImageSlotAt(0);
+    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
+    const bool same = fits && plan.width == target->width && plan.height == target->height &&
+                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, Recording.ops);
+    // The draws as they came this time: the slots they name are the ones in the table now.
+    plan.ops.swap(Recording.ops);
+    Recording.ops.clear();
+    if (!same) {
+        // New draws: done as they are, and planned when the next frame draws them alike.
+        plan.valid = false;
+        plan.width = fits ? target->width : 0;
+        plan.height = fits ? target->height : 0;
+        plan.key = ColourKey;
+        plan.pack = CurrentPixelFormat.PackRGB;
+        RunLayerOps(plan.ops);
+        return;
+    }
+    if (!plan.valid) LayerBuild(plan, *target);
+    ImageWillChange(0);
+    LayerApply(plan, *target);
+}
+
 void DrawFrameBegin() {
+    LayerFlush();
     WatchOnce();
     Kept.ops.clear();
     Kept.copies.clear();
@@ -525,6 +870,7 @@ void DrawFrameBegin() {
 }
 
 int DrawFrameEnd(DrawBox* boxes) {
+    LayerFlush();
     if (!Kept.keeping) {
         if (Kept.byRectangles || !ImageIsValid(0)) return 0;
         boxes[0] = BoxOf(0, 0, ImageWidth(0), ImageHeight(0));
@@ -586,7 +932,8 @@ int DrawFrameEnd(DrawBox* boxes) {
 }
 
 void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16_t percent16) {
-    if (Keeping(index)) {
+    const bool layering = Layering(index);
+    if (layering || Keeping(index)) {
         const ImageSlot* s = ImageSlotAt(index);
         DrawOp op;
         op.kind = OpImage, op.flags = flags, op.percent = percent16, op.colour = colour, op.slot = index;
@@ -596,7 +943,7 @@ void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16
             const int px = Bound(x) - s->originX, py = Bound(y) - s->originY;
             op.box = BoxOf(px, py, px + s->width, py + s->height);
         }
-        Keep(op);
+        layering ? LayerKeep(op) : Keep(op);
         return;
     }
     if (!ImageIsValid(index)) return;
@@ -607,7 +954,8 @@ void DrawImage(uint32_t index, int x, int y, uint8_t flags, Colour colour, int16
 
 void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty, uint8_t flags, Colour colour,
                    int16_t percent16) {
-    if (Keeping(index)) {
+    const bool layering = Layering(index);
+    if (layering || Keeping(index)) {
         const ImageSlot* s = ImageSlotAt(index);
         DrawOp op;
         op.kind = OpPart, op.flags = flags, op.percent = percent16, op.colour = colour, op.slot = index;
@@ -618,7 +966,7 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
             const int bx = Bound(tx) - (sx < 0 ? Bound(sx) : 0), by = Bound(ty) - (sy < 0 ? Bound(sy) : 0);
             op.box = BoxOf(bx, by, bx + (Bound(w) > 0 ? Bound(w) : 0), by + (Bound(h) > 0 ? Bound(h) : 0));
         }
-        Keep(op);
+        layering ? LayerKeep(op) : Keep(op);
         return;
     }
     if (!ImageIsValid(index)) return;
@@ -628,12 +976,13 @@ void DrawImagePart(uint32_t index, int sx, int sy, int w, int h, int tx, int ty,
 }
 
 void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint8_t mode, int16_t percent) {
-    if (Keeping(0xFFFFFFFFu)) {
+    const bool layering = Layering(0xFFFFFFFFu);
+    if (layering || Keeping(0xFFFFFFFFu)) {
         DrawOp op;
         op.kind = OpFill, op.flags = mode, op.percent = percent, op.colour = colour, op.slot = 0xFFFFFFFFu;
         op.v[0] = x1, op.v[1] = y1, op.v[2] = x2, op.v[3] = y2;
         op.box = BoxOf(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, (x1 < x2 ? x2 : x1) + 1, (y1 < y2 ? y2 : y1) + 1);
-        Keep(op);
+        layering ? LayerKeep(op) : Keep(op);
         return;
     }
     if (!Target()) return;

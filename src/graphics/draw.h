@@ -77,3 +77,19 @@ struct DrawFrameMiss {
 };
 void DrawFrameSetChecking(bool on);
 DrawFrameMiss DrawFrameCheck();
+
+// --- Layers composed once ------------------------------------------------------
+//
+// The draws into the back buffer between DrawLayerBegin and DrawLayerEnd are
+// one layer (the front end's rim over its moving blocks, the title's
+// buttons). When a frame draws a layer as the frame before did (the same
+// draws of the same slots, unchanged), the layer is put down by what it does
+// to each pixel: a pixel it gives a value of its own whatever lies under it
+// is copied from the layer's picture, one it leaves alone is not touched,
+// and only around the pixels it mixes with what lies under it are its draws
+// done again. The picture is the same as doing the draws one by one. A layer
+// drawn from the back buffer, or whose slots change while it is drawn, is
+// drawn as it comes. While a frame is kept by rectangles, layers are plain draws.
+constexpr int DrawLayerCount = 4;
+void DrawLayerBegin(int layer);
+void DrawLayerEnd();
