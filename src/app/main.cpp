@@ -35,7 +35,7 @@ const char UsageText[] =
     "usage: zentile [--nosound | -s] [--nomusic] [--scale N] [--fullscreen]\n"
     "               [--headless] [--program-dir DIR] [--script FILE] [--max-frames N]\n"
     "               [--frame-log FILE] [--audio-log FILE] [--every-frame] [--whole-frames]\n"
-    "               [--changed-frames]\n"
+    "               [--changed-frames] [--check-frames]\n"
     "               [--help] [--version]\n"
     "       zentile [--replay FILE | --verify-replay FILE]\n"
     "\n"
@@ -60,10 +60,12 @@ const char UsageText[] =
     "                     (needs --headless)\n"
     "  --every-frame      draw every frame, also while nothing on the screen moves\n"
     "                     (the game otherwise sleeps until the next change)\n"
-    "  --whole-frames     draw all of every frame (the default)\n"
-    "  --changed-frames   draw only the parts of the screen that changed since the\n"
-    "                     frame before, and send only them (for tests and\n"
-    "                     measurements)\n"
+    "  --whole-frames     draw all of every frame (without it a frame draws only\n"
+    "                     the parts of the screen that changed since the frame\n"
+    "                     before, and sends only them; the picture is the same)\n"
+    "  --changed-frames   draw only the changed parts (the default)\n"
+    "  --check-frames     draw each frame by its changed parts and whole as well:\n"
+    "                     the frame log counts the pixels where the two differ\n"
     "  --replay FILE      watch the game of a replay file in the window\n"
     "  --verify-replay FILE   play a replay through without a window and print its\n"
     "                     final score (exit 0), or name the first move where it\n"
@@ -139,7 +141,8 @@ struct Options {
     std::string verifyReplay;
     long maxFrames = 0;
     bool everyFrame = false;
-    bool wholeFrames = true;
+    bool wholeFrames = false;
+    bool checkFrames = false;
 };
 
 long maxFrames = 0;
@@ -237,6 +240,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->wholeFrames = true;
         } else if (a == "--changed-frames") {
             o->wholeFrames = false;
+        } else if (a == "--check-frames") {
+            o->wholeFrames = false;
+            o->checkFrames = true;
         } else if (a == "--fullscreen") {
             o->host.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -307,6 +313,13 @@ bool WriteFrameLog(const std::string& path) {
     // "picture N SUM": the checksum of frame N's picture (headless).
     for (size_t i = 0; i < framePictures.size(); ++i) std::fprintf(f, "picture %zu %08X\n", i + 1, framePictures[i]);
     if (exitHandlerRan) std::fprintf(f, "exit-handler %u\n", exitHandlerTime);
+    // "frame-check CHECKED MISSED FRAME X Y" (--check-frames): the frames drawn by
+    // their changed parts and also whole, the pixels where the two differed, and
+    // the first such frame and pixel.
+    const DrawFrameMiss miss = DrawFrameCheck();
+    if (miss.framesChecked > 0)
+        std::fprintf(f, "frame-check %u %u %u %d %d\n", miss.framesChecked, miss.pixels, miss.firstFrame, miss.firstX,
+                     miss.firstY);
     // Frames drawn that showed nothing new (the loop sleeps through most of those).
     if (headlessHost)
         std::fprintf(f, "unchanged-frames %llu\n", static_cast<unsigned long long>(headlessHost->UnchangedPresentCount()));
@@ -470,6 +483,7 @@ int main(int argc, char** argv) {
     ShellSetArguments(argc, argv);
     ShellSleepWhenStill(!options.everyFrame);
     DrawFrameSetByRectangles(!options.wholeFrames);
+    DrawFrameSetChecking(options.checkFrames);
     ShellSetConfigureStep(ConfigureNoted);
     ShellSetStartUpLoading(StartUpLoadingNoted);
     ShellSetFrameHandler(RunFrameOfScreens);

@@ -370,17 +370,18 @@ struct SlotCopy {
 };
 
 struct KeptFrame {
-    // Off unless asked for (--changed-frames): a shape carried by touch in the page
-    // left copies of itself behind when only the boxes were sent, so until the box
-    // that went missing is found every frame is drawn and handed over whole (the
-    // hosts still send only the pixels that differ).
-    bool byRectangles = false;
+    bool byRectangles = true;  // off: every frame is drawn and handed over whole (--whole-frames)
     bool keeping = false;   // between DrawFrameBegin and DrawFrameEnd
     bool drawn = false;     // this frame's draws were done as they came (something needed the pixels)
     bool lastValid = false;  // the back buffer shows what `last` drew
     bool touched = false;    // the back buffer was changed from outside the draws while keeping
     std::vector<DrawOp> ops, last;
     std::vector<std::unique_ptr<SlotCopy>> copies;
+    // Checking: each frame drawn by its boxes is drawn whole again from the
+    // picture it started from, and the two pictures are compared.
+    bool checking = false;
+    std::vector<Colour> before, byBoxes;
+    DrawFrameMiss miss{};
 };
 KeptFrame Kept;
 
@@ -785,6 +786,59 @@ void AddBox(DrawBox* boxes, int* count, DrawBox box) {
 
 void DrawFrameSetByRectangles(bool on) { Kept.byRectangles = on; }
 
+void DrawFrameSetChecking(bool on) {
+    Kept.checking = on;
+    Kept.miss = DrawFrameMiss{};
+}
+
+DrawFrameMiss DrawFrameCheck() { return Kept.miss; }
+
+namespace {
+
+const ImageSlot* BackBuffer() {
+    const ImageSlot* t = ImageSlotAt(0);
+    return t && t->pixels && t->bytesPerPixel == 2 ? t : nullptr;
+}
+
+void CheckBegin() {
+    const ImageSlot* t = BackBuffer();
+    if (!Kept.checking || !Kept.keeping || !t) return;
+    const Colour* p = reinterpret_cast<const Colour*>(t->pixels);
+    Kept.before.assign(p, p + static_cast<size_t>(t->width) * t->height);
+}
+
+// The frame was drawn by its boxes: it is drawn whole again from the picture
+// it started with, and every pixel that differs, or that changed outside the
+// boxes, is a miss.
+void CheckEnd(const DrawBox* boxes, int count) {
+    ImageSlot* t = ImageSlotAt(0);
+    if (!Kept.checking || !BackBuffer() || Kept.before.size() != static_cast<size_t>(t->width) * t->height) return;
+    Colour* p = reinterpret_cast<Colour*>(t->pixels);
+    const size_t n = Kept.before.size();
+    Kept.byBoxes.assign(p, p + n);
+    std::memcpy(p, Kept.before.data(), n * sizeof(Colour));
+    const uint32_t saved = GetRenderTarget();
+    SetRenderTarget(0);
+    for (const DrawOp& op : Kept.ops) RunOp(op);
+    SetRenderTarget(saved);
+    ++Kept.miss.framesChecked;
+    for (int y = 0; y < t->height; ++y)
+        for (int x = 0; x < t->width; ++x) {
+            const size_t i = static_cast<size_t>(y) * t->width + x;
+            bool inside = false;
+            for (int b = 0; b < count && !inside; ++b)
+                inside = x >= boxes[b].x0 && x < boxes[b].x1 && y >= boxes[b].y0 && y < boxes[b].y1;
+            if (p[i] == Kept.byBoxes[i] && (inside || p[i] == Kept.before[i])) continue;
+            if (Kept.miss.pixels++ > 0) continue;
+            Kept.miss.firstFrame = Kept.miss.framesChecked;
+            Kept.miss.firstX = static_cast<int16_t>(x), Kept.miss.firstY = static_cast<int16_t>(y);
+        }
+    Kept.before.clear();
+}
+
+}  // namespace
+
+
 void DrawLayerBegin(int layer) {
     LayerFlush();
     if (layer < 0 || layer >= DrawLayerCount || Kept.keeping || !ImageIsValid(0)) return;
@@ -828,6 +882,7 @@ void DrawFrameBegin() {
     Kept.keeping = Kept.byRectangles && ImageIsValid(0);
     Kept.drawn = false;
     Kept.touched = false;
+    CheckBegin();
 }
 
 int DrawFrameEnd(DrawBox* boxes) {
@@ -880,7 +935,9 @@ int DrawFrameEnd(DrawBox* boxes) {
             Clip = ClipBox{};
         }
         SetRenderTarget(saved);
+        CheckEnd(boxes, count);
     }
+    Kept.before.clear();
     Kept.keeping = false;
     Kept.drawn = false;
     Kept.last.swap(Kept.ops);

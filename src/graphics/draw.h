@@ -66,6 +66,18 @@ int DrawFrameEnd(DrawBox* boxes);
 // every frame is drawn whole (the boxes still say what changed).
 void DrawFrameSetByRectangles(bool on);
 
+// Checking, for tests: every frame drawn by its boxes is also drawn whole
+// from the picture it started with. A pixel where the two differ, or that
+// changed outside the reported boxes, is a miss.
+struct DrawFrameMiss {
+    uint32_t framesChecked = 0;
+    uint32_t pixels = 0;        // missed pixels over all frames checked
+    uint32_t firstFrame = 0;           // the first frame with a miss, counted from 1
+    int16_t firstX = -1, firstY = -1;  // and its first missed pixel
+};
+void DrawFrameSetChecking(bool on);
+DrawFrameMiss DrawFrameCheck();
+
 // --- Layers composed once ------------------------------------------------------
 //
 // The draws into the back buffer between DrawLayerBegin and DrawLayerEnd are

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A frame drawn only where it changed is the same picture as the frame drawn whole, on every
-# screen. The same scripts run twice on the headless host, with --changed-frames and with
-# --whole-frames, and the checksum of every frame's picture (the frame log's "picture" lines)
-# must agree frame by frame: the title's offer and menu with the pointer moving over the buttons,
+# screen. The same scripts run twice on the headless host, by changed parts (with --check-frames,
+# which also draws each frame whole from the same start and counts the pixels that differ or
+# changed outside the reported parts: none may) and with --whole-frames, and the checksum of
+# every frame's picture as the host got it (the frame log's "picture" lines) must agree frame by
+# frame: the title's offer and menu with the pointer moving over the buttons,
 # the high scores, the instructions' pages, both options pages, the level choice, the statistics
 # and the calendar, Play a Code with its keypad, a game's intro, play with the mouse and the
 # keyboard (a shape carried, turned and set down), the pause, the in-game menu and its options,
@@ -101,7 +103,7 @@ SCRIPT
 
 for run in rects whole; do
     extra=()
-    if [ "$run" = whole ]; then extra=(--whole-frames); else extra=(--changed-frames); fi
+    if [ "$run" = whole ]; then extra=(--whole-frames); else extra=(--check-frames); fi
     mkdir -p "$work/$run"
     program_folder "$work/$run/tour"
     tour "$work/$run" > "$work/$run/tour.txt"
@@ -123,6 +125,9 @@ def pictures(run, name):
     return [l.split()[1:] for l in open(f"{work}/{run}/{name}-frames.txt") if l.startswith("picture ")]
 
 for name in ("tour", "names"):
+    check = [l.split()[1:] for l in open(f"{work}/rects/{name}-frames.txt") if l.startswith("frame-check ")]
+    if not check or int(check[0][0]) < 200 or int(check[0][1]) != 0:
+        sys.exit("FAIL: %s: frames checked, pixels missed, first frame, x, y: %s" % (name, check))
     rects, whole = pictures("rects", name), pictures("whole", name)
     if len(rects) < 300 or len(rects) != len(whole):
         sys.exit("FAIL: %s: %d frames drawn by rectangles, %d whole" % (name, len(rects), len(whole)))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gamepad_keys.h"
+#include "platform/web/changed_box.h"
 
 namespace {
 
@@ -113,26 +114,8 @@ struct WebHostState {
     // at (all of the frame when rects is null); an unchanged frame costs one
     // comparison and no drawing.
     void Present(const HostRect* rects, int count) {
-        const HostRect whole{0, 0, BackWidth, BackHeight};
-        if (!rects || !shownValid) rects = &whole, count = 1;
-        int x0 = BackWidth, y0 = BackHeight, x1 = 0, y1 = 0;
-        for (int i = 0; i < count; ++i) {
-            const int left = rects[i].x < 0 ? 0 : rects[i].x, top = rects[i].y < 0 ? 0 : rects[i].y;
-            const int right = rects[i].x + rects[i].w > BackWidth ? BackWidth : rects[i].x + rects[i].w;
-            const int bottom = rects[i].y + rects[i].h > BackHeight ? BackHeight : rects[i].y + rects[i].h;
-            for (int y = top; y < bottom; ++y) {
-                const uint16_t* f = &frame[static_cast<size_t>(y) * BackWidth];
-                const uint16_t* o = &shown[static_cast<size_t>(y) * BackWidth];
-                int a = left, b = right;
-                if (shownValid) {
-                    while (a < b && f[a] == o[a]) ++a;
-                    while (b > a && f[b - 1] == o[b - 1]) --b;
-                }
-                if (a >= b) continue;
-                x0 = a < x0 ? a : x0, x1 = b > x1 ? b : x1;
-                y0 = y < y0 ? y : y0, y1 = y + 1;
-            }
-        }
+        const ChangedBox box = FindChangedBox(frame.data(), shown.data(), shownValid, BackWidth, BackHeight, rects, count);
+        const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
         if (x0 >= x1) return;
         shownValid = true;
         if (widened.empty()) {
