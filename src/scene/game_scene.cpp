@@ -12,9 +12,6 @@
 
 namespace {
 
-// The layer the board is drawn as (the front end's are 0 and 1).
-constexpr int SceneLayerBoard = 2;
-
 // The ornaments' own generator: sparkles and the pause cover draw from it,
 // never from the game's, so how many frames are drawn changes no deal.
 Rng OrnamentRng = RngSeededPair(2, 7);
@@ -413,9 +410,6 @@ int DrawGameScene() {
     SceneOrnamentsFollow();
     bool paused = ScreenShowsPauseCover();
     if (!paused) StepSparkle(g);
-    // The board stands still under the pause covers, the carried shape and its landing
-    // preview: one layer, copied while it is drawn as the frame before drew it.
-    DrawLayerBegin(SceneLayerBoard);
     DrawFrame();
     DrawScoreLine(g);
 
@@ -442,7 +436,6 @@ int DrawGameScene() {
 
     for (int i = 0; i < 5; ++i)
         if (g.dispensers[i].present) DrawDispenser(g, i);
-    DrawLayerEnd();
 
     return CountShapesPresent();
 }
