@@ -664,6 +664,29 @@ void LayerApply(const LayerPlan& plan, ImageSlot& target) {
     Clip = savedClip;
 }
 
+// Takes a layer's draws of this frame into its plan (draws is left with the
+// last ones). True when the frame before drew it alike and it may be put down
+// by its plan, which is made if it is not yet; usable false: it may not.
+bool LayerTake(LayerPlan& plan, std::vector<DrawOp>& draws, bool usable) {
+    ImageSlot* target = ImageSlotAt(0);
+    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
+    const bool same = fits && usable && plan.width == target->width && plan.height == target->height &&
+                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, draws);
+    // The draws as they came this time: the slots they name are the ones in the table now.
+    plan.ops.swap(draws);
+    if (!same) {
+        // New draws: done one by one, and planned when the next frame draws them alike.
+        plan.valid = false;
+        plan.width = fits ? target->width : 0;
+        plan.height = fits ? target->height : 0;
+        plan.key = ColourKey;
+        plan.pack = CurrentPixelFormat.PackRGB;
+        return false;
+    }
+    if (!plan.valid) LayerBuild(plan, *target);
+    return true;
+}
+
 // Whether the layer headed by ops[at] can be put down by its plan: the plan
 // is the one made for these draws, and none of their slots changed since.
 bool KeptLayerPlanned(const std::vector<DrawOp>& ops, size_t at) {
@@ -708,21 +731,7 @@ void KeptLayerEnd() {
     bool live = true;
     for (const DrawOp& op : draws)
         live = live && op.kind != OpLayer && (op.kind == OpFill || op.source == ImageSlotAt(op.slot));
-    ImageSlot* target = ImageSlotAt(0);
-    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
-    const bool same = fits && live && !Kept.drawn && plan.width == target->width && plan.height == target->height &&
-                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, draws);
-    plan.ops.swap(draws);
-    if (!same) {
-        plan.valid = false;
-        plan.width = fits ? target->width : 0;
-        plan.height = fits ? target->height : 0;
-        plan.key = ColourKey;
-        plan.pack = CurrentPixelFormat.PackRGB;
-        return;
-    }
-    if (!plan.valid) LayerBuild(plan, *target);
-    Kept.ops[at].layerPlan = plan.generation;
+    if (LayerTake(plan, draws, live && !Kept.drawn)) Kept.ops[at].layerPlan = plan.generation;
 }
 
 // Does the kept draws of this frame now, whole, and the rest as they come.
@@ -939,26 +948,14 @@ void DrawLayerEnd() {
     if (Recording.layer < 0) return;
     LayerPlan& plan = Layers[Recording.layer];
     Recording.layer = -1;
-    ImageSlot* target = ImageSlotAt(0);
-    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
-    const bool same = fits && plan.width == target->width && plan.height == target->height &&
-                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, Recording.ops);
-    // The draws as they came this time: the slots they name are the ones in the table now.
-    plan.ops.swap(Recording.ops);
+    const bool planned = LayerTake(plan, Recording.ops, true);
     Recording.ops.clear();
-    if (!same) {
-        // New draws: done as they are, and planned when the next frame draws them alike.
-        plan.valid = false;
-        plan.width = fits ? target->width : 0;
-        plan.height = fits ? target->height : 0;
-        plan.key = ColourKey;
-        plan.pack = CurrentPixelFormat.PackRGB;
+    if (!planned) {
         RunLayerOps(plan.ops);
         return;
     }
-    if (!plan.valid) LayerBuild(plan, *target);
     ImageWillChange(0);
-    LayerApply(plan, *target);
+    LayerApply(plan, *ImageSlotAt(0));
 }
 
 void DrawFrameBegin() {
