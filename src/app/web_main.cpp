@@ -2,6 +2,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,8 @@ EM_JS(void, WebPageLanguage, (const char* code, int chosen), {
 WebHost* Page = nullptr;
 FramePacer pacer;
 bool closed = false;
+bool stillPaused = false;  // the loop waits out a still picture (PauseWhileStill below)
+long stillTimer = 0;
 
 void RunFrameOfScreens() {
     RunScreenFrame();
@@ -77,11 +80,52 @@ void AfterFrame() {
 void FinishRun() {
     if (closed) return;
     closed = true;
+    if (stillPaused) {
+        stillPaused = false;
+        emscripten_clear_timeout(stillTimer);
+    }
     emscripten_cancel_main_loop();
     StopDevices();
     ShutDown();  // the exit handler saves the game and the settings
     Page->FrameDone(framesRun);
     Page->GameClosed(true);
+}
+
+// While the picture stands still the loop stops asking the browser for
+// display frames: it pauses until just before the next frame that can change
+// the picture, or until the page hands it input. A pause is kept short
+// enough that the music queued in the page never runs out, and one too short
+// to save a display frame is not taken.
+constexpr int32_t StillWakeEarlyMs = 8;  // the first display frame after waking comes within one refresh
+constexpr int32_t StillPauseShortestMs = 20;
+constexpr int32_t StillPauseLongestMs = 150;
+// The schedule picks up where the wait leaves it: at once for input, at the
+// frame that can change the picture for the timer. The frames the pause
+// skipped are not run in a burst, since the shell catches up with them
+// itself (a burst would also make a touch seem held for frames it was not).
+void EndStillPause() {
+    if (!stillPaused) return;
+    stillPaused = false;
+    emscripten_clear_timeout(stillTimer);
+    pacer.next = NowMs();
+    emscripten_resume_main_loop();
+}
+
+void StillPauseOver(void*) {
+    if (!stillPaused) return;
+    stillPaused = false;
+    pacer.next = Shell.quietUntil;
+    emscripten_resume_main_loop();
+}
+
+void PauseWhileStill() {
+    if (stillPaused || closed || !Shell.quiet || !Shell.running || Page->NeedsEveryFrame()) return;
+    int32_t left = static_cast<int32_t>(Shell.quietUntil - NowMs()) - StillWakeEarlyMs;
+    if (left < StillPauseShortestMs) return;
+    if (left > StillPauseLongestMs) left = StillPauseLongestMs;
+    emscripten_pause_main_loop();
+    stillPaused = true;
+    stillTimer = emscripten_set_timeout(StillPauseOver, left, nullptr);
 }
 
 // Called once per display frame by the browser: runs the frames the game's
@@ -98,6 +142,7 @@ void BrowserFrame() {
             return;
         }
     }
+    PauseWhileStill();
 }
 
 // The page was hidden: its focus-lost message is acted on by one frame now,
@@ -177,6 +222,7 @@ int main(int argc, char** argv) {
     Page = &host;
     HostSetCurrent(&host);
     host.SetPageHandlers(PageHidden, PageClosing);
+    host.SetInputHandler(EndStillPause);
     ShellSetArguments(argc, argv);
     // The Automatic language is the browser's: its list first, its first language as the locale.
     static char languages[512], first[64];

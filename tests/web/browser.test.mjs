@@ -146,6 +146,41 @@ test('taps start an Easy game, a placement raises the score, Escape opens the me
   assert.deepEqual(errors, []);
 });
 
+test('a game standing still stops asking for display frames; input makes it follow every frame again', async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const { page, errors } = await open(browser.context, server.url);
+  await waitRunning(page);
+  await tap(page, ...Skip);
+  await page.waitForTimeout(700);
+  await onScreen(page, ScreenTitle);
+  await tap(page, ...Play);
+  await page.waitForTimeout(700);
+  await tap(page, ...Easy);
+  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await page.waitForTimeout(1500);
+  // The game's loop asks for each display frame through requestAnimationFrame.
+  await page.evaluate(() => {
+    window.frameRequests = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => { ++window.frameRequests; return ask(f); };
+  });
+  await page.waitForTimeout(2000);
+  const still = await page.evaluate(() => window.frameRequests);
+  assert.ok(still > 0 && still < 60, `a still game asks for few of the 120 display frames of 2 s (${still})`);
+  // The pointer moving over the board: the loop follows it frame by frame.
+  await page.evaluate(() => { window.frameRequests = 0; });
+  const from = await at(page, 40, 60), to = await at(page, 200, 250);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.move(to.x, to.y, { steps: 60 });
+  const moving = await page.evaluate(() => window.frameRequests);
+  await tap(page, ...Dispenser);
+  await waitDump(page, (d) => d.held.present === 1, 'the shape taken');
+  t.diagnostic(`display frames asked for in 2 s: ${still} standing still, ${moving} while the pointer moved`);
+  assert.ok(moving >= 20, `frames asked for while the pointer moves (${moving})`);
+  assert.deepEqual(errors, []);
+});
+
 test('touch plays as the stylus does', async (t) => {
   const browser = await launch();
   t.after(() => browser.close());

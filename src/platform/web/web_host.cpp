@@ -103,6 +103,10 @@ struct WebHostState {
     bool padPlugged[PadSlots] = {};
 
     WebHost::PageHandler pageHidden = nullptr;
+    WebHost::PageHandler inputArrived = nullptr;
+    void InputArrived() const {
+        if (inputArrived) inputArrived();
+    }
     WebHost::PageHandler pageClosing = nullptr;
 
     // The clock: the page's performance clock in whole milliseconds since the host began.
@@ -145,7 +149,9 @@ WebHostState* Current = nullptr;  // the page's one host, for the entry points b
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void zk_web_post(uint32_t message, uint32_t wParam, int32_t lParam) {
-    if (Current) Current->pending.push_back(HostMessage{message, wParam, lParam});
+    if (!Current) return;
+    Current->pending.push_back(HostMessage{message, wParam, lParam});
+    Current->InputArrived();
 }
 
 namespace {
@@ -186,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE void zk_web_pad(int slot, int kind, int index, int value) {
     default:
         break;
     }
+    if (!s.pending.empty()) s.InputArrived();
 }
 
 // The page was hidden (1) or is being closed (2).
@@ -347,6 +354,15 @@ unsigned long WebHost::PresentedFrames() const { return Current->presented; }
 void WebHost::FrameDone(unsigned long frame) { WebPageFrameDone(double(frame)); }
 
 void WebHost::ReportFrameCost(double ms) { WebPageFrameCost(ms); }
+
+void WebHost::SetInputHandler(PageHandler arrived) { Current->inputArrived = arrived; }
+
+bool WebHost::NeedsEveryFrame() const {
+    if (!Current->pending.empty()) return true;
+    for (bool plugged : Current->padPlugged)
+        if (plugged) return true;
+    return false;
+}
 
 void WebHost::SetPageHandlers(PageHandler hidden, PageHandler closing) {
     Current->pageHidden = hidden;

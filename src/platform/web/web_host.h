@@ -79,6 +79,14 @@ public:
     // path must run while the page still runs).
     using PageHandler = void (*)();
     void SetPageHandlers(PageHandler hidden, PageHandler closing);
+    // What the program does when the page hands it input (a pointer, a key,
+    // a pad): a loop that has stopped asking for display frames while its
+    // picture stands still asks again at once.
+    void SetInputHandler(PageHandler arrived);
+    // Whether the loop must keep running every display frame for the host's
+    // own sake: input is waiting, or a pad is plugged in (its held
+    // directions repeat as the loop looks for messages).
+    bool NeedsEveryFrame() const;
     // Tells the page that the game has closed (the Title's Exit), or that
     // it could not start (started false).
     void GameClosed(bool started);
