@@ -115,6 +115,9 @@ void BM_BlendHalf24(benchmark::State& s) { SpriteLoop(s, Tile, DrawBlend | DrawO
 void BM_Tint24(benchmark::State& s) { SpriteLoop(s, Box, DrawTint, 40); }
 void BM_AlphaSilhouette35x36(benchmark::State& s) { SpriteLoop(s, Silhouette, DrawAlpha | DrawSolid, 50); }
 void BM_AlphaBlend35x36(benchmark::State& s) { SpriteLoop(s, Silhouette, DrawAlpha, -1); }
+// A pause cover or a shadow: rows of 24 pixels, the length of most of the game's alpha draws.
+void BM_AlphaSilhouette24(benchmark::State& s) { SpriteLoop(s, Shadow, DrawAlpha | DrawSolid, -1); }
+void BM_AlphaBlend24(benchmark::State& s) { SpriteLoop(s, Shadow, DrawAlpha, -1); }
 
 // memcpy of the same bytes as a 24 x 24 copy: 24 rows of 48 bytes at the back buffer's stride.
 void BM_Memcpy24(benchmark::State& state) {
@@ -174,5 +177,7 @@ BENCHMARK(BM_BlendHalf24);
 BENCHMARK(BM_Tint24);
 BENCHMARK(BM_AlphaSilhouette35x36);
 BENCHMARK(BM_AlphaBlend35x36);
+BENCHMARK(BM_AlphaSilhouette24);
+BENCHMARK(BM_AlphaBlend24);
 BENCHMARK(BM_TextShadow20);
 BENCHMARK(BM_SyntheticFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -343,7 +343,8 @@ void RunFill(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Colour colour, uint
 
 // One draw into the back buffer as it was asked for: what it is compared by
 // (kind, slot and its version, the numbers) and the box it may write.
-enum : uint8_t { OpImage = 1, OpPart = 2, OpFill = 3 };
+// OpLayer heads the draws of a layer in a kept frame: v[0] of them follow, of layer v[1].
+enum : uint8_t { OpImage = 1, OpPart = 2, OpFill = 3, OpLayer = 4 };
 struct DrawOp {
     uint8_t kind = 0;
     uint8_t flags = 0;
@@ -356,6 +357,9 @@ struct DrawOp {
     // What it draws from when it is done: the slot itself, or the copy kept
     // when the slot changed later in the frame. Not compared.
     const ImageSlot* source = nullptr;
+    // A layer's head: the plan it is put down by (its generation), 0 when its
+    // draws are done one by one. Not compared: both give the same picture.
+    uint32_t layerPlan = 0;
 };
 
 bool SameOp(const DrawOp& a, const DrawOp& b) {
@@ -440,12 +444,19 @@ struct LayerPlan {
     std::vector<DrawBox> boxes;    // drawn again, never overlapping
     std::vector<uint16_t> boxOps;  // per box, the draws it meets; boxStart[i] .. boxStart[i + 1]
     std::vector<uint32_t> boxStart;
+    uint32_t generation = 0;  // a new one for every plan made
 };
 
 struct LayerRecording {
     int layer = -1;  // the layer whose draws are being kept, or -1
     std::vector<DrawOp> ops;
 };
+// The layer open in a kept frame: its draws are kept draws, after its head.
+struct KeptLayerOpen {
+    int layer = -1;
+    size_t head = 0;
+};
+KeptLayerOpen KeptLayer;
 LayerPlan Layers[DrawLayerCount];
 LayerRecording Recording;
 
@@ -569,8 +580,12 @@ void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
     // Cells holding a mixed pixel, joined along each band of cell rows into boxes.
     const int cellsX = (w + LayerCellWidth - 1) / LayerCellWidth;
     std::vector<uint8_t> redrawn(static_cast<size_t>(w) * h, 0);
+    // A box of the band above with the same columns grows down instead (the rim's sides).
+    size_t above = 0, band = 0;
     for (int cy = 0; cy * LayerCellHeight < h; ++cy) {
         const int y0 = cy * LayerCellHeight, y1 = y0 + LayerCellHeight < h ? y0 + LayerCellHeight : h;
+        above = band;
+        band = plan.boxes.size();
         int open = -1;
         for (int cx = 0; cx <= cellsX; ++cx) {
             bool mixed = false;
@@ -582,8 +597,20 @@ void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
             if (mixed && open < 0) open = cx;
             if (!mixed && open >= 0) {
                 const int x1 = cx * LayerCellWidth < w ? cx * LayerCellWidth : w;
-                plan.boxes.push_back(DrawBox{static_cast<int16_t>(open * LayerCellWidth), static_cast<int16_t>(y0),
-                                             static_cast<int16_t>(x1), static_cast<int16_t>(y1)});
+                const DrawBox box{static_cast<int16_t>(open * LayerCellWidth), static_cast<int16_t>(y0),
+                                  static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
+                bool grown = false;
+                for (size_t i = above; i < band && !grown; ++i) {
+                    DrawBox& up = plan.boxes[i];
+                    if (up.x0 == box.x0 && up.x1 == box.x1 && up.y1 == box.y0) {
+                        up.y1 = box.y1;
+                        // It now reaches this band: the next band looks at it too.
+                        std::swap(up, plan.boxes[band - 1]);
+                        --band;
+                        grown = true;
+                    }
+                }
+                if (!grown) plan.boxes.push_back(box);
                 for (int y = y0; y < y1; ++y)
                     std::memset(&redrawn[static_cast<size_t>(y) * w + open * LayerCellWidth], 1,
                                 static_cast<size_t>(x1 - open * LayerCellWidth));
@@ -612,6 +639,7 @@ void LayerBuild(LayerPlan& plan, const ImageSlot& target) {
         }
     }
     plan.valid = true;
+    if (++plan.generation == 0) plan.generation = 1;
 }
 
 // Puts a planned layer into the back buffer, inside the clip.
@@ -636,13 +664,83 @@ void LayerApply(const LayerPlan& plan, ImageSlot& target) {
     Clip = savedClip;
 }
 
+// Takes a layer's draws of this frame into its plan (draws is left with the
+// last ones). True when the frame before drew it alike and it may be put down
+// by its plan, which is made if it is not yet; usable false: it may not.
+bool LayerTake(LayerPlan& plan, std::vector<DrawOp>& draws, bool usable) {
+    ImageSlot* target = ImageSlotAt(0);
+    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
+    const bool same = fits && usable && plan.width == target->width && plan.height == target->height &&
+                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, draws);
+    // The draws as they came this time: the slots they name are the ones in the table now.
+    plan.ops.swap(draws);
+    if (!same) {
+        // New draws: done one by one, and planned when the next frame draws them alike.
+        plan.valid = false;
+        plan.width = fits ? target->width : 0;
+        plan.height = fits ? target->height : 0;
+        plan.key = ColourKey;
+        plan.pack = CurrentPixelFormat.PackRGB;
+        return false;
+    }
+    if (!plan.valid) LayerBuild(plan, *target);
+    return true;
+}
+
+// Whether the layer headed by ops[at] can be put down by its plan: the plan
+// is the one made for these draws, and none of their slots changed since.
+bool KeptLayerPlanned(const std::vector<DrawOp>& ops, size_t at) {
+    const DrawOp& head = ops[at];
+    const size_t n = static_cast<size_t>(head.v[0]);
+    if (head.layerPlan == 0 || head.v[1] < 0 || head.v[1] >= DrawLayerCount || at + n >= ops.size()) return false;
+    const LayerPlan& plan = Layers[head.v[1]];
+    if (!plan.valid || plan.generation != head.layerPlan) return false;
+    for (size_t i = at + 1; i <= at + n; ++i)
+        if (ops[i].kind != OpFill && ops[i].source != ImageSlotAt(ops[i].slot)) return false;
+    return true;
+}
+
+// Does kept draws into the back buffer, in order; with a box, only the draws
+// that reach it (the clip is the box). A planned layer is put down whole.
+void RunKeptOps(const std::vector<DrawOp>& ops, const DrawBox* box) {
+    ImageSlot* target = ImageSlotAt(0);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
+        if (op.kind == OpLayer) {
+            if (target && KeptLayerPlanned(ops, i)) {
+                LayerApply(Layers[op.v[1]], *target);
+                i += static_cast<size_t>(op.v[0]);
+            }
+            continue;
+        }
+        if (box && !Overlap(op.box, *box)) continue;
+        RunOp(op);
+    }
+}
+
+// Closes the layer open in a kept frame: it is planned when the frame before
+// drew it alike and nothing has been drawn yet.
+void KeptLayerEnd() {
+    const int layer = KeptLayer.layer;
+    const size_t at = KeptLayer.head;
+    KeptLayer.layer = -1;
+    if (layer < 0 || !Kept.keeping || at >= Kept.ops.size() || Kept.ops[at].kind != OpLayer) return;
+    Kept.ops[at].v[0] = static_cast<int32_t>(Kept.ops.size() - at - 1);
+    LayerPlan& plan = Layers[layer];
+    std::vector<DrawOp> draws(Kept.ops.begin() + static_cast<std::ptrdiff_t>(at) + 1, Kept.ops.end());
+    bool live = true;
+    for (const DrawOp& op : draws)
+        live = live && op.kind != OpLayer && (op.kind == OpFill || op.source == ImageSlotAt(op.slot));
+    if (LayerTake(plan, draws, live && !Kept.drawn)) Kept.ops[at].layerPlan = plan.generation;
+}
+
 // Does the kept draws of this frame now, whole, and the rest as they come.
 void DrawKeptNow() {
     if (!Kept.keeping || Kept.drawn) return;
     Kept.drawn = true;
     const uint32_t saved = GetRenderTarget();
     SetRenderTarget(0);
-    for (const DrawOp& op : Kept.ops) RunOp(op);
+    RunKeptOps(Kept.ops, nullptr);
     SetRenderTarget(saved);
 }
 
@@ -825,40 +923,44 @@ void CheckEnd(const DrawBox* boxes, int count) {
 
 void DrawLayerBegin(int layer) {
     LayerFlush();
-    if (layer < 0 || layer >= DrawLayerCount || Kept.keeping || !ImageIsValid(0)) return;
+    KeptLayerEnd();
+    if (layer < 0 || layer >= DrawLayerCount || !ImageIsValid(0)) return;
     WatchOnce();
+    if (Kept.keeping) {
+        // The layer's draws are kept like any other, after a head that says whose they are.
+        DrawOp head;
+        head.kind = OpLayer;
+        head.slot = 0xFFFFFFFEu;
+        head.v[1] = layer;
+        Kept.ops.push_back(head);
+        KeptLayer = KeptLayerOpen{layer, Kept.ops.size() - 1};
+        return;
+    }
     Recording.layer = layer;
     Recording.ops.clear();
 }
 
 void DrawLayerEnd() {
+    if (KeptLayer.layer >= 0) {
+        KeptLayerEnd();
+        return;
+    }
     if (Recording.layer < 0) return;
     LayerPlan& plan = Layers[Recording.layer];
     Recording.layer = -1;
-    ImageSlot* target = ImageSlotAt(0);
-    const bool fits = target && target->pixels && target->bytesPerPixel == 2;
-    const bool same = fits && plan.width == target->width && plan.height == target->height &&
-                      plan.key == ColourKey && plan.pack == CurrentPixelFormat.PackRGB && SameOps(plan.ops, Recording.ops);
-    // The draws as they came this time: the slots they name are the ones in the table now.
-    plan.ops.swap(Recording.ops);
+    const bool planned = LayerTake(plan, Recording.ops, true);
     Recording.ops.clear();
-    if (!same) {
-        // New draws: done as they are, and planned when the next frame draws them alike.
-        plan.valid = false;
-        plan.width = fits ? target->width : 0;
-        plan.height = fits ? target->height : 0;
-        plan.key = ColourKey;
-        plan.pack = CurrentPixelFormat.PackRGB;
+    if (!planned) {
         RunLayerOps(plan.ops);
         return;
     }
-    if (!plan.valid) LayerBuild(plan, *target);
     ImageWillChange(0);
-    LayerApply(plan, *target);
+    LayerApply(plan, *ImageSlotAt(0));
 }
 
 void DrawFrameBegin() {
     LayerFlush();
+    KeptLayer.layer = -1;
     WatchOnce();
     Kept.ops.clear();
     Kept.copies.clear();
@@ -871,6 +973,7 @@ void DrawFrameBegin() {
 
 int DrawFrameEnd(DrawBox* boxes) {
     LayerFlush();
+    KeptLayerEnd();
     if (!Kept.keeping) {
         if (Kept.byRectangles || !ImageIsValid(0)) return 0;
         boxes[0] = BoxOf(0, 0, ImageWidth(0), ImageHeight(0));
@@ -909,12 +1012,11 @@ int DrawFrameEnd(DrawBox* boxes) {
         for (int i = 0; i < count; ++i) area += Area(boxes[i]);
         if (!Kept.byRectangles || area * 4 > Area(whole) * 3) {
             // Most of it changed: drawn whole, as if it had not been kept.
-            for (const DrawOp& op : Kept.ops) RunOp(op);
+            RunKeptOps(Kept.ops, nullptr);
         } else {
             for (int i = 0; i < count; ++i) {
                 Clip = ClipBox{boxes[i].x0, boxes[i].y0, boxes[i].x1, boxes[i].y1};
-                for (const DrawOp& op : Kept.ops)
-                    if (Overlap(op.box, boxes[i])) RunOp(op);
+                RunKeptOps(Kept.ops, &boxes[i]);
             }
             Clip = ClipBox{};
         }

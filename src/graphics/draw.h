@@ -89,7 +89,9 @@ DrawFrameMiss DrawFrameCheck();
 // and only around the pixels it mixes with what lies under it are its draws
 // done again. The picture is the same as doing the draws one by one. A layer
 // drawn from the back buffer, or whose slots change while it is drawn, is
-// drawn as it comes. While a frame is kept by rectangles, layers are plain draws.
+// drawn as it comes. In a frame kept by rectangles a layer's draws are kept
+// like the others, and a planned layer is put down by its plan, whole or
+// inside the boxes that changed.
 constexpr int DrawLayerCount = 4;
 void DrawLayerBegin(int layer);
 void DrawLayerEnd();

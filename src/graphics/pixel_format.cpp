@@ -1,6 +1,8 @@
 // Pixel formats, colours and the blend span routines of the 565, 555 and generic families.
 #include "graphics/pixel_format.h"
 
+#include <cstring>
+
 // The span loops are the engine's inner loops; let GCC vectorise them at every build type.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("tree-vectorize")
@@ -183,8 +185,8 @@ void TintSpanT(Colour* dst, int count) {
 }
 
 template <class L>
-void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g, uint8_t b,
-                      int offset) {
+void AlphaColourSpanT(Colour* __restrict dst, const uint8_t* __restrict alpha, int count, Colour colour, uint8_t r,
+                      uint8_t g, uint8_t b, int offset) {
     for (int i = 0; i < count; ++i) {
         const Colour d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
@@ -195,7 +197,8 @@ void AlphaColourSpanT(Colour* dst, const uint8_t* alpha, int count, Colour colou
 }
 
 template <class L>
-void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset) {
+void AlphaBlendSpanT(Colour* __restrict dst, const Colour* __restrict src, const uint8_t* __restrict alpha, int count,
+                     int offset) {
     for (int i = 0; i < count; ++i) {
         const Colour s = src[i], d = dst[i];
         const int a = static_cast<int16_t>(alpha[i] - offset);
@@ -206,6 +209,75 @@ void AlphaBlendSpanT(Colour* dst, const Colour* src, const uint8_t* alpha, int c
         dst[i] = (s == d || a <= 3) ? d : (a > 251 ? s : m);
     }
 }
+
+#if defined(__GNUC__)
+// The 5-6-5 alpha spans, the game's most used, in explicit vectors: blocks of
+// sixteen pixels, then one of eight, then the last few one by one. Left to
+// the compiler, the loop took its vectors only for rows of 32 pixels and
+// more, and a row of 24 (a cover, a shadow, a rim tile) went one by one.
+// Every lane does the arithmetic of the loops above in 16 bits, where it
+// never overflows (each weighted sum is at most 255 x 255).
+typedef uint16_t Wide16 __attribute__((vector_size(32)));
+typedef int16_t WideS16 __attribute__((vector_size(32)));
+typedef uint8_t WideA16 __attribute__((vector_size(16)));
+typedef uint16_t Wide8 __attribute__((vector_size(16)));
+typedef int16_t WideS8 __attribute__((vector_size(16)));
+typedef uint8_t WideA8 __attribute__((vector_size(8)));
+
+// Lanes of alpha less the offset, as the loops' int16_t, from n alpha bytes.
+template <class S, class A>
+inline void AlphaLanes(const uint8_t* alpha, int offset, S* out) {
+    A a;
+    std::memcpy(&a, alpha, sizeof a);
+    *out = __builtin_convertvector(a, S) - static_cast<int16_t>(offset);
+}
+
+// One block of either alpha span: over the destination goes the source's own
+// pixels (fromSource) or the colour c of channels r, g, b.
+template <class U, class S, class A, bool fromSource>
+inline void AlphaLanesBlock(Colour* dst, const Colour* src, const uint8_t* alpha, Colour colour, uint8_t r, uint8_t g,
+                            uint8_t b, int offset) {
+    U d, over;
+    std::memcpy(&d, dst, sizeof d);
+    if constexpr (fromSource)
+        std::memcpy(&over, src, sizeof over);
+    else
+        over = U{} + colour;
+    U overR, overG, overB;
+    if constexpr (fromSource)
+        overR = (over >> 8) & 0xF8, overG = (over >> 3) & 0xFC, overB = (over << 3) & 0xF8;
+    else
+        overR = U{} + r, overG = U{} + g, overB = U{} + b;
+    S a;
+    AlphaLanes<S, A>(alpha, offset, &a);
+    const S zero = S{} + 0, full = S{} + 255;
+    const U w = reinterpret_cast<U>(a < zero ? zero : a > full ? full : a);
+    // Each channel (under x (255 - w) + over x w) >> 8.
+    const U na = 255 - w;
+    const U mr = (((d >> 8) & 0xF8) * na + overR * w) >> 8, mg = (((d >> 3) & 0xFC) * na + overG * w) >> 8,
+            mb = (((d << 3) & 0xF8) * na + overB * w) >> 8;
+    const U m = ((mr & 0xF8) << 8) | ((mg & 0xFC) << 3) | ((mb & 0xFF) >> 3);
+    const U keep = reinterpret_cast<U>(d == over) | reinterpret_cast<U>(a <= 3);
+    const U own = reinterpret_cast<U>(a > 251);
+    const U out = (keep & d) | (~keep & ((own & over) | (~own & m)));
+    std::memcpy(dst, &out, sizeof out);
+}
+
+inline void AlphaColourSpanLanes565(Colour* dst, const uint8_t* alpha, int count, Colour colour, uint8_t r, uint8_t g,
+                                    uint8_t b, int offset) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) AlphaLanesBlock<Wide16, WideS16, WideA16, false>(dst + i, nullptr, alpha + i, colour, r, g, b, offset);
+    if (i + 8 <= count) AlphaLanesBlock<Wide8, WideS8, WideA8, false>(dst + i, nullptr, alpha + i, colour, r, g, b, offset), i += 8;
+    if (i < count) AlphaColourSpanT<Layout565>(dst + i, alpha + i, count - i, colour, r, g, b, offset);
+}
+
+inline void AlphaBlendSpanLanes565(Colour* dst, const Colour* src, const uint8_t* alpha, int count, int offset) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) AlphaLanesBlock<Wide16, WideS16, WideA16, true>(dst + i, src + i, alpha + i, 0, 0, 0, 0, offset);
+    if (i + 8 <= count) AlphaLanesBlock<Wide8, WideS8, WideA8, true>(dst + i, src + i, alpha + i, 0, 0, 0, 0, offset), i += 8;
+    if (i < count) AlphaBlendSpanT<Layout565>(dst + i, src + i, alpha + i, count - i, offset);
+}
+#endif
 
 }  // namespace
 
@@ -388,7 +460,11 @@ ZK_WIDE_SPANS void TintSpan565(Colour* d, int n) { TintSpanT<Layout565>(d, n); }
 void TintSpan555(Colour* d, int n) { TintSpanT<Layout555>(d, n); }
 void TintSpanGeneric(Colour* d, int n) { TintSpanT<LayoutGeneric>(d, n); }
 ZK_WIDE_SPANS void AlphaColourSpan565(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
+#if defined(__GNUC__)
+    AlphaColourSpanLanes565(d, a, n, c, r, g, b, o);
+#else
     AlphaColourSpanT<Layout565>(d, a, n, c, r, g, b, o);
+#endif
 }
 void AlphaColourSpan555(Colour* d, const uint8_t* a, int n, Colour c, uint8_t r, uint8_t g, uint8_t b, int o) {
     AlphaColourSpanT<Layout555>(d, a, n, c, r, g, b, o);
@@ -397,7 +473,11 @@ void AlphaColourSpanGeneric(Colour* d, const uint8_t* a, int n, Colour c, uint8_
     AlphaColourSpanT<LayoutGeneric>(d, a, n, c, r, g, b, o);
 }
 ZK_WIDE_SPANS void AlphaBlendSpan565(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
+#if defined(__GNUC__)
+    AlphaBlendSpanLanes565(d, s, a, n, o);
+#else
     AlphaBlendSpanT<Layout565>(d, s, a, n, o);
+#endif
 }
 void AlphaBlendSpan555(Colour* d, const Colour* s, const uint8_t* a, int n, int o) {
     AlphaBlendSpanT<Layout555>(d, s, a, n, o);

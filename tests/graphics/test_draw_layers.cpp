@@ -157,4 +157,43 @@ TEST_F(DrawLayerTest, ChangedSlotsAndReadsOfTheBackBufferAreDrawnAsTheyCome) {
     }
 }
 
+// In a frame kept by rectangles the layer is put down by its plan too, whole or inside the
+// boxes that changed: the background is four quarters, one of them new in each frame.
+TEST_F(DrawLayerTest, LayersInFramesKeptByRectangles) {
+    constexpr uint32_t Quarters = 20, Reference = 24;
+    ASSERT_TRUE(ImageCreate(Reference, Width, Height, 16));
+    std::mt19937 random(3);
+    const auto paint = [&](uint32_t slot) {
+        Colour* p = ImagePixels16(slot);
+        for (int i = 0; i < (Width / 2) * (Height / 2); ++i) p[i] = static_cast<Colour>(random());
+    };
+    for (uint32_t q = 0; q < 4; ++q) {
+        ASSERT_TRUE(ImageCreate(Quarters + q, Width / 2, Height / 2, 16));
+        paint(Quarters + q);
+    }
+    const auto frame = [&](bool layered) {
+        for (uint32_t q = 0; q < 4; ++q)
+            DrawImage(Quarters + q, (q % 2) * (Width / 2), (q / 2) * (Height / 2), DrawOpaque, 0, -1);
+        if (layered) DrawLayerBegin(0);
+        for (const auto& draw : Draws) draw.second();
+        if (layered) DrawLayerEnd();
+    };
+    DrawFrameSetByRectangles(true);
+    int partial = 0;
+    for (int n = 0; n < 10; ++n) {
+        if (n > 0) paint(Quarters + static_cast<uint32_t>(n % 4));
+        DrawFrameBegin();
+        frame(true);
+        DrawBox boxes[DrawFrameBoxes];
+        const int count = DrawFrameEnd(boxes);
+        if (count == 1 && (boxes[0].x1 - boxes[0].x0) * (boxes[0].y1 - boxes[0].y0) < Width * Height) ++partial;
+        SetRenderTarget(Reference);
+        frame(false);
+        SetRenderTarget(0);
+        const Colour* reference = ImagePixelsRead(Reference);
+        ASSERT_EQ(Picture(), std::vector<Colour>(reference, reference + Width * Height)) << "frame " << n;
+    }
+    EXPECT_GT(partial, 5);  // most frames were drawn by their boxes
+}
+
 }  // namespace

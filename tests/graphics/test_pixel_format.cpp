@@ -144,17 +144,23 @@ TEST(PixelFormat, SpecialisedFamiliesMatchGeneric) {
             (is565 ? TintSpan565 : TintSpan555)(a.data(), 257);
             TintSpanGeneric(b.data(), 257);
             EXPECT_EQ(a, b) << code << " tint " << percent;
-            a = dst;
-            b = dst;
-            (is565 ? AlphaBlendSpan565 : AlphaBlendSpan555)(a.data(), src.data(), alpha.data(), 257, percent);
-            AlphaBlendSpanGeneric(b.data(), src.data(), alpha.data(), 257, percent);
-            EXPECT_EQ(a, b) << code << " alpha " << percent;
-            a = dst;
-            b = dst;
-            (is565 ? AlphaColourSpan565 : AlphaColourSpan555)(a.data(), alpha.data(), 257, 0x1111, 16, 32, 136,
-                                                              percent);
-            AlphaColourSpanGeneric(b.data(), alpha.data(), 257, 0x1111, 16, 32, 136, percent);
-            EXPECT_EQ(a, b) << code << " alpha colour " << percent;
+            // The alpha spans at every length their blocks of 16 and 8 and the last few
+            // pixels meet, with pixels already of the colour or equal to the source among them.
+            for (size_t i = 0; i < src.size(); i += 5) dst[i] = 0x1111;
+            for (size_t i = 2; i < src.size(); i += 7) src[i] = dst[i];
+            for (int n : {1, 7, 8, 9, 15, 16, 23, 24, 25, 31, 40, 257}) {
+                a = dst;
+                b = dst;
+                (is565 ? AlphaBlendSpan565 : AlphaBlendSpan555)(a.data(), src.data(), alpha.data(), n, percent);
+                AlphaBlendSpanGeneric(b.data(), src.data(), alpha.data(), n, percent);
+                EXPECT_EQ(a, b) << code << " alpha " << percent << " over " << n;
+                a = dst;
+                b = dst;
+                (is565 ? AlphaColourSpan565 : AlphaColourSpan555)(a.data(), alpha.data(), n, 0x1111, 16, 32, 136,
+                                                                  percent);
+                AlphaColourSpanGeneric(b.data(), alpha.data(), n, 0x1111, 16, 32, 136, percent);
+                EXPECT_EQ(a, b) << code << " alpha colour " << percent << " over " << n;
+            }
         }
     }
 }

@@ -553,12 +553,21 @@ inline BlitBox BlitChangesIn(const uint16_t* back, uint16_t* painted, int backWi
                     x += width;
                     continue;
                 }
-                // A run of groups that differ, drawn together.
+                // A run of groups that differ, drawn together; one equal group between
+                // two that differ is drawn again with them (the same pixels), which costs
+                // less than a second run.
                 int end = x + width;
                 while (end < box.x1) {
                     const int w = backWidth - end < Group ? backWidth - end : Group;
-                    if (blit_detail::GroupEqual(src + end, was + end, w)) break;
-                    end += w;
+                    if (!blit_detail::GroupEqual(src + end, was + end, w)) {
+                        end += w;
+                        continue;
+                    }
+                    const int next = end + w;
+                    if (next >= box.x1) break;
+                    const int w2 = backWidth - next < Group ? backWidth - next : Group;
+                    if (blit_detail::GroupEqual(src + next, was + next, w2)) break;
+                    end = next + w2;
                 }
                 if (top < bottom)
                     blit_detail::RowsInside4AnyScale(src + x, end - x, row + static_cast<intptr_t>(x) * s * 4, pitch,
