@@ -89,12 +89,18 @@ uint32_t GridAtOrAfter(uint32_t tick) {
     return Shell.frameStart + (since + length - 1) / length * length;
 }
 
-// Runs the bookkeeping of every grid frame before `now` not yet caught up
+// Runs the bookkeeping of the grid frames before `now` not yet caught up
 // with; false when one found the picture changed, so a frame is drawn now.
-bool CatchUpSkippedFrames(uint32_t now) {
+// A frame that starts a little after its grid time (a late wake-up, a
+// browser's display frame) is that grid frame: its bookkeeping is left to
+// it, so only frames whose whole slot has passed are caught up, unless
+// `slotOfNow` says that no frame is drawn now and the frame whose slot has
+// begun is skipped as well.
+bool CatchUpSkippedFrames(uint32_t now, bool slotOfNow) {
     const uint32_t length = static_cast<uint32_t>(Shell.frameLength);
+    const int32_t past = slotOfNow ? 0 : static_cast<int32_t>(length) - 1;
     bool changed = false;
-    for (uint32_t at = Shell.caughtUpTo + length; static_cast<int32_t>(now - at) > 0; at += length) {
+    for (uint32_t at = Shell.caughtUpTo + length; static_cast<int32_t>(now - at) > past; at += length) {
         Shell.caughtUpTo = at;
         if (Shell.skippedFrame && Shell.skippedFrame(at)) changed = true;
     }
@@ -200,7 +206,7 @@ bool ShellRunFrame() {
     // with first: what they would have done came before any message that
     // is waiting now.
     bool due = true;
-    if (Shell.quiet) due = !CatchUpSkippedFrames(NowMs());
+    if (Shell.quiet) due = !CatchUpSkippedFrames(NowMs(), false);
     // Waiting messages go before the frame, as they arrived.
     int dispatched = 0;
     while (dispatched < ShellMessagesPerStep && PumpOneMessage()) ++dispatched;
@@ -212,7 +218,8 @@ bool ShellRunFrame() {
         return true;
     }
     SoundUpdate();
-    if (Shell.quiet && !due && dispatched == 0 && static_cast<int32_t>(NowMs() - Shell.quietUntil) < 0) {
+    if (Shell.quiet && !due && dispatched == 0 && static_cast<int32_t>(NowMs() - Shell.quietUntil) < 0 &&
+        CatchUpSkippedFrames(NowMs(), true)) {
         // Nothing new to draw yet: no frame, the wait goes on.
         return Shell.running;
     }

@@ -267,3 +267,53 @@ TEST_F(ShellRunTest, StepsDrivenFromOutsideRunOneFrameEach) {
     EXPECT_EQ(steps, 4);
     EXPECT_EQ(events.back(), "exit");
 }
+
+// While the picture stands still, the frames not drawn have their
+// bookkeeping run on the grid of frame starts before the next frame that is
+// drawn. A frame that starts a little after its grid time (a late wake-up, a
+// browser's display frame) is that grid frame, not the one after it: its own
+// bookkeeping must not also run as a skipped frame.
+TEST_F(ShellRunTest, AStillPictureCatchesUpOnlyTheFramesItReallySkipped) {
+    struct Case {
+        uint32_t wakeAt;                 // when the next frame starts, quiet until 115
+        std::vector<uint32_t> skipped;   // the grid frames caught up with before it
+    };
+    const Case cases[] = {
+        {115, {23, 46, 69, 92}},       // on time
+        {116, {23, 46, 69, 92}},       // 1 ms late: still the frame of 115
+        {137, {23, 46, 69, 92}},       // late by less than a frame
+        {138, {23, 46, 69, 92, 115}},  // a whole frame late: 115 was skipped
+    };
+    static std::vector<uint32_t> skipped;
+    for (const Case& c : cases) {
+        ShellReset();
+        SetUp();
+        quitAfter = 0;
+        skipped.clear();
+        ASSERT_TRUE(StartUp());
+        ShellSetSkippedFrame([](uint32_t at) {
+            skipped.push_back(at);
+            return false;
+        });
+        // Each frame asks to stand still until 115 ms after its start; the
+        // first ones took the start's messages, so they run on.
+        ShellSetQuietStep([] { ShellSetQuietUntil(Shell.frameStart + 115); });
+        for (int i = 0; i < 5 && !Shell.quiet; ++i) {
+            if (i > 0) host.Sleep(23);
+            ASSERT_TRUE(ShellRunFrame());
+        }
+        ASSERT_TRUE(Shell.quiet);
+        const uint32_t base = Shell.frameStart;
+        const size_t drawn = frameTimes.size();
+        ShellSetQuietStep(nullptr);
+        host.Sleep(c.wakeAt);
+        ASSERT_TRUE(ShellRunFrame());
+        for (uint32_t& at : skipped) at -= base;
+        EXPECT_EQ(skipped, c.skipped) << "woken at " << c.wakeAt;
+        EXPECT_EQ(frameTimes.size(), drawn + 1) << "woken at " << c.wakeAt;
+        RequestQuit();
+        ShellRunFrame();
+        StopDevices();
+        ShutDown();
+    }
+}

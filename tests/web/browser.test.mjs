@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, cpSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, open, waitRunning, dump, waitDump, tap, hold, at, readPngRgb } from './support.mjs';
+import { serve, launch, open, waitRunning, dump, waitDump, tap, hold, at, readPngRgb, firstGame } from './support.mjs';
 
 const sourceDir = new URL('../..', import.meta.url).pathname;
 let server;
@@ -151,13 +151,7 @@ test('a game standing still stops asking for display frames; input makes it foll
   t.after(() => browser.close());
   const { page, errors } = await open(browser.context, server.url);
   await waitRunning(page);
-  await tap(page, ...Skip);
-  await page.waitForTimeout(700);
-  await onScreen(page, ScreenTitle);
-  await tap(page, ...Play);
-  await page.waitForTimeout(700);
-  await tap(page, ...Easy);
-  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await firstGame(page, Easy);
   await page.waitForTimeout(1500);
   // The game's loop asks for each display frame through requestAnimationFrame.
   await page.evaluate(() => {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, cpSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { site, serve, launch, waitRunning, waitDump, dump, tap, hold } from './support.mjs';
+import { site, serve, launch, waitRunning, waitDump, dump, tap, hold, firstGame } from './support.mjs';
 
 const Skip = [120, 185], Play = [120, 124], Continue = [120, 52], Easy = [120, 62];
 const Dispenser = [120, 293], Cell = [120, 159], MenuSave = [120, 144];
@@ -46,13 +46,7 @@ async function running(page) {
 }
 
 async function playAndSave(page) {
-  await tap(page, ...Skip);
-  await page.waitForTimeout(700);
-  await onScreen(page, ScreenTitle);
-  await tap(page, ...Play);
-  await page.waitForTimeout(700);
-  await tap(page, ...Easy);
-  await waitDump(page, (d) => d.screenName === ScreenInGame && d.dispensers[2].present === 1, 'a dealt game');
+  await firstGame(page, Easy);
   await page.waitForTimeout(300);
   await tap(page, ...Dispenser);
   await waitDump(page, (d) => d.held.present === 1, 'the shape taken');

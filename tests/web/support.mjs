@@ -121,6 +121,18 @@ export async function hold(page, x, y, ms = 300) {
 }
 
 // Reads a PNG written by the headless host (8-bit RGB, no interlace) as RGB rows.
+// From the first start's example offer ("Skip Example") through the title's
+// "Play Game" to a dealt game of the level whose button is at [x, y].
+export async function firstGame(page, level) {
+  await tap(page, 120, 185);
+  await page.waitForTimeout(700);
+  await waitDump(page, (d) => d.screenName === 'Title', 'the title');
+  await tap(page, 120, 124);
+  await page.waitForTimeout(700);
+  await tap(page, ...level);
+  return waitDump(page, (d) => d.screenName === 'In Game' && d.dispensers[2].present === 1, 'a dealt game');
+}
+
 export async function readPngRgb(path) {
   const { inflateSync } = await import('node:zlib');
   const data = await readFile(path);
