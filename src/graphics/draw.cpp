@@ -695,6 +695,10 @@ bool KeptLayerPlanned(const std::vector<DrawOp>& ops, size_t at) {
     if (head.layerPlan == 0 || head.v[1] < 0 || head.v[1] >= DrawLayerCount || at + n >= ops.size()) return false;
     const LayerPlan& plan = Layers[head.v[1]];
     if (!plan.valid || plan.generation != head.layerPlan) return false;
+    // A back buffer made again since (another size) is never written by the plan.
+    const ImageSlot* target = ImageSlotAt(0);
+    if (!target || target->bytesPerPixel != 2 || plan.width != target->width || plan.height != target->height)
+        return false;
     for (size_t i = at + 1; i <= at + n; ++i)
         if (ops[i].kind != OpFill && ops[i].source != ImageSlotAt(ops[i].slot)) return false;
     return true;
