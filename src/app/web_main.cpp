@@ -80,10 +80,8 @@ void AfterFrame() {
 void FinishRun() {
     if (closed) return;
     closed = true;
-    if (stillPaused) {
-        stillPaused = false;
-        emscripten_clear_timeout(stillTimer);
-    }
+    if (stillPaused) emscripten_clear_timeout(stillTimer);
+    stillPaused = false;
     emscripten_cancel_main_loop();
     StopDevices();
     ShutDown();  // the exit handler saves the game and the settings
@@ -99,30 +97,35 @@ void FinishRun() {
 constexpr int32_t StillWakeEarlyMs = 8;  // the first display frame after waking comes within one refresh
 constexpr int32_t StillPauseShortestMs = 20;
 constexpr int32_t StillPauseLongestMs = 150;
-// The schedule picks up where the wait leaves it: at once for input, at the
-// frame that can change the picture for the timer. The frames the pause
-// skipped are not run in a burst, since the shell catches up with them
-// itself (a burst would also make a touch seem held for frames it was not).
-void EndStillPause() {
-    if (!stillPaused) return;
+bool stillCut = false;  // the pause ends before the frame that can change the picture
+
+// Ends a pause; the schedule picks up at `next`. The frames the pause skipped
+// are not run in a burst, since the shell catches up with them itself (a
+// burst would also make a touch seem held for frames it was not).
+void ResumeFromStill(uint32_t next) {
     stillPaused = false;
     emscripten_clear_timeout(stillTimer);
-    pacer.next = NowMs();
+    pacer.next = next;
     emscripten_resume_main_loop();
 }
 
+// Input: the loop runs at once.
+void EndStillPause() {
+    if (stillPaused) ResumeFromStill(NowMs());
+}
+
+// The timer: at the frame that can change the picture, or, for a pause cut
+// short, at once, so the music is topped up and the next pause is taken.
 void StillPauseOver(void*) {
-    if (!stillPaused) return;
-    stillPaused = false;
-    pacer.next = Shell.quietUntil;
-    emscripten_resume_main_loop();
+    if (stillPaused) ResumeFromStill(stillCut ? NowMs() : Shell.quietUntil);
 }
 
 void PauseWhileStill() {
     if (stillPaused || closed || !Shell.quiet || !Shell.running || Page->NeedsEveryFrame()) return;
     int32_t left = static_cast<int32_t>(Shell.quietUntil - NowMs()) - StillWakeEarlyMs;
     if (left < StillPauseShortestMs) return;
-    if (left > StillPauseLongestMs) left = StillPauseLongestMs;
+    stillCut = left > StillPauseLongestMs;
+    if (stillCut) left = StillPauseLongestMs;
     emscripten_pause_main_loop();
     stillPaused = true;
     stillTimer = emscripten_set_timeout(StillPauseOver, left, nullptr);

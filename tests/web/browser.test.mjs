@@ -152,8 +152,10 @@ test('a game standing still stops asking for display frames; input makes it foll
   const { page, errors } = await open(browser.context, server.url);
   await waitRunning(page);
   await firstGame(page, Easy);
+  await page.waitForFunction(() => window.zentile.musicFiles === 4, null, { timeout: 10000 });
   await page.waitForTimeout(1500);
   // The game's loop asks for each display frame through requestAnimationFrame.
+  const musicBefore = await page.evaluate(() => window.zentile.musicBlocks);
   await page.evaluate(() => {
     window.frameRequests = 0;
     const ask = window.requestAnimationFrame.bind(window);
@@ -162,6 +164,9 @@ test('a game standing still stops asking for display frames; input makes it foll
   await page.waitForTimeout(2000);
   const still = await page.evaluate(() => window.frameRequests);
   assert.ok(still > 0 && still < 60, `a still game asks for few of the 120 display frames of 2 s (${still})`);
+  // The music goes on beneath it: the page is handed its next blocks (125 ms each) as ever.
+  const music = (await page.evaluate(() => window.zentile.musicBlocks)) - musicBefore;
+  assert.ok(music >= 12, `music blocks handed over in 2 s of a still game (${music})`);
   // The pointer moving over the board: the loop follows it frame by frame.
   await page.evaluate(() => { window.frameRequests = 0; });
   const from = await at(page, 40, 60), to = await at(page, 200, 250);

@@ -103,11 +103,11 @@ struct WebHostState {
     bool padPlugged[PadSlots] = {};
 
     WebHost::PageHandler pageHidden = nullptr;
+    WebHost::PageHandler pageClosing = nullptr;
     WebHost::PageHandler inputArrived = nullptr;
     void InputArrived() const {
         if (inputArrived) inputArrived();
     }
-    WebHost::PageHandler pageClosing = nullptr;
 
     // The clock: the page's performance clock in whole milliseconds since the host began.
     uint32_t Now() const { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - clockStart)); }
